@@ -1,0 +1,85 @@
+#include "engine/action/EaseActions.h"
+
+#include "engine/base/Geometry.h"
+
+#include <cmath>
+
+namespace zen {
+
+bool ActionEase::init(ActionInterval* inner)
+{
+    if (!inner) {
+        return false;
+    }
+    m_Inner = inner;
+    m_Inner->retain();
+    return initWithDuration(inner->getDuration());
+}
+
+ActionEase::~ActionEase()
+{
+    if (m_Inner) {
+        m_Inner->release();
+    }
+}
+
+void ActionEase::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    m_Inner->startWithTarget(target);
+}
+
+void ActionEase::stop()
+{
+    m_Inner->stop();
+    ActionInterval::stop();
+}
+
+void ActionEase::update(float t)
+{
+    if (m_Target) {
+        m_Inner->update(t >= 1.0f ? 1.0f : ease(t));
+    }
+}
+
+namespace {
+template <class Ease>
+Action* reversedEase(const ActionInterval* inner)
+{
+    auto* reversed = dynamic_cast<ActionInterval*>(inner->reverse());
+    return reversed ? Ease::create(reversed) : nullptr;
+}
+} // namespace
+
+bool EaseIn::init(ActionInterval* inner, float rate)
+{
+    m_Rate = rate;
+    return ActionEase::init(inner);
+}
+
+float EaseIn::ease(float t) const { return std::pow(t, m_Rate); }
+
+Action* EaseIn::reverse() const
+{
+    auto* reversed = dynamic_cast<ActionInterval*>(m_Inner->reverse());
+    return reversed ? EaseIn::create(reversed, 1.0f / m_Rate) : nullptr;
+}
+
+float EaseOut::ease(float t) const { return std::pow(t, 1.0f / m_Rate); }
+
+Action* EaseOut::reverse() const
+{
+    auto* reversed = dynamic_cast<ActionInterval*>(m_Inner->reverse());
+    return reversed ? EaseOut::create(reversed, 1.0f / m_Rate) : nullptr;
+}
+
+float EaseSineOut::ease(float t) const { return std::sin(t * kPi * 0.5f); }
+Action* EaseSineOut::reverse() const { return reversedEase<EaseSineIn>(m_Inner); }
+
+float EaseSineIn::ease(float t) const { return 1.0f - std::cos(t * kPi * 0.5f); }
+Action* EaseSineIn::reverse() const { return reversedEase<EaseSineOut>(m_Inner); }
+
+float EaseSineInOut::ease(float t) const { return -0.5f * (std::cos(kPi * t) - 1.0f); }
+Action* EaseSineInOut::reverse() const { return reversedEase<EaseSineInOut>(m_Inner); }
+
+} // namespace zen

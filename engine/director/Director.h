@@ -1,0 +1,85 @@
+// The director: owns the running scene, the clock, the timers, the actions and input.
+//
+// Time is stepped in fixed frames (setAnimationInterval; the game uses 1/60 s). Each
+// frame: apply a pending scene change, step the actions, fire the timers, drain the
+// autorelease pool. Headless, nothing moves until a caller steps; the desktop runs
+// whole frames from a wall-clock accumulator and draws once per loop.
+#pragma once
+
+#include "engine/action/ActionManager.h"
+#include "engine/director/GLView.h"
+#include "engine/director/Scheduler.h"
+#include "engine/input/EventDispatcher.h"
+
+#include <cstdint>
+
+namespace zen {
+
+class Renderer;
+class Scene;
+
+class Director {
+public:
+    static Director& instance();
+
+    // --- View ------------------------------------------------------------------
+    GLView* getOpenGLView() const { return m_View; }
+    void setOpenGLView(GLView* view);
+    // The design size once a view has one, else 800 x 480.
+    Size getWinSize() const;
+    // View pixels to design points.
+    Vec2 convertToGL(Vec2 viewPoint) const;
+
+    // --- Time ------------------------------------------------------------------
+    void setAnimationInterval(float seconds);
+    float getAnimationInterval() const { return m_Interval; }
+    // Runs one fixed frame (nothing while the frame loop is stopped).
+    void stepFrame();
+    void stepFrames(int frames);
+    // Runs the whole frames that fit in the given time (at least one when seconds > 0
+    // and the time covers less than a frame, rounding to the nearest frame).
+    void stepSeconds(double seconds);
+    double getTotalTime() const { return m_TotalTime; }
+    std::uint64_t getTotalFrames() const { return m_Frames; }
+    // Going to the background stops the frame loop; coming back starts it again.
+    void stopAnimation() { m_Stopped = true; }
+    void startAnimation() { m_Stopped = false; }
+    bool isAnimationStopped() const { return m_Stopped; }
+
+    // --- Scenes ----------------------------------------------------------------
+    void runWithScene(Scene* scene);
+    // The change happens at the start of the next frame.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return m_RunningScene; }
+    // Applies a pending change now (the front end does this before drawing).
+    void applyPendingScene();
+    bool isInTransition() const;
+
+    // --- Drawing ---------------------------------------------------------------
+    void drawScene(Renderer& renderer);
+
+    Scheduler& getScheduler() { return m_Scheduler; }
+    ActionManager& getActionManager() { return m_Actions; }
+    EventDispatcher& getEventDispatcher() { return m_Events; }
+
+    // Ends the running scene, drops every timer, action and listener, and empties the
+    // pool: a fresh engine for the next test or the end of the process.
+    void reset();
+
+private:
+    Director() = default;
+    void setNextScene();
+
+    GLView* m_View = nullptr;
+    Scene* m_RunningScene = nullptr;
+    Scene* m_NextScene = nullptr;
+    float m_Interval = 1.0f / 60.0f;
+    double m_TotalTime = 0.0;
+    std::uint64_t m_Frames = 0;
+    bool m_Stopped = false;
+    Scheduler m_Scheduler;
+    ActionManager m_Actions;
+    EventDispatcher m_Events;
+};
+
+} // namespace zen

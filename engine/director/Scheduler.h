@@ -1,0 +1,57 @@
+// Per-node timers.
+//
+// Timers fire in the order they were first scheduled, whatever node they belong to,
+// because replays depend on a fixed order. A timer scheduled during a frame starts
+// counting with the next frame. Elapsed time is kept in double precision so that a
+// 0.01 s timer at 1/60 s frames fires exactly 100 times a second, for hours.
+// Callbacks may schedule, unschedule (themselves included) and remove nodes.
+#pragma once
+
+#include "engine/node/Node.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zen {
+
+class Scheduler {
+public:
+    void schedule(Node* target, std::function<void(float)> callback, float interval,
+                  const std::string& key, TimerOptions options);
+    void unschedule(Node* target, const std::string& key);
+    void unscheduleAllForTarget(Node* target);
+    bool isScheduled(const Node* target, const std::string& key) const;
+
+    void update(double dt);
+    // Drops every timer (used when the director is reset).
+    void clear();
+    std::size_t timerCount() const;
+
+private:
+    struct Timer {
+        Node* target = nullptr;
+        std::string key;
+        std::function<void(float)> callback;
+        double interval = 0.0;
+        double delay = 0.0;
+        double elapsed = 0.0;
+        unsigned count = kRepeatForever;
+        unsigned fired = 0;
+        bool useDelay = false;
+        bool dead = false;
+        bool fresh = true; // scheduled during the current frame
+    };
+
+    Timer* find(const Node* target, const std::string& key);
+    const Timer* find(const Node* target, const std::string& key) const;
+    void kill(Timer& timer);
+    void fire(std::size_t index);
+    void compact();
+
+    std::vector<Timer> m_Timers;
+    bool m_Updating = false;
+    bool m_NeedsCompact = false;
+};
+
+} // namespace zen

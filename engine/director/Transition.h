@@ -1,0 +1,52 @@
+// Scene transitions. While one runs it is the running scene: it shows the outgoing
+// scene, then the incoming one, and the dispatcher drops all input. Hooks: the outgoing
+// scene gets exit-transition-start when the transition begins and exit and clean-up
+// when it ends; the incoming scene gets enter when it begins and
+// enter-transition-finished when it ends.
+#pragma once
+
+#include "engine/node/Scene.h"
+
+namespace zen {
+
+class TransitionScene : public Scene {
+public:
+    bool init(float duration, Scene* incoming);
+    ~TransitionScene() override;
+    const char* typeName() const override { return "Transition"; }
+
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
+
+    Scene* getInScene() const { return m_In; }
+    Scene* getOutScene() const { return m_Out; }
+    float getDuration() const { return m_Duration; }
+
+protected:
+    // Hands over to the incoming scene at the start of the next frame.
+    void finish();
+    void hideOutShowIn();
+
+    float m_Duration = 0.0f;
+    Scene* m_In = nullptr;
+    Scene* m_Out = nullptr;
+};
+
+// Fades the outgoing scene to a colour in the first half, the incoming one in from it
+// in the second half.
+class TransitionFade : public TransitionScene {
+public:
+    static TransitionFade* create(float duration, Scene* scene, Color3B color = Color3B::black())
+    {
+        return zen::create<TransitionFade>(duration, scene, color);
+    }
+    bool init(float duration, Scene* scene, Color3B color);
+    void onEnter() override;
+
+private:
+    Color3B m_Color;
+};
+
+} // namespace zen

@@ -1,0 +1,55 @@
+// Routes touches and keys to listeners at scene-graph priority: the node drawn on top
+// asks first. The order is worked out from the running scene for each new touch, so it
+// always follows the tree as it is. Handlers may add or remove listeners and nodes.
+#pragma once
+
+#include "engine/input/EventListener.h"
+
+#include <vector>
+
+namespace zen {
+
+class Node;
+
+class EventDispatcher {
+public:
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node);
+    bool hasListenersFor(const Node* node) const;
+
+    // While disabled (during a scene transition) every event is dropped.
+    void setEnabled(bool enabled) { m_Enabled = enabled; }
+    bool isEnabled() const { return m_Enabled; }
+
+    // Entry points for the platform, in view coordinates; one touch at a time.
+    void touchBegan(Vec2 viewLocation);
+    void touchMoved(Vec2 viewLocation);
+    void touchEnded(Vec2 viewLocation);
+    void touchCancelled();
+    void keyPressed(KeyCode key);
+    void keyReleased(KeyCode key);
+
+    bool isTouchActive() const { return m_Touch != nullptr; }
+    std::size_t listenerCount() const;
+    void clear();
+
+    ~EventDispatcher();
+
+private:
+    // Listeners of running nodes, topmost first.
+    template <class T>
+    std::vector<T*> listenersInPriorityOrder() const;
+    void endTouch(bool cancelled, Vec2 viewLocation);
+    void dispatchKey(std::function<void(KeyCode)> EventListenerKeyboard::*handler, KeyCode key);
+    void releaseClaims();
+    void compact();
+
+    std::vector<EventListener*> m_Listeners;
+    std::vector<EventListenerTouchOneByOne*> m_Claimed;
+    Touch* m_Touch = nullptr;
+    bool m_Enabled = true;
+    int m_Dispatching = 0;
+};
+
+} // namespace zen

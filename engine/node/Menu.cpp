@@ -1,0 +1,222 @@
+#include "engine/node/Menu.h"
+
+#include "engine/director/Director.h"
+
+#include <algorithm>
+
+namespace zen {
+
+// --- MenuItem --------------------------------------------------------------------------
+
+bool MenuItem::init(Callback callback)
+{
+    setAnchorPoint({0.5f, 0.5f});
+    m_Callback = std::move(callback);
+    return true;
+}
+
+void MenuItem::activate()
+{
+    if (m_Enabled && m_Callback) {
+        retain(); // the callback may remove the item
+        m_Callback(this);
+        release();
+    }
+}
+
+Rect MenuItem::getWorldRect() const
+{
+    AffineTransform t = getNodeToWorldTransform();
+    Size size = getContentSize();
+    Vec2 a = t.apply({0, 0});
+    Vec2 b = t.apply({size.width, size.height});
+    Vec2 c = t.apply({0, size.height});
+    Vec2 d = t.apply({size.width, 0});
+    float minX = std::min({a.x, b.x, c.x, d.x});
+    float minY = std::min({a.y, b.y, c.y, d.y});
+    float maxX = std::max({a.x, b.x, c.x, d.x});
+    float maxY = std::max({a.y, b.y, c.y, d.y});
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+// --- MenuItemSprite ----------------------------------------------------------------------
+
+bool MenuItemSprite::init(Node* normal, Node* pressed, Node* disabled, Callback callback)
+{
+    if (!normal || !MenuItem::init(std::move(callback))) {
+        return false;
+    }
+    m_Normal = normal;
+    m_Pressed = pressed;
+    m_Disabled = disabled;
+    for (Node* look : {m_Normal, m_Pressed, m_Disabled}) {
+        if (look) {
+            look->setAnchorPoint({0, 0});
+            look->setPosition(0, 0);
+            addChild(look);
+        }
+    }
+    setContentSize(normal->getContentSize());
+    updateLook();
+    return true;
+}
+
+void MenuItemSprite::updateLook()
+{
+    Node* shown = m_Normal;
+    if (!isEnabled() && m_Disabled) {
+        shown = m_Disabled;
+    } else if (isEnabled() && isSelected() && m_Pressed) {
+        shown = m_Pressed;
+    }
+    for (Node* look : {m_Normal, m_Pressed, m_Disabled}) {
+        if (look) {
+            look->setVisible(look == shown);
+        }
+    }
+}
+
+void MenuItemSprite::setEnabled(bool enabled)
+{
+    MenuItem::setEnabled(enabled);
+    updateLook();
+}
+
+void MenuItemSprite::selected()
+{
+    MenuItem::selected();
+    updateLook();
+}
+
+void MenuItemSprite::unselected()
+{
+    MenuItem::unselected();
+    updateLook();
+}
+
+// --- Menu --------------------------------------------------------------------------------
+
+bool Menu::init(const std::vector<MenuItem*>& items)
+{
+    Layer::init();
+    Size win = Director::instance().getWinSize();
+    setPosition(win.width * 0.5f, win.height * 0.5f);
+    int z = 0;
+    for (MenuItem* item : items) {
+        if (item) {
+            addChild(item, z++);
+        }
+    }
+    return true;
+}
+
+Menu::~Menu()
+{
+    if (m_Listener) {
+        m_Listener->release();
+    }
+}
+
+void Menu::onEnter()
+{
+    Layer::onEnter();
+    // Registered on entering, not at creation: a menu removed with clean-up (which
+    // drops its listener) and added again must still hear touches.
+    auto& events = Director::instance().getEventDispatcher();
+    if (events.hasListenersFor(this)) {
+        return;
+    }
+    if (m_Listener) {
+        m_Listener->release();
+    }
+    m_Listener = EventListenerTouchOneByOne::create();
+    m_Listener->retain();
+    m_Listener->setSwallowTouches(true);
+    m_Listener->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
+    m_Listener->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
+    m_Listener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
+    m_Listener->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
+    events.addEventListenerWithSceneGraphPriority(m_Listener, this);
+}
+
+bool Menu::shownOnScreen() const
+{
+    for (const Node* node = this; node; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+MenuItem* Menu::itemForTouch(Touch* touch) const
+{
+    Vec2 point = touch->getLocation();
+    const auto& children = getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* item = dynamic_cast<MenuItem*>(*it);
+        if (item && item->isVisible() && item->isEnabled() && item->getWorldRect().containsPoint(point)) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+bool Menu::onTouchBegan(Touch* touch)
+{
+    if (!m_Enabled || !shownOnScreen() || m_SelectedItem) {
+        return false;
+    }
+    m_SelectedItem = itemForTouch(touch);
+    if (!m_SelectedItem) {
+        return false;
+    }
+    m_SelectedItem->retain();
+    m_SelectedItem->selected();
+    return true;
+}
+
+void Menu::onTouchMoved(Touch* touch)
+{
+    MenuItem* current = itemForTouch(touch);
+    if (current == m_SelectedItem) {
+        return;
+    }
+    if (m_SelectedItem) {
+        m_SelectedItem->unselected();
+        m_SelectedItem->release();
+    }
+    m_SelectedItem = current;
+    if (m_SelectedItem) {
+        m_SelectedItem->retain();
+        m_SelectedItem->selected();
+    }
+}
+
+void Menu::onTouchEnded(Touch* touch)
+{
+    MenuItem* item = m_SelectedItem;
+    m_SelectedItem = nullptr;
+    if (!item) {
+        return;
+    }
+    item->unselected();
+    // Fires only when the touch ends on the item it is on, in a menu still enabled;
+    // an item disabled meanwhile does nothing (activate checks it).
+    if (m_Enabled && item->getParent() == this && itemForTouch(touch) == item) {
+        item->activate();
+    }
+    item->release();
+}
+
+void Menu::onTouchCancelled(Touch* touch)
+{
+    (void)touch;
+    if (m_SelectedItem) {
+        m_SelectedItem->unselected();
+        m_SelectedItem->release();
+        m_SelectedItem = nullptr;
+    }
+}
+
+} // namespace zen

@@ -1,0 +1,106 @@
+// Button menus. A menu is a full-window layer holding items; it listens to touches
+// (claiming and swallowing the ones that land on an enabled item) and fires an item
+// when the touch ends inside the item it started on or moved onto. Disabled items and
+// disabled or hidden menus ignore touches.
+#pragma once
+
+#include "engine/input/EventListener.h"
+#include "engine/node/Scene.h"
+
+#include <functional>
+#include <initializer_list>
+
+namespace zen {
+
+class MenuItem : public Node {
+public:
+    using Callback = std::function<void(Ref* sender)>;
+
+    static MenuItem* create(Callback callback) { return zen::create<MenuItem>(std::move(callback)); }
+    bool init(Callback callback);
+    const char* typeName() const override { return "MenuItem"; }
+
+    virtual void setEnabled(bool enabled) { m_Enabled = enabled; }
+    bool isEnabled() const { return m_Enabled; }
+    virtual void selected() { m_Selected = true; }
+    virtual void unselected() { m_Selected = false; }
+    bool isSelected() const { return m_Selected; }
+    // Fires the callback when enabled.
+    virtual void activate();
+    void setCallback(Callback callback) { m_Callback = std::move(callback); }
+    // The item's rectangle in world space.
+    Rect getWorldRect() const;
+
+private:
+    Callback m_Callback;
+    bool m_Enabled = true;
+    bool m_Selected = false;
+};
+
+// An image button: shows the normal, pressed or disabled look (any nodes; a look that
+// is missing falls back to the normal one). Its size is the normal look's.
+class MenuItemSprite : public MenuItem {
+public:
+    static MenuItemSprite* create(Node* normal, Node* pressed, Node* disabled, Callback callback)
+    {
+        return zen::create<MenuItemSprite>(normal, pressed, disabled, std::move(callback));
+    }
+    bool init(Node* normal, Node* pressed, Node* disabled, Callback callback);
+    const char* typeName() const override { return "MenuItemSprite"; }
+
+    void setEnabled(bool enabled) override;
+    void selected() override;
+    void unselected() override;
+
+    Node* getNormalImage() const { return m_Normal; }
+    Node* getSelectedImage() const { return m_Pressed; }
+    Node* getDisabledImage() const { return m_Disabled; }
+
+protected:
+    void updateLook();
+
+    Node* m_Normal = nullptr;
+    Node* m_Pressed = nullptr;
+    Node* m_Disabled = nullptr;
+};
+
+// The image-button item of the game's menus; images come from files (see
+// MenuItemImage::create in the resources module) or from nodes.
+class MenuItemImage : public MenuItemSprite {
+public:
+    static MenuItemImage* create(Node* normal, Node* pressed, Node* disabled, Callback callback)
+    {
+        return zen::create<MenuItemImage>(normal, pressed, disabled, std::move(callback));
+    }
+    const char* typeName() const override { return "MenuItemImage"; }
+};
+
+class Menu : public Layer {
+public:
+    static Menu* create(std::initializer_list<MenuItem*> items = {})
+    {
+        return zen::create<Menu>(std::vector<MenuItem*>(items));
+    }
+    static Menu* createWithArray(const std::vector<MenuItem*>& items) { return zen::create<Menu>(items); }
+    bool init(const std::vector<MenuItem*>& items);
+    ~Menu() override;
+    const char* typeName() const override { return "Menu"; }
+
+    void setEnabled(bool enabled) { m_Enabled = enabled; }
+    bool isEnabled() const { return m_Enabled; }
+    void onEnter() override;
+
+private:
+    MenuItem* itemForTouch(Touch* touch) const;
+    bool shownOnScreen() const;
+    bool onTouchBegan(Touch* touch);
+    void onTouchMoved(Touch* touch);
+    void onTouchEnded(Touch* touch);
+    void onTouchCancelled(Touch* touch);
+
+    EventListenerTouchOneByOne* m_Listener = nullptr;
+    MenuItem* m_SelectedItem = nullptr;
+    bool m_Enabled = true;
+};
+
+} // namespace zen

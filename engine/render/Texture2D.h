@@ -1,0 +1,45 @@
+// An image in memory: its size and, where a back end needs them, its RGBA pixels.
+// Headless runs keep only the size. A back end may hang its own handle on it.
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zen {
+
+class Texture2D : public Ref {
+public:
+    // Back-end data (a GPU texture, say), destroyed with the texture.
+    struct BackendData {
+        virtual ~BackendData() = default;
+    };
+
+    static Texture2D* create(const std::string& name, int width, int height, std::vector<std::uint8_t> rgba = {})
+    {
+        return zen::create<Texture2D>(name, width, height, std::move(rgba));
+    }
+    bool init(const std::string& name, int width, int height, std::vector<std::uint8_t> rgba);
+
+    const std::string& getName() const { return m_Name; }
+    int getPixelsWide() const { return m_Width; }
+    int getPixelsHigh() const { return m_Height; }
+    // RGBA, row by row from the top; empty when only the size was loaded.
+    const std::vector<std::uint8_t>& getPixels() const { return m_Pixels; }
+    void setPixels(std::vector<std::uint8_t> rgba) { m_Pixels = std::move(rgba); }
+
+    BackendData* getBackendData() const { return m_Backend.get(); }
+    void setBackendData(std::unique_ptr<BackendData> data) const { m_Backend = std::move(data); }
+
+private:
+    std::string m_Name;
+    int m_Width = 0;
+    int m_Height = 0;
+    std::vector<std::uint8_t> m_Pixels;
+    mutable std::unique_ptr<BackendData> m_Backend;
+};
+
+} // namespace zen
