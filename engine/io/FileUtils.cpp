@@ -1,0 +1,138 @@
+// File utilities: search paths, the writable folder and whole-file reads.
+//
+// Depends on POSIX (stat, readlink of /proc/self/exe) and the C stdio. Paths are byte
+// strings handed to the system as they are, so folder names in any encoding work.
+// Folder paths are kept with a trailing '/', so callers may append a file name.
+#include "engine/io/FileUtils.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zen {
+
+namespace {
+
+std::string asFolder(std::string path)
+{
+    if (!path.empty() && path.back() != '/')
+        path.push_back('/');
+    return path;
+}
+
+bool isAbsolute(const std::string& name)
+{
+    return !name.empty() && name.front() == '/';
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Reads to the end rather than trusting the size stat reports: files under /proc and
+// pipes report 0, and a file may grow or shrink while it is read.
+template <typename Bytes>
+std::optional<Bytes> readWholeFile(const std::string& path)
+{
+    if (!isRegularFile(path))
+        return std::nullopt;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return std::nullopt;
+    Bytes bytes;
+    char chunk[64 * 1024];
+    for (;;) {
+        const size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (got < sizeof chunk)
+            break;
+    }
+    if (std::ferror(file.get()))
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+FileUtils& FileUtils::instance()
+{
+    static FileUtils files;
+    return files;
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> paths)
+{
+    m_SearchPaths.clear();
+    for (auto& path : paths)
+        addSearchPath(path);
+}
+
+void FileUtils::addSearchPath(const std::string& path)
+{
+    m_SearchPaths.push_back(asFolder(path));
+}
+
+void FileUtils::setWritablePath(const std::string& path)
+{
+    m_WritablePath = asFolder(path);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const
+{
+    if (name.empty())
+        return {};
+    if (isAbsolute(name))
+        return isRegularFile(name) ? name : std::string();
+    for (const auto& folder : m_SearchPaths) {
+        std::string candidate = folder + name;
+        if (isRegularFile(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+bool FileUtils::isFileExist(const std::string& fullPath) const
+{
+    // A relative name is answered through the search paths, as every reader here does.
+    return !fullPathForFilename(fullPath).empty();
+}
+
+std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::string& name) const
+{
+    return readWholeFile<std::vector<unsigned char>>(fullPathForFilename(name));
+}
+
+std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const
+{
+    return readWholeFile<std::string>(fullPathForFilename(name));
+}
+
+std::string FileUtils::executableDirectory()
+{
+    std::string target(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", target.data(), target.size());
+        if (length < 0)
+            return {};
+        if (static_cast<size_t>(length) < target.size()) {
+            target.resize(static_cast<size_t>(length));
+            break;
+        }
+        // readlink truncates silently: a full buffer may be a cut-off path.
+        target.resize(target.size() * 2);
+    }
+    const size_t slash = target.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return target.substr(0, slash + 1);
+}
+
+} // namespace zen

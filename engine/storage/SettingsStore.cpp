@@ -1,0 +1,541 @@
+// The settings store: typed values in one small text file, written atomically.
+//
+// The file is plain text, one value a line, keys in sorted order:
+//
+//     zestora-settings 1
+//     int<TAB>Mode1_Record<TAB>120
+//     bool<TAB>m_isSound<TAB>true
+//     float<TAB>volume<TAB>0.75
+//     string<TAB>name<TAB>Ann\tLee
+//     end
+//
+// Keys and strings escape backslash, tab, line feed, carriage return and NUL as \\ \t
+// \n \r \0, and keep every other byte as it is (UTF-8 or not). Floats are written in
+// the shortest form that reads back to the same float. The closing "end" line shows
+// the file is whole. Depends on POSIX file calls (mkstemp, fsync, rename, renameat2).
+#include "engine/storage/SettingsStore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zen {
+
+namespace {
+
+constexpr std::string_view kHeader = "zestora-settings 1";
+constexpr std::string_view kEnd = "end";
+constexpr std::string_view kTempInfix = ".tmp-";
+
+// ---------------------------------------------------------------------------------
+// Text form
+// ---------------------------------------------------------------------------------
+
+constexpr std::string_view kEscaped("\\\t\n\r\0", 5);
+
+void appendEscaped(std::string& out, std::string_view text)
+{
+    // Strings may be long (whole documents); copy the plain runs in one go.
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t special = std::min(text.find_first_of(kEscaped, i), text.size());
+        out.append(text, i, special - i);
+        if (special == text.size())
+            break;
+        switch (text[special]) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += "\\0"; break;
+        }
+        i = special + 1;
+    }
+}
+
+std::optional<std::string> unescaped(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t slash = std::min(text.find('\\', i), text.size());
+        out.append(text, i, slash - i);
+        if ((i = slash) == text.size())
+            break;
+        if (++i == text.size())
+            return std::nullopt;
+        switch (text[i]) {
+        case '\\': out += '\\'; break;
+        case 't': out += '\t'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case '0': out += '\0'; break;
+        default: return std::nullopt;
+        }
+    }
+    return out;
+}
+
+// The whole text must be the number: no blanks, no trailing characters.
+template <typename Number>
+std::optional<Number> wholeNumber(std::string_view text)
+{
+    Number value{};
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+template <typename Number>
+std::string numberText(Number value)
+{
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+struct Line {
+    std::string_view kind, key, value;
+};
+
+std::optional<Line> splitLine(std::string_view line)
+{
+    const std::size_t first = line.find('\t');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t second = line.find('\t', first + 1);
+    if (second == std::string_view::npos || line.find('\t', second + 1) != std::string_view::npos)
+        return std::nullopt;
+    return Line{line.substr(0, first), line.substr(first + 1, second - first - 1), line.substr(second + 1)};
+}
+
+std::optional<SettingsStore::Value> valueOf(const Line& line)
+{
+    if (line.kind == "int") {
+        if (auto number = wholeNumber<int>(line.value))
+            return SettingsStore::Value(*number);
+    } else if (line.kind == "float") {
+        if (auto number = wholeNumber<float>(line.value))
+            return SettingsStore::Value(*number);
+    } else if (line.kind == "bool") {
+        if (line.value == "true" || line.value == "false")
+            return SettingsStore::Value(line.value == "true");
+    } else if (line.kind == "string") {
+        if (auto text = unescaped(line.value))
+            return SettingsStore::Value(std::move(*text));
+    }
+    return std::nullopt;
+}
+
+// nullopt when the text is not a whole settings file.
+std::optional<std::map<std::string, SettingsStore::Value>> parseSettings(std::string_view text)
+{
+    std::map<std::string, SettingsStore::Value> values;
+    bool first = true, ended = false;
+    while (!text.empty()) {
+        const std::size_t newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+        if (!line.empty() && line.back() == '\r') // edited on another system
+            line.remove_suffix(1);
+        if (ended) {
+            if (!line.empty())
+                return std::nullopt;
+            continue;
+        }
+        if (first) {
+            if (line != kHeader)
+                return std::nullopt;
+            first = false;
+            continue;
+        }
+        if (line == kEnd) {
+            ended = true;
+            continue;
+        }
+        const auto fields = splitLine(line);
+        if (!fields)
+            return std::nullopt;
+        auto key = unescaped(fields->key);
+        auto value = valueOf(*fields);
+        if (!key || !value)
+            return std::nullopt;
+        values.insert_or_assign(std::move(*key), std::move(*value));
+    }
+    if (!ended)
+        return std::nullopt;
+    return values;
+}
+
+std::string serialize(const std::map<std::string, SettingsStore::Value>& values)
+{
+    std::string out(kHeader);
+    out += '\n';
+    for (const auto& [key, value] : values) {
+        if (std::holds_alternative<int>(value))
+            out += "int\t";
+        else if (std::holds_alternative<bool>(value))
+            out += "bool\t";
+        else if (std::holds_alternative<float>(value))
+            out += "float\t";
+        else
+            out += "string\t";
+        appendEscaped(out, key);
+        out += '\t';
+        if (const int* number = std::get_if<int>(&value))
+            out += numberText(*number);
+        else if (const bool* flag = std::get_if<bool>(&value))
+            out += *flag ? "true" : "false";
+        else if (const float* real = std::get_if<float>(&value))
+            out += numberText(*real);
+        else
+            appendEscaped(out, std::get<std::string>(value));
+        out += '\n';
+    }
+    out += kEnd;
+    out += '\n';
+    return out;
+}
+
+// ---------------------------------------------------------------------------------
+// Files
+// ---------------------------------------------------------------------------------
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void makeFolders(const std::string& folder)
+{
+    for (std::size_t slash = folder.find('/', 1); ; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        ::mkdir(part.c_str(), 0755); // an existing folder answers EEXIST, which is fine
+        if (slash == std::string::npos)
+            return;
+    }
+}
+
+// A rename is only durable once the folder holding the new name reaches the disk.
+void syncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Writes with write(2) on a descriptor, so there is no stdio buffer to flush: fsync
+// alone takes the bytes to the disk before the rename can expose them.
+bool replaceFile(const std::string& path, std::string_view bytes)
+{
+    const std::string folder = folderOf(path);
+    makeFolders(folder);
+    std::string temp = path + std::string(kTempInfix) + "XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+enum class ReadResult { Absent, NotAFile, Failed, Read };
+
+ReadResult readFile(const std::string& path, std::string& out)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? ReadResult::Absent : ReadResult::Failed;
+    if (!S_ISREG(info.st_mode))
+        return ReadResult::NotAFile;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return ReadResult::Failed;
+    char chunk[16 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            return ReadResult::Failed;
+        }
+        if (got == 0)
+            break;
+        out.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return ReadResult::Read;
+}
+
+// Moves the file to the first free "<path>.damaged[.N]"; false if it stays in place.
+bool moveAside(const std::string& path)
+{
+    for (int n = 0; n < 1000; ++n) {
+        const std::string aside = path + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            syncFolder(folderOf(path));
+            return true;
+        }
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+        // The file system cannot refuse to replace; look first (a small race, no worse).
+        struct stat info {};
+        if (::lstat(aside.c_str(), &info) == 0)
+            continue;
+        if (::rename(path.c_str(), aside.c_str()) == 0) {
+            syncFolder(folderOf(path));
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+// A process killed between creating its temporary file and renaming it leaves the
+// file behind; nothing else writes these names. (Two games sharing one settings file
+// at once is not supported.)
+void removeStaleTemporaries(const std::string& path)
+{
+    const std::string folder = folderOf(path);
+    const std::string prefix = baseNameOf(path) + std::string(kTempInfix);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix)
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+// ---------------------------------------------------------------------------------
+// Conversions between the stored type and the type asked for
+// ---------------------------------------------------------------------------------
+
+std::optional<int> toInteger(const SettingsStore::Value& value)
+{
+    if (const int* number = std::get_if<int>(&value))
+        return *number;
+    if (const bool* flag = std::get_if<bool>(&value))
+        return *flag ? 1 : 0;
+    if (const float* real = std::get_if<float>(&value)) {
+        // 2^31 is exact as a float; anything at or past it does not fit.
+        constexpr float limit = 2147483648.0f;
+        if (!std::isfinite(*real) || *real >= limit || *real < -limit)
+            return std::nullopt;
+        return static_cast<int>(*real);
+    }
+    return wholeNumber<int>(std::get<std::string>(value));
+}
+
+std::optional<float> toFloat(const SettingsStore::Value& value)
+{
+    if (const float* real = std::get_if<float>(&value))
+        return *real;
+    if (const int* number = std::get_if<int>(&value))
+        return static_cast<float>(*number);
+    if (const bool* flag = std::get_if<bool>(&value))
+        return *flag ? 1.0f : 0.0f;
+    const auto parsed = wholeNumber<float>(std::get<std::string>(value));
+    if (!parsed || !std::isfinite(*parsed)) // "nan" and "inf" are words, not numbers
+        return std::nullopt;
+    return parsed;
+}
+
+std::optional<bool> toBool(const SettingsStore::Value& value)
+{
+    if (const bool* flag = std::get_if<bool>(&value))
+        return *flag;
+    if (const int* number = std::get_if<int>(&value))
+        return *number != 0;
+    if (const float* real = std::get_if<float>(&value)) {
+        if (std::isnan(*real))
+            return std::nullopt;
+        return *real != 0.0f;
+    }
+    const std::string& text = std::get<std::string>(value);
+    if (text == "true" || text == "false")
+        return text == "true";
+    if (const auto number = wholeNumber<int>(text))
+        return *number != 0;
+    return std::nullopt;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// The store
+// ---------------------------------------------------------------------------------
+
+SettingsStore& SettingsStore::instance()
+{
+    static SettingsStore store;
+    return store;
+}
+
+void SettingsStore::open(const std::string& filePath)
+{
+    close();
+    m_FilePath = filePath;
+    if (!m_FilePath.empty())
+        load();
+}
+
+void SettingsStore::close()
+{
+    m_FilePath.clear();
+    m_Values.clear();
+    m_WritesBlocked = false;
+}
+
+void SettingsStore::load()
+{
+    removeStaleTemporaries(m_FilePath);
+    std::string text;
+    const ReadResult read = readFile(m_FilePath, text);
+    if (read == ReadResult::Absent)
+        return;
+    if (read == ReadResult::NotAFile) {
+        // A folder (or other thing) in the way: writes will fail on their own and
+        // leave it alone.
+        return;
+    }
+    if (read == ReadResult::Read) {
+        if (auto values = parseSettings(text)) {
+            m_Values = std::move(*values);
+            return;
+        }
+    }
+    m_WritesBlocked = !moveAside(m_FilePath);
+}
+
+bool SettingsStore::write()
+{
+    if (m_FilePath.empty() || m_WritesBlocked)
+        return false;
+    return replaceFile(m_FilePath, serialize(m_Values));
+}
+
+void SettingsStore::set(const std::string& key, Value value)
+{
+    m_Values.insert_or_assign(key, std::move(value));
+    write();
+}
+
+int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) const
+{
+    auto it = m_Values.find(key);
+    return it == m_Values.end() ? defaultValue : toInteger(it->second).value_or(defaultValue);
+}
+
+bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) const
+{
+    auto it = m_Values.find(key);
+    return it == m_Values.end() ? defaultValue : toBool(it->second).value_or(defaultValue);
+}
+
+float SettingsStore::getFloatForKey(const std::string& key, float defaultValue) const
+{
+    auto it = m_Values.find(key);
+    return it == m_Values.end() ? defaultValue : toFloat(it->second).value_or(defaultValue);
+}
+
+std::string SettingsStore::getStringForKey(const std::string& key, const std::string& defaultValue) const
+{
+    auto it = m_Values.find(key);
+    if (it == m_Values.end())
+        return defaultValue;
+    const std::string* text = std::get_if<std::string>(&it->second);
+    return text ? *text : defaultValue;
+}
+
+void SettingsStore::setIntegerForKey(const std::string& key, int value)
+{
+    set(key, value);
+}
+
+void SettingsStore::setBoolForKey(const std::string& key, bool value)
+{
+    set(key, value);
+}
+
+void SettingsStore::setFloatForKey(const std::string& key, float value)
+{
+    set(key, value);
+}
+
+void SettingsStore::setStringForKey(const std::string& key, const std::string& value)
+{
+    set(key, value);
+}
+
+bool SettingsStore::hasKey(const std::string& key) const
+{
+    return m_Values.count(key) != 0;
+}
+
+void SettingsStore::removeKey(const std::string& key)
+{
+    m_Values.erase(key);
+    write();
+}
+
+void SettingsStore::removeAllKeys()
+{
+    m_Values.clear();
+    write();
+}
+
+bool SettingsStore::flush()
+{
+    return write();
+}
+
+} // namespace zen

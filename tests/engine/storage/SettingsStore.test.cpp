@@ -1,0 +1,325 @@
+#include "engine/storage/SettingsStore.h"
+
+#include "tests/engine/io/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zen {
+namespace {
+
+// The store opened on a file of its own in a fresh folder; closed again afterwards so
+// that no test sees another's values.
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Path = m_Temp / "settings.txt";
+        store().open(m_Path);
+    }
+    void TearDown() override { store().close(); }
+
+    static SettingsStore& store() { return SettingsStore::instance(); }
+    void reopen() { store().open(m_Path); }
+
+    std::vector<std::string> filesInFolder() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_Temp.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    test::TempFolder m_Temp;
+    std::string m_Path;
+};
+
+TEST_F(SettingsStoreTest, AbsentKeysGiveTheDefaults)
+{
+    EXPECT_EQ(store().getIntegerForKey("m_BackMusicFlag", 1), 1);
+    EXPECT_TRUE(store().getBoolForKey("flag", true));
+    EXPECT_EQ(store().getFloatForKey("volume", 0.5f), 0.5f);
+    EXPECT_EQ(store().getStringForKey("name", "nobody"), "nobody");
+    EXPECT_FALSE(store().hasKey("m_BackMusicFlag"));
+    EXPECT_TRUE(filesInFolder().empty()) << "reading creates nothing";
+}
+
+TEST_F(SettingsStoreTest, ValuesOfEveryTypeSurviveAReopen)
+{
+    store().setIntegerForKey("Mode1_Record", -2147483647 - 1);
+    store().setBoolForKey("m_isSound", false);
+    store().setFloatForKey("tenth", 0.1f);
+    store().setFloatForKey("infinite", std::numeric_limits<float>::infinity());
+    store().setStringForKey("name", "");
+    reopen();
+
+    EXPECT_EQ(store().getIntegerForKey("Mode1_Record", 5), -2147483647 - 1);
+    EXPECT_FALSE(store().getBoolForKey("m_isSound", true));
+    EXPECT_EQ(store().getFloatForKey("tenth"), 0.1f);
+    EXPECT_EQ(store().getFloatForKey("infinite"), std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(store().hasKey("name"));
+    EXPECT_EQ(store().getStringForKey("name", "default"), "");
+}
+
+TEST_F(SettingsStoreTest, OddKeysAndTextRoundTrip)
+{
+    const std::vector<std::string> texts = {
+        "",
+        "with \"quotes\" and 'apostrophes'",
+        "line\nbreak\r\nand\ttab",
+        "back\\slash \\n not an escape",
+        "ünïcödé ゲーム 🍑",
+        std::string("nul\0inside", 10),
+        "int\tfake\t1\nend",
+        "\xff\xfe not UTF-8",
+    };
+    for (size_t i = 0; i < texts.size(); ++i)
+        store().setStringForKey(texts[i], texts[(i + 1) % texts.size()]);
+    reopen();
+
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(store().getStringForKey(texts[i], "absent"), texts[(i + 1) % texts.size()]) << "key " << i;
+}
+
+TEST_F(SettingsStoreTest, RemovedKeysStayRemoved)
+{
+    store().setIntegerForKey("Mode1_Record", 10);
+    store().setIntegerForKey("Top_Level", 4);
+    store().removeKey("Mode1_Record");
+    reopen();
+    EXPECT_FALSE(store().hasKey("Mode1_Record"));
+    EXPECT_EQ(store().getIntegerForKey("Top_Level"), 4);
+
+    store().removeAllKeys();
+    reopen();
+    EXPECT_FALSE(store().hasKey("Top_Level"));
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"settings.txt"}) << "an empty store, not a damaged one";
+}
+
+TEST_F(SettingsStoreTest, OpeningAnotherFileForgetsTheValues)
+{
+    store().setIntegerForKey("Top_Level", 9);
+    store().open(m_Temp / "other.txt");
+    EXPECT_FALSE(store().hasKey("Top_Level"));
+    reopen();
+    EXPECT_EQ(store().getIntegerForKey("Top_Level"), 9);
+}
+
+TEST_F(SettingsStoreTest, DataFolderWithNonAsciiNameIsCreatedOnFirstWrite)
+{
+    const std::string path = m_Temp / "Données utilisateur/ゲーム/settings.txt";
+    store().open(path);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path).parent_path()));
+    store().setIntegerForKey("Top_Level", 12);
+    store().open(path);
+    EXPECT_EQ(store().getIntegerForKey("Top_Level"), 12);
+}
+
+TEST_F(SettingsStoreTest, FailedWriteIsReported)
+{
+    store().close();
+    EXPECT_FALSE(store().flush()) << "nothing open";
+    m_Temp.write("plain-file", "x");
+    store().open(m_Temp / "plain-file/settings.txt");
+    store().setIntegerForKey("Top_Level", 1);
+    EXPECT_FALSE(store().flush()) << "the folder cannot exist";
+    EXPECT_EQ(store().getIntegerForKey("Top_Level"), 1) << "the value is kept in memory";
+    store().open(m_Path);
+    EXPECT_TRUE(store().flush());
+}
+
+// ---------------------------------------------------------------------------------
+// Reading under another type
+// ---------------------------------------------------------------------------------
+
+struct ConversionCase {
+    const char* name;
+    SettingsStore::Value stored;
+    int asInteger; // default -1
+    float asFloat; // default -1
+    int asBool;    // default true; -1 when the default is expected
+    const char* asString; // default "-"
+};
+
+class SettingsConversion : public SettingsStoreTest, public ::testing::WithParamInterface<ConversionCase> {};
+
+TEST_P(SettingsConversion, GivesTheValueOrTheDefault)
+{
+    const ConversionCase& c = GetParam();
+    if (const int* v = std::get_if<int>(&c.stored))
+        store().setIntegerForKey("k", *v);
+    else if (const bool* b = std::get_if<bool>(&c.stored))
+        store().setBoolForKey("k", *b);
+    else if (const float* f = std::get_if<float>(&c.stored))
+        store().setFloatForKey("k", *f);
+    else
+        store().setStringForKey("k", std::get<std::string>(c.stored));
+    reopen(); // the rules must hold for values read back from the file too
+
+    EXPECT_EQ(store().getIntegerForKey("k", -1), c.asInteger);
+    if (std::isnan(c.asFloat))
+        EXPECT_TRUE(std::isnan(store().getFloatForKey("k", -1.0f)));
+    else
+        EXPECT_EQ(store().getFloatForKey("k", -1.0f), c.asFloat);
+    EXPECT_EQ(store().getBoolForKey("k", true), c.asBool == -1 ? true : c.asBool == 1);
+    EXPECT_EQ(store().getBoolForKey("k", false), c.asBool == -1 ? false : c.asBool == 1);
+    EXPECT_EQ(store().getStringForKey("k", "-"), c.asString);
+}
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsStore, SettingsConversion,
+    ::testing::Values(
+        ConversionCase{"Integer", 42, 42, 42.0f, 1, "-"},
+        ConversionCase{"IntegerZeroIsFalse", 0, 0, 0.0f, 0, "-"},
+        ConversionCase{"FloatTruncates", 2.9f, 2, 2.9f, 1, "-"},
+        ConversionCase{"NegativeFloatTruncatesTowardZero", -2.9f, -2, -2.9f, 1, "-"},
+        ConversionCase{"FloatOutOfIntRange", 3e9f, -1, 3e9f, 1, "-"},
+        ConversionCase{"FloatNotANumber", kNaN, -1, kNaN, -1, "-"},
+        ConversionCase{"True", true, 1, 1.0f, 1, "-"},
+        ConversionCase{"False", false, 0, 0.0f, 0, "-"},
+        ConversionCase{"IntegerText", std::string("-17"), -17, -17.0f, 1, "-17"},
+        ConversionCase{"RealText", std::string("2.5"), -1, 2.5f, -1, "2.5"},
+        ConversionCase{"TrueText", std::string("true"), -1, -1.0f, 1, "true"},
+        ConversionCase{"FalseText", std::string("false"), -1, -1.0f, 0, "false"},
+        ConversionCase{"Words", std::string("high score"), -1, -1.0f, -1, "high score"},
+        ConversionCase{"NumberThenText", std::string("12abc"), -1, -1.0f, -1, "12abc"},
+        ConversionCase{"BlanksAroundNumber", std::string(" 12"), -1, -1.0f, -1, " 12"},
+        ConversionCase{"IntegerTextOutOfRange", std::string("99999999999"), -1, 99999999999.0f, -1, "99999999999"},
+        ConversionCase{"NotANumberText", std::string("nan"), -1, -1.0f, -1, "nan"},
+        ConversionCase{"EmptyText", std::string(""), -1, -1.0f, -1, ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// ---------------------------------------------------------------------------------
+// Damaged files
+// ---------------------------------------------------------------------------------
+
+struct DamagedCase {
+    const char* name;
+    std::string bytes;
+};
+
+class SettingsDamaged : public SettingsStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(SettingsDamaged, LoadsEmptyAndIsKeptAside)
+{
+    const std::string bytes = GetParam().bytes;
+    m_Temp.write("settings.txt", bytes);
+    m_Temp.write("settings.txt.damaged", "an earlier damaged file");
+    reopen();
+
+    EXPECT_FALSE(store().hasKey("Top_Level"));
+    EXPECT_EQ(test::TempFolder::read(m_Temp / "settings.txt.damaged.1"), bytes);
+    EXPECT_EQ(test::TempFolder::read(m_Temp / "settings.txt.damaged"), "an earlier damaged file");
+
+    store().setIntegerForKey("Top_Level", 3);
+    reopen();
+    EXPECT_EQ(store().getIntegerForKey("Top_Level"), 3);
+    EXPECT_EQ(test::TempFolder::read(m_Temp / "settings.txt.damaged.1"), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsStore, SettingsDamaged,
+    ::testing::Values(
+        DamagedCase{"Garbage", "\x01\x02 not settings"},
+        DamagedCase{"EmptyFile", ""},
+        DamagedCase{"NoHeader", "int\tTop_Level\t3\nend\n"},
+        DamagedCase{"CutShort", "zestora-settings 1\nint\tTop_Level\t3\n"},
+        DamagedCase{"CutInsideALine", "zestora-settings 1\nint\tTop_Le"},
+        DamagedCase{"LinesAfterTheEnd", "zestora-settings 1\nend\nint\tTop_Level\t3\n"},
+        DamagedCase{"UnknownType", "zestora-settings 1\ndate\tTop_Level\t3\nend\n"},
+        DamagedCase{"IntegerOutOfRange", "zestora-settings 1\nint\tTop_Level\t99999999999\nend\n"},
+        DamagedCase{"BadEscape", "zestora-settings 1\nstring\tk\tbad \\q escape\nend\n"},
+        DamagedCase{"MissingField", "zestora-settings 1\nint\tTop_Level\nend\n"},
+        DamagedCase{"OtherVersion", "zestora-settings 2\nend\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SettingsStoreTest, FileEditedOnAnotherSystemStillLoads)
+{
+    m_Temp.write("settings.txt", "zestora-settings 1\r\nint\tTop_Level\t7\r\nend\r\n\r\n");
+    reopen();
+    EXPECT_EQ(store().getIntegerForKey("Top_Level"), 7);
+}
+
+// ---------------------------------------------------------------------------------
+// Killed while writing
+// ---------------------------------------------------------------------------------
+
+// Large enough that a write takes a while, so kills often land inside one.
+std::string payloadFor(int n)
+{
+    std::string line;
+    while (line.size() < 1024)
+        line += std::to_string(n);
+    line += "\t\n";
+    std::string text;
+    for (int i = 0; i < 16; ++i)
+        text += line;
+    return text;
+}
+
+[[noreturn]] void writeForever(const std::string& path)
+{
+    SettingsStore& store = SettingsStore::instance();
+    store.open(path);
+    for (int n = store.getIntegerForKey("counter", 0) + 1;; ++n) {
+        store.setStringForKey("payload", payloadFor(n));
+        store.setIntegerForKey("counter", n);
+    }
+}
+
+TEST_F(SettingsStoreTest, KilledAtAnyMomentLeavesTheOldOrTheNewValue)
+{
+    store().close();
+    std::mt19937 random(20240611);
+    // Kills must also come after some writes have finished, however slow this build
+    // or this disk: the window widens while the writer makes no progress, and
+    // narrows again while it does.
+    int longestDelay = 2000;
+    int last = 0;
+    for (int iteration = 0; iteration < 200; ++iteration) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            writeForever(m_Path);
+        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, longestDelay)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the writer stopped on its own at iteration " << iteration;
+
+        store().open(m_Path);
+        const int counter = store().getIntegerForKey("counter", 0);
+        ASSERT_GE(counter, last) << "a value went back at iteration " << iteration;
+        if (store().hasKey("payload")) {
+            // The payload is written just before its counter.
+            const std::string payload = store().getStringForKey("payload");
+            ASSERT_TRUE(payload == payloadFor(counter) || payload == payloadFor(counter + 1))
+                << "counter " << counter << " with another payload at iteration " << iteration;
+        }
+        ASSERT_EQ(filesInFolder().size(), std::filesystem::exists(m_Path) ? 1u : 0u)
+            << "a file was damaged or left behind at iteration " << iteration;
+        store().close();
+        longestDelay = counter == last ? std::min(longestDelay + 500, 50000) : std::max(longestDelay - 100, 1000);
+        last = counter;
+    }
+    EXPECT_GT(last, 0) << "the writer never got a value to the disk";
+}
+
+} // namespace
+} // namespace zen
