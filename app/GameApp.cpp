@@ -1,0 +1,57 @@
+#include "app/GameApp.h"
+
+#include "core/GameGlobalMgr.h"
+#include "core/SoundMgr.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/director/Director.h"
+#include "engine/node/Scene.h"
+
+namespace {
+
+// Effects heard in play, loaded before the first level needs them.
+const char* const kPreloadedEffects[] = {
+    "ZS_blade_1.mp3",    "ZS_blade_2.mp3",    "ZS_blade_3.mp3",    "ZS_FireShoot.mp3",
+    "ZS_hitIron.mp3",    "ZS_HitCombo.mp3",   "ZS_ThrowFruit.mp3", "ZS_BombSomke.mp3",
+    "ZS_cutSound_1.mp3", "ZS_cutSound_2.mp3", "ZS_cutSound_3.mp3", "ZS_cutSound_4.mp3",
+    "ZS_juiceSound_1.mp3", "ZS_juiceSound_2.mp3", "ZS_juiceSound_3.mp3", "ZS_Gangban.mp3",
+};
+
+// The first scene. The main menu takes this place once it exists; until then the app
+// starts on an empty scene.
+zen::Scene* firstScene() { return zen::Scene::create(); }
+
+} // namespace
+
+GameApp::~GameApp() { zen::AudioPlayer::instance().end(); }
+
+bool GameApp::applicationDidFinishLaunching()
+{
+    zen::Director& director = zen::Director::instance();
+    if (!director.getOpenGLView()) {
+        director.setOpenGLView(zen::GLView::create("Zestora"));
+    }
+    director.getOpenGLView()->setDesignResolutionSize(800, 480, zen::ResolutionPolicy::ExactFit);
+
+    GameGlobalMgr::instance()->LoadGameData();
+
+    for (const char* effect : kPreloadedEffects) {
+        CSoundMgr::instance()->preLoadEffect(effect);
+    }
+
+    director.setAnimationInterval(0.016666668f);
+    director.runWithScene(firstScene());
+    return true;
+}
+
+void GameApp::applicationDidEnterBackground()
+{
+    CSoundMgr::instance()->StopAllEffect();
+    zen::Director::instance().stopAnimation();
+    zen::AudioPlayer::instance().pauseBackgroundMusic();
+}
+
+void GameApp::applicationWillEnterForeground()
+{
+    zen::Director::instance().startAnimation();
+    zen::AudioPlayer::instance().resumeBackgroundMusic();
+}

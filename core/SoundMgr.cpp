@@ -1,0 +1,44 @@
+// The sound manager on the engine's audio player.
+#include "core/SoundMgr.h"
+
+#include "core/GameGlobalMgr.h"
+#include "engine/audio/AudioPlayer.h"
+
+CSoundMgr* CSoundMgr::instance()
+{
+    static CSoundMgr manager;
+    return &manager;
+}
+
+void CSoundMgr::PlayBgMusic(const char* file, bool loop)
+{
+    if (file && GameGlobalMgr::instance()->GetBgMusic())
+        zen::AudioPlayer::instance().playBackgroundMusic(file, loop);
+}
+
+void CSoundMgr::PlayEffect(const char* file)
+{
+    if (file && GameGlobalMgr::instance()->GetEffectMusic())
+        zen::AudioPlayer::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+void CSoundMgr::StopAllEffect()
+{
+    zen::AudioPlayer::instance().stopAllEffects();
+}
+
+void CSoundMgr::StopCurrentBgMusic(bool release)
+{
+    zen::AudioPlayer::instance().stopBackgroundMusic(release);
+}
+
+void CSoundMgr::preLoadEffect(const char* file)
+{
+    if (file)
+        zen::AudioPlayer::instance().preloadEffect(file);
+}
+
+bool CSoundMgr::IsPlayBackMusic()
+{
+    return zen::AudioPlayer::instance().isBackgroundMusicPlaying();
+}

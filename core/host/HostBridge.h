@@ -1,0 +1,91 @@
+// The game's calls to its host application and the host's one callback into the game.
+//
+// One back end is installed process-wide (setBackend); with none, every call is
+// skipped, as it is when the host lacks the operation. A skipped call that returns
+// an int gives the answer the game must act on: 1 for GetVideoADStatus (a revive
+// stays available when the host cannot be asked), 0 for every other one. Calls are
+// made on the main thread only; onGameCall may arrive on any thread.
+#pragma once
+
+#include "core/host/HostBackend.h"
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+// Java class (slash form, as FindClass takes it) whose static methods are the host.
+inline constexpr const char* kHostClassName = "com/brimlake/zestora/ZestoraNew";
+
+struct HostOperation {
+    std::string_view name;
+    std::string_view signature;
+};
+
+// Every operation the game may call, with the signature the host declares it with.
+inline constexpr std::array<HostOperation, 19> kHostOperations{{
+    {"GoogleUploadLB", "(II)V"},
+    {"GoogleHasIcon", "()I"},
+    {"GoogleShowIcon", "(IIII)V"},
+    {"GoogleHideIcon", "()V"},
+    {"GoogleLike", "()V"},
+    {"GoogleShare", "()V"},
+    {"GoogleExitGame", "()V"},
+    {"GoogleShowBanner", "()V"},
+    {"GoogleRemoveBanner", "()V"},
+    {"GoogleLoadAds", "()V"},
+    {"GetGiftADStatus", "()I"},
+    {"PlayGiftAD", "()V"},
+    {"GetVideoADStatus", "()I"},
+    {"PlayVideoAD", "()V"},
+    {"GetVideoADPlayStatus", "()I"},
+    {"GoogleShowInterstitial2", "(III)V"},
+    {"GoogleHasNative", "()I"},
+    {"GoogleShowNative", "(IIII)V"},
+    {"GoogleHideNative", "()V"},
+}};
+
+// True when the pair is one of kHostOperations and argCount gives one int per
+// parameter of the signature: what a host that declares exactly these answers.
+bool IsHostOperation(std::string_view name, std::string_view signature, std::size_t argCount);
+
+class HostBridge {
+public:
+    // Installs the back end (null: no host, every call skipped); returns the old one.
+    static std::unique_ptr<HostBackend> setBackend(std::unique_ptr<HostBackend> backend);
+    static HostBackend* backend();
+
+    // Generic call; nullopt when it was skipped.
+    static std::optional<int> call(std::string_view method, std::string_view signature,
+                                   std::initializer_list<int> args = {});
+
+    // Leaderboards: board 0 = mode 1 record, 1 = mode 2 record, 2 = highest level.
+    static void GoogleUploadLB(int score, int board);
+    static int GoogleHasIcon();
+    static void GoogleShowIcon(int a, int b, int c, int d);
+    static void GoogleHideIcon();
+    static void GoogleLike();
+    static void GoogleShare();
+    static void GoogleExitGame();
+    static void GoogleShowBanner();
+    static void GoogleRemoveBanner();
+    static void GoogleLoadAds();
+    static int GetGiftADStatus();
+    static void PlayGiftAD();
+    static int GetVideoADStatus();
+    static void PlayVideoAD();
+    // 1 watched, 2 not completed; anything else: still waiting.
+    static int GetVideoADPlayStatus();
+    static void GoogleShowInterstitial2(int a, int b, int c);
+    static int GoogleHasNative();
+    static void GoogleShowNative(int a, int b, int c, int d);
+    static void GoogleHideNative();
+
+    // The host's callback, free of JNI types (Java_com_DidoRorede_onGameCall forwards
+    // here). type 0: sign-in state; type > 0: reward number (0 stored as -1);
+    // type < 0: relife flag (value 1 sets it). Safe on any thread: it only stores
+    // single words of GameGlobalMgr.
+    static void onGameCall(int type, int value);
+};

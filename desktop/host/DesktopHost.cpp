@@ -1,0 +1,229 @@
+// The desktop host: local leaderboards, simulated videos, hooks for exit and logging.
+#include "desktop/host/DesktopHost.h"
+
+#include "core/host/HostBridge.h"
+#include "engine/io/FileUtils.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kLeaderboardFileName = "leaderboards.txt";
+constexpr int kRewardCallType = 1;
+
+bool WriteAll(int fd, const std::string& text)
+{
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0)
+            return false;
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Temporary file beside the target, flushed, renamed over it, then the folder flushed
+// so that the rename itself survives a power cut: either the old or the new file.
+bool WriteFileAtomically(const std::filesystem::path& path, const std::string& text)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::string temp = path.string() + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    const int folder = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
+}
+
+bool ParseInt(std::string_view text, int& value)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+std::string Describe(std::string_view method, std::span<const int> args)
+{
+    std::string line(method);
+    for (std::size_t i = 0; i < args.size(); ++i)
+        line += (i == 0 ? "(" : ", ") + std::to_string(args[i]);
+    if (!args.empty())
+        line += ")";
+    return line;
+}
+
+} // namespace
+
+DesktopHost::DesktopHost(DesktopHostOptions options, Clock clock, ExitHook onExit, LogHook logHook,
+                         GameCallHook gameCall)
+    : m_Options(std::move(options))
+    , m_Clock(std::move(clock))
+    , m_OnExit(std::move(onExit))
+    , m_Log(std::move(logHook))
+    , m_GameCall(gameCall ? std::move(gameCall) : GameCallHook(&HostBridge::onGameCall))
+{
+    if (!(m_Options.videoSeconds >= 0.0)) // negative or NaN
+        m_Options.videoSeconds = 0.0;
+    const std::string& folder = zen::FileUtils::instance().getWritablePath();
+    if (!folder.empty())
+        m_LeaderboardPath = (std::filesystem::path(folder) / kLeaderboardFileName).string();
+    loadLeaderboards();
+}
+
+std::optional<int> DesktopHost::callStatic(std::string_view method, std::string_view signature,
+                                           std::span<const int> args)
+{
+    if (!IsHostOperation(method, signature, args.size()))
+        return std::nullopt;
+    finishDuePlays();
+
+    if (method == "GoogleUploadLB") {
+        uploadScore(args[0], args[1]);
+        return 0;
+    }
+    if (method == "GetVideoADStatus")
+        return m_Options.videoReady ? 1 : 0;
+    if (method == "GetGiftADStatus")
+        return m_Options.giftReady ? 1 : 0;
+    if (method == "GetVideoADPlayStatus")
+        return m_Video.status;
+    if (method == "GoogleHasIcon")
+        return m_Options.iconReady ? 1 : 0;
+    if (method == "GoogleHasNative")
+        return m_Options.nativeReady ? 1 : 0;
+    if (method == "PlayVideoAD") {
+        startPlay(m_Video, "rewarded video", m_Options.videoReady);
+        return 0;
+    }
+    if (method == "PlayGiftAD") {
+        startPlay(m_Gift, "gift video", m_Options.giftReady);
+        return 0;
+    }
+    if (method == "GoogleExitGame") {
+        log("exit requested");
+        if (m_OnExit)
+            m_OnExit();
+        return 0;
+    }
+    // Banner, icon, native, interstitial, like, share, ad loading: nothing to show here.
+    log(Describe(method, args));
+    return 0;
+}
+
+void DesktopHost::update()
+{
+    finishDuePlays();
+}
+
+int DesktopHost::bestScore(int board) const
+{
+    const auto found = m_Best.find(board);
+    return found == m_Best.end() ? -1 : found->second;
+}
+
+double DesktopHost::now() const
+{
+    return m_Clock ? m_Clock() : 0.0;
+}
+
+void DesktopHost::uploadScore(int score, int board)
+{
+    const int args[] = {score, board};
+    log(Describe("GoogleUploadLB", args));
+    const auto found = m_Best.find(board);
+    if (found != m_Best.end() && found->second >= score)
+        return;
+    m_Best[board] = score;
+    if (!saveLeaderboards())
+        log("leaderboards could not be saved to " + m_LeaderboardPath);
+}
+
+void DesktopHost::startPlay(VideoPlay& play, const char* what, bool ready)
+{
+    if (play.playing) {
+        log(std::string(what) + " already playing");
+        return;
+    }
+    // Nothing ready to show: the play ends at once as not completed, so that a board
+    // waiting for its end does not wait for ever.
+    log(ready ? std::string(what) + " starts" : std::string("no ") + what + " ready");
+    play.playing = true;
+    play.shown = ready;
+    play.startedAt = now();
+    play.status = 0;
+    finishDuePlays();
+}
+
+void DesktopHost::finishDuePlays()
+{
+    const double time = now();
+    auto due = [&](const VideoPlay& play) {
+        return play.playing
+            && (!play.shown || !m_Clock || time - play.startedAt >= m_Options.videoSeconds);
+    };
+    if (due(m_Gift)) {
+        m_Gift.playing = false;
+        log("gift video ends");
+    }
+    if (due(m_Video)) {
+        m_Video.playing = false;
+        m_Video.status = m_Video.shown ? m_Options.videoEndStatus : 2;
+        log("rewarded video ends with status " + std::to_string(m_Video.status));
+        if (m_GameCall)
+            m_GameCall(kRewardCallType, m_Video.status == 1 ? 1 : 0);
+    }
+}
+
+void DesktopHost::loadLeaderboards()
+{
+    if (m_LeaderboardPath.empty())
+        return;
+    std::ifstream file(m_LeaderboardPath);
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream words(line);
+        std::string boardText, scoreText, rest;
+        int board = 0, score = 0;
+        if (!(words >> boardText >> scoreText) || (words >> rest) || !ParseInt(boardText, board)
+            || !ParseInt(scoreText, score))
+            continue; // comments and damaged lines
+        const auto found = m_Best.find(board);
+        if (found == m_Best.end() || found->second < score)
+            m_Best[board] = score;
+    }
+}
+
+bool DesktopHost::saveLeaderboards() const
+{
+    if (m_LeaderboardPath.empty())
+        return true;
+    std::string text = "# Zestora leaderboards: board best-score\n";
+    for (const auto& [board, score] : m_Best)
+        text += std::to_string(board) + " " + std::to_string(score) + "\n";
+    return WriteFileAtomically(m_LeaderboardPath, text);
+}
+
+void DesktopHost::log(const std::string& line) const
+{
+    if (m_Log)
+        m_Log(line);
+}

@@ -1,0 +1,85 @@
+// The desktop's stand-in for the phone's host application.
+//
+// Leaderboards are a local file, "leaderboards.txt" in the user's data folder (best
+// score per board, rewritten atomically on every new best). Gift and rewarded videos are simulated: a
+// play lasts `videoSeconds` on the given time source (game seconds, so a replayed
+// session gives the same answers) and then ends with the configured status. Exit goes
+// to a hook (the front end closes the window); ads that would appear on screen
+// (banner, icon, native, interstitial) are only written to the log hook.
+//
+// Host callbacks: a phone host calls onGameCall from its own thread when something
+// happens on its side. Here they are delivered on the caller's thread, through the
+// `gameCall` hook (by default HostBridge::onGameCall), at the moment the simulation
+// notices them: when a rewarded video ends, it reports the reward (type 1, value 1
+// when watched, 0 when not completed, which the game stores as -1). The simulation
+// advances on every host call and on update(), which the front end calls once a frame.
+//
+// Depends on zen::FileUtils (the writable path) and POSIX file calls.
+#pragma once
+
+#include "core/host/HostBackend.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+struct DesktopHostOptions {
+    bool videoReady = true;       // GetVideoADStatus answers 1
+    bool giftReady = true;        // GetGiftADStatus answers 1
+    bool iconReady = false;       // GoogleHasIcon answers 1
+    bool nativeReady = false;     // GoogleHasNative answers 1
+    int videoEndStatus = 1;       // GetVideoADPlayStatus once a video ends: 1 watched, 2 skipped
+    double videoSeconds = 3.0;    // length of a simulated gift or rewarded video
+};
+
+class DesktopHost final : public HostBackend {
+public:
+    using Clock = std::function<double()>;
+    using ExitHook = std::function<void()>;
+    using LogHook = std::function<void(const std::string&)>;
+    using GameCallHook = std::function<void(int type, int value)>;
+
+    // The writable path is taken from zen::FileUtils now. An empty clock makes every
+    // video end at its first check; empty hooks do nothing, except gameCall, which
+    // defaults to HostBridge::onGameCall. A videoEndStatus other than 1 or 2 is kept
+    // as given: the game then waits for ever, as it would on such a host.
+    DesktopHost(DesktopHostOptions options, Clock clock, ExitHook onExit = {}, LogHook log = {},
+                GameCallHook gameCall = {});
+
+    std::optional<int> callStatic(std::string_view method, std::string_view signature,
+                                  std::span<const int> args) override;
+
+    // Advances the simulated videos and delivers the callbacks that fall due.
+    void update();
+
+    // Best score kept for a board, or -1 when it has none.
+    int bestScore(int board) const;
+    // Where the leaderboards live ("" when there is no writable path: kept in memory).
+    const std::string& leaderboardPath() const { return m_LeaderboardPath; }
+
+private:
+    struct VideoPlay {
+        bool playing = false;
+        bool shown = false; // false: there was nothing ready to show
+        double startedAt = 0.0;
+        int status = 0; // GetVideoADPlayStatus: 0 until a rewarded video ends
+    };
+
+    double now() const;
+    void uploadScore(int score, int board);
+    void startPlay(VideoPlay& play, const char* what, bool ready);
+    void finishDuePlays();
+    void loadLeaderboards();
+    bool saveLeaderboards() const;
+    void log(const std::string& line) const;
+
+    DesktopHostOptions m_Options;
+    Clock m_Clock;
+    ExitHook m_OnExit;
+    LogHook m_Log;
+    GameCallHook m_GameCall;
+    std::string m_LeaderboardPath;
+    std::map<int, int> m_Best;
+    VideoPlay m_Video;
+    VideoPlay m_Gift;
+};

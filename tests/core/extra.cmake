@@ -1,0 +1,46 @@
+# Core test binaries beyond the main one:
+# - the desktop host, as a library linked into zestora_tests (its tests live here);
+# - the host callback storm alone, small enough for the thread sanitizer (scripts/tsan.sh);
+# - the JNI host against a real Java VM, with a Java host class of the tests' own.
+
+if(NOT TARGET zestora_desktop_host)
+  file(GLOB ZESTORA_DESKTOP_HOST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/desktop/host/*.cpp)
+  add_library(zestora_desktop_host STATIC ${ZESTORA_DESKTOP_HOST_SOURCES})
+  target_compile_options(zestora_desktop_host PRIVATE ${ZESTORA_WARNINGS})
+  target_link_libraries(zestora_desktop_host PUBLIC zestora_game)
+endif()
+target_link_libraries(zestora_tests PRIVATE zestora_desktop_host)
+
+add_executable(zestora_host_storm_tests ${CMAKE_CURRENT_LIST_DIR}/host/HostCallbackStorm.test.cpp)
+target_compile_options(zestora_host_storm_tests PRIVATE ${ZESTORA_WARNINGS})
+target_link_libraries(zestora_host_storm_tests PRIVATE zestora_game GTest::gtest GTest::gtest_main)
+add_test(NAME zestora_host_storm_tests COMMAND zestora_host_storm_tests)
+set_tests_properties(zestora_host_storm_tests PROPERTIES TIMEOUT 120)
+
+# The JNI host against a real VM (built when the game found a JDK).
+if(TARGET zestora_jni_host AND Java_JAVAC_EXECUTABLE)
+  set(ZESTORA_JNI_TEST_DIR ${CMAKE_CURRENT_LIST_DIR}/host/jni)
+  set(ZESTORA_JNI_CLASSES ${CMAKE_CURRENT_BINARY_DIR}/core-jni-classes)
+  file(GLOB_RECURSE ZESTORA_JNI_JAVA CONFIGURE_DEPENDS ${ZESTORA_JNI_TEST_DIR}/java/*.java)
+  # --release keeps the classes loadable whichever of the installed VMs is linked.
+  add_custom_command(
+    OUTPUT ${ZESTORA_JNI_CLASSES}/.stamp
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${ZESTORA_JNI_CLASSES}
+    COMMAND ${Java_JAVAC_EXECUTABLE} --release 17 -d ${ZESTORA_JNI_CLASSES} ${ZESTORA_JNI_JAVA}
+    COMMAND ${CMAKE_COMMAND} -E touch ${ZESTORA_JNI_CLASSES}/.stamp
+    DEPENDS ${ZESTORA_JNI_JAVA}
+    COMMENT "Compiling the Java host classes of the JNI tests"
+    VERBATIM)
+  add_custom_target(zestora_jni_test_classes DEPENDS ${ZESTORA_JNI_CLASSES}/.stamp)
+
+  add_executable(zestora_jni_tests ${ZESTORA_JNI_TEST_DIR}/JniHost.jvmtest.cpp)
+  add_dependencies(zestora_jni_tests zestora_jni_test_classes)
+  # The exported callback must be in the dynamic symbol table, where a VM finds it.
+  set_target_properties(zestora_jni_tests PROPERTIES ENABLE_EXPORTS ON)
+  target_compile_options(zestora_jni_tests PRIVATE ${ZESTORA_WARNINGS})
+  target_compile_definitions(zestora_jni_tests PRIVATE ZESTORA_JNI_TEST_CLASSES="${ZESTORA_JNI_CLASSES}")
+  target_link_libraries(zestora_jni_tests PRIVATE zestora_jni_host GTest::gtest Threads::Threads ${CMAKE_DL_LIBS})
+  add_test(NAME zestora_jni_tests COMMAND zestora_jni_tests)
+  # A host thread left attached makes the VM's shutdown wait for ever: a timeout.
+  set_tests_properties(zestora_jni_tests PROPERTIES TIMEOUT 120)
+endif()

@@ -1,0 +1,238 @@
+// The desktop host: leaderboards in the data folder, simulated videos on a given
+// clock, and the callbacks a phone host would send.
+#include "desktop/host/DesktopHost.h"
+
+#include "core/CoreTestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Probe {
+    double time = 0.0;
+    int exits = 0;
+    std::vector<std::string> log;
+    std::vector<std::pair<int, int>> gameCalls;
+
+    DesktopHost make(DesktopHostOptions options = {})
+    {
+        return DesktopHost(
+            options, [this] { return time; }, [this] { ++exits; },
+            [this](const std::string& line) { log.push_back(line); },
+            [this](int type, int value) { gameCalls.emplace_back(type, value); });
+    }
+};
+
+std::optional<int> Call(DesktopHost& host, std::string_view method, std::string_view signature,
+                        std::vector<int> args = {})
+{
+    return host.callStatic(method, signature, args);
+}
+
+int PlayStatus(DesktopHost& host)
+{
+    return Call(host, "GetVideoADPlayStatus", "()I").value();
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(DesktopHost, KeepsTheBestScorePerBoardAcrossRuns)
+{
+    CoreTestEnv env;
+    Probe probe;
+    {
+        DesktopHost host = probe.make();
+        Call(host, "GoogleUploadLB", "(II)V", {300, 0});
+        Call(host, "GoogleUploadLB", "(II)V", {120, 0}); // lower: kept out
+        Call(host, "GoogleUploadLB", "(II)V", {900, 1});
+        Call(host, "GoogleUploadLB", "(II)V", {14, 2});
+        EXPECT_EQ(host.bestScore(0), 300);
+        EXPECT_EQ(host.leaderboardPath(), (env.folder() / "leaderboards.txt").string());
+    }
+    DesktopHost again = probe.make();
+    EXPECT_EQ(again.bestScore(0), 300);
+    EXPECT_EQ(again.bestScore(1), 900);
+    EXPECT_EQ(again.bestScore(2), 14);
+    EXPECT_EQ(again.bestScore(3), -1);
+
+    // Only the file itself is left in the folder: no temporary file stays behind.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(env.folder()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"leaderboards.txt"});
+}
+
+TEST(DesktopHost, ADamagedLeaderboardFileKeepsItsGoodLines)
+{
+    CoreTestEnv env;
+    env.writeFile("leaderboards.txt", "# note\n0 250\n1 abc\n2 7 extra\nrubbish\n1 40\n0 100\n");
+    Probe probe;
+    DesktopHost host = probe.make();
+    EXPECT_EQ(host.bestScore(0), 250);
+    EXPECT_EQ(host.bestScore(1), 40);
+    EXPECT_EQ(host.bestScore(2), -1);
+
+    Call(host, "GoogleUploadLB", "(II)V", {60, 1});
+    EXPECT_EQ(ReadFile(host.leaderboardPath()), "# Zestora leaderboards: board best-score\n0 250\n1 60\n");
+}
+
+TEST(DesktopHost, WithoutADataFolderKeepsScoresInMemory)
+{
+    CoreTestEnv env;
+    zen::FileUtils::instance().setWritablePath("");
+    Probe probe;
+    DesktopHost host = probe.make();
+    Call(host, "GoogleUploadLB", "(II)V", {5, 0});
+    EXPECT_EQ(host.bestScore(0), 5);
+    EXPECT_TRUE(host.leaderboardPath().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(env.folder()));
+}
+
+struct VideoCase {
+    const char* name;
+    friend void PrintTo(const VideoCase& c, std::ostream* os) { *os << c.name; }
+    int endStatus;
+    double seconds;
+    std::pair<int, int> reward; // the callback when the video ends
+};
+
+const VideoCase kVideoCases[] = {
+    {"Watched", 1, 3.0, {1, 1}},
+    {"Skipped", 2, 3.0, {1, 0}},
+    {"Long", 1, 30.0, {1, 1}},
+};
+
+class DesktopVideo : public testing::TestWithParam<VideoCase> {};
+
+TEST_P(DesktopVideo, EndsAfterItsSimulatedTimeWithItsStatus)
+{
+    const VideoCase& c = GetParam();
+    CoreTestEnv env;
+    Probe probe;
+    DesktopHost host = probe.make({.videoEndStatus = c.endStatus, .videoSeconds = c.seconds});
+    EXPECT_EQ(Call(host, "GetVideoADStatus", "()I"), 1);
+    probe.time = 100.0;
+    Call(host, "PlayVideoAD", "()V");
+
+    probe.time = 100.0 + c.seconds - 0.01;
+    EXPECT_EQ(PlayStatus(host), 0);
+    host.update();
+    EXPECT_TRUE(probe.gameCalls.empty());
+
+    probe.time = 100.0 + c.seconds;
+    host.update();
+    EXPECT_EQ(probe.gameCalls, (std::vector<std::pair<int, int>>{c.reward}));
+    EXPECT_EQ(PlayStatus(host), c.endStatus);
+    probe.time += 50.0;
+    EXPECT_EQ(PlayStatus(host), c.endStatus); // stays until the next video
+    EXPECT_EQ(probe.gameCalls.size(), 1u);
+
+    Call(host, "PlayVideoAD", "()V");
+    EXPECT_EQ(PlayStatus(host), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopHost, DesktopVideo, testing::ValuesIn(kVideoCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DesktopHost, ASecondPlayDoesNotRestartTheVideo)
+{
+    CoreTestEnv env;
+    Probe probe;
+    DesktopHost host = probe.make({.videoSeconds = 3.0});
+    Call(host, "PlayVideoAD", "()V");
+    probe.time = 2.0;
+    Call(host, "PlayVideoAD", "()V");
+    probe.time = 3.0;
+    EXPECT_EQ(PlayStatus(host), 1);
+}
+
+TEST(DesktopHost, NoVideoReadyEndsAtOnceNotCompleted)
+{
+    CoreTestEnv env;
+    Probe probe;
+    DesktopHost host = probe.make({.videoReady = false, .giftReady = false});
+    EXPECT_EQ(Call(host, "GetVideoADStatus", "()I"), 0);
+    EXPECT_EQ(Call(host, "GetGiftADStatus", "()I"), 0);
+    Call(host, "PlayVideoAD", "()V");
+    EXPECT_EQ(PlayStatus(host), 2);
+    EXPECT_EQ(probe.gameCalls, (std::vector<std::pair<int, int>>{{1, 0}}));
+}
+
+TEST(DesktopHost, TheGameStoresTheRewardThroughTheDefaultCallback)
+{
+    CoreTestEnv env;
+    double time = 0.0;
+    DesktopHost host({.videoSeconds = 1.0}, [&] { return time; });
+    Call(host, "PlayVideoAD", "()V");
+    time = 1.0;
+    host.update();
+    EXPECT_EQ(GameGlobalMgr::instance()->GetRewardNum(), 1);
+}
+
+TEST(DesktopHost, GiftVideoDoesNotTouchTheRewardedOne)
+{
+    CoreTestEnv env;
+    Probe probe;
+    DesktopHost host = probe.make({.videoSeconds = 1.0});
+    Call(host, "PlayGiftAD", "()V");
+    probe.time = 5.0;
+    host.update();
+    EXPECT_EQ(PlayStatus(host), 0);
+    EXPECT_TRUE(probe.gameCalls.empty());
+}
+
+TEST(DesktopHost, ExitAndScreenAdsGoToTheirHooks)
+{
+    CoreTestEnv env;
+    Probe probe;
+    DesktopHost host = probe.make({.iconReady = true});
+    EXPECT_EQ(Call(host, "GoogleHasIcon", "()I"), 1);
+    EXPECT_EQ(Call(host, "GoogleHasNative", "()I"), 0);
+    Call(host, "GoogleShowIcon", "(IIII)V", {50, 50, 70, 380});
+    Call(host, "GoogleShowBanner", "()V");
+    Call(host, "GoogleShowInterstitial2", "(III)V", {1, 2, 0});
+    EXPECT_EQ(probe.exits, 0);
+    Call(host, "GoogleExitGame", "()V");
+    EXPECT_EQ(probe.exits, 1);
+    EXPECT_EQ(probe.log, (std::vector<std::string>{"GoogleShowIcon(50, 50, 70, 380)", "GoogleShowBanner",
+                                                   "GoogleShowInterstitial2(1, 2, 0)", "exit requested"}));
+}
+
+TEST(DesktopHost, LacksWhatTheRealHostLacks)
+{
+    CoreTestEnv env;
+    Probe probe;
+    DesktopHost host = probe.make();
+    EXPECT_EQ(Call(host, "GetVideoADStatus", "()V"), std::nullopt);
+    EXPECT_EQ(Call(host, "GoogleUploadLB", "(I)V", {1}), std::nullopt);
+    EXPECT_EQ(Call(host, "GoogleUploadLB", "(II)V", {}), std::nullopt);
+    EXPECT_EQ(Call(host, "OpenStore", "()V"), std::nullopt);
+}
+
+TEST(DesktopHost, InstalledItServesTheTypedCalls)
+{
+    CoreTestEnv env;
+    double time = 0.0;
+    HostBridge::setBackend(std::make_unique<DesktopHost>(DesktopHostOptions{.videoSeconds = 2.0},
+                                                         [&] { return time; }));
+    HostBridge::PlayVideoAD();
+    time = 2.5;
+    EXPECT_EQ(HostBridge::GetVideoADPlayStatus(), 1);
+    HostBridge::GoogleUploadLB(77, 1);
+    EXPECT_EQ(static_cast<DesktopHost*>(HostBridge::backend())->bestScore(1), 77);
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// The host bridge: each typed operation's name, signature and arguments, the answers
+// of skipped calls, and the host callback's rules.
+#include "core/host/HostBridge.h"
+
+#include "core/CoreTestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Call = RecordingHost::Call;
+
+struct OperationCase {
+    const char* name;
+    friend void PrintTo(const OperationCase& c, std::ostream* os) { *os << c.name; }
+    const char* signature;
+    std::function<int()> invoke; // the typed call; void ones give -1
+    std::vector<int> args;
+    int skippedAnswer; // -1 for void operations
+};
+
+int Void(void (*operation)())
+{
+    operation();
+    return -1;
+}
+
+const OperationCase kOperationCases[] = {
+    {"GoogleUploadLB", "(II)V", [] { HostBridge::GoogleUploadLB(1520, 1); return -1; }, {1520, 1}, -1},
+    {"GoogleHasIcon", "()I", [] { return HostBridge::GoogleHasIcon(); }, {}, 0},
+    {"GoogleShowIcon", "(IIII)V", [] { HostBridge::GoogleShowIcon(50, 50, 70, 380); return -1; }, {50, 50, 70, 380}, -1},
+    {"GoogleHideIcon", "()V", [] { return Void(&HostBridge::GoogleHideIcon); }, {}, -1},
+    {"GoogleLike", "()V", [] { return Void(&HostBridge::GoogleLike); }, {}, -1},
+    {"GoogleShare", "()V", [] { return Void(&HostBridge::GoogleShare); }, {}, -1},
+    {"GoogleExitGame", "()V", [] { return Void(&HostBridge::GoogleExitGame); }, {}, -1},
+    {"GoogleShowBanner", "()V", [] { return Void(&HostBridge::GoogleShowBanner); }, {}, -1},
+    {"GoogleRemoveBanner", "()V", [] { return Void(&HostBridge::GoogleRemoveBanner); }, {}, -1},
+    {"GoogleLoadAds", "()V", [] { return Void(&HostBridge::GoogleLoadAds); }, {}, -1},
+    {"GetGiftADStatus", "()I", [] { return HostBridge::GetGiftADStatus(); }, {}, 0},
+    {"PlayGiftAD", "()V", [] { return Void(&HostBridge::PlayGiftAD); }, {}, -1},
+    {"GetVideoADStatus", "()I", [] { return HostBridge::GetVideoADStatus(); }, {}, 1},
+    {"PlayVideoAD", "()V", [] { return Void(&HostBridge::PlayVideoAD); }, {}, -1},
+    {"GetVideoADPlayStatus", "()I", [] { return HostBridge::GetVideoADPlayStatus(); }, {}, 0},
+    {"GoogleShowInterstitial2", "(III)V", [] { HostBridge::GoogleShowInterstitial2(1, 2, 0); return -1; }, {1, 2, 0}, -1},
+    {"GoogleHasNative", "()I", [] { return HostBridge::GoogleHasNative(); }, {}, 0},
+    {"GoogleShowNative", "(IIII)V", [] { HostBridge::GoogleShowNative(10, 20, 30, 40); return -1; }, {10, 20, 30, 40}, -1},
+    {"GoogleHideNative", "()V", [] { return Void(&HostBridge::GoogleHideNative); }, {}, -1},
+};
+
+class HostOperationCall : public testing::TestWithParam<OperationCase> {};
+
+TEST_P(HostOperationCall, ReachesTheHostByNameAndSignature)
+{
+    const OperationCase& c = GetParam();
+    CoreTestEnv env;
+    env.host().setDefaultAnswer(7);
+    const int answer = c.invoke();
+    const std::vector<Call> expected{Call{c.name, c.signature, c.args}};
+    EXPECT_EQ(env.host().calls(), expected);
+    if (c.skippedAnswer != -1) {
+        EXPECT_EQ(answer, 7);
+    }
+}
+
+TEST_P(HostOperationCall, IsSkippedWhenTheHostLacksIt)
+{
+    const OperationCase& c = GetParam();
+    CoreTestEnv env;
+    env.host().setDefaultAnswer(7);
+    env.host().removeOperation(c.name);
+    EXPECT_EQ(c.invoke(), c.skippedAnswer);
+    const std::vector<Call> expected{Call{c.name, c.signature, c.args, true}};
+    EXPECT_EQ(env.host().calls(), expected);
+    EXPECT_EQ(env.host().countOf(c.name), 0);
+
+    env.host().restoreOperation(c.name);
+    c.invoke();
+    EXPECT_EQ(env.host().countOf(c.name), 1);
+}
+
+TEST_P(HostOperationCall, IsSkippedWithNoHostInstalled)
+{
+    const OperationCase& c = GetParam();
+    CoreTestEnv env;
+    HostBridge::setBackend(nullptr);
+    EXPECT_EQ(c.invoke(), c.skippedAnswer);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostBridge, HostOperationCall, testing::ValuesIn(kOperationCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(HostBridge, AGenericCallUnlikeTheDeclarationFindsNothing)
+{
+    CoreTestEnv env;
+    EXPECT_EQ(HostBridge::call("GetVideoADStatus", "()V"), std::nullopt);
+    EXPECT_EQ(HostBridge::call("GoogleUploadLB", "(I)V", {3}), std::nullopt);
+    EXPECT_EQ(HostBridge::call("GoogleUploadLB", "(II)V", {3}), std::nullopt);
+    EXPECT_EQ(HostBridge::call("NoSuchOperation", "()V"), std::nullopt);
+    EXPECT_EQ(env.host().skippedCalls(),
+              (std::vector<std::string>{"GetVideoADStatus", "GoogleUploadLB", "GoogleUploadLB", "NoSuchOperation"}));
+    EXPECT_EQ(HostBridge::GetVideoADStatus(), 0); // the real one is still there
+}
+
+TEST(HostBridge, ScriptedAnswersComeInOrderThenTheSteadyOne)
+{
+    CoreTestEnv env;
+    env.host().setDefaultAnswer(5);
+    env.host().setAnswer("GetVideoADPlayStatus", 0);
+    env.host().queueAnswers("GetVideoADPlayStatus", {2, 1});
+    std::vector<int> answers;
+    for (int i = 0; i < 4; ++i)
+        answers.push_back(HostBridge::GetVideoADPlayStatus());
+    EXPECT_EQ(answers, (std::vector<int>{2, 1, 0, 0}));
+    EXPECT_EQ(HostBridge::GetGiftADStatus(), 5);
+}
+
+TEST(HostBridge, AnObserverCanAnswerLikeARealHost)
+{
+    CoreTestEnv env;
+    // A host that rewards at the end of every video, from inside the call.
+    env.host().setObserver([](const Call& call) {
+        if (call.method == "PlayVideoAD")
+            HostBridge::onGameCall(1, 3);
+    });
+    HostBridge::PlayVideoAD();
+    EXPECT_EQ(GameGlobalMgr::instance()->GetRewardNum(), 3);
+}
+
+struct CallbackCase {
+    const char* name;
+    friend void PrintTo(const CallbackCase& c, std::ostream* os) { *os << c.name; }
+    int type, value;
+    int sigin, reward;
+    bool relife;
+};
+
+// Starting from sign-in 1, reward 0, relife true (a launch's values).
+const CallbackCase kCallbackCases[] = {
+    {"SignInOff", 0, 0, 0, 0, true},
+    {"SignInAnyValue", 0, 42, 42, 0, true},
+    {"RewardStored", 1, 7, 1, 7, true},
+    {"RewardOfZeroStoredAsMinusOne", 1, 0, 1, -1, true},
+    {"AnyPositiveTypeIsAReward", 99, -3, 1, -3, true},
+    {"RelifeOne", -1, 1, 1, 0, true},
+    {"RelifeZero", -1, 0, 1, 0, false},
+    {"RelifeOtherValueClears", -7, 2, 1, 0, false},
+};
+
+class HostCallback : public testing::TestWithParam<CallbackCase> {};
+
+TEST_P(HostCallback, StoresOneValue)
+{
+    const CallbackCase& c = GetParam();
+    CoreTestEnv env;
+    GameGlobalMgr::instance()->LoadGameData();
+    HostBridge::onGameCall(c.type, c.value);
+    EXPECT_EQ(GameGlobalMgr::instance()->GetSiginFlag(), c.sigin);
+    EXPECT_EQ(GameGlobalMgr::instance()->GetRewardNum(), c.reward);
+    EXPECT_EQ(GameGlobalMgr::instance()->GetRelifeFlag(), c.relife);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostBridge, HostCallback, testing::ValuesIn(kCallbackCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(HostCallback, RelifeFlagCanBeSetAgain)
+{
+    CoreTestEnv env;
+    GameGlobalMgr::instance()->SetRelifeFlag(false);
+    HostBridge::onGameCall(-1, 1);
+    EXPECT_TRUE(GameGlobalMgr::instance()->GetRelifeFlag());
+}
+
+} // namespace
