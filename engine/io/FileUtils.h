@@ -3,7 +3,10 @@
 // Two kinds of folder matter: the content folders (read-only art, fonts, data files),
 // searched in order, and the writable folder (the user's data folder: settings,
 // leaderboards). A name is looked up as given when it is absolute, else in each
-// search path in turn. Nothing here throws or logs: a missing file is an empty answer.
+// search path in turn. Folders (search paths, the writable path, the executable's
+// folder) are kept with a trailing '/'. Only regular files count as files: a folder of
+// the name is passed over. Nothing here throws or logs: a missing file is an empty
+// answer.
 #pragma once
 
 #include <optional>
@@ -26,6 +29,7 @@ public:
 
     // Full path of an existing file, or "" when no search path holds it.
     std::string fullPathForFilename(const std::string& name) const;
+    // A relative name is looked up through the search paths.
     bool isFileExist(const std::string& fullPath) const;
 
     // Whole file as bytes (by name through the search paths, or by full path);

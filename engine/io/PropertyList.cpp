@@ -142,7 +142,7 @@ public:
     // of the plain kind on which this count and TinyXML's agree.
     bool run()
     {
-        if (m_Text.find('\0') != std::string_view::npos)
+        if (m_Text.find('\0') != std::string_view::npos || !wellFormedUtf8(m_Text))
             return false;
         while (m_Pos < m_Text.size()) {
             if (m_Text[m_Pos] != '<') {
@@ -156,6 +156,33 @@ public:
     }
 
 private:
+    // TinyXML steps over a whole UTF-8 sequence on seeing its lead byte, without
+    // looking at what follows: a lead byte before "</a>" would hide the end tag from
+    // it, and one at the very end would take it past the terminating NUL.
+    static bool wellFormedUtf8(std::string_view text)
+    {
+        for (std::size_t i = 0; i < text.size();) {
+            const auto lead = static_cast<unsigned char>(text[i]);
+            std::size_t length = 1;
+            if (lead >= 0xc2 && lead <= 0xdf)
+                length = 2;
+            else if (lead >= 0xe0 && lead <= 0xef)
+                length = 3;
+            else if (lead >= 0xf0 && lead <= 0xf4)
+                length = 4;
+            else if (lead >= 0x80)
+                return false;
+            if (text.size() - i < length)
+                return false;
+            for (std::size_t k = 1; k < length; ++k) {
+                if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80)
+                    return false;
+            }
+            i += length;
+        }
+        return true;
+    }
+
     bool startsWith(std::string_view prefix) const
     {
         return m_Text.substr(m_Pos, prefix.size()) == prefix;
@@ -403,9 +430,11 @@ std::optional<PlistValue> parsePropertyList(const char* data, std::size_t size)
 {
     if (!data || size == 0)
         return std::nullopt;
-    const std::string text(data, size); // TinyXML wants a terminating NUL
-    if (!NestingScan(text).run())
+    if (!NestingScan(std::string_view(data, size)).run())
         return std::nullopt;
+    // TinyXML wants a terminating NUL; a few more are a margin for its look-ahead.
+    std::string text(data, size);
+    text.append(4, '\0');
 
     TiXmlDocument document;
     {

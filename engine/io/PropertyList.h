@@ -2,8 +2,9 @@
 //
 // A list is a <plist> element holding one <dict> or <array>; values are dict, array,
 // string, integer, real, <true/> and <false/>. Anything else (other elements, a dict
-// whose keys and values do not pair up, numbers that do not parse, nesting deeper than
-// kMaxPlistDepth) refuses the whole file: the reader answers nullopt and never throws.
+// whose keys and values do not pair up, numbers that do not parse, bytes that are not
+// UTF-8, nesting deeper than kMaxPlistDepth) refuses the whole file: the reader
+// answers nullopt and never throws.
 // The accessors never throw either: a missing key or a value of another kind gives
 // the caller's default. Depends on TinyXML and FileUtils.
 #pragma once

@@ -208,7 +208,7 @@ TEST_P(PlistMalformed, IsRefused)
 std::vector<MalformedCase> malformedCases()
 {
     const std::string deep(100000, ' ');
-    std::string openOnly, unknownDeep, commentTrick, declarationTrick, unknownTagTrick;
+    std::string openOnly, unknownDeep, commentTrick, declarationTrick, unknownTagTrick, leadByteTrick;
     for (int i = 0; i < 100000; ++i) {
         openOnly += "<array>";
         unknownDeep += "<a>";
@@ -216,6 +216,7 @@ std::vector<MalformedCase> malformedCases()
         commentTrick += "<a><!-- </a> -->";
         declarationTrick += "<a><?xml version=\"</a>\"?>";
         unknownTagTrick += "<a><1 x=\"></a>\">";
+        leadByteTrick += "<a>\xf4</a>";
     }
     return {
         {"Empty", ""},
@@ -252,6 +253,10 @@ std::vector<MalformedCase> malformedCases()
         {"DeepBehindComments", "<plist>" + commentTrick},
         {"DeepBehindDeclarations", "<plist>" + declarationTrick},
         {"DeepBehindUnknownTags", "<plist>" + unknownTagTrick},
+        {"DeepBehindLeadBytes", "<plist>" + leadByteTrick},
+        {"Utf8CutAtTheEnd", plist("<array/>") + "\xe2\x82"},
+        {"Utf8LeadByteBeforeMarkup", plist("<array><string>\xc3</string></array>")},
+        {"Latin1Text", plist("<array><string>caf\xe9</string></array>")},
         {"UnterminatedComment", plist("<array/><!-- no end")},
         {"UnquotedAttributeQuote", "<plist a=b\"c\"><array/></plist>"},
         {"LessThanInAttribute", "<plist a=\"<\"><array/></plist>"},
