@@ -1,6 +1,7 @@
 #include "engine/node/Menu.h"
 
 #include "engine/director/Director.h"
+#include "engine/node/Sprite.h"
 
 #include <algorithm>
 
@@ -92,6 +93,15 @@ void MenuItemSprite::unselected()
 {
     MenuItem::unselected();
     updateLook();
+}
+
+// --- MenuItemImage -----------------------------------------------------------------------
+
+bool MenuItemImage::init(const std::string& normalImage, const std::string& selectedImage,
+                         const std::string& disabledImage, Callback callback)
+{
+    auto look = [](const std::string& file) -> Node* { return file.empty() ? nullptr : Sprite::create(file); };
+    return MenuItemSprite::init(look(normalImage), look(selectedImage), look(disabledImage), std::move(callback));
 }
 
 // --- Menu --------------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace zen {
 
@@ -64,14 +66,28 @@ protected:
     Node* m_Disabled = nullptr;
 };
 
-// The image-button item of the game's menus; images come from files (see
-// MenuItemImage::create in the resources module) or from nodes.
+// The image-button item of the game's menus; its looks are sprites of image files
+// (through the texture cache) or any nodes. Null when the normal image is missing; a
+// missing pressed or disabled image (or an empty name) leaves that look out, and the
+// normal one shows instead.
 class MenuItemImage : public MenuItemSprite {
 public:
     static MenuItemImage* create(Node* normal, Node* pressed, Node* disabled, Callback callback)
     {
         return zen::create<MenuItemImage>(normal, pressed, disabled, std::move(callback));
     }
+    static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage, Callback callback)
+    {
+        return zen::create<MenuItemImage>(normalImage, selectedImage, std::string(), std::move(callback));
+    }
+    static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage,
+                                 const std::string& disabledImage, Callback callback)
+    {
+        return zen::create<MenuItemImage>(normalImage, selectedImage, disabledImage, std::move(callback));
+    }
+    using MenuItemSprite::init;
+    bool init(const std::string& normalImage, const std::string& selectedImage, const std::string& disabledImage,
+              Callback callback);
     const char* typeName() const override { return "MenuItemImage"; }
 };
 

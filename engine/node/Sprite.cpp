@@ -2,6 +2,9 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/resources/SpriteFrame.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 
 namespace zen {
 
@@ -9,6 +12,48 @@ bool Sprite::init()
 {
     setAnchorPoint({0.5f, 0.5f});
     return true;
+}
+
+bool Sprite::init(const std::string& imageFile) { return init(TextureCache::instance().addImage(imageFile)); }
+
+bool Sprite::init(Texture2D* texture)
+{
+    if (!texture || !init()) {
+        return false;
+    }
+    setTexture(texture);
+    return true;
+}
+
+bool Sprite::init(SpriteFrame* frame)
+{
+    if (!frame || !init()) {
+        return false;
+    }
+    setSpriteFrame(frame);
+    return true;
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName)
+{
+    return createWithSpriteFrame(SpriteFrameCache::instance().getSpriteFrameByName(frameName));
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame)
+{
+    if (!frame) {
+        return;
+    }
+    RefPtr<SpriteFrame> keep(frame); // the frame may be the one shown now
+    setTexture(frame->getTexture(), frame->getRect(), frame->isRotated());
+    setContentSize(frame->getOriginalSize());
+    m_ImageOffset = frame->getTrimmedOrigin();
+    m_Frame = keep;
+}
+
+void Sprite::setSpriteFrame(const std::string& frameName)
+{
+    setSpriteFrame(SpriteFrameCache::instance().getSpriteFrameByName(frameName));
 }
 
 Sprite::~Sprite()
@@ -27,6 +72,7 @@ void Sprite::setTexture(Texture2D* texture, const Rect& textureRect, bool rotate
         m_Texture->release();
     }
     m_Texture = texture;
+    m_Frame.reset();
     m_TextureRect = textureRect;
     m_Rotated = rotated;
     m_ImageOffset = {};
@@ -49,10 +95,11 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::u
     quad.textureRect = m_TextureRect;
     quad.textureRotated = m_Rotated;
     quad.size = m_TextureRect.size;
-    // Flips mirror the quad inside the content rectangle.
+    // Flips mirror the quad inside the content rectangle, trimmed margins included.
+    const Size& content = getContentSize();
     AffineTransform local{m_FlippedX ? -1.0f : 1.0f, 0, 0, m_FlippedY ? -1.0f : 1.0f,
-                          m_ImageOffset.x + (m_FlippedX ? quad.size.width : 0.0f),
-                          m_ImageOffset.y + (m_FlippedY ? quad.size.height : 0.0f)};
+                          m_FlippedX ? content.width - m_ImageOffset.x : m_ImageOffset.x,
+                          m_FlippedY ? content.height - m_ImageOffset.y : m_ImageOffset.y};
     quad.transform = nodeToWorld.concat(local);
     quad.color = {getColor().r, getColor().g, getColor().b, displayedOpacity};
     renderer.drawQuad(quad);

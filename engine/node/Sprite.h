@@ -1,8 +1,17 @@
 // A textured rectangle. Its content size is its image's (or frame's) size; an empty
 // sprite has no size and serves as a transform for its children.
+//
+// Made from an image file (through the texture cache), from a sprite frame (a frame
+// of a loaded atlas, by name or by pointer) or empty. A frame's content size is its
+// original (untrimmed) size, with the trimmed picture placed by the frame's offset.
+// Creation from a file or frame that does not exist gives null.
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/node/Node.h"
+#include "engine/resources/SpriteFrame.h"
+
+#include <string>
 
 namespace zen {
 
@@ -11,7 +20,14 @@ class Texture2D;
 class Sprite : public Node {
 public:
     static Sprite* create() { return zen::create<Sprite>(); }
+    static Sprite* create(const std::string& imageFile) { return zen::create<Sprite>(imageFile); }
+    static Sprite* createWithTexture(Texture2D* texture) { return zen::create<Sprite>(texture); }
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame) { return zen::create<Sprite>(frame); }
+    static Sprite* createWithSpriteFrameName(const std::string& frameName);
     bool init();
+    bool init(const std::string& imageFile);
+    bool init(Texture2D* texture);
+    bool init(SpriteFrame* frame);
     ~Sprite() override;
     const char* typeName() const override { return "Sprite"; }
 
@@ -24,6 +40,13 @@ public:
     // Where the (trimmed) image lies inside the content rectangle.
     void setImageOffset(Vec2 offset) { m_ImageOffset = offset; }
 
+    // Shows the frame: its texture rectangle, content size and trimming. Null, or a
+    // name no loaded atlas has, leaves the sprite as it is.
+    void setSpriteFrame(SpriteFrame* frame);
+    void setSpriteFrame(const std::string& frameName);
+    // The frame shown, null when the picture was set otherwise.
+    SpriteFrame* getSpriteFrame() const { return m_Frame.get(); }
+
     void setFlippedX(bool flipped) { m_FlippedX = flipped; }
     void setFlippedY(bool flipped) { m_FlippedY = flipped; }
     bool isFlippedX() const { return m_FlippedX; }
@@ -33,6 +56,7 @@ public:
 
 private:
     Texture2D* m_Texture = nullptr;
+    RefPtr<SpriteFrame> m_Frame;
     Rect m_TextureRect;
     bool m_Rotated = false;
     Vec2 m_ImageOffset;

@@ -1,0 +1,236 @@
+// Particle emission, motion and drawing.
+#include "engine/node/ParticleSystem.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/resources/ContentPath.h"
+#include "engine/resources/SpriteFrame.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zen {
+
+namespace {
+
+// Every emitter starts its own sequence from here: runs repeat exactly.
+constexpr std::uint32_t kRandomSeed = 0x2545F491u;
+
+float clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+
+std::uint8_t toByte(float unit) { return static_cast<std::uint8_t>(std::lround(clamp01(unit) * 255.0f)); }
+
+} // namespace
+
+bool ParticleSystem::init(const std::string& file)
+{
+    auto loaded = ParticleDescriptionCache::instance().descriptionForFile(file);
+    if (!loaded.description) {
+        return false;
+    }
+    const ParticleDescription& d = *loaded.description;
+    // The picture: an image beside the description, an image through the search
+    // paths, or a sprite frame of that name.
+    Texture2D* texture = nullptr;
+    if (isPlainRelativeName(d.texture)) {
+        texture = TextureCache::instance().addImage(folderOf(loaded.fullPath) + d.texture);
+        if (!texture) {
+            texture = TextureCache::instance().addImage(d.texture);
+        }
+    }
+    if (texture) {
+        m_Texture = texture;
+        m_TextureRect = Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
+    } else if (SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(d.texture)) {
+        m_Texture = frame->getTexture();
+        m_TextureRect = frame->getRect();
+        m_TextureRotated = frame->isRotated();
+    } else {
+        return false;
+    }
+    m_Description = loaded.description;
+    m_Duration = d.duration;
+    m_EmissionRate = d.emissionRate;
+    m_MaxParticles = d.maxParticles;
+    m_PositionType = static_cast<ParticlePositionType>(d.positionType);
+    m_RandomState = kRandomSeed;
+    resetSystem();
+    return true;
+}
+
+void ParticleSystem::stopSystem()
+{
+    m_Emitting = false;
+    m_EmitCounter = 0.0;
+}
+
+void ParticleSystem::resetSystem()
+{
+    m_Emitting = true;
+    m_Elapsed = 0.0;
+    m_EmitCounter = 0.0;
+    m_Particles.clear();
+}
+
+void ParticleSystem::onEnter()
+{
+    Node::onEnter();
+    // Scheduled on every entry: clean-up on removal drops the update, and an emitter
+    // may be added again.
+    scheduleUpdate();
+}
+
+float ParticleSystem::random11()
+{
+    // xorshift32: small, fast, and the same on every platform.
+    m_RandomState ^= m_RandomState << 13;
+    m_RandomState ^= m_RandomState >> 17;
+    m_RandomState ^= m_RandomState << 5;
+    return static_cast<float>(double(m_RandomState) / 4294967295.0 * 2.0 - 1.0);
+}
+
+void ParticleSystem::emit(const AffineTransform& frame)
+{
+    const ParticleDescription& d = *m_Description;
+    Particle p;
+    // The order of the draws is fixed: a description replays the same particles.
+    p.life = std::max(0.0f, d.life + d.lifeVariance * random11());
+    p.pos = {d.sourcePositionVarianceX * random11(), d.sourcePositionVarianceY * random11()};
+    ParticleColor start{}, end{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        start[i] = clamp01(d.startColor[i] + d.startColorVariance[i] * random11());
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        end[i] = clamp01(d.endColor[i] + d.endColorVariance[i] * random11());
+    }
+    const float startSize = std::max(0.0f, d.startSize + d.startSizeVariance * random11());
+    const float endSize = std::max(0.0f, d.endSize + d.endSizeVariance * random11());
+    const float angle = degreesToRadians(d.angle + d.angleVariance * random11());
+    const float speed = d.speed + d.speedVariance * random11();
+
+    const float perSecond = p.life > 0.0f ? 1.0f / p.life : 0.0f;
+    p.color = start;
+    for (std::size_t i = 0; i < 4; ++i) {
+        p.deltaColor[i] = (end[i] - start[i]) * perSecond;
+    }
+    p.size = startSize;
+    p.deltaSize = d.endSize == ParticleDescription::kKeepStartSize ? 0.0f : (endSize - startSize) * perSecond;
+    p.rotation = d.startSpin;
+    p.deltaRotation = (d.endSpin - d.startSpin) * perSecond;
+    p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+    p.radialAccel = d.radialAccel;
+    p.tangentialAccel = d.tangentialAccel;
+    p.frame = frame;
+    m_Particles.push_back(p);
+}
+
+void ParticleSystem::step(Particle& p, float dt) const
+{
+    Vec2 radial;
+    if (!p.pos.isZero()) {
+        radial = p.pos * (1.0f / p.pos.length());
+    }
+    const Vec2 tangential{-radial.y, radial.x};
+    const Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel +
+                       Vec2{m_Description->gravityX, m_Description->gravityY};
+    p.velocity += accel * dt;
+    p.pos += p.velocity * dt;
+    for (std::size_t i = 0; i < 4; ++i) {
+        p.color[i] += p.deltaColor[i] * dt;
+    }
+    p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+    p.rotation += p.deltaRotation * dt;
+}
+
+void ParticleSystem::update(float dt)
+{
+    if (m_Emitting) {
+        if (m_EmissionRate > 0.0f) {
+            AffineTransform frame;
+            if (m_PositionType == ParticlePositionType::Free) {
+                frame = getNodeToWorldTransform();
+            } else if (m_PositionType == ParticlePositionType::Relative) {
+                frame = getNodeToParentTransform();
+            }
+            const double interval = 1.0 / m_EmissionRate;
+            const auto most = static_cast<std::size_t>(m_MaxParticles);
+            if (m_Particles.size() < most) {
+                m_EmitCounter += dt;
+            }
+            while (m_Particles.size() < most && m_EmitCounter > interval) {
+                emit(frame);
+                m_EmitCounter -= interval;
+            }
+        }
+        m_Elapsed += dt;
+        if (m_Duration >= 0.0f && m_Elapsed > m_Duration) {
+            stopSystem();
+        }
+    }
+    for (std::size_t i = 0; i < m_Particles.size();) {
+        Particle& p = m_Particles[i];
+        p.life -= dt;
+        if (p.life > 0.0f) {
+            step(p, dt);
+            ++i;
+        } else {
+            p = m_Particles.back();
+            m_Particles.pop_back();
+        }
+    }
+    if (m_AutoRemove && !m_Emitting && m_Particles.empty()) {
+        // The scheduler holds this node for the length of the call: removing here is safe.
+        removeFromParentAndCleanup(true);
+    }
+}
+
+AffineTransform ParticleSystem::particleToWorld(const Particle& p, const AffineTransform& base) const
+{
+    const float half = p.size * 0.5f;
+    float c = 1.0f, s = 0.0f;
+    if (p.rotation != 0.0f) {
+        const float radians = -degreesToRadians(p.rotation); // clockwise, as nodes turn
+        c = std::cos(radians);
+        s = std::sin(radians);
+    }
+    // Rotate about the particle's centre, then place the centre at its position.
+    const AffineTransform local{c, s, -s, c, p.pos.x - c * half + s * half, p.pos.y - s * half - c * half};
+    return base.concat(local);
+}
+
+void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity)
+{
+    if (m_Particles.empty()) {
+        return;
+    }
+    AffineTransform parentToWorld;
+    if (m_PositionType == ParticlePositionType::Relative && getParent()) {
+        parentToWorld = getParent()->getNodeToWorldTransform();
+    }
+    Quad quad;
+    quad.texture = m_Texture.get();
+    quad.textureRect = m_TextureRect;
+    quad.textureRotated = m_TextureRotated;
+    const Color3B& tint = getColor();
+    for (const Particle& p : m_Particles) {
+        if (p.size <= 0.0f) {
+            continue;
+        }
+        AffineTransform base = nodeToWorld;
+        if (m_PositionType == ParticlePositionType::Free) {
+            base = p.frame;
+        } else if (m_PositionType == ParticlePositionType::Relative) {
+            base = parentToWorld.concat(p.frame);
+        }
+        quad.transform = particleToWorld(p, base);
+        quad.size = {p.size, p.size};
+        quad.color = {static_cast<std::uint8_t>(toByte(p.color[0]) * tint.r / 255),
+                      static_cast<std::uint8_t>(toByte(p.color[1]) * tint.g / 255),
+                      static_cast<std::uint8_t>(toByte(p.color[2]) * tint.b / 255),
+                      static_cast<std::uint8_t>(toByte(p.color[3]) * displayedOpacity / 255)};
+        renderer.drawQuad(quad);
+    }
+}
+
+} // namespace zen

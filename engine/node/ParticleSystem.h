@@ -1,0 +1,103 @@
+// Particle emitters made from description files (see ParticleDescription).
+//
+// An emitter emits at its rate while active, for its duration (or for ever), up to
+// its most particles alive; each particle lives its life moving under gravity and
+// the radial and tangential accelerations, changing size, colour and spin from start
+// to end. Where particles live is the position type: free (they stay in the world
+// where they were emitted), relative (they stay in the emitter's parent: moving the
+// emitter leaves them, moving the parent takes them along) or grouped (they move with
+// the emitter). With auto-remove, an emitter whose duration is over and whose last
+// particle has died removes itself from its parent, with clean-up.
+//
+// The emitter advances once per frame while it is in the running scene and not
+// paused. Its randomness comes from a generator of its own with a fixed seed, never
+// from the C library's rand(): the game's own sequence of rand() draws is behaviour,
+// and emitters must not disturb it. Each live particle draws one quad of the
+// particle texture. Depends on the description cache, the texture and frame caches.
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/node/Node.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/ParticleDescription.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zen {
+
+enum class ParticlePositionType { Free = 0, Relative = 1, Grouped = 2 };
+
+class ParticleSystem : public Node {
+public:
+    // Null when the file is missing or refused, or its texture cannot be found (as an
+    // image beside the file, an image through the search paths, or a sprite frame).
+    static ParticleSystem* create(const std::string& file) { return zen::create<ParticleSystem>(file); }
+    bool init(const std::string& file);
+    const char* typeName() const override { return "ParticleSystem"; }
+
+    void setPositionType(ParticlePositionType type) { m_PositionType = type; }
+    ParticlePositionType getPositionType() const { return m_PositionType; }
+    void setAutoRemoveOnFinish(bool autoRemove) { m_AutoRemove = autoRemove; }
+    bool isAutoRemoveOnFinish() const { return m_AutoRemove; }
+
+    // Stops emitting; the particles alive live out their lives.
+    void stopSystem();
+    // Starts over: no particles, emitting again for the whole duration.
+    void resetSystem();
+    // True while emitting. (Node::isActive, whether timers may run, is another thing.)
+    bool isActive() const { return m_Emitting; }
+    std::size_t getParticleCount() const { return m_Particles.size(); }
+
+    float getDuration() const { return m_Duration; }
+    void setDuration(float seconds) { m_Duration = seconds; }
+    float getEmissionRate() const { return m_EmissionRate; }
+    void setEmissionRate(float perSecond) { m_EmissionRate = perSecond > 0.0f ? perSecond : 0.0f; }
+    int getTotalParticles() const { return m_MaxParticles; }
+    bool isBlendAdditive() const { return m_Description->blendAdditive; }
+    Texture2D* getTexture() const { return m_Texture.get(); }
+
+    void onEnter() override;
+    void update(float dt) override;
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
+
+private:
+    struct Particle {
+        Vec2 pos;      // in the particle's frame, from the emission centre
+        Vec2 velocity; // points per second
+        float radialAccel = 0, tangentialAccel = 0;
+        float size = 0, deltaSize = 0;
+        float rotation = 0, deltaRotation = 0;
+        ParticleColor color{}, deltaColor{};
+        float life = 0; // seconds left
+        // Free: the emitter's node-to-world transform at emission; relative: its
+        // node-to-parent transform; grouped: unused.
+        AffineTransform frame;
+    };
+
+    // Uniform in [-1, 1].
+    float random11();
+    void emit(const AffineTransform& frame);
+    void step(Particle& p, float dt) const;
+    AffineTransform particleToWorld(const Particle& p, const AffineTransform& base) const;
+
+    std::shared_ptr<const ParticleDescription> m_Description;
+    RefPtr<Texture2D> m_Texture;
+    Rect m_TextureRect;
+    bool m_TextureRotated = false;
+
+    ParticlePositionType m_PositionType = ParticlePositionType::Free;
+    float m_Duration = -1.0f;
+    float m_EmissionRate = 0.0f;
+    int m_MaxParticles = 0;
+    bool m_AutoRemove = false;
+    bool m_Emitting = true;
+    double m_Elapsed = 0.0;
+    double m_EmitCounter = 0.0;
+    std::uint32_t m_RandomState = 0;
+    std::vector<Particle> m_Particles;
+};
+
+} // namespace zen

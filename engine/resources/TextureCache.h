@@ -1,0 +1,77 @@
+// The texture cache: one Texture2D per image file, loaded on first use.
+//
+// Images are decoded with stb_image (PNG and the other formats it knows). Headless
+// runs need only sizes, which come from the image header without decoding; with
+// setKeepPixels(true) the cache also decodes RGBA pixels, which the desktop renderer
+// turns into GPU textures. A missing, unreadable or undecodable file gives null. The
+// cache holds one reference to each texture; sprites, frames and fonts hold their
+// own, so dropping a texture from the cache never pulls it from under them.
+// Depends on FileUtils and libstb.
+#pragma once
+
+#include "engine/render/Texture2D.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zen {
+
+// The largest side accepted, in pixels: larger claims in a header are refused rather
+// than allocated.
+inline constexpr int kMaxTextureSide = 16384;
+
+struct ImageSize {
+    int width = 0;
+    int height = 0;
+};
+
+// Size from the header alone; nullopt when the bytes are not an image stb knows, or
+// a side is 0 or above kMaxTextureSide.
+std::optional<ImageSize> readImageSize(const unsigned char* data, std::size_t size);
+
+// Whole decode to 8-bit RGBA, rows from the top; nullopt when it fails.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+std::optional<DecodedImage> decodeImageRGBA(const unsigned char* data, std::size_t size);
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // With pixels kept, textures loaded from now on carry RGBA pixels, and a cached
+    // texture loaded without them gets them when it is next asked for.
+    void setKeepPixels(bool keep) { m_KeepPixels = keep; }
+    bool isKeepPixels() const { return m_KeepPixels; }
+
+    // The texture of an image file (a name through the search paths, or a full
+    // path); cached under the file's full path. Null when there is no such image.
+    Texture2D* addImage(const std::string& file);
+    // The cached texture of a file, without loading; null when not loaded.
+    Texture2D* getTextureForKey(const std::string& file) const;
+
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& file);
+    // Drops the textures nothing but the cache holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    std::size_t getTextureCount() const { return m_Textures.size(); }
+
+private:
+    TextureCache() = default;
+    bool loadPixels(Texture2D& texture, const std::vector<unsigned char>& bytes) const;
+
+    std::map<std::string, Texture2D*> m_Textures; // full path -> texture, retained
+    bool m_KeepPixels = false;
+};
+
+} // namespace zen

@@ -1,0 +1,319 @@
+#include "engine/node/ParticleSystem.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "support/EngineTest.h"
+#include "tests/engine/resources/ContentFixture.h"
+
+#include <cstdlib>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zen::test {
+namespace {
+
+struct RecordingRenderer : Renderer {
+    std::vector<Quad> quads;
+    void drawQuad(const Quad& quad) override { quads.push_back(quad); }
+};
+
+// A description from key/value lines; later keys override earlier ones.
+class Description {
+public:
+    Description()
+    {
+        set("texture", "<string>dot.png</string>");
+        set("duration", "<real>1.0</real>");
+        set("maxParticles", "<integer>100</integer>");
+        set("emissionRate", "<real>30</real>");
+        set("life", "<real>0.5</real>");
+        set("startSize", "<real>4</real>");
+        set("endSize", "<real>-1</real>");
+    }
+    Description& set(const std::string& key, const std::string& value)
+    {
+        m_Entries[key] = value;
+        return *this;
+    }
+    Description& drop(const std::string& key)
+    {
+        m_Entries.erase(key);
+        return *this;
+    }
+    std::string text() const
+    {
+        std::string body;
+        for (const auto& [key, value] : m_Entries)
+            body += "<key>" + key + "</key>" + value;
+        return ContentFixture::plistDict(body);
+    }
+
+private:
+    std::map<std::string, std::string> m_Entries;
+};
+
+class ParticleTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        content.writePng("fx/dot.png", 4, 4);
+    }
+    ParticleSystem* make(const Description& d, const std::string& name = "fx/p.plist")
+    {
+        content.write(name, d.text());
+        ParticleDescriptionCache::instance().removeAll(); // each test rewrites the file
+        return ParticleSystem::create(name);
+    }
+    std::vector<Quad> draw()
+    {
+        RecordingRenderer renderer;
+        director().drawScene(renderer);
+        return renderer.quads;
+    }
+    ContentFixture content;
+};
+
+TEST_F(ParticleTest, EmitsAtItsRateForItsDurationThenAutoRemoves)
+{
+    RefPtr<ParticleSystem> p = make(Description().set("life", "<real>0.3</real>"));
+    ASSERT_TRUE(p);
+    p->setAutoRemoveOnFinish(true);
+    scene()->addChild(p.get());
+    director().stepSeconds(0.25);
+    // 30 a second for a quarter second, none yet dead.
+    EXPECT_NEAR(double(p->getParticleCount()), 7.5, 1.0);
+    EXPECT_TRUE(p->isActive());
+    director().stepSeconds(0.75);
+    EXPECT_FALSE(p->isActive()); // the second is over
+    EXPECT_GT(p->getParticleCount(), 0u);
+    EXPECT_EQ(p->getParent(), scene());
+    director().stepSeconds(0.35); // the last particle has died
+    EXPECT_EQ(p->getParent(), nullptr);
+    EXPECT_TRUE(scene()->getChildren().empty());
+}
+
+TEST_F(ParticleTest, EndlessEmitterStopsOnlyWhenTold)
+{
+    RefPtr<ParticleSystem> p = make(Description().set("duration", "<real>-1</real>"));
+    ASSERT_TRUE(p);
+    p->setAutoRemoveOnFinish(true);
+    scene()->addChild(p.get());
+    director().stepSeconds(30);
+    EXPECT_TRUE(p->isActive());
+    EXPECT_NEAR(double(p->getParticleCount()), 15.0, 1.0); // rate x life
+    p->stopSystem();
+    director().stepSeconds(0.6);
+    EXPECT_EQ(p->getParent(), nullptr);
+}
+
+TEST_F(ParticleTest, ResetStartsOverWithoutAutoRemove)
+{
+    ParticleSystem* p = make(Description().set("duration", "<real>0.2</real>"));
+    scene()->addChild(p);
+    director().stepSeconds(1.0);
+    EXPECT_FALSE(p->isActive());
+    EXPECT_EQ(p->getParticleCount(), 0u);
+    EXPECT_EQ(p->getParent(), scene()); // stays without auto-remove
+    p->resetSystem();
+    EXPECT_TRUE(p->isActive());
+    director().stepSeconds(0.1);
+    EXPECT_GT(p->getParticleCount(), 0u);
+}
+
+TEST_F(ParticleTest, NeverMoreThanMaxParticles)
+{
+    ParticleSystem* p = make(Description().set("maxParticles", "<integer>5</integer>").set("emissionRate", "<real>1000</real>"));
+    scene()->addChild(p);
+    director().stepFrames(3);
+    EXPECT_EQ(p->getParticleCount(), 5u);
+    EXPECT_EQ(draw().size(), 5u);
+}
+
+TEST_F(ParticleTest, RunsOnlyInTheRunningSceneAndUnpaused)
+{
+    ParticleSystem* outside = make(Description());
+    outside->retain();
+    director().stepSeconds(0.5);
+    EXPECT_EQ(outside->getParticleCount(), 0u);
+
+    ParticleSystem* paused = make(Description(), "fx/q.plist");
+    scene()->addChild(paused);
+    paused->pause();
+    director().stepSeconds(0.5);
+    EXPECT_EQ(paused->getParticleCount(), 0u);
+
+    // Removed with clean-up and added again, it runs again.
+    scene()->addChild(outside);
+    outside->removeFromParentAndCleanup(true);
+    scene()->addChild(outside);
+    director().stepSeconds(0.5);
+    EXPECT_GT(outside->getParticleCount(), 0u);
+    outside->release();
+}
+
+TEST_F(ParticleTest, LeavesTheGamesRandomSequenceAlone)
+{
+    std::srand(1234);
+    std::vector<int> expected = {std::rand(), std::rand(), std::rand()};
+    ParticleSystem* p = make(Description()
+                                 .set("lifeVariance", "<real>0.2</real>")
+                                 .set("angleVariance", "<real>180</real>")
+                                 .set("speed", "<real>50</real>")
+                                 .set("speedVariance", "<real>20</real>")
+                                 .set("sourcePositionVarianceX", "<real>10</real>"));
+    std::srand(1234);
+    scene()->addChild(p);
+    director().stepSeconds(1.0);
+    draw();
+    ASSERT_GT(p->getParticleCount(), 0u);
+    EXPECT_EQ((std::vector<int>{std::rand(), std::rand(), std::rand()}), expected);
+}
+
+TEST_F(ParticleTest, TwoEmittersOfOneFileGiveTheSameParticles)
+{
+    Description d;
+    d.set("angleVariance", "<real>180</real>").set("speed", "<real>50</real>").set("speedVariance", "<real>20</real>");
+    RefPtr<ParticleSystem> a = make(d);
+    director().stepSeconds(0.3); // the second one starts later: the sequence is per emitter
+    RefPtr<ParticleSystem> b = ParticleSystem::create("fx/p.plist");
+    ASSERT_TRUE(a && b);
+    scene()->addChild(a.get());
+    director().stepSeconds(0.5);
+    std::vector<Quad> first = draw();
+    a->removeFromParent();
+    scene()->addChild(b.get());
+    director().stepSeconds(0.5);
+    std::vector<Quad> second = draw();
+    ASSERT_EQ(first.size(), second.size());
+    ASSERT_FALSE(first.empty());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].transform.apply({0, 0}), second[i].transform.apply({0, 0})) << i;
+    }
+}
+
+struct PositionTypeCase {
+    const char* name;
+    ParticlePositionType type;
+    Vec2 centreAfterMoves; // the particle's centre once the emitter and its parent moved
+};
+void PrintTo(const PositionTypeCase& row, std::ostream* out) { *out << row.name; }
+
+class ParticlePositionTypes : public ParticleTest, public ::testing::WithParamInterface<PositionTypeCase> {};
+
+TEST_P(ParticlePositionTypes, DecideWhatCarriesTheParticles)
+{
+    // One still particle that lives long, emitted at (110, 220) in the world.
+    ParticleSystem* p = make(Description()
+                                 .set("maxParticles", "<integer>1</integer>")
+                                 .set("emissionRate", "<real>1000</real>")
+                                 .set("life", "<real>10</real>"));
+    ASSERT_NE(p, nullptr);
+    p->setPositionType(GetParam().type);
+    Node* parent = Node::create();
+    parent->setPosition(100, 200);
+    p->setPosition(10, 20);
+    parent->addChild(p);
+    scene()->addChild(parent);
+    director().stepFrame();
+    ASSERT_EQ(p->getParticleCount(), 1u);
+    std::vector<Quad> before = draw();
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before[0].transform.apply({2, 2}), (Vec2{110, 220}));
+
+    p->setPosition(60, 20);     // the emitter moves 50 right
+    parent->setPosition(100, 300); // its parent moves 100 up
+    std::vector<Quad> after = draw();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].transform.apply({2, 2}), GetParam().centreAfterMoves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ParticlePositionTypes,
+                         ::testing::Values(PositionTypeCase{"Free", ParticlePositionType::Free, {110, 220}},
+                                           PositionTypeCase{"Relative", ParticlePositionType::Relative, {110, 320}},
+                                           PositionTypeCase{"Grouped", ParticlePositionType::Grouped, {160, 320}}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ParticleTest, ParticlesMoveFadeAndFall)
+{
+    // Straight up at 60 points a second under 60 points a second squared of gravity
+    // down; fading from opaque to clear over its 2 s life.
+    ParticleSystem* p = make(Description()
+                                 .set("maxParticles", "<integer>1</integer>")
+                                 .set("emissionRate", "<real>1000</real>")
+                                 .set("life", "<real>2</real>")
+                                 .set("angle", "<real>90</real>")
+                                 .set("speed", "<real>60</real>")
+                                 .set("gravityY", "<real>-60</real>")
+                                 .set("startColor", "<array><real>1</real><real>0.5</real><real>0</real><real>1</real></array>")
+                                 .set("endColor", "<array><real>1</real><real>0.5</real><real>0</real><real>0</real></array>"));
+    p->setPositionType(ParticlePositionType::Grouped);
+    scene()->addChild(p);
+    director().stepSeconds(1.0);
+    std::vector<Quad> quads = draw();
+    ASSERT_EQ(quads.size(), 1u);
+    Vec2 centre = quads[0].transform.apply({2, 2});
+    EXPECT_NEAR(centre.x, 0.0, 1e-3);
+    EXPECT_NEAR(centre.y, 30.0, 1.5); // 60 t - 30 t^2 at t = 1
+    EXPECT_EQ(quads[0].color.r, 255);
+    EXPECT_EQ(quads[0].color.g, 128);
+    EXPECT_NEAR(quads[0].color.a, 128, 3);
+}
+
+TEST_F(ParticleTest, TextureMayBeASpriteFrame)
+{
+    content.writePng("fx/sheet.png", 32, 32);
+    content.writeAtlas("fx/sheet.plist", {{"spark.png", "{{8,8},{6,6}}"}}, "sheet.png");
+    ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("fx/sheet.plist"));
+    ParticleSystem* p = make(Description().set("texture", "<string>spark.png</string>"));
+    ASSERT_NE(p, nullptr);
+    scene()->addChild(p);
+    director().stepSeconds(0.2);
+    std::vector<Quad> quads = draw();
+    ASSERT_FALSE(quads.empty());
+    EXPECT_EQ(quads[0].textureRect, (Rect{8, 8, 6, 6}));
+}
+
+struct BadDescription {
+    const char* name;
+    std::string text;
+};
+void PrintTo(const BadDescription& row, std::ostream* out) { *out << row.name; }
+
+class ParticleRefuses : public ParticleTest, public ::testing::WithParamInterface<BadDescription> {};
+
+TEST_P(ParticleRefuses, GivingNull)
+{
+    content.write("fx/bad.plist", GetParam().text);
+    EXPECT_EQ(ParticleSystem::create("fx/bad.plist"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, ParticleRefuses,
+    ::testing::Values(
+        BadDescription{"NotAPlist", "texture = dot.png"},
+        BadDescription{"RootIsAnArray", "<plist><array><real>1</real></array></plist>"},
+        BadDescription{"NoTexture", Description().drop("texture").text()},
+        BadDescription{"NoDuration", Description().drop("duration").text()},
+        BadDescription{"NoMaxParticles", Description().drop("maxParticles").text()},
+        BadDescription{"NoEmissionRate", Description().drop("emissionRate").text()},
+        BadDescription{"NoLife", Description().drop("life").text()},
+        BadDescription{"DurationIsText", Description().set("duration", "<string>long</string>").text()},
+        BadDescription{"NegativeMaxParticles", Description().set("maxParticles", "<integer>-1</integer>").text()},
+        BadDescription{"AbsurdMaxParticles", Description().set("maxParticles", "<integer>1000000000</integer>").text()},
+        BadDescription{"NegativeRate", Description().set("emissionRate", "<real>-3</real>").text()},
+        BadDescription{"HugeSpeed", Description().set("speed", "<real>1e300</real>").text()},
+        BadDescription{"PositionTypeThree", Description().set("positionType", "<integer>3</integer>").text()},
+        BadDescription{"ColourOfThree", Description().set("startColor", "<array><real>1</real><real>1</real><real>1</real></array>").text()},
+        BadDescription{"ColourOfText", Description().set("endColor", "<array><real>1</real><real>1</real><real>1</real><string>a</string></array>").text()},
+        BadDescription{"AdditiveIsText", Description().set("blendAdditive", "<string>yes</string>").text()},
+        BadDescription{"TextureMissing", Description().set("texture", "<string>absent.png</string>").text()},
+        BadDescription{"TextureEmpty", Description().set("texture", "<string></string>").text()}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ParticleTest, MissingFileGivesNull) { EXPECT_EQ(ParticleSystem::create("fx/absent.plist"), nullptr); }
+
+} // namespace
+} // namespace zen::test

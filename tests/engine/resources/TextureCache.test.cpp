@@ -1,0 +1,128 @@
+#include "engine/resources/TextureCache.h"
+
+#include "engine/node/Sprite.h"
+#include "support/EngineTest.h"
+#include "tests/engine/resources/ContentFixture.h"
+
+#include <ostream>
+#include <string>
+
+namespace zen::test {
+namespace {
+
+class TextureCacheTest : public EngineTest {
+protected:
+    TextureCache& cache() { return TextureCache::instance(); }
+    ContentFixture content;
+};
+
+TEST_F(TextureCacheTest, LoadsSizesOnceByNameOrFullPath)
+{
+    std::string path = content.writePng("img/box.png", 6, 3);
+    Texture2D* byName = cache().addImage("img/box.png");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName->getPixelsWide(), 6);
+    EXPECT_EQ(byName->getPixelsHigh(), 3);
+    EXPECT_TRUE(byName->getPixels().empty()); // headless: sizes only
+    EXPECT_EQ(cache().addImage(path), byName);
+    EXPECT_EQ(cache().getTextureForKey("img/box.png"), byName);
+    EXPECT_EQ(cache().getTextureCount(), 1u);
+}
+
+// The bytes of a PNG signature and header chunk claiming the given size (no data).
+std::string pngHeader(unsigned width, unsigned height)
+{
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    bytes += std::string("\0\0\0\x0dIHDR", 8);
+    for (unsigned v : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes += char((v >> shift) & 0xFF);
+        }
+    }
+    bytes += std::string("\x08\x06\0\0\0", 5); // 8-bit RGBA
+    bytes += std::string("\0\0\0\0", 4);       // CRC, not checked by the header read
+    return bytes;
+}
+
+struct BadImage {
+    const char* name;
+    std::string bytes;
+};
+void PrintTo(const BadImage& row, std::ostream* out) { *out << row.name; }
+
+class TextureCacheRefuses : public TextureCacheTest, public ::testing::WithParamInterface<BadImage> {};
+
+TEST_P(TextureCacheRefuses, GivingNull)
+{
+    content.write("bad.png", GetParam().bytes);
+    EXPECT_EQ(cache().addImage("bad.png"), nullptr);
+    cache().setKeepPixels(true);
+    EXPECT_EQ(cache().addImage("bad.png"), nullptr);
+    EXPECT_EQ(cache().getTextureCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, TextureCacheRefuses,
+                         ::testing::Values(BadImage{"Empty", ""}, BadImage{"Text", "not an image at all"},
+                                           BadImage{"CutSignature", "\x89PNG\r\n"},
+                                           BadImage{"ZeroWidth", pngHeader(0, 4)},
+                                           BadImage{"Huge", pngHeader(kMaxTextureSide + 1, 1)}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(TextureCacheTest, MissingFileGivesNull)
+{
+    EXPECT_EQ(cache().addImage("nowhere.png"), nullptr);
+    EXPECT_EQ(cache().addImage(""), nullptr);
+    EXPECT_EQ(cache().getTextureForKey("nowhere.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, HeaderOnlyImageHasASizeButNoPixels)
+{
+    // Headless reads only the header, so an image whose data is cut off still has a
+    // size; decoding it for pixels fails, and then there is no texture.
+    content.write("cut.png", pngHeader(5, 7));
+    Texture2D* texture = cache().addImage("cut.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 5);
+    cache().removeAllTextures();
+    cache().setKeepPixels(true);
+    EXPECT_EQ(cache().addImage("cut.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, KeepPixelsDecodesRgbaRowsFromTheTop)
+{
+    content.writePng("px.png", 2, 2, [](int x, int y) { return x == 1 && y == 0 ? 0x11223344u : 0xFFFFFFFFu; });
+    Texture2D* sizeOnly = cache().addImage("px.png");
+    ASSERT_NE(sizeOnly, nullptr);
+    ASSERT_TRUE(sizeOnly->getPixels().empty());
+    cache().setKeepPixels(true);
+    // The same texture, now with its pixels.
+    Texture2D* texture = cache().addImage("px.png");
+    ASSERT_EQ(texture, sizeOnly);
+    const auto& px = texture->getPixels();
+    ASSERT_EQ(px.size(), 16u);
+    EXPECT_EQ((std::vector<std::uint8_t>(px.begin() + 4, px.begin() + 8)), (std::vector<std::uint8_t>{0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(px[0], 0xFF);
+}
+
+TEST_F(TextureCacheTest, RemovingUnusedKeepsWhatSpritesHold)
+{
+    content.writePng("held.png", 4, 4);
+    content.writePng("loose.png", 4, 4);
+    Sprite* sprite = Sprite::create("held.png");
+    ASSERT_NE(sprite, nullptr);
+    scene()->addChild(sprite);
+    ASSERT_NE(cache().addImage("loose.png"), nullptr);
+    director().stepFrame(); // the pool lets go of the sprite's creation reference
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cache().getTextureCount(), 1u);
+    EXPECT_EQ(cache().getTextureForKey("loose.png"), nullptr);
+    EXPECT_EQ(cache().getTextureForKey("held.png"), sprite->getTexture());
+
+    // Dropping everything leaves the sprite's texture alive with the sprite.
+    cache().removeAllTextures();
+    EXPECT_EQ(cache().getTextureCount(), 0u);
+    EXPECT_EQ(sprite->getTexture()->getPixelsWide(), 4);
+}
+
+} // namespace
+} // namespace zen::test
