@@ -1,0 +1,137 @@
+// PlayNumLayer: what the HUD shows at moments of a level: the level banner, the
+// warning shake, the bonus counter flying to the score, and the play-over that hands
+// the scene to the result board.
+//
+// The play layer is the HUD's parent; its pause menu is reached by tag, so hud/
+// needs no play/ header except the shake action.
+#include "hud/PlayNumLayer.h"
+
+#include "core/GameGlobalMgr.h"
+#include "core/SoundMgr.h"
+#include "core/host/HostBridge.h"
+#include "engine/action/Actions.h"
+#include "engine/node/Label.h"
+#include "engine/node/Menu.h"
+#include "engine/node/Sprite.h"
+#include "hud/ClockText.h"
+#include "hud/HudActions.h"
+#include "hud/HudNodes.h"
+#include "play/ShakeAction.h"
+
+#include <cstdio>
+
+using zen::Vec2;
+
+namespace {
+
+constexpr int kPauseMenuTag = 21;
+
+} // namespace
+
+void PlayNumLayer::StartGameShowLevel(float dt)
+{
+    (void)dt;
+    if (m_CurLevel <= 1000) {
+        SlideBannerPiece(NewHudImage("ui_zi_gq.png"), {-60.0f, 250.0f}, {340.0f, 250.0f}, 1.2f);
+        char text[kHudTextSize];
+        std::sprintf(text, "%d", m_CurLevel);
+        SlideBannerPiece(NewHudLabel("sz3.fnt", text), {860.0f, 256.0f}, {480.0f, 256.0f}, 1.2f);
+    } else {
+        SlideBannerPiece(NewHudImage("ui_bon.png"), {-60.0f, 250.0f}, {330.0f, 250.0f}, 1.5f);
+        SlideBannerPiece(NewHudImage("ui_tim.png"), {860.0f, 250.0f}, {490.0f, 250.0f}, 1.5f);
+    }
+}
+
+void PlayNumLayer::SlideBannerPiece(zen::Node* piece, Vec2 from, Vec2 to, float wait)
+{
+    if (!PlaceHudNode(m_ContentLayer, piece, from)) {
+        return;
+    }
+    piece->runAction(zen::Sequence::create({zen::MoveTo::create(0.4f, to), zen::DelayTime::create(wait),
+                                            zen::MoveTo::create(0.4f, from),
+                                            zen::CallFuncN::create([this](zen::Node* node) { RemoveItselfCall(node); })}));
+}
+
+void PlayNumLayer::ShakeTheLimite()
+{
+    if (m_GameMode == 1) {
+        return;
+    }
+    if (m_LimitIcon) {
+        // Warnings can overlap (knives leaving one after another): each shake returns
+        // the icon to where it stood when it began, so a shake begun mid-shake would
+        // leave the icon off its place. Every shake begins from the icon's rest spot.
+        m_LimitIcon->setPosition(m_LimitIconHome);
+        if (zen::ActionInterval* shake = ShakeAction::create(1.0f, 8.0f)) {
+            m_LimitIcon->runAction(shake);
+        }
+    }
+    if (m_TargetType == 2 && m_NeedFruitSprite) {
+        auto* throb = zen::Sequence::create({zen::ScaleTo::create(0.4f, 0.9f), zen::ScaleTo::create(0.4f, 0.6f)});
+        m_NeedFruitSprite->runAction(zen::Repeat::create(throb, 3));
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Bonus stage: the big cut counter flies to the score
+// ---------------------------------------------------------------------------------
+
+void PlayNumLayer::CutNumCallScore()
+{
+    if (!m_CutNumLabel) {
+        return;
+    }
+    m_CutNumLabel->runAction(zen::Sequence::create(
+        {zen::MoveTo::create(0.8f, {40.0f, 400.0f}),
+         zen::CallFuncN::create([this](zen::Node* node) { BigBowCallScore(node); })}));
+}
+
+void PlayNumLayer::BigBowCallScore(zen::Node* node)
+{
+    (void)node;
+    CSoundMgr::instance()->PlayEffect("ZS_score_1.mp3");
+    if (m_CutNumLabel) {
+        m_CutNumLabel->removeFromParentAndCleanup(true);
+        // Cuts can still come in the stage's last seconds; they must not reach the
+        // removed label.
+        m_CutNumLabel = nullptr;
+    }
+    if (!m_ScoreLabel) {
+        return;
+    }
+    char text[kHudTextSize];
+    std::sprintf(text, "%d", GameGlobalMgr::instance()->GetTotalScore());
+    m_ScoreLabel->setString(text);
+    RunHudPulse(m_ScoreLabel, 2.0f, 0.3f, 1.0f, 0.3f);
+}
+
+// ---------------------------------------------------------------------------------
+// Play-over
+// ---------------------------------------------------------------------------------
+
+void PlayNumLayer::PlayOverShow()
+{
+    CSoundMgr::instance()->StopAllEffect();
+    HostBridge::GoogleRemoveBanner();
+    GameGlobalMgr* global = GameGlobalMgr::instance();
+    if (m_GameMode == 1 && global->GetRelifeFlag()) {
+        // A host that cannot be asked counts as having a video ready.
+        global->SetRelifeFlag(HostBridge::GetVideoADStatus() == 1);
+    }
+    zen::Node* playLayer = getParent();
+    if (!playLayer) {
+        return;
+    }
+    if (auto* pauseMenu = dynamic_cast<zen::Menu*>(playLayer->getChildByTag(kPauseMenuTag))) {
+        pauseMenu->setEnabled(false);
+    }
+    BringInResultBoard(playLayer);
+}
+
+// GAP: the result board (EndLevelLayer) is not in the game yet. When it lands, this
+// creates it, places it at (0, its content height / 2 + 480), adds it to the play
+// layer at z-order 4 with tag 22 and moves it to (0, 0) in 0.6 s.
+void PlayNumLayer::BringInResultBoard(zen::Node* playLayer)
+{
+    (void)playLayer;
+}

@@ -1,0 +1,147 @@
+// A HUD built the way the play scene builds it: the level's values put into the
+// global state first, then the HUD added with tag 222 to a play layer (tag 1 of a
+// running scene) that also holds a pause menu with tag 21. Content comes from the
+// built content folder; audio and host are the recording ones.
+#pragma once
+
+#include "core/CoreTestEnv.h"
+#include "hud/PlayNumLayer.h"
+#include "support/EngineTest.h"
+
+#include "engine/io/FileUtils.h"
+#include "engine/node/Label.h"
+#include "engine/node/Menu.h"
+#include "engine/node/Sprite.h"
+#include "engine/resources/SpriteFrameCache.h"
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+
+// The HUD with its elements readable by the tests.
+class HudProbe : public PlayNumLayer {
+public:
+    zen::Label* minuteLabel() const { return m_MinuteLabel; }
+    zen::Label* secondLabel() const { return m_SecondLabel; }
+    zen::Label* knifeLabel() const { return m_KnifeLabel; }
+    zen::Label* scoreLabel() const { return m_ScoreLabel; }
+    zen::Label* cutNumLabel() const { return m_CutNumLabel; }
+    zen::Label* cutCountLabel() const { return m_CutCountLabel; }
+    zen::Label* needTotalLabel() const { return m_NeedTotalLabel; }
+    zen::Label* continueLabel() const { return m_ContinueLabel; }
+    zen::Sprite* limitIcon() const { return m_LimitIcon; }
+    zen::Sprite* needFruitSprite() const { return m_NeedFruitSprite; }
+    zen::Layer* contentLayer() const { return m_ContentLayer; }
+};
+
+struct HudLevel {
+    int mode = 2;
+    int level = 5;
+    int limit = 1; // 0 knife budget, 1 time budget
+    int target = 1;
+    int needTotal = 6;
+    int timeTotal = 75;
+    int knifeTotal = 10;
+    int totalScore = 0;
+};
+
+// A fruit kind whose picture is a frame of the fruit atlas.
+inline constexpr int kTestFruitKind = 3;
+
+class HudTest : public zen::test::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        m_Env = std::make_unique<CoreTestEnv>();
+        GameGlobalMgr::instance()->setEffectMusic(true);
+    }
+    void TearDown() override
+    {
+        // The scene goes first: nothing of it may outlive the state it was built on.
+        EngineTest::TearDown();
+        zen::SpriteFrameCache::instance().removeSpriteFrames();
+        m_Env.reset();
+    }
+
+    // Publishes the level and builds the HUD in the play layer, with the content.
+    HudProbe* buildHud(const HudLevel& level)
+    {
+        if (!m_ContentAdded) {
+            zen::FileUtils::instance().addSearchPath(ZESTORA_CONTENT_DIR);
+            zen::SpriteFrameCache::instance().addSpriteFramesWithFile("FruitSource.plist");
+            m_ContentAdded = true;
+        }
+        return buildHudWithoutContent(level);
+    }
+
+    // The same with whatever search paths are set: alone, every asset is missing.
+    HudProbe* buildHudWithoutContent(const HudLevel& level)
+    {
+        GameGlobalMgr* global = GameGlobalMgr::instance();
+        global->SetGameMode(level.mode);
+        global->SetCurrentLevel(level.level);
+        global->SetLimitOfGame(level.limit);
+        global->SetTargetType(level.target);
+        global->SetNeedCutType(kTestFruitKind);
+        global->SetNeedCutTotal(level.needTotal);
+        global->SetTimeTotal(level.timeTotal);
+        global->SetKnifeTotal(level.knifeTotal);
+        global->SetTotalScore(level.totalScore);
+        FruitData fruit;
+        std::snprintf(fruit.Pic, sizeof fruit.Pic, "%s", "heart.png");
+        fruit.Num = kTestFruitKind;
+        global->GetFruitList()[kTestFruitKind] = fruit;
+
+        m_PlayLayer = zen::Layer::create();
+        scene()->addChild(m_PlayLayer, 2, 1);
+        m_PauseMenu = zen::Menu::create();
+        m_PlayLayer->addChild(m_PauseMenu, 1, 21);
+        HudProbe* hud = zen::create<HudProbe>();
+        if (hud) {
+            m_PlayLayer->addChild(hud, 3, 222);
+        }
+        return hud;
+    }
+
+    zen::Layer* playLayer() const { return m_PlayLayer; }
+    zen::Menu* pauseMenu() const { return m_PauseMenu; }
+    RecordingHost& host() { return m_Env->host(); }
+    zen::RecordingAudio& audio() { return m_Env->audio(); }
+    void stepSeconds(double seconds) { director().stepSeconds(seconds); }
+
+private:
+    std::unique_ptr<CoreTestEnv> m_Env;
+    bool m_ContentAdded = false;
+    zen::Layer* m_PlayLayer = nullptr;
+    zen::Menu* m_PauseMenu = nullptr;
+};
+
+inline std::string TextOf(const zen::Label* label)
+{
+    return label ? std::string(label->getString()) : std::string("<none>");
+}
+
+// One line per node of the subtree: kind, place, scale, visibility, text and running
+// actions. Two equal snapshots: nothing visible changed and nothing was started.
+inline void Snapshot(const zen::Node* node, std::ostringstream& out, int depth)
+{
+    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << node->typeName() << " z" << node->getLocalZOrder()
+        << " (" << node->getPositionX() << "," << node->getPositionY() << ") s" << node->getScaleX() << ","
+        << node->getScaleY() << (node->isVisible() ? "" : " hidden") << " actions " << node->getNumberOfRunningActions();
+    if (auto* label = dynamic_cast<const zen::Label*>(node)) {
+        out << " \"" << label->getString() << "\"";
+    }
+    out << "\n";
+    for (const zen::Node* child : node->getChildren()) {
+        Snapshot(child, out, depth + 1);
+    }
+}
+
+inline std::string Snapshot(const zen::Node* node)
+{
+    std::ostringstream out;
+    Snapshot(node, out, 0);
+    return out.str();
+}

@@ -1,0 +1,109 @@
+// Building the HUD: which elements exist for each mode, level, limit and target, and
+// what they show at first; and a HUD whose assets are all missing stays silent.
+#include "HudTestFixture.h"
+
+#include "engine/render/Texture2D.h"
+
+namespace {
+
+struct LayoutCase {
+    const char* name;
+    HudLevel level;
+    bool knife, clock, score, cutCount, needFruit, cutNum;
+    const char* icon; // null: no limit icon
+};
+
+class HudLayoutTest : public HudTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(HudLayoutTest, BuildsTheElementsOfItsConfiguration)
+{
+    const LayoutCase& c = GetParam();
+    HudProbe* hud = buildHud(c.level);
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->knifeLabel() != nullptr, c.knife);
+    EXPECT_EQ(hud->minuteLabel() != nullptr, c.clock);
+    EXPECT_EQ(hud->secondLabel() != nullptr, c.clock);
+    EXPECT_EQ(hud->scoreLabel() != nullptr, c.score);
+    EXPECT_EQ(hud->cutCountLabel() != nullptr, c.cutCount);
+    EXPECT_EQ(hud->needTotalLabel() != nullptr, c.cutCount);
+    EXPECT_EQ(hud->needFruitSprite() != nullptr, c.needFruit);
+    EXPECT_EQ(hud->cutNumLabel() != nullptr, c.cutNum);
+    ASSERT_EQ(hud->limitIcon() != nullptr, c.icon != nullptr);
+    if (c.icon) {
+        EXPECT_EQ(hud->limitIcon()->getTexture(), zen::Sprite::create(c.icon)->getTexture());
+    }
+}
+
+// mode, level, limit, target, need total, time total, knife total, total score
+const LayoutCase kLayouts[] = {
+    {"KnifeBudgetFruitTarget", {2, 5, 0, 1, 6, 40, 11, 0}, true, false, false, true, true, true, "ui_041.png"},
+    {"TimeBudgetFruitTarget", {2, 5, 1, 1, 6, 40, 10, 0}, false, true, false, true, true, true, "ui_051.png"},
+    {"BombTarget", {2, 12, 0, 2, 8, 40, 10, 0}, true, false, false, true, true, true, "ui_041.png"},
+    {"ClearTheScreen", {2, 2, 0, 0, 1, 30, 9, 0}, true, false, false, false, false, false, "ui_041.png"},
+    {"LevelOneThousandIsNoBonus", {2, 1000, 1, 1, 6, 40, 10, 0}, false, true, false, true, true, true, "ui_051.png"},
+    // A bonus stage always runs on the clock, whatever limit the last level left.
+    {"BonusStage", {2, 1001, 0, 1, 6, 40, 10, 500}, false, true, true, false, false, true, "ui_051.png"},
+    // Mode 1 keeps whatever target the last level-mode game published: it must not show it.
+    {"ModeOne", {1, 7, 0, 1, 6, 40, 500, 0}, false, false, true, false, false, false, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Configurations, HudLayoutTest, ::testing::ValuesIn(kLayouts),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(HudTest, FirstTextsComeFromTheLevel)
+{
+    HudProbe* knives = buildHud({2, 5, 0, 1, 17, 40, 11, 0});
+    EXPECT_EQ(TextOf(knives->knifeLabel()), "11");
+    EXPECT_FLOAT_EQ(knives->knifeLabel()->getScale(), 1.2f);
+    EXPECT_EQ(TextOf(knives->cutCountLabel()), "0");
+    EXPECT_EQ(TextOf(knives->needTotalLabel()), "17");
+    EXPECT_EQ(TextOf(knives->continueLabel()), "3");
+    EXPECT_EQ(knives->continueLabel()->getPosition(), zen::Vec2(-100.0f, -100.0f));
+    EXPECT_EQ(knives->GetContinueCount(), 3);
+    // A knife-budget level keeps its clock, unseen, for time-over.
+    EXPECT_EQ(knives->IsTimeOver(), 40);
+}
+
+TEST_F(HudTest, BonusStageClockIsTwelveSecondsAndShowsTheTotal)
+{
+    HudProbe* hud = buildHud({2, 1006, 0, 1, 6, 75, 10, 1234});
+    EXPECT_EQ(TextOf(hud->minuteLabel()), "00");
+    EXPECT_EQ(TextOf(hud->secondLabel()), "12");
+    EXPECT_EQ(TextOf(hud->scoreLabel()), "1234");
+    EXPECT_FLOAT_EQ(hud->cutNumLabel()->getScale(), 3.0f);
+}
+
+// Every operation on a HUD whose fonts and images are all missing does nothing
+// visible and never touches an absent element.
+class MissingContentTest : public HudTest, public ::testing::WithParamInterface<HudLevel> {};
+
+TEST_P(MissingContentTest, EveryOperationIsSilent)
+{
+    HudProbe* hud = buildHudWithoutContent(GetParam());
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->knifeLabel(), nullptr);
+    EXPECT_EQ(hud->continueLabel(), nullptr);
+    hud->StartGameShowLevel(0);
+    hud->ShakeTheLimite();
+    hud->UpdateKnifeNum(3);
+    hud->UpdateScore(40);
+    hud->SetCutPosition({300.0f, 200.0f});
+    hud->UpdateNeedCut(2);
+    hud->UpdateNeedCut(0);
+    hud->AddTimeCall(10);
+    hud->Update_Time_Flow(0);
+    hud->CutNumCallScore();
+    hud->BigBowCallScore(nullptr);
+    hud->UpdateContinueCount();
+    hud->GetContinueCount();
+    EXPECT_EQ(hud->GetScorePosition(), zen::Vec2(780.0f, 460.0f));
+    hud->PlayOverShow();
+    stepSeconds(3.0);
+    EXPECT_EQ(hud->contentLayer()->getChildrenCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Configurations, MissingContentTest,
+                         ::testing::Values(HudLevel{2, 5, 0, 1, 6, 40, 10, 0}, HudLevel{2, 5, 1, 2, 6, 40, 10, 0},
+                                           HudLevel{2, 1001, 1, 1, 6, 40, 10, 0}, HudLevel{1, 1, 0, 1, 6, 40, 500, 0}));
+
+} // namespace
