@@ -1,0 +1,351 @@
+// Knife flight and cutting: the 0.01 s tick that moves every knife, bounces it off
+// the barricades and the fire wall, finds the fruit it reaches, cuts it, and ends the
+// level when the last knife leaves the field.
+//
+// Cutting runs other code (sounds, the HUD, the special-fruit handlers) that erases
+// fruits from the map, so the scan for a knife only finds the fruit and the cut
+// happens after it. A knife cuts at most one fruit per tick, and every removal of a
+// knife ends the tick, so no knife iterator outlives a change of the list.
+#include "play/PlayingGameLayer.h"
+#include "play/PlayRules.h"
+
+#include "core/GameGlobalMgr.h"
+#include "core/SoundMgr.h"
+#include "engine/action/Actions.h"
+#include "engine/node/ParticleSystem.h"
+#include "engine/node/Sprite.h"
+#include "hud/PlayNumLayer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A fruit is reached when the knife comes within its radius plus this.
+constexpr int kReachMargin = 14;
+// A bomb outside this box cannot be reached.
+constexpr float kBombBoxMin = 30.0f;
+constexpr float kBombBoxMaxX = 770.0f;
+constexpr float kBombBoxMaxY = 450.0f;
+
+bool Ordinary(int kind) { return kind < kKindOrdinaryBelow; }
+
+const char* CutSound(int kind)
+{
+    switch (kind) {
+    case 5: case 7: case 11: return "ZS_cutSound_1.mp3";
+    case 4: case 8: case 10: return "ZS_cutSound_2.mp3";
+    case 6: case 9: case 12: case 13: return "ZS_cutSound_3.mp3";
+    case 1: case 2: return "ZS_cutSound_4.mp3";
+    default: return nullptr;
+    }
+}
+
+const char* JuiceSound(int kind)
+{
+    switch (kind) {
+    case 4: case 5: case 6: case 12: return "ZS_juiceSound_1.mp3";
+    case 7: case 9: case 11: case 13: return "ZS_juiceSound_2.mp3";
+    case 1: case 2: case 3: case 8: case 10: return "ZS_juiceSound_3.mp3";
+    default: return nullptr;
+    }
+}
+
+void Play(const char* effect)
+{
+    if (effect)
+        CSoundMgr::instance()->PlayEffect(effect);
+}
+
+// A particle that removes itself when it has finished, on `parent`.
+void Burst(zen::Node* parent, const char* file, zen::Vec2 at, int z)
+{
+    zen::ParticleSystem* burst = zen::ParticleSystem::create(file);
+    if (!burst)
+        return;
+    burst->setAutoRemoveOnFinish(true);
+    burst->setPosition(at);
+    parent->addChild(burst, z);
+}
+
+} // namespace
+
+int CutPoints(int fruitScore, int hitCount) { return std::clamp(fruitScore * hitCount, 10, 60); }
+
+float PlayingGameLayer::CaculateDistanceBetween(zen::Vec2& a, zen::Vec2& b) { return a.distance(b); }
+
+int PlayingGameLayer::CheckIFCuted(FruitData& data, zen::Sprite* fruit, zen::Sprite* knife)
+{
+    zen::Vec2 f = fruit->getPosition();
+    if (f.y < 0)
+        return -1;
+    zen::Vec2 k = knife->getPosition();
+    return CaculateDistanceBetween(k, f) < float(data.Size + kReachMargin) ? 0 : -1;
+}
+
+void PlayingGameLayer::CallBackForSplitOver(zen::Node* node)
+{
+    if (!node)
+        return;
+    m_FlyingFruits.erase(node);
+    node->removeFromParentAndCleanup(true);
+}
+
+void PlayingGameLayer::ScoreFadeOverCaLL(zen::Node* node)
+{
+    if (!node)
+        return;
+    m_CurrentScore += node->getTag();
+    if (m_PlayNumLayer)
+        m_PlayNumLayer->UpdateScore(m_CurrentScore);
+    GameGlobalMgr::instance()->SetTotalScore(m_CurrentScore);
+    node->removeFromParentAndCleanup(true);
+}
+
+// --- The tick -------------------------------------------------------------------------
+
+void PlayingGameLayer::FlyingCheckSchedule(float)
+{
+    int ordinarySeen = 0;
+    for (auto it = m_FlyingKnives.begin(); it != m_FlyingKnives.end(); ++it) {
+        FlyingKnife& knife = *it;
+        const zen::Vec2 p = knife.m_Node->getPosition();
+        BounceKnife(knife, p);
+
+        const zen::Vec2 step{static_cast<float>(knife.m_SpeedX * 5 * 0.1),
+                             static_cast<float>(knife.m_SpeedY * 5 * 0.1)};
+        const int shownSpin = knife.m_Spin;
+        knife.m_Spin += 30;
+
+        const FruitHit hit = FindFruitInReach(p, ordinarySeen);
+        if (hit.fruit && CutFruit(knife, hit, step))
+            return; // a bomb was reached; `it` may be gone
+
+        const zen::Vec2 next = p + step;
+        knife.m_Node->setPosition(next);
+        knife.m_Node->setRotation(float(shownSpin));
+        if (next.y < -30 || next.x > 830 || next.x < -30) {
+            knife.m_Node->removeFromParentAndCleanup(true);
+            m_FlyingKnives.erase(it);
+            KnifeLeft(ordinarySeen);
+            return; // the other knives wait for the next tick
+        }
+    }
+}
+
+void PlayingGameLayer::BounceKnife(FlyingKnife& knife, zen::Vec2 p)
+{
+    if (p.x > 740 && knife.m_SpeedX > 0 && getChildByTag(kTagPillar)) {
+        knife.m_SpeedX = -knife.m_SpeedX;
+        KnifeSpark(knife, {p.x + 20, p.y});
+    }
+    if (p.y < 60 && knife.m_SpeedY < 0 && getChildByTag(kTagFloor)) {
+        knife.m_SpeedY = -knife.m_SpeedY;
+        KnifeSpark(knife, {p.x, p.y - 20});
+    }
+    zen::Node* fire = getChildByTag(kTagFireBackdrop);
+    if (fire && p.x < 30 && knife.m_SpeedX < 0 && fire->getChildByTag(kTagFireWall)) {
+        knife.m_SpeedX = -knife.m_SpeedX;
+        KnifeSpark(knife, {p.x + 20, p.y});
+    }
+}
+
+void PlayingGameLayer::KnifeSpark(const FlyingKnife& knife, zen::Vec2 at)
+{
+    CSoundMgr::instance()->PlayEffect("ZS_hitIron.mp3");
+    Burst(this, knife.m_IsFire ? "Fire_Star.plist" : "Knife_Stars.plist", at, 2);
+}
+
+PlayingGameLayer::FruitHit PlayingGameLayer::FindFruitInReach(zen::Vec2 p, int& ordinarySeen)
+{
+    // The rule refreshes the HUD's knife counter for every fruit the knife passes. The
+    // count cannot change during the scan and nothing reads the HUD in between, so one
+    // refresh at the end of the scan (before any cut) shows exactly the same; it spares
+    // the HUD dozens of identical label updates per knife and tick.
+    bool refreshKnives = false;
+    FruitHit hit;
+    for (const FlyingFruitMap::Entry& entry : m_FlyingFruits) {
+        const zen::Vec2 f = entry.sprite->getPosition();
+        const int kind = entry.data.Num;
+        if (kind == kKindBomb &&
+            !(f.x >= kBombBoxMin && f.x <= kBombBoxMaxX && f.y >= kBombBoxMin && f.y <= kBombBoxMaxY))
+            continue;
+        if (f.y < 0) {
+            if (Ordinary(kind))
+                ++ordinarySeen;
+            refreshKnives = true;
+            continue;
+        }
+        if (Ordinary(kind))
+            ++ordinarySeen;
+        zen::Vec2 fruitPos = f;
+        zen::Vec2 knifePos = p;
+        if (CaculateDistanceBetween(knifePos, fruitPos) >= float(entry.data.Size + kReachMargin)) {
+            refreshKnives = true;
+            continue;
+        }
+        hit = {entry.sprite, entry.data};
+        break;
+    }
+    if (refreshKnives && m_PlayNumLayer)
+        m_PlayNumLayer->UpdateKnifeNum(m_KnifeNum);
+    return hit;
+}
+
+// --- A cut ------------------------------------------------------------------------------
+
+bool PlayingGameLayer::CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Vec2 step)
+{
+    zen::Sprite* fruit = hit.fruit;
+    const int kind = hit.data.Num;
+    Play(CutSound(kind));
+    if (kind != kKindGiant && kind != kKindBomb)
+        fruit->stopAllActions();
+    const zen::Vec2 f = fruit->getPosition();
+
+    if (kind == kKindBomb) {
+        if (!knife.m_IsFire) {
+            CutEndBomb(f, fruit);
+            zen::Sprite* node = knife.m_Node;
+            m_FlyingKnives.remove_if([node](const FlyingKnife& k) { return k.m_Node == node; });
+            node->removeFromParentAndCleanup(true);
+            return true;
+        }
+        if (m_TargetType == 2) {
+            if (m_PlayNumLayer) {
+                m_PlayNumLayer->SetCutPosition(f);
+                m_PlayNumLayer->UpdateNeedCut(m_NeedCutTotal - m_CutCount);
+            }
+            m_CutCount += 1;
+        }
+        BombDeflectionCallFor(f, 0, fruit, step.y, step.x);
+        return true;
+    }
+
+    if (kind == kKindNet)
+        CutNetFruitCall(f, fruit);
+    else if (kind == kKindFire)
+        CutFireFruitCall(f, fruit);
+    else if (kind == kKindSmoke || kind >= 106)
+        CSoundMgr::instance()->PlayEffect("ZS_Smoke.mp3");
+
+    if (kind != kKindGiant)
+        SplitFruit(hit, f);
+    Burst(this, hit.data.JuicePlist, f, 2);
+
+    knife.m_HitCount += 1;
+    if (knife.m_HitCount == 2) {
+        CSoundMgr::instance()->PlayEffect("ZS_HitCombo.mp3");
+        if (m_CurLevel <= 999) {
+            m_ComboCount += 1;
+            if (!knife.m_IsFire) {
+                if (zen::Sprite* combo = zen::Sprite::create("ui_zi_13.png")) {
+                    combo->setPosition(f.x - 100, f.y + 10);
+                    addChild(combo, 1);
+                    combo->runAction(zen::Sequence::create(
+                        {zen::MoveBy::create(1.0f, {0.0f, 30.0f}), zen::RemoveSelf::create()}));
+                }
+            }
+        }
+    }
+
+    if (m_GameMode == 1) {
+        const int points = CutPoints(hit.data.Score, knife.m_HitCount);
+        char frame[64];
+        std::sprintf(frame, "Score-%d.png", points);
+        zen::Sprite* number = zen::Sprite::createWithSpriteFrameName(frame);
+        if (!number)
+            number = zen::Sprite::create(); // the points must still arrive
+        number->setPosition(f);
+        addChild(number, 1, points);
+        number->setScale(0.8f);
+        const zen::Vec2 target = m_PlayNumLayer ? m_PlayNumLayer->GetScorePosition() : zen::Vec2{780.0f, 460.0f};
+        number->runAction(zen::Sequence::create(
+            {zen::Spawn::create({zen::FadeTo::create(1.0f, 255), zen::MoveTo::create(1.0f, target)}),
+             zen::CallFuncN::create([this](zen::Node* node) { ScoreFadeOverCaLL(node); })}));
+    } else if (m_TargetType == 1) {
+        if (m_PlayNumLayer) {
+            m_PlayNumLayer->SetCutPosition(f);
+            m_PlayNumLayer->UpdateNeedCut(m_NeedCutTotal - m_CutCount);
+        }
+        m_CutCount += 1;
+    } else if (m_CurLevel > 1000) {
+        if (m_PlayNumLayer)
+            m_PlayNumLayer->SetCutPosition({f.x + 190, f.y});
+        m_CutCount += 1;
+        if (m_PlayNumLayer)
+            m_PlayNumLayer->UpdateNeedCut(m_CutCount);
+    }
+
+    if (kind != kKindGiant)
+        m_FlyingFruits.erase(fruit);
+    return false;
+}
+
+void PlayingGameLayer::SplitFruit(const FruitHit& hit, zen::Vec2 f)
+{
+    CallBackForSplitOver(hit.fruit);
+    float fall = static_cast<float>(f.y * 1.6 / 480);
+    const int turn = std::rand() % 100 + 500;
+
+    zen::Sprite* left = zen::Sprite::createWithSpriteFrameName(hit.data.LeftCut);
+    if (left) {
+        left->setPosition(f.x - left->getContentSize().width * 0.5f, f.y + 20);
+        addChild(left, 1);
+        left->runAction(zen::Sequence::create(
+            {zen::Spawn::create({zen::RotateBy::create(fall, float(turn)),
+                                 zen::EaseSineOut::create(zen::MoveTo::create(fall, {left->getPositionX(), -80.0f}))}),
+             zen::CallFuncN::create([this](zen::Node* node) { RemoveItself(node); })}));
+    }
+    zen::Sprite* right = zen::Sprite::createWithSpriteFrameName(hit.data.RightCut);
+    if (right) {
+        right->setPosition(f.x + right->getContentSize().width * 0.5f, f.y + 20);
+        addChild(right, 1);
+    }
+    Play(JuiceSound(hit.data.Num));
+    if (std::rand() % 2 == 1)
+        fall = static_cast<float>(fall * (std::rand() % 2 == 1 ? 1.2 : 0.8));
+    if (right) {
+        right->runAction(zen::Sequence::create(
+            {zen::Spawn::create({zen::RotateBy::create(fall, -float(turn)),
+                                 zen::EaseSineOut::create(zen::MoveTo::create(fall, {right->getPositionX(), -80.0f}))}),
+             zen::CallFuncN::create([this](zen::Node* node) { RemoveItself(node); })}));
+    }
+}
+
+// --- A knife left the field -----------------------------------------------------------
+
+void PlayingGameLayer::KnifeLeft(int ordinarySeen)
+{
+    if (m_KnifeNum == 3 && m_PlayNumLayer)
+        m_PlayNumLayer->ShakeTheLimite(); // the low-knives warning
+
+    GameGlobalMgr* global = GameGlobalMgr::instance();
+    if (ordinarySeen == 0 && m_TargetType == 0 && !m_IsGameOver && m_FlyingKnives.empty()) {
+        // Clear-the-screen win: the last knife saw no ordinary fruit left.
+        global->SetLevelSuccess(true);
+        m_CompletePercent = 100;
+        global->SetLevelComplete(100);
+        global->SetLevelCombo(m_ComboCount);
+        unschedule("Update_Time_Flow");
+        if (m_PlayNumLayer)
+            m_PlayNumLayer->PlayOverShow();
+        m_IsGameOver = true;
+    }
+
+    if (m_KnifeNum > 0 || m_IsGameOver || !m_FlyingKnives.empty())
+        return;
+    global->SetLevelSuccess(m_CutCount >= m_NeedCutTotal);
+    if (ContinueOffered())
+        return;
+    if (getChildByTag(kTagFrontBoard))
+        return;
+    m_CompletePercent = CompletionPercent();
+    global->SetLevelComplete(m_CompletePercent);
+    global->SetLevelCombo(m_ComboCount);
+    unschedule("Update_Time_Flow");
+    if (m_PlayNumLayer)
+        m_PlayNumLayer->PlayOverShow();
+    m_IsGameOver = true;
+}

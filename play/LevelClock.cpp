@@ -1,0 +1,310 @@
+// The level clock (one tick every 1.1 s), the barricades it raises and lowers, the
+// mode-1 stage script, and the level end: the decision between the continue prompt
+// and the play-over, the continue itself, and the resume after the pause board.
+#include "play/PlayingGameLayer.h"
+
+#include "core/GameGlobalMgr.h"
+#include "core/SoundMgr.h"
+#include "core/host/HostBridge.h"
+#include "engine/action/Actions.h"
+#include "engine/node/Menu.h"
+#include "engine/node/Sprite.h"
+#include "hud/PlayNumLayer.h"
+#include "play/BoardGaps.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kPillarFrame = "ui_barracade_pillar.png";
+constexpr const char* kFloorFrame = "ui_barracade_floor.png";
+constexpr float kBarricadeMove = 0.8f;
+// Mode-1 checkpoints: the run ends unless the score is above these.
+constexpr int kFirstCheckpoint = 2799;
+constexpr int kSecondCheckpoint = 4499;
+
+} // namespace
+
+// --- Barricades -----------------------------------------------------------------------
+
+void PlayingGameLayer::ChangeDangBoard(int which)
+{
+    CSoundMgr::instance()->PlayEffect("ZS_Gangban.mp3");
+    if (which == 0)
+        ToggleBarricade(kTagPillar, kPillarFrame, {-30.0f, 0.0f}, 0.0f);
+    else
+        ToggleBarricade(kTagFloor, kFloorFrame, {0.0f, 30.0f}, 0.0f);
+}
+
+// Moves a present barricade out and removes it, or makes an absent one and moves it in
+// (after `delay`). The pillar stands at the right edge, the floor along the bottom.
+void PlayingGameLayer::ToggleBarricade(int tag, const char* frame, zen::Vec2 moveIn, float delay)
+{
+    if (zen::Node* present = getChildByTag(tag)) {
+        present->runAction(zen::Sequence::create({zen::MoveBy::create(kBarricadeMove, -moveIn), zen::RemoveSelf::create()}));
+        return;
+    }
+    zen::Sprite* barricade = zen::Sprite::createWithSpriteFrameName(frame);
+    if (!barricade)
+        return;
+    const zen::Size size = barricade->getContentSize();
+    if (tag == kTagPillar)
+        barricade->setPosition(850 - size.width / 2, 240.0f);
+    else
+        barricade->setPosition(400.0f, size.height / 2 - 50);
+    addChild(barricade, 0, tag);
+    zen::FiniteTimeAction* in = zen::MoveBy::create(kBarricadeMove, moveIn);
+    if (delay > 0.0f)
+        barricade->runAction(zen::Sequence::create({zen::DelayTime::create(delay), in}));
+    else
+        barricade->runAction(in);
+}
+
+void PlayingGameLayer::MoveFloorOut()
+{
+    zen::Node* floor = getChildByTag(kTagFloor);
+    if (!floor)
+        return;
+    CSoundMgr::instance()->PlayEffect("ZS_Gangban.mp3");
+    floor->runAction(zen::Sequence::create({zen::MoveBy::create(kBarricadeMove, {0.0f, -30.0f}), zen::RemoveSelf::create()}));
+}
+
+void PlayingGameLayer::ShowWarningTimeOver(float)
+{
+    zen::Sprite* warning = zen::Sprite::create("warn.png");
+    if (!warning)
+        return;
+    warning->setPosition(400.0f, 240.0f);
+    addChild(warning, 4);
+    warning->setOpacity(60);
+    warning->runAction(zen::Sequence::create({zen::FadeTo::create(1.5f, 255), zen::FadeTo::create(1.5f, 60),
+                                              zen::FadeTo::create(1.5f, 255), zen::FadeTo::create(1.5f, 60),
+                                              zen::RemoveSelf::create()}));
+}
+
+// --- The clock tick ---------------------------------------------------------------------
+
+void PlayingGameLayer::Update_Time_Flow(float)
+{
+    m_TimeTicks += 1;
+    if (m_GameMode == 1)
+        ModeOneTick(m_TimeTicks);
+    else
+        LevelModeTick(m_TimeTicks);
+}
+
+void PlayingGameLayer::ModeOneTick(int t)
+{
+    if (t >= 1 && t <= 20) {
+        m_PatternIndex = 0;
+        if (t == 20)
+            ChangeDangBoard(0);
+        MoveFloorOut();
+    } else if (t >= 21 && t <= 35) {
+        m_PatternIndex = 0;
+    } else if (t >= 36 && t <= 55) {
+        m_PatternIndex = 1;
+        if (t == 55)
+            ChangeDangBoard(0);
+    } else if (t >= 56 && t <= 80) {
+        m_PatternIndex = 5;
+        if (t == 66)
+            ChangeDangBoard(0);
+    } else if (t == 81) {
+        unschedule("ProduceFruitsSchedule");
+        ShowWarningTimeOver(0.0f);
+    } else if (t == 85) {
+        if (m_CurrentScore <= kFirstCheckpoint) {
+            unschedule("Update_Time_Flow");
+            TransToGameOverShow(nullptr);
+        } else {
+            m_PatternIndex = 4;
+            ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, "ProduceFruitsSchedule");
+        }
+    } else if (t == 86) {
+        if (!getChildByTag(kTagFloor)) {
+            CSoundMgr::instance()->PlayEffect("ZS_Gangban.mp3");
+            ToggleBarricade(kTagFloor, kFloorFrame, {0.0f, 30.0f}, 1.5f);
+        }
+    } else if (t == 112) {
+        ChangeDangBoard(0);
+    } else if (t == 140) {
+        unschedule("ProduceFruitsSchedule");
+    } else if (t == 145) {
+        MoveFloorOut();
+        m_PatternIndex = 2;
+        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, "ProduceFruitsSchedule");
+    } else if (t == 185) {
+        ShowWarningTimeOver(0.0f);
+    } else if (t == 190) {
+        if (m_CurrentScore <= kSecondCheckpoint) {
+            unschedule("Update_Time_Flow");
+            TransToGameOverShow(nullptr);
+        } else {
+            m_TimeTicks = 15; // the script from tick 16 on repeats
+        }
+    }
+}
+
+void PlayingGameLayer::LevelModeTick(int t)
+{
+    const bool bonus = m_CurLevel >= 1001;
+    const int v = m_PlayNumLayer ? m_PlayNumLayer->IsTimeOver() : 10;
+
+    if (v >= 1 && v <= 4 && m_LimitType == 0 && m_PlayNumLayer)
+        m_PlayNumLayer->ShakeTheLimite();
+
+    if (v == 4) {
+        ShowWarningTimeOver(0.0f);
+        if (bonus)
+            TheBigFruitBowOut();
+    } else if (v == 0) {
+        bool offered = false;
+        LevelTimeOver(offered);
+        if (offered)
+            return;
+    } else if (v == 2 && bonus) {
+        if (m_PlayNumLayer)
+            m_PlayNumLayer->CutNumCallScore();
+    }
+
+    if (bonus && !m_IsGameOver && (t - 1) % 4 == 0)
+        ShowWarningTimeOver(0.0f);
+
+    if (m_PlayNumLayer)
+        m_PlayNumLayer->Update_Time_Flow(0.0f);
+
+    if (m_CurLevel < 9 || m_CurLevel > 1000)
+        return;
+    if (m_TargetType == 1 || m_TargetType == 2) {
+        if (m_PatternIndex != 2 && t % 8 == 0)
+            ChangeDangBoard(0);
+    } else if (m_TargetType == 0 && t % 5 == 0) {
+        if (std::rand() % 2 == 1) {
+            if (m_PatternIndex >= 1)
+                ChangeDangBoard(1);
+        } else {
+            ChangeDangBoard(0);
+        }
+    }
+}
+
+void PlayingGameLayer::LevelTimeOver(bool& offered)
+{
+    unschedule("Update_Time_Flow");
+    GameGlobalMgr* global = GameGlobalMgr::instance();
+    if (m_CurLevel > 999) {
+        global->SetLevelSuccess(true);
+    } else {
+        global->SetLevelSuccess(m_CutCount >= m_NeedCutTotal);
+        m_CompletePercent = CompletionPercent();
+        global->SetLevelComplete(m_CompletePercent);
+        global->SetLevelCombo(m_ComboCount);
+    }
+    offered = ContinueOffered();
+    if (offered || getChildByTag(kTagFrontBoard))
+        return;
+    SetTouchEnabled(false);
+    unscheduleAllCallbacks();
+    if (m_PlayNumLayer)
+        m_PlayNumLayer->PlayOverShow();
+    m_IsGameOver = true;
+}
+
+// --- The end decision -------------------------------------------------------------------
+
+int PlayingGameLayer::CompletionPercent() const
+{
+    return m_NeedCutTotal == 0 ? 0 : m_CutCount * 100 / m_NeedCutTotal;
+}
+
+// Offers the watch-video continue prompt when the level was lost, in mode 2, with
+// lives to spare, once per level, and a video is ready (or the host cannot say).
+bool PlayingGameLayer::ContinueOffered()
+{
+    if (GameGlobalMgr::instance()->isLevelSuccess() || m_ContinueShown != 0 || m_GameMode != 2 || m_LifeNum > 2)
+        return false;
+    if (HostBridge::GetVideoADStatus() != 1)
+        return false;
+    // Without the prompt the level would hang; it ends as without the offer.
+    zen::Layer* prompt = CreateWatchAdLayer();
+    if (!prompt)
+        return false;
+    removeChildByTag(kTagFrontBoard, true);
+    prompt->setPosition(0.0f, 240.0f);
+    addChild(prompt, 4, kTagFrontBoard);
+    prompt->runAction(zen::MoveTo::create(0.3f, {0.0f, 0.0f}));
+    m_ContinueShown = 1;
+    return true;
+}
+
+void PlayingGameLayer::TransToGameOverShow(zen::Node*)
+{
+    GameGlobalMgr* global = GameGlobalMgr::instance();
+    if (m_GameMode == 1 || m_CurLevel > 1000 || m_TargetType == 0)
+        global->SetLevelSuccess(false);
+    if (m_GameMode == 2) {
+        const int pct = CompletionPercent();
+        if (m_TargetType == 1)
+            global->SetLevelSuccess(pct >= 100);
+        global->SetLevelComplete(pct);
+        global->SetLevelCombo(m_ComboCount);
+    }
+    if (ContinueOffered())
+        return;
+    if (!getChildByTag(kTagFrontBoard) && m_PlayNumLayer)
+        m_PlayNumLayer->PlayOverShow();
+}
+
+void PlayingGameLayer::LevelFailShow()
+{
+    m_CompletePercent = CompletionPercent();
+    GameGlobalMgr::instance()->SetLevelComplete(m_CompletePercent);
+    GameGlobalMgr::instance()->SetLevelCombo(m_ComboCount);
+    unschedule("Update_Time_Flow");
+    if (m_PlayNumLayer)
+        m_PlayNumLayer->PlayOverShow();
+    m_IsGameOver = true;
+}
+
+// --- Continue and resume ------------------------------------------------------------------
+
+void PlayingGameLayer::ContinueGameStart(int limitType)
+{
+    CSoundMgr::instance()->PlayEffect("ZS_gameready.mp3");
+    m_IsGameOver = false;
+    if (limitType != 0) {
+        if (m_PlayNumLayer)
+            m_PlayNumLayer->AddTimeCall(10);
+    } else {
+        m_KnifeNum += 5;
+        if (m_PlayNumLayer)
+            m_PlayNumLayer->UpdateKnifeNum(m_KnifeNum);
+    }
+    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, "FlyingCheckSchedule");
+    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, "Update_Time_Flow");
+    ScheduleEvery(&PlayingGameLayer::ContinueTimeCount, 1.0f, "ContinueTimeCount");
+    SetTouchEnabled(true);
+    SetPauseMenuEnabled(true);
+}
+
+void PlayingGameLayer::ContinueTimeCount(float)
+{
+    if (m_PlayNumLayer && m_PlayNumLayer->GetContinueCount() != 0) {
+        CSoundMgr::instance()->PlayEffect("ZS_score_2.mp3");
+        m_PlayNumLayer->UpdateContinueCount();
+        return;
+    }
+    unschedule("ContinueTimeCount");
+    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, "Update_Time_Flow");
+    m_IsGameOver = false;
+    SetTouchEnabled(true);
+    SetPauseMenuEnabled(true);
+}
+
+void PlayingGameLayer::ContinuePlayingGame()
+{
+    resume();
+    SetTouchEnabled(true);
+    SetPauseMenuEnabled(true);
+}

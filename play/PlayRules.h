@@ -1,0 +1,52 @@
+// The rule arithmetic of play, as pure functions of their inputs (and of rand(), where
+// the rule draws), so that tables of cases can test them without a scene. The play
+// layer calls exactly these.
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+// --- Fruit production ------------------------------------------------------------------
+
+struct FruitKindInputs {
+    int gameMode = 0;
+    int curLevel = 0;
+    int targetType = 0;
+    int needCutType = 0;  // the level's target kind (mode 1: the last random one)
+    int giftType = 0;
+    int timeTicks = 0;
+    int patternIndex = 0;
+    int bombCount = 0;
+    int bombLimit = 0;
+};
+
+struct FruitKindChoice {
+    int kind = 0;
+    int needCutType = 0;     // mode 1 draws a new one for every ordinary fruit
+    bool bombAdded = false;  // counts toward the bomb limit, with the bomb sound
+};
+
+// One kind for one thrown fruit, drawing from rand() as the rule says.
+FruitKindChoice ChooseFruitKind(const FruitKindInputs& in);
+
+// --- Throwing --------------------------------------------------------------------------
+
+// 40 once a level-mode level has been set up in this process, else 50.
+float PullCap();
+
+struct KnifeThrow {
+    int angle = 0;        // whole degrees 0..359 the throw is quantised to
+    float speedX = 0.0f;  // never negative
+    float speedY = 0.0f;
+};
+
+// The velocity of a knife aimed with the given rotation and pulled by `pull` of `cap`.
+KnifeThrow ComputeKnifeThrow(float knifeRotation, float pull, float cap);
+
+// --- Cutting ---------------------------------------------------------------------------
+
+// Mode-1 points of a cut: the fruit's score times the knife's cuts so far, 10..60.
+int CutPoints(int fruitScore, int hitCount);
+
+// Where a bomb knocked away by a fire knife moving by (dx, dy) per tick ends: the
+// screen edge along the knife's slope (down always goes to the right).
+zen::Vec2 BombDeflectionEnd(zen::Vec2 pos, float dy, float dx, zen::Size win);

@@ -1,0 +1,330 @@
+// PlayingGameLayer: creation, the way into play, the pause button and the Back key.
+#include "play/PlayingGameLayer.h"
+
+#include "core/GameGlobalMgr.h"
+#include "core/SoundMgr.h"
+#include "core/host/HostBridge.h"
+#include "engine/action/Actions.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/node/Menu.h"
+#include "engine/node/Sprite.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "hud/PlayNumLayer.h"
+#include "play/BoardGaps.h"
+#include "play/LeaderSprite.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kModeOneKnives = 500;
+// Levels above this are bonus stages.
+constexpr int kLastLevel = 999;
+
+} // namespace
+
+// --- Scene and creation -------------------------------------------------------------
+
+zen::Scene* PlayingGameLayer::scene()
+{
+    zen::Scene* scene = zen::Scene::create();
+    if (!scene)
+        return nullptr;
+    if (PlayingGameLayer* layer = create()) {
+        scene->addChild(layer, 2, kTagPlayLayer);
+        layer->setScale(1.0f);
+    }
+    return scene;
+}
+
+PlayingGameLayer* PlayingGameLayer::create() { return zen::create<PlayingGameLayer>(); }
+
+PlayingGameLayer::~PlayingGameLayer()
+{
+    m_FlyingFruits.clear();
+    m_FlyingKnives.clear();
+    if (m_TouchListener)
+        m_TouchListener->release();
+}
+
+bool PlayingGameLayer::init()
+{
+    if (!zen::Layer::init())
+        return false;
+    m_WinSize = zen::Director::instance().getWinSize();
+    GameGlobalMgr* global = GameGlobalMgr::instance();
+
+    m_GameMode = global->GetGameMode();
+    m_CutCount = 0;
+    m_TimeTicks = 0;
+    m_ContinueShown = 0;
+
+    zen::SpriteFrameCache::instance().addSpriteFramesWithFile("FruitSource.plist");
+    global->SetGiftType(0);
+
+    if (m_GameMode == 1) {
+        m_LimitType = 0;
+        m_KnifeNum = kModeOneKnives;
+        m_TargetType = 1;
+        m_PatternIndex = 0;
+        global->SetKnifeTotal(kModeOneKnives);
+    } else {
+        m_CurLevel = global->GetCurrentLevel();
+        if (m_CurLevel > kLastLevel)
+            ScheduleEvery(&PlayingGameLayer::BonusTimeStartPlay, 1.0f, "BonusTimeStartPlay");
+        else
+            LoadParamsOfGame();
+    }
+
+    HostBridge::GoogleRemoveBanner();
+    HostBridge::GoogleLoadAds();
+
+    LevelPlayingGame();
+
+    m_IsAiming = false;
+    m_CurrentScore = 0;
+    m_IsGameOver = false;
+    m_CompletePercent = 0;
+    m_ComboCount = 0;
+
+    LoadScene();
+    LoadLeaderKnife();
+
+    m_LifeNum = global->GetModeLife();
+
+    auto* pauseItem = zen::MenuItemImage::create("suspend.png", "suspend01.png",
+                                                 [this](zen::Ref* sender) { PlayPauseLayerCall(sender); });
+    if (pauseItem) {
+        pauseItem->setScale(1.3f);
+        pauseItem->setPosition(35.0f, 44.0f);
+        if (zen::Menu* menu = zen::Menu::create({pauseItem})) {
+            menu->setPosition(0.0f, 0.0f);
+            addChild(menu, 1, kTagPauseMenu);
+            menu->setOpacity(0);
+            menu->runAction(zen::FadeIn::create(0.3f));
+            if (m_GameMode != 1)
+                menu->setEnabled(false);
+        }
+    }
+
+    setKeyboardEnabled(true);
+
+    m_PlayNumLayer = PlayNumLayer::create();
+    if (m_PlayNumLayer) {
+        m_PlayNumLayer->setPosition(0.0f, 0.0f);
+        addChild(m_PlayNumLayer, 3, kTagHud);
+    }
+
+    m_TouchListener = zen::EventListenerTouchOneByOne::create();
+    m_TouchListener->retain();
+    m_TouchListener->setSwallowTouches(true);
+    m_TouchListener->onTouchBegan = [this](zen::Touch* touch) { return onTouchBegan(touch); };
+    m_TouchListener->onTouchMoved = [this](zen::Touch* touch) { onTouchMoved(touch); };
+    m_TouchListener->onTouchEnded = [this](zen::Touch* touch) { onTouchEnded(touch); };
+    m_TouchListener->setEnabled(m_TouchEnabled);
+    zen::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(m_TouchListener, this);
+
+    CSoundMgr::instance()->StopCurrentBgMusic(true);
+    return true;
+}
+
+void PlayingGameLayer::LoadScene()
+{
+    if (zen::Sprite* backdrop = zen::Sprite::create("changjing.png")) {
+        backdrop->setPosition(m_WinSize.width * 0.5f, m_WinSize.height * 0.5f);
+        addChild(backdrop, -1);
+    }
+
+    if (m_GameMode == 1 || m_CurLevel > 1000)
+        return;
+    if (m_TargetType == 0) {
+        const int a = std::rand();
+        std::rand(); // drawn and not used: the sequence after it depends on this draw
+        if (m_PatternIndex != 0 && m_CurLevel >= 9 && a % 2 == 1)
+            return;
+    } else if (m_PatternIndex != 3 && m_PatternIndex != 4) {
+        return;
+    }
+
+    if (zen::Sprite* floor = zen::Sprite::createWithSpriteFrameName("ui_barracade_floor.png")) {
+        floor->setPosition(m_WinSize.width * 0.5f, floor->getContentSize().height * 0.5f - 20.0f);
+        addChild(floor, 0, kTagFloor);
+    }
+}
+
+void PlayingGameLayer::LoadLeaderKnife()
+{
+    m_LeaderKnife = LeaderSprite::create();
+    if (!m_LeaderKnife)
+        return;
+    m_LeaderKnife->setRotation(-30.0f);
+    m_LeaderKnife->setAnchorPoint({0.5f, 0.5f});
+    m_LeaderKnife->setScale(0.8f);
+    m_LeaderKnife->setPosition(100.0f, 240.0f);
+    addChild(m_LeaderKnife, 1);
+}
+
+// --- The way into play --------------------------------------------------------------
+
+void PlayingGameLayer::LevelPlayingGame()
+{
+    if (m_GameMode == 1) {
+        CSoundMgr::instance()->PlayEffect("ZS_gameready.mp3");
+        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, "ProduceFruitsSchedule");
+        ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, "Update_Time_Flow");
+        SetTouchEnabled(true);
+        ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, "FlyingCheckSchedule");
+        if (GameGlobalMgr::instance()->GetTipsTime() == 1)
+            ScheduleEvery(&PlayingGameLayer::FingerTipsShow, 1.9f, "FingerTipsShow");
+        return;
+    }
+    if (m_CurLevel > kLastLevel)
+        return;
+
+    if (HostBridge::GetGiftADStatus() == 1 && m_CurLevel >= 4) {
+        if (zen::Layer* intro = CreateBeginLevelLayer()) {
+            intro->setPosition(0.0f, intro->getContentSize().height * 0.5f + 480.0f);
+            addChild(intro, 4, kTagBoard);
+            intro->runAction(zen::MoveTo::create(0.6f, {0.0f, 0.0f}));
+            return;
+        }
+        // Without the intro board nothing would bring in the target board.
+    }
+    ScheduleOnceAfter(&PlayingGameLayer::ShowTargetLayer, 0.6f, "ShowTargetLayer");
+}
+
+void PlayingGameLayer::ShowTargetLayer(float)
+{
+    zen::Layer* board = CreateTargetShowLayer(*this);
+    if (!board)
+        return;
+    board->setPosition(-800.0f, -30.0f);
+    addChild(board, 3, kTagFrontBoard);
+    board->runAction(zen::Sequence::create(
+        {zen::MoveTo::create(0.5f, {30.0f, -30.0f}), zen::MoveTo::create(0.2f, {0.0f, -30.0f})}));
+}
+
+void PlayingGameLayer::StartPlayGame()
+{
+    CSoundMgr::instance()->PlayEffect("ZS_gameready.mp3");
+
+    if (m_GameMode == 2 && (m_TargetType == 0 || m_PatternIndex != 2)) {
+        const int a = std::rand();
+        if (m_CurLevel >= 3 && (m_CurLevel < 8 || a % 2 == 0))
+            ChangeDangBoard(0);
+    }
+
+    if (m_PlayNumLayer)
+        m_PlayNumLayer->StartGameShowLevel(0.0f);
+
+    if (m_TargetType >= 1) {
+        m_BombCount = 0;
+        if (m_PatternIndex == 3)
+            m_BombLimit = m_CurLevel < 8 ? 1 : 2;
+        else
+            m_BombLimit = 50;
+    } else {
+        // The row length of a clear-the-screen set; it stays in the layer.
+        m_NeedCutTotal = std::rand() % 2 + 6;
+        m_BombCount = 0;
+        m_BombLimit = m_CurLevel >= 16 ? 2 : (m_CurLevel >= 4 ? 1 : 0);
+        if (m_PatternIndex == 0) {
+            CreateAllFruitOnce();
+        } else {
+            CreateFruitList();
+            AddFruitListScreen();
+        }
+    }
+
+    if (m_TargetType >= 1)
+        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 1.0f, "ProduceFruitsSchedule");
+    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, "Update_Time_Flow");
+
+    if (m_LeaderKnife)
+        m_LeaderKnife->runAction(zen::RotateBy::create(1.1f, 1100.0f));
+
+    if (m_LimitType == 0) {
+        ScheduleEvery(&PlayingGameLayer::FlyingAddSchedule, 0.3f, "FlyingAddSchedule");
+        ScheduleOnceAfter(&PlayingGameLayer::FlyingAddScheduleEnd, 1.1f, "FlyingAddScheduleEnd");
+    }
+
+    if (m_PlayNumLayer)
+        m_PlayNumLayer->ShakeTheLimite();
+
+    SetTouchEnabled(true);
+    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, "FlyingCheckSchedule");
+    if (GameGlobalMgr::instance()->GetTipsTime() == 1)
+        ScheduleEvery(&PlayingGameLayer::FingerTipsShow, 1.9f, "FingerTipsShow");
+
+    SetPauseMenuEnabled(true);
+
+    m_GiftType = GameGlobalMgr::instance()->GetGiftType();
+    if (m_GiftType == 2) {
+        if (m_PlayNumLayer)
+            m_PlayNumLayer->AddTimeCall(10);
+    } else if (m_GiftType == 1) {
+        m_KnifeNum += 5;
+        if (m_PlayNumLayer)
+            m_PlayNumLayer->UpdateKnifeNum(m_KnifeNum);
+    }
+}
+
+// --- Pause and Back -----------------------------------------------------------------
+
+void PlayingGameLayer::PlayPauseLayerCall(zen::Ref*)
+{
+    SetPauseMenuEnabled(false);
+    SetTouchEnabled(false);
+    pause();
+    zen::Layer* board = CreatePlaySuspendLayer();
+    if (!board) {
+        // Nothing could ever resume play: carry on instead.
+        ContinuePlayingGame();
+        return;
+    }
+    board->setPosition(0.0f, 700.0f);
+    addChild(board, 5, kTagFrontBoard);
+    board->runAction(zen::MoveTo::create(0.3f, {0.0f, 0.0f}));
+}
+
+void PlayingGameLayer::onKeyReleased(zen::KeyCode key)
+{
+    if (key != zen::KeyCode::Back)
+        return;
+    CSoundMgr::instance()->StopAllEffect();
+    if (!m_IsGameOver && !getChildByTag(kTagBoard))
+        return;
+    GameGlobalMgr* global = GameGlobalMgr::instance();
+    global->SetModeLife(3);
+    global->SetCurrentLevel(1);
+    global->SetTotalScore(0);
+    if (zen::Scene* modes = CreateModeChooseScene())
+        zen::Director::instance().replaceScene(zen::TransitionFade::create(0.3f, modes));
+}
+
+// --- Plumbing -------------------------------------------------------------------------
+
+void PlayingGameLayer::SetTouchEnabled(bool enabled)
+{
+    m_TouchEnabled = enabled;
+    if (m_TouchListener)
+        m_TouchListener->setEnabled(enabled);
+}
+
+void PlayingGameLayer::SetPauseMenuEnabled(bool enabled)
+{
+    if (auto* menu = dynamic_cast<zen::Menu*>(getChildByTag(kTagPauseMenu)))
+        menu->setEnabled(enabled);
+}
+
+void PlayingGameLayer::ScheduleEvery(void (PlayingGameLayer::*handler)(float), float interval, const char* key)
+{
+    schedule([this, handler](float dt) { (this->*handler)(dt); }, interval, key);
+}
+
+void PlayingGameLayer::ScheduleOnceAfter(void (PlayingGameLayer::*handler)(float), float delay, const char* key)
+{
+    scheduleOnce([this, handler](float dt) { (this->*handler)(dt); }, delay, key);
+}

@@ -1,0 +1,253 @@
+// PlayingGameLayer: the layer of the play scene, created anew for every level.
+//
+// It holds the level's state and runs play on its own timers: fruit production,
+// the knife flight check, the level clock, the special-fruit effects. Its operations
+// live in files by concern:
+//   PlayingGameLayer.cpp  creation, the start of play, pause and the Back key
+//   LevelParams.cpp       LoadParamsOfGame (the level generator is shared with the tool)
+//   FruitProduction.cpp   the producer, the kind choice and the flight patterns
+//   Formations.cpp        clear-the-screen sets and the bonus stage start
+//   Throwing.cpp          aiming and throwing, knives loading, the finger hint
+//   FlightAndCutting.cpp  the flight tick: bounces, hits, cuts, knives leaving
+//   SpecialFruits.cpp     bomb, net, fire and giant fruit effects
+//   LevelClock.cpp        clock tick, barricades, level end, continue and resume
+//   BoardGaps.cpp         the boards the layer brings in
+//
+// Depends on GameGlobalMgr (mode, level, outcome), the catalogue, CSoundMgr, the host
+// bridge, the HUD (PlayNumLayer, child tag 222) and the engine. Every timer, action
+// and listener belongs to this layer or its children, so replacing the scene ends
+// them all. Children found later are kept as plain pointers (valid while they are in
+// the tree) or looked up by tag.
+#pragma once
+
+#include "core/FruitData.h"
+#include "engine/base/Geometry.h"
+#include "engine/node/Scene.h"
+#include "play/FlyingFruitMap.h"
+#include "play/FlyingKnife.h"
+#include "play/FruitStageInfo.h"
+
+#include <list>
+#include <string>
+#include <vector>
+
+namespace zen {
+class ActionInterval;
+class EventListenerTouchOneByOne;
+class Menu;
+class Sprite;
+class Touch;
+}
+class LeaderSprite;
+class PlayNumLayer;
+
+// Set by the first level-mode level of the process, never cleared; the pull cap of
+// the aim depends on it.
+extern bool g_LevelParamsLoaded;
+
+// Tags of the play layer's children (and of the layer in its scene).
+enum PlayTag {
+    kTagPlayLayer = 1,
+    kTagPauseMenu = 21,
+    kTagBoard = 22,        // level intro or result board
+    kTagBombSparks = 30,   // inside a bomb sprite
+    kTagKnifeFire = 51,    // the fire particle on a thrown knife
+    kTagNetBackdrop = 82,
+    kTagFireBackdrop = 83,
+    kTagFireWall = 22,     // inside the fire backdrop
+    kTagFloor = 98,
+    kTagPillar = 99,
+    kTagFingerHint = 100,
+    kTagFrontBoard = 102,  // target board, pause board or continue prompt
+    kTagHud = 222,
+};
+
+// Fruit kinds with rules of their own.
+enum FruitKind {
+    kKindGiant = 14,
+    kKindNet = 101,
+    kKindSmoke = 102,
+    kKindFire = 103,
+    kKindBomb = 105,
+    kKindOrdinaryBelow = 100,
+};
+
+class PlayingGameLayer : public zen::Layer {
+public:
+    static zen::Scene* scene();
+    static PlayingGameLayer* create();
+    ~PlayingGameLayer() override;
+    bool init();
+    void onKeyReleased(zen::KeyCode key) override;
+    const char* typeName() const override { return "PlayingGameLayer"; }
+
+    // --- Creation and the start of play --------------------------------------------
+    void LoadParamsOfGame();
+    void LoadScene();
+    void LoadLeaderKnife();
+    void LevelPlayingGame();
+    void ShowTargetLayer(float dt);
+    void StartPlayGame();
+    void PlayPauseLayerCall(zen::Ref* sender);
+
+    // --- Fruit production and flight patterns ------------------------------------
+    void ProduceFruitsSchedule(float dt);
+    void SpriteFlyingAction(FruitStageInfo info, FruitData data);
+    void SpriteUpAction(FruitStageInfo info, FruitData data);
+    void SpriteCEAction(FruitStageInfo info, FruitData data);
+    void SpriteCETanAction(FruitStageInfo info, FruitData data);
+    void SpriteBouceAction(FruitStageInfo info, FruitData data);
+    void SpriteBigBouceAction(FruitStageInfo info, FruitData data);
+    void SpriteAllJumpAction(FruitStageInfo info, FruitData data, int index);
+
+    // --- Formations and the bonus stage ------------------------------------------
+    void CreateFruitList();
+    static void SeperateStringArr(const std::string& text, std::vector<std::string>& pieces, char separator);
+    static void TransferStringToIntArr(const std::string& text, std::vector<int>& numbers);
+    void AddFruitListScreen();
+    void CreateAllFruitOnce();
+    void BonusTimeStartPlay(float dt);
+    void ProduceBonusFruitsSchedule(float dt);
+
+    // --- Throwing ------------------------------------------------------------------
+    bool onTouchBegan(zen::Touch* touch);
+    void onTouchMoved(zen::Touch* touch);
+    void onTouchEnded(zen::Touch* touch);
+    void FlyingAddSchedule(float dt);
+    void FlyingAddScheduleEnd(float dt);
+    void FingerTipsShow(float dt);
+    void FigerRemoveItself(zen::Node* node);
+    void RemoveItself(zen::Node* node);
+    // Clockwise angle from +x of the direction from a to b, in [0, 360).
+    static float CalculateAngel(zen::Vec2& a, zen::Vec2& b);
+
+    // --- Knife flight and cutting --------------------------------------------------
+    void FlyingCheckSchedule(float dt);
+    void CallBackForSplitOver(zen::Node* node);
+    void ScoreFadeOverCaLL(zen::Node* node);
+    int CheckIFCuted(FruitData& data, zen::Sprite* fruit, zen::Sprite* knife);
+    static float CaculateDistanceBetween(zen::Vec2& a, zen::Vec2& b);
+
+    // --- Special fruits ------------------------------------------------------------
+    void CutEndBomb(zen::Vec2 pos, zen::Sprite* sprite);
+    void EndBombFire(float dt);
+    void CurrentLayerPositon(zen::Node* node);
+    void BombDeflectionCallFor(zen::Vec2 pos, int unused, zen::Sprite* bomb, float dy, float dx);
+    void BombDeflectionOverCall(zen::Node* bomb);
+    void CutNetFruitCall(zen::Vec2 pos, zen::Sprite* sprite);
+    void NetFruitCallSpecil(float dt);
+    void NetFruitBowOutOver(float dt);
+    void CutFireFruitCall(zen::Vec2 pos, zen::Sprite* sprite);
+    void FireTheKinfe(zen::Node* flame);
+    void FireFruitBowOutOver(float dt);
+    void TheBigFruitBowOut();
+    void TheBigFruitBowOver(zen::Node* fruit);
+
+    // --- Level clock, barricades and level end ------------------------------------
+    void Update_Time_Flow(float dt);
+    void ChangeDangBoard(int which);
+    void ShowWarningTimeOver(float dt);
+    void TransToGameOverShow(zen::Node* node);
+    void LevelFailShow();
+    void ContinueGameStart(int limitType);
+    void ContinueTimeCount(float dt);
+    void ContinuePlayingGame();
+
+    // --- Read by the boards, the HUD, the tools and the tests ------------------------
+    LeaderSprite* GetLeaderKnife() const { return m_LeaderKnife; }
+    PlayNumLayer* GetPlayNumLayer() const { return m_PlayNumLayer; }
+    const FlyingFruitMap& GetFlyingFruits() const { return m_FlyingFruits; }
+    const std::list<FlyingKnife>& GetFlyingKnives() const { return m_FlyingKnives; }
+    int GetGameMode() const { return m_GameMode; }
+    int GetCurLevel() const { return m_CurLevel; }
+    int GetTargetType() const { return m_TargetType; }
+    int GetPatternIndex() const { return m_PatternIndex; }
+    int GetLimitType() const { return m_LimitType; }
+    int GetKnifeNum() const { return m_KnifeNum; }
+    int GetTimeTotal() const { return m_TimeTotal; }
+    int GetNeedCutType() const { return m_NeedCutType; }
+    int GetNeedCutTotal() const { return m_NeedCutTotal; }
+    int GetCutCount() const { return m_CutCount; }
+    int GetCurrentScore() const { return m_CurrentScore; }
+    int GetComboCount() const { return m_ComboCount; }
+    int GetTimeTicks() const { return m_TimeTicks; }
+    int GetBombCount() const { return m_BombCount; }
+    int GetBombLimit() const { return m_BombLimit; }
+    int GetCompletePercent() const { return m_CompletePercent; }
+    bool IsGameOver() const { return m_IsGameOver; }
+    bool IsTouchEnabled() const { return m_TouchEnabled; }
+    const std::vector<int>& GetFormationList() const { return m_FormationList; }
+
+protected:
+    // Touches reach the layer only while enabled; the listener is made at creation.
+    void SetTouchEnabled(bool enabled);
+    void SetPauseMenuEnabled(bool enabled);
+    void ScheduleEvery(void (PlayingGameLayer::*handler)(float), float interval, const char* key);
+    void ScheduleOnceAfter(void (PlayingGameLayer::*handler)(float), float delay, const char* key);
+
+    // Fruit production helpers.
+    int ChooseKind();
+    void ThrowOneFruit(const FruitList& catalogue);
+    zen::Sprite* AddFruitSprite(const FruitData& data, zen::Vec2 start);
+    void AttachBombSparks(zen::Sprite* fruit, const FruitData& data, std::vector<zen::ActionInterval*> spins,
+                          bool forever);
+
+    // Flight helpers.
+    struct FruitHit {
+        zen::Sprite* fruit = nullptr;
+        FruitData data;
+    };
+    FruitHit FindFruitInReach(zen::Vec2 p, int& ordinarySeen);
+    // True when the tick must end at once (a bomb was reached).
+    bool CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Vec2 step);
+    void SplitFruit(const FruitHit& hit, zen::Vec2 f);
+    void BounceKnife(FlyingKnife& knife, zen::Vec2 p);
+    void KnifeSpark(const FlyingKnife& knife, zen::Vec2 at);
+    void KnifeLeft(int ordinarySeen);
+
+    // Level end helpers.
+    bool ContinueOffered();
+    int CompletionPercent() const;
+    void LevelTimeOver(bool& offered);
+    void ModeOneTick(int t);
+    void LevelModeTick(int t);
+    void MoveFloorOut();
+    void ToggleBarricade(int tag, const char* frame, zen::Vec2 moveIn, float delay);
+
+    // Fields, in the design's order.
+    int m_LifeNum = 0;
+    int m_ContinueShown = 0;
+    LeaderSprite* m_LeaderKnife = nullptr;
+    PlayNumLayer* m_PlayNumLayer = nullptr;
+    bool m_IsAiming = false;
+    zen::Sprite* m_FlyKnife = nullptr;
+    float m_PullLength = 0.0f;
+    int m_KnifeNum = 0;
+    int m_CurrentScore = 0;
+    bool m_TouchMoved = false;
+    bool m_IsGameOver = false;
+    FlyingFruitMap m_FlyingFruits;
+    std::list<FlyingKnife> m_FlyingKnives;
+    zen::Vec2 m_BombPos;
+    int m_TargetType = 0;
+    int m_PatternIndex = 0;
+    int m_LimitType = 0;
+    int m_CutCount = 0;
+    int m_TimeTotal = 0;
+    int m_NeedCutType = 0;
+    int m_NeedCutTotal = 0;
+    std::vector<int> m_FormationList;
+    int m_BombLimit = 0;
+    int m_BombCount = 0;
+    int m_GameMode = 0;
+    int m_TimeTicks = 0;
+    int m_CompletePercent = 0;
+    int m_ComboCount = 0;
+    int m_CurLevel = 0;
+    int m_GiftType = 0;
+
+    // Engine plumbing.
+    zen::Size m_WinSize;
+    zen::EventListenerTouchOneByOne* m_TouchListener = nullptr;
+    bool m_TouchEnabled = false;
+};

@@ -1,0 +1,318 @@
+// The level clock: the mode-1 stage script and its checkpoints, time-over, the
+// warnings, the periodic barricades, the end decision's questions to the host, and
+// the continue and resume paths.
+#include "play/PlayingGameLayer.h"
+
+#include "PlayFixture.h"
+#include "RandSeeds.h"
+
+#include "core/GameGlobalMgr.h"
+#include "hud/PlayNumLayer.h"
+
+#include <gtest/gtest.h>
+
+using namespace play_test;
+
+namespace {
+
+class ClockTest : public PlayLayerTest {
+protected:
+    void TickTo(int t)
+    {
+        m_Layer->m_TimeTicks = t - 1;
+        m_Layer->Update_Time_Flow(0.0f);
+    }
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            m_Layer->Update_Time_Flow(0.0f);
+    }
+    // Warning pictures on screen: sprites at z-order 4 without a tag.
+    int Warnings() const
+    {
+        int n = 0;
+        for (const zen::Node* child : m_Layer->getChildren())
+            n += child->getLocalZOrder() == 4 && child->getTag() == zen::kInvalidTag;
+        return n;
+    }
+};
+
+// --- Mode 1 ----------------------------------------------------------------------------
+
+TEST_F(ClockTest, TheModeOneScriptSetsTheFlightPatternByTick)
+{
+    struct Case {
+        int tick, pattern; // -1: left as it was
+    };
+    const Case cases[] = {{1, 0},  {20, 0},  {21, 0},  {35, 0}, {36, 1},  {55, 1},  {56, 5},
+                          {80, 5}, {81, -1}, {84, -1}, {86, -1}, {112, -1}, {185, -1}};
+    for (const Case c : cases) {
+        Start(1);
+        m_Layer->m_PatternIndex = 9;
+        TickTo(c.tick);
+        EXPECT_EQ(m_Layer->m_PatternIndex, c.pattern == -1 ? 9 : c.pattern) << "tick " << c.tick;
+    }
+}
+
+TEST_F(ClockTest, ModeOneChecksTheScoreAtTicks85And190Only)
+{
+    struct Case {
+        int tick, score;
+        bool ends;
+        int pattern, ticksAfter;
+    };
+    const Case cases[] = {
+        {85, 2799, true, 9, 85},   {85, 2800, false, 4, 85},  {190, 4499, true, 9, 190},
+        {190, 4500, false, 9, 15}, {100, 0, false, 9, 100},   {189, 0, false, 9, 189},
+    };
+    for (const Case c : cases) {
+        Start(1);
+        m_Layer->ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, "Update_Time_Flow");
+        m_Layer->m_PatternIndex = 9;
+        m_Layer->m_CurrentScore = c.score;
+        TickTo(c.tick);
+        SCOPED_TRACE("tick " + std::to_string(c.tick) + ", score " + std::to_string(c.score));
+        EXPECT_EQ(PlayOvers(), c.ends ? 1 : 0);
+        EXPECT_EQ(m_Layer->isScheduled("Update_Time_Flow"), !c.ends);
+        EXPECT_EQ(m_Layer->m_PatternIndex, c.pattern);
+        EXPECT_EQ(m_Layer->m_TimeTicks, c.ticksAfter);
+        if (c.ends) {
+            EXPECT_FALSE(GameGlobalMgr::instance()->isLevelSuccess());
+        }
+        if (c.tick == 85 && !c.ends) {
+            EXPECT_TRUE(m_Layer->isScheduled("ProduceFruitsSchedule"));
+        }
+    }
+}
+
+TEST_F(ClockTest, AfterASecondCheckpointPassedTheScriptResumesAtTick16)
+{
+    Start(1);
+    m_Layer->m_CurrentScore = 4500;
+    TickTo(190);
+    m_Layer->m_PatternIndex = 2;
+    Ticks(1);
+    EXPECT_EQ(m_Layer->m_TimeTicks, 16);
+    EXPECT_EQ(m_Layer->m_PatternIndex, 0);
+}
+
+TEST_F(ClockTest, ModeOneStopsAndRestartsTheProducer)
+{
+    Start(1);
+    m_Layer->ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, "ProduceFruitsSchedule");
+    TickTo(81);
+    EXPECT_FALSE(m_Layer->isScheduled("ProduceFruitsSchedule"));
+    EXPECT_EQ(Warnings(), 1);
+    m_Layer->m_CurrentScore = 3000;
+    TickTo(85);
+    EXPECT_TRUE(m_Layer->isScheduled("ProduceFruitsSchedule"));
+    TickTo(140);
+    EXPECT_FALSE(m_Layer->isScheduled("ProduceFruitsSchedule"));
+    TickTo(145);
+    EXPECT_TRUE(m_Layer->isScheduled("ProduceFruitsSchedule"));
+    EXPECT_EQ(m_Layer->m_PatternIndex, 2);
+}
+
+TEST_F(ClockTest, ModeOneMovesTheBarricadesOnItsOwnTicks)
+{
+    Start(1);
+    m_Layer->m_CurrentScore = 5000;
+    for (int t = 1; t <= 150; ++t) {
+        const int before = Count(sounds(), "ZS_Gangban.mp3");
+        TickTo(t);
+        const bool toggles = t == 20 || t == 55 || t == 66 || t == 86 || t == 112 || t == 145;
+        EXPECT_EQ(Count(sounds(), "ZS_Gangban.mp3") - before, toggles ? 1 : 0) << "tick " << t;
+        m_Stage->stepSeconds(1.0); // moves finish and leaving barricades are removed
+        if (t == 20) {
+            EXPECT_TRUE(m_Layer->getChildByTag(kTagPillar));
+        }
+        if (t == 55) {
+            EXPECT_FALSE(m_Layer->getChildByTag(kTagPillar));
+        }
+        if (t == 86) {
+            EXPECT_TRUE(m_Layer->getChildByTag(kTagFloor));
+        }
+        if (t == 145) {
+            EXPECT_FALSE(m_Layer->getChildByTag(kTagFloor));
+        }
+    }
+}
+
+// --- Level mode --------------------------------------------------------------------------
+
+TEST_F(ClockTest, ALevelOfTSecondsEndsOnTickTPlusOne)
+{
+    struct Case {
+        int cut, total;
+        bool won;
+        int percent;
+    };
+    for (const Case c : {Case{3, 20, false, 15}, Case{20, 20, true, 100}}) {
+        Start(2, 5, 7);
+        const int seconds = GameGlobalMgr::instance()->GetTimeTotal();
+        ASSERT_LT(seconds, 60) << "the HUD clock counts seconds only under a minute";
+        m_Layer->m_CutCount = c.cut;
+        m_Layer->m_NeedCutTotal = c.total;
+        m_Layer->ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, "FlyingCheckSchedule");
+        Ticks(seconds);
+        EXPECT_FALSE(m_Layer->m_IsGameOver);
+        EXPECT_EQ(m_Stage->hud()->IsTimeOver(), 0);
+        Ticks(1);
+        EXPECT_TRUE(m_Layer->m_IsGameOver);
+        EXPECT_FALSE(m_Layer->IsTouchEnabled());
+        EXPECT_FALSE(m_Layer->isScheduled("FlyingCheckSchedule")) << "every timer of the layer stops";
+        EXPECT_EQ(PlayOvers(), 1);
+        EXPECT_EQ(GameGlobalMgr::instance()->isLevelSuccess(), c.won);
+        EXPECT_EQ(GameGlobalMgr::instance()->ReturnLevelComplete(), c.percent);
+    }
+}
+
+TEST_F(ClockTest, TheTimeWarningShowsOnceWithFourSecondsLeft)
+{
+    Start(2, 5, 7);
+    const int seconds = GameGlobalMgr::instance()->GetTimeTotal();
+    Ticks(seconds - 4);
+    EXPECT_EQ(Warnings(), 0);
+    Ticks(1);
+    EXPECT_EQ(m_Stage->hud()->IsTimeOver(), 3);
+    EXPECT_EQ(Warnings(), 1);
+    Ticks(3);
+    EXPECT_EQ(Warnings(), 1);
+}
+
+TEST_F(ClockTest, ABonusStageWarnsEveryFourthTickAndEndsWon)
+{
+    Start(2, 1001);
+    m_Layer->m_NeedCutTotal = 50;
+    int shown = 0;
+    for (int t = 1; t <= 12; ++t) {
+        Ticks(1);
+        shown = Warnings();
+    }
+    // Ticks 1, 5 and 9, and the four-seconds warning at tick 9 too.
+    EXPECT_EQ(shown, 4);
+    EXPECT_FALSE(m_Layer->m_IsGameOver);
+    Ticks(1);
+    EXPECT_TRUE(m_Layer->m_IsGameOver);
+    EXPECT_TRUE(GameGlobalMgr::instance()->isLevelSuccess());
+}
+
+TEST_F(ClockTest, BarricadesMoveByTheClockFromLevel9)
+{
+    struct Case {
+        const char* name;
+        int level, target, pattern, toggles; // in 16 ticks
+    };
+    const Case cases[] = {
+        {"level 8", 8, 1, 0, 0},
+        {"level 9, fruit target", 9, 1, 0, 2},
+        {"level 9, side throws", 9, 2, 2, 0},
+        {"level 1000", 1000, 1, 3, 2},
+    };
+    for (const Case& c : cases) {
+        Start(2, c.level, 7);
+        m_Layer->m_TargetType = c.target;
+        m_Layer->m_PatternIndex = c.pattern;
+        m_Layer->m_LimitType = 1;
+        Ticks(16);
+        EXPECT_EQ(Count(sounds(), "ZS_Gangban.mp3"), c.toggles) << c.name;
+    }
+}
+
+TEST_F(ClockTest, AClearTheScreenLevelDrawsEveryFifthTickForFloorOrPillar)
+{
+    for (int pattern : {0, 1}) {
+        Start(2, 9, 7);
+        m_Layer->m_TargetType = 0;
+        m_Layer->m_PatternIndex = pattern;
+        const unsigned seed = 99;
+        const std::vector<int> draws = DrawsOf(seed, 4);
+        std::srand(seed);
+        Ticks(20);
+        int expected = 0;
+        for (int r : draws)
+            expected += (r % 2 == 0) || pattern >= 1; // even: pillar; odd: floor, from pattern 1
+        EXPECT_EQ(Count(sounds(), "ZS_Gangban.mp3"), expected) << "pattern " << pattern;
+    }
+}
+
+// --- The end decision asks the host only when a continue may be offered --------------------
+
+TEST_F(ClockTest, TheContinueIsConsideredOnlyForALostLevelWithLivesToSpare)
+{
+    struct Case {
+        const char* name;
+        int mode, lives, shown, cut;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"lives 3", 2, 3, 0, 0, false},
+        {"lives 2", 2, 2, 0, 0, true},
+        {"lives 1", 2, 1, 0, 0, true},
+        {"offered before", 2, 2, 1, 0, false},
+        {"won", 2, 2, 0, 20, false},
+        {"mode 1", 1, 2, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        Start(c.mode);
+        GameGlobalMgr::instance()->SetRelifeFlag(false); // the mode-1 play-over asks otherwise
+        m_Layer->m_LifeNum = c.lives;
+        m_Layer->m_ContinueShown = c.shown;
+        m_Layer->m_CutCount = c.cut;
+        const int asked = host().countOf("GetVideoADStatus");
+        m_Layer->TransToGameOverShow(nullptr);
+        EXPECT_EQ(host().countOf("GetVideoADStatus") - asked, c.asks ? 1 : 0) << c.name;
+    }
+}
+
+// --- Continue and resume -------------------------------------------------------------------
+
+TEST_F(ClockTest, AKnifeContinueAddsFiveKnivesAndRestartsPlay)
+{
+    m_Layer->m_KnifeNum = 0;
+    m_Layer->m_IsGameOver = true;
+    m_Layer->ContinueGameStart(0);
+    EXPECT_EQ(m_Layer->m_KnifeNum, 5);
+    EXPECT_FALSE(m_Layer->m_IsGameOver);
+    EXPECT_TRUE(m_Layer->IsTouchEnabled());
+    for (const char* timer : {"FlyingCheckSchedule", "Update_Time_Flow", "ContinueTimeCount"})
+        EXPECT_TRUE(m_Layer->isScheduled(timer)) << timer;
+    EXPECT_EQ(Count(sounds(), "ZS_gameready.mp3"), 1);
+
+    m_Stage->stepSeconds(4.5);
+    EXPECT_EQ(Count(sounds(), "ZS_score_2.mp3"), 3) << "3, 2, 1";
+    EXPECT_FALSE(m_Layer->isScheduled("ContinueTimeCount"));
+    EXPECT_TRUE(m_Layer->isScheduled("Update_Time_Flow"));
+}
+
+TEST_F(ClockTest, ATimeContinueAddsTenSeconds)
+{
+    Start(2, 5, 7);
+    const int seconds = GameGlobalMgr::instance()->GetTimeTotal();
+    Ticks(seconds - 5);
+    ASSERT_EQ(m_Stage->hud()->IsTimeOver(), 5);
+    const int knives = m_Layer->m_KnifeNum;
+    m_Layer->ContinueGameStart(1);
+    EXPECT_EQ(m_Stage->hud()->IsTimeOver(), 15);
+    EXPECT_EQ(m_Layer->m_KnifeNum, knives);
+}
+
+TEST_F(ClockTest, DecliningTheContinueEndsTheLevelAsLost)
+{
+    m_Layer->m_CutCount = 10;
+    m_Layer->LevelFailShow();
+    EXPECT_TRUE(m_Layer->m_IsGameOver);
+    EXPECT_EQ(m_Layer->m_CompletePercent, 50);
+    EXPECT_EQ(GameGlobalMgr::instance()->ReturnLevelComplete(), 50);
+    EXPECT_EQ(PlayOvers(), 1);
+}
+
+TEST_F(ClockTest, ResumingAfterThePauseRestartsTimersActionsAndTouch)
+{
+    m_Layer->pause();
+    m_Layer->ContinuePlayingGame();
+    EXPECT_FALSE(m_Layer->isPaused());
+    EXPECT_TRUE(m_Layer->IsTouchEnabled());
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+// A play layer that opens its fields to the tests and can place fruits and knives
+// exactly, so a rule of the flight tick or the clock can be set up in a few lines.
+#pragma once
+
+#include "core/GameGlobalMgr.h"
+#include "engine/node/Sprite.h"
+#include "play/PlayingGameLayer.h"
+
+class PlayTestLayer : public PlayingGameLayer {
+public:
+    static PlayTestLayer* create() { return zen::create<PlayTestLayer>(); }
+
+    using PlayingGameLayer::m_BombCount;
+    using PlayingGameLayer::m_BombLimit;
+    using PlayingGameLayer::m_ComboCount;
+    using PlayingGameLayer::m_CompletePercent;
+    using PlayingGameLayer::m_ContinueShown;
+    using PlayingGameLayer::m_CurLevel;
+    using PlayingGameLayer::m_CurrentScore;
+    using PlayingGameLayer::m_CutCount;
+    using PlayingGameLayer::m_FlyingFruits;
+    using PlayingGameLayer::m_FlyingKnives;
+    using PlayingGameLayer::m_FormationList;
+    using PlayingGameLayer::m_GameMode;
+    using PlayingGameLayer::m_GiftType;
+    using PlayingGameLayer::m_IsGameOver;
+    using PlayingGameLayer::m_KnifeNum;
+    using PlayingGameLayer::m_LifeNum;
+    using PlayingGameLayer::m_LimitType;
+    using PlayingGameLayer::m_NeedCutTotal;
+    using PlayingGameLayer::m_NeedCutType;
+    using PlayingGameLayer::m_PatternIndex;
+    using PlayingGameLayer::m_TargetType;
+    using PlayingGameLayer::m_TimeTicks;
+    using PlayingGameLayer::ScheduleEvery;
+    using PlayingGameLayer::SetTouchEnabled;
+
+    // A still fruit of a catalogue kind (with its record changed by `edit`), in the map.
+    template <class Edit>
+    zen::Sprite* AddFruit(int kind, zen::Vec2 at, Edit edit)
+    {
+        FruitData data = GameGlobalMgr::instance()->GetFruitList().at(kind);
+        edit(data);
+        zen::Sprite* fruit = zen::Sprite::createWithSpriteFrameName(data.Pic);
+        if (!fruit)
+            fruit = zen::Sprite::create();
+        fruit->setPosition(at);
+        addChild(fruit, 1);
+        m_FlyingFruits.insert(fruit, data);
+        return fruit;
+    }
+    zen::Sprite* AddFruit(int kind, zen::Vec2 at)
+    {
+        return AddFruit(kind, at, [](FruitData&) {});
+    }
+
+    // A knife in flight at `at` with the given velocity.
+    FlyingKnife& AddKnife(zen::Vec2 at, zen::Vec2 speed, bool fire = false)
+    {
+        zen::Sprite* sprite = zen::Sprite::create();
+        sprite->setPosition(at);
+        addChild(sprite, 1);
+        FlyingKnife knife;
+        knife.m_Node = sprite;
+        knife.m_SpeedX = speed.x;
+        knife.m_SpeedY = speed.y;
+        knife.m_IsFire = fire ? 1 : 0;
+        m_FlyingKnives.push_back(knife);
+        return m_FlyingKnives.back();
+    }
+
+    void Tick() { FlyingCheckSchedule(0.0f); }
+};
