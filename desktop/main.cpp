@@ -1,7 +1,11 @@
-#include <cstdio>
+// zestora: the game on the desktop (see desktop/Launcher.h; --help lists the options).
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
 
-int main()
+#include "desktop/Launcher.h"
+
+int main(int argc, char** argv)
 {
-    std::puts("zestora: the engine is built, but no scene exists yet.");
-    return 0;
+    SDL_SetMainReady();
+    return desktop::DesktopMain(argc, argv);
 }

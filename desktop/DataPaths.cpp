@@ -1,0 +1,80 @@
+#include "desktop/DataPaths.h"
+
+#include "engine/io/FileUtils.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace desktop {
+
+namespace {
+
+bool IsFolder(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+} // namespace
+
+std::vector<std::string> ContentSearchPaths(const std::string& givenDir, std::string& warning)
+{
+    if (!givenDir.empty()) {
+        if (!IsFolder(givenDir))
+            warning = "the content folder '" + givenDir + "' does not exist";
+        return {givenDir};
+    }
+    std::vector<std::filesystem::path> candidates;
+    const std::string exe = zen::FileUtils::executableDirectory();
+    if (!exe.empty()) {
+        candidates.push_back(std::filesystem::path(exe) / "content");
+        candidates.push_back(std::filesystem::path(exe) / ".." / "share" / "zestora" / "content");
+    }
+#ifdef ZESTORA_BUILD_CONTENT_DIR
+    candidates.emplace_back(ZESTORA_BUILD_CONTENT_DIR);
+#endif
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (!IsFolder(candidates[i]))
+            continue;
+        std::vector<std::string> paths{candidates[i].lexically_normal().string()};
+#ifdef ZESTORA_BUILD_ASSETS_DIR
+        // Only the build tree keeps assets apart from the generated content.
+        if (i + 1 == candidates.size() && IsFolder(ZESTORA_BUILD_ASSETS_DIR))
+            paths.emplace_back(ZESTORA_BUILD_ASSETS_DIR);
+#endif
+        return paths;
+    }
+    warning = "no content folder found (build the zestora_content target or pass --content-dir)";
+    return {};
+}
+
+std::string DefaultDataDir()
+{
+    char* path = SDL_GetPrefPath("brimlake", "zestora");
+    if (!path)
+        return {};
+    std::string folder(path);
+    SDL_free(path);
+    return folder;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& bytes)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        return false;
+    bytes = text.str();
+    return true;
+}
+
+} // namespace desktop

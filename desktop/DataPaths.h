@@ -1,0 +1,24 @@
+// Where the desktop finds its content and keeps the player's data.
+//
+// Content: the folder given on the command line; else the first that exists of the
+// "content" folder beside the executable, "../share/zestora/content" from it (an
+// installed layout), and the build tree's content folder named at compile time. The
+// hand-written data under assets/ joins the build tree's search. Data: the folder given,
+// else SDL's preference folder for the game. Depends on SDL2 and std::filesystem.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+// Search paths for FileUtils; empty (with a warning) when no content folder exists.
+std::vector<std::string> ContentSearchPaths(const std::string& givenDir, std::string& warning);
+
+// The user's data folder for the game ("" when the system has none to give).
+std::string DefaultDataDir();
+
+// Reads a whole file as bytes; false when it does not exist or cannot be read.
+bool ReadFileBytes(const std::string& path, std::string& bytes);
+
+} // namespace desktop

@@ -1,0 +1,353 @@
+#include "desktop/GameRun.h"
+
+#include "app/GameApp.h"
+#include "core/host/HostBridge.h"
+#include "desktop/DataPaths.h"
+#include "desktop/Screenshot.h"
+#include "desktop/SdlAudio.h"
+#include "desktop/Summary.h"
+#include "desktop/host/DesktopHost.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/director/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/storage/SettingsStore.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+namespace desktop {
+
+namespace {
+
+constexpr const char* kSettingsFileName = "settings.txt";
+constexpr double kDefaultHeadlessSeconds = 10.0;
+
+#ifdef ZESTORA_VERSION
+constexpr const char* kVersion = ZESTORA_VERSION;
+#else
+constexpr const char* kVersion = "unknown";
+#endif
+
+std::uint64_t FramesIn(double seconds, float frameSeconds)
+{
+    return static_cast<std::uint64_t>(std::llround(seconds / frameSeconds));
+}
+
+std::filesystem::path MakeTempFolder(const char* prefix)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    return pattern;
+}
+
+} // namespace
+
+GameRun::GameRun(Options options, RunHooks hooks, std::ostream& out, std::ostream& err)
+    : m_Options(std::move(options))
+    , m_Hooks(std::move(hooks))
+    , m_Out(out)
+    , m_Err(err)
+    , m_Start(std::chrono::steady_clock::now())
+{
+}
+
+GameRun::~GameRun()
+{
+    // A run that failed before it could finish puts the world back all the same.
+    if (!m_Finished)
+        tearDown();
+}
+
+int GameRun::prepare(bool windowed)
+{
+    if (int status = prepareSession())
+        return status;
+    if (int status = prepareFolders())
+        return status;
+    if (!m_Options.recordFile.empty()) {
+        m_Header.version = kVersion;
+        m_Header.options = m_Options.shaping;
+        std::string error;
+        if (!m_Recorder.open(m_Options.recordFile, m_Header, error)) {
+            m_Err << "zestora: " << error << "\n";
+            return 1;
+        }
+    }
+
+    // A fresh process starts from seed 1; so does every run here, so that runs made
+    // one after another in one process (the tests) draw the same numbers.
+    std::srand(1);
+    zen::Director::instance().reset();
+
+    // Headless runs load only image sizes, unless they must draw a screenshot.
+    zen::TextureCache::instance().setKeepPixels(windowed || !m_Options.screenshotFile.empty());
+
+    std::unique_ptr<zen::AudioPlayer> audio;
+    if (windowed) {
+        std::string why;
+        audio = SdlAudio::open(why);
+        if (!audio && m_Options.verbose)
+            m_Err << "zestora: no sound (" << why << ")\n";
+    }
+    zen::AudioPlayer::setInstance(std::move(audio)); // null: the silent recording player
+
+    DesktopHost::LogHook log;
+    if (m_Options.verbose)
+        log = [this](const std::string& line) { m_Err << "zestora: host: " << line << "\n"; };
+    auto host = std::make_unique<DesktopHost>(
+        m_Options.host, [] { return zen::Director::instance().getTotalTime(); }, [this] { m_QuitRequested = true; },
+        std::move(log));
+    m_Host = host.get();
+    HostBridge::setBackend(std::move(host));
+
+    m_App = std::make_unique<GameApp>();
+    if (!m_App->applicationDidFinishLaunching()) {
+        m_Err << "zestora: the game did not start\n";
+        return 1;
+    }
+    if (m_Hooks.afterLaunch)
+        m_Hooks.afterLaunch();
+
+    const float frame = frameSeconds();
+    if (m_Session)
+        m_EndFrame = m_Session->endFrame;
+    else if (m_Options.seconds)
+        m_EndFrame = FramesIn(*m_Options.seconds, frame);
+    else if (m_Options.headless)
+        m_EndFrame = FramesIn(m_Options.screenshotFile.empty() ? kDefaultHeadlessSeconds
+                                                                : m_Options.screenshotAt.value_or(0.0),
+                              frame);
+    if (!m_Options.screenshotFile.empty())
+        m_ScreenshotFrame = FramesIn(m_Options.screenshotAt.value_or(0.0), frame);
+    return 0;
+}
+
+int GameRun::prepareSession()
+{
+    if (m_Options.replayFile.empty())
+        return 0;
+    std::string error;
+    m_Session = LoadSession(m_Options.replayFile, error);
+    if (!m_Session) {
+        m_Err << "zestora: " << error << "\n";
+        return 1;
+    }
+    if (std::string bad = ApplyRecordedOptions(m_Options, m_Session->header.options); !bad.empty()) {
+        m_Err << "zestora: " << bad << "\n";
+        return 1;
+    }
+    if (m_Session->header.version != kVersion)
+        m_Err << "zestora: the session was recorded by version '" << m_Session->header.version << "', this is "
+              << kVersion << ": the replay may take another course\n";
+    if (!m_Session->complete)
+        m_Err << "zestora: the session has no end line (its run stopped early): it replays up to its last event\n";
+    return 0;
+}
+
+int GameRun::prepareFolders()
+{
+    std::string warning;
+    std::vector<std::string> content = ContentSearchPaths(m_Options.contentDir, warning);
+    if (!warning.empty())
+        m_Err << "zestora: " << warning << "\n";
+
+    std::filesystem::path data;
+    if (m_Session) {
+        // A replay must neither read nor change the player's own settings and records:
+        // it gets a folder of its own holding the settings the recording started from.
+        m_TempDataDir = MakeTempFolder("zestora-replay");
+        data = m_TempDataDir;
+    } else if (!m_Options.dataDir.empty()) {
+        data = m_Options.dataDir;
+    } else if (std::string folder = DefaultDataDir(); !folder.empty()) {
+        data = folder;
+    } else {
+        m_Err << "zestora: the system gives no data folder; settings and records last only for this run\n";
+        m_TempDataDir = MakeTempFolder("zestora-data");
+        data = m_TempDataDir;
+    }
+    std::error_code error;
+    if (!data.empty())
+        std::filesystem::create_directories(data, error);
+    if (data.empty() || error) {
+        m_Err << "zestora: cannot make the data folder '" << data.string() << "'\n";
+        return 1;
+    }
+
+    const std::string settings = (data / kSettingsFileName).string();
+    if (m_Session && m_Session->header.settings) {
+        std::ofstream file(settings, std::ios::binary);
+        file << *m_Session->header.settings;
+        if (!file.flush()) {
+            m_Err << "zestora: cannot write the replay's settings to '" << settings << "'\n";
+            return 1;
+        }
+    }
+    // Taken before the store opens it: a damaged file is moved aside on opening, and a
+    // replay must meet the same damage.
+    std::string bytes;
+    if (!m_Options.recordFile.empty() && ReadFileBytes(settings, bytes))
+        m_Header.settings = std::move(bytes);
+
+    zen::FileUtils& files = zen::FileUtils::instance();
+    files.setSearchPaths(std::move(content));
+    files.setWritablePath(data.string());
+    zen::SettingsStore::instance().open(settings);
+    return 0;
+}
+
+std::uint64_t GameRun::frames() const { return zen::Director::instance().getTotalFrames(); }
+
+float GameRun::frameSeconds() const { return zen::Director::instance().getAnimationInterval(); }
+
+void GameRun::deliverLive(InputEvent event)
+{
+    if (m_Session)
+        return;
+    event.frame = frames();
+    m_Recorder.write(event);
+    apply(event);
+}
+
+void GameRun::deliverDue()
+{
+    if (!m_Session)
+        return;
+    while (hasDueEvents())
+        apply(m_Session->events[m_NextEvent++]);
+}
+
+bool GameRun::hasDueEvents() const
+{
+    return m_Session && m_NextEvent < m_Session->events.size() && m_Session->events[m_NextEvent].frame <= frames();
+}
+
+void GameRun::apply(const InputEvent& event)
+{
+    zen::Director& director = zen::Director::instance();
+    zen::EventDispatcher& dispatcher = director.getEventDispatcher();
+    switch (event.type) {
+    case InputType::View:
+        if (zen::GLView* view = director.getOpenGLView())
+            view->setFrameSize(event.x, event.y);
+        break;
+    case InputType::TouchDown:
+        dispatcher.touchBegan({event.x, event.y});
+        break;
+    case InputType::TouchMove:
+        dispatcher.touchMoved({event.x, event.y});
+        break;
+    case InputType::TouchUp:
+        dispatcher.touchEnded({event.x, event.y});
+        break;
+    case InputType::TouchCancel:
+        dispatcher.touchCancelled();
+        break;
+    case InputType::KeyDown:
+        dispatcher.keyPressed(event.key);
+        break;
+    case InputType::KeyUp:
+        dispatcher.keyReleased(event.key);
+        break;
+    case InputType::Background:
+        m_App->applicationDidEnterBackground();
+        break;
+    case InputType::Foreground:
+        m_App->applicationWillEnterForeground();
+        break;
+    }
+}
+
+bool GameRun::canStep() const { return !zen::Director::instance().isAnimationStopped(); }
+
+void GameRun::step()
+{
+    zen::Director::instance().stepFrame();
+    if (m_Host)
+        m_Host->update();
+    takeScreenshotIfDue();
+}
+
+bool GameRun::done() const
+{
+    if (m_QuitRequested || m_Failure)
+        return true;
+    if (hasDueEvents())
+        return false;
+    if (m_EndFrame && frames() >= *m_EndFrame)
+        return true;
+    // A replay held in the background with no input left to bring it back.
+    return m_Session && !canStep();
+}
+
+void GameRun::takeScreenshotIfDue()
+{
+    if (!m_ScreenshotFrame || m_ScreenshotTaken || frames() != *m_ScreenshotFrame)
+        return;
+    m_ScreenshotTaken = true;
+    const zen::Size size = zen::Director::instance().getWinSize();
+    std::string error;
+    const Picture picture = RenderScenePicture(int(size.width), int(size.height), error);
+    if (!error.empty() || !WritePng(m_Options.screenshotFile, picture, error)) {
+        m_Err << "zestora: " << error << "\n";
+        m_Failure = 1;
+    }
+}
+
+void GameRun::runHeadless()
+{
+    if (!m_Session) {
+        const zen::Size design = zen::Director::instance().getWinSize();
+        deliverLive({0, InputType::View, design.width, design.height});
+    }
+    zen::NullRenderer renderer;
+    for (;;) {
+        deliverDue();
+        takeScreenshotIfDue();
+        if (done() || !canStep())
+            break;
+        step();
+        // Drawing changes nothing, but a soak run should walk the draw path too.
+        zen::Director::instance().drawScene(renderer);
+    }
+}
+
+int GameRun::finish()
+{
+    if (m_Finished)
+        return m_Failure;
+    m_Finished = true;
+    if (m_ScreenshotFrame && !m_ScreenshotTaken && !m_Failure) {
+        m_Err << "zestora: the run ended before the screenshot's time (--at)\n";
+        m_Failure = 1;
+    }
+    m_Recorder.finish(frames());
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count();
+    m_Out << FormatSummary(ReadSummary(wall)) << std::endl;
+
+    tearDown();
+    return m_Failure;
+}
+
+void GameRun::tearDown()
+{
+    // The scene ends first (its exit hooks may still call the audio and the host).
+    zen::Director::instance().reset();
+    zen::TextureCache::instance().removeAllTextures();
+    m_App.reset(); // ends the audio
+    zen::AudioPlayer::setInstance(nullptr);
+    HostBridge::setBackend(nullptr);
+    m_Host = nullptr;
+    zen::SettingsStore::instance().close();
+    if (!m_TempDataDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_TempDataDir, ignored);
+        m_TempDataDir.clear();
+    }
+}
+
+} // namespace desktop

@@ -1,0 +1,58 @@
+// The game in an SDL2 window: resizable, the picture stretched over it (exact fit), F11
+// for full screen, vertical sync where the driver has it. The loop reads the window's
+// events, runs the whole fixed frames that the wall clock says are due (a few at most
+// after a stall), then draws once and presents.
+//
+// Depends on SDL2, the SdlRenderer and the run (GameRun) it drives.
+#pragma once
+
+#include "desktop/EventTranslator.h"
+#include "desktop/FrameClock.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace desktop {
+
+class GameRun;
+class SdlRenderer;
+struct RunHooks;
+
+class GameWindow {
+public:
+    GameWindow();
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Starts SDL's video; false with the reason when there is no display.
+    bool initVideo(std::string& error);
+    // Opens the window titled `title`; false with the reason when it cannot.
+    bool open(const std::string& title, int width, int height, bool fullscreen, std::string& error);
+    // Runs until the run is done or the window is closed.
+    void run(GameRun& game, const RunHooks& hooks);
+    void close();
+
+    // Draws the running scene and presents it (the loop's drawing, for benchmarks).
+    void drawFrame();
+
+    SDL_Window* sdlWindow() const { return m_Window; }
+    SdlRenderer* renderer() const { return m_Renderer.get(); }
+    bool hasVsync() const { return m_Vsync; }
+
+private:
+    void handleEvents(GameRun& game);
+    void tellViewSize(GameRun& game);
+    void toggleFullscreen();
+
+    SDL_Window* m_Window = nullptr;
+    std::unique_ptr<SdlRenderer> m_Renderer;
+    EventTranslator m_Translator;
+    bool m_Vsync = false;
+    bool m_VideoStarted = false;
+    bool m_Quit = false;
+};
+
+} // namespace desktop

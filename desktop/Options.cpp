@@ -1,0 +1,254 @@
+// The option table and its parser. Values come as "--name value" or "--name=value".
+#include "desktop/Options.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace desktop {
+
+namespace {
+
+// Longer runs than this would overflow the frame counter's arithmetic long before
+// anyone waited for them.
+constexpr double kMaxSeconds = 1.0e9;
+
+using Apply = std::string (*)(Options&, std::string_view value);
+
+struct OptionSpec {
+    std::string_view name;  // without the leading "--"
+    std::string_view value; // what the value is, for the help; empty for a flag
+    std::string_view help;
+    bool shapesRun;         // recorded in sessions and taken from them on replay
+    bool allowedInReplay;   // false: the session decides it
+    Apply apply;
+};
+
+std::optional<double> ParseNumber(std::string_view text)
+{
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string ParseSeconds(std::string_view text, std::optional<double>& out)
+{
+    const auto value = ParseNumber(text);
+    if (!value || *value < 0.0 || *value > kMaxSeconds)
+        return "'" + std::string(text) + "' is not a number of seconds (0 or more)";
+    out = *value;
+    return {};
+}
+
+std::string ParseSwitch(std::string_view text, bool& out)
+{
+    if (text == "1" || text == "yes" || text == "on") {
+        out = true;
+        return {};
+    }
+    if (text == "0" || text == "no" || text == "off") {
+        out = false;
+        return {};
+    }
+    return "'" + std::string(text) + "' is not yes or no";
+}
+
+std::string ParseWindowSize(std::string_view text, Options& options)
+{
+    const auto x = text.find('x');
+    int width = 0;
+    int height = 0;
+    const auto parse = [](std::string_view part, int& out) {
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), out);
+        return error == std::errc() && end == part.data() + part.size() && out >= 64 && out <= 16384;
+    };
+    if (x == std::string_view::npos || !parse(text.substr(0, x), width) || !parse(text.substr(x + 1), height))
+        return "'" + std::string(text) + "' is not a size like 1600x960 (64 to 16384 each way)";
+    options.windowWidth = width;
+    options.windowHeight = height;
+    return {};
+}
+
+std::string NeedsText(std::string_view text, std::string& out)
+{
+    if (text.empty())
+        return "needs a non-empty value";
+    out = std::string(text);
+    return {};
+}
+
+const std::array kOptions{
+    OptionSpec{"help", "", "print this help and exit", false, true,
+               [](Options& o, std::string_view) { o.help = true; return std::string(); }},
+    OptionSpec{"version", "", "print the version and exit", false, true,
+               [](Options& o, std::string_view) { o.version = true; return std::string(); }},
+    OptionSpec{"headless", "", "run without a window or audio device, as fast as the machine goes", false, true,
+               [](Options& o, std::string_view) { o.headless = true; return std::string(); }},
+    OptionSpec{"seconds", "N", "simulated seconds to run (headless default: 10; a window closes after them)",
+               false, false, [](Options& o, std::string_view v) { return ParseSeconds(v, o.seconds); }},
+    OptionSpec{"screenshot", "FILE", "write the frame at --at seconds to FILE as PNG", false, true,
+               [](Options& o, std::string_view v) { return NeedsText(v, o.screenshotFile); }},
+    OptionSpec{"at", "SECONDS", "simulated time of the screenshot (default 0)", false, true,
+               [](Options& o, std::string_view v) { return ParseSeconds(v, o.screenshotAt); }},
+    OptionSpec{"record", "FILE", "write every input event and what shapes the run to FILE", false, true,
+               [](Options& o, std::string_view v) { return NeedsText(v, o.recordFile); }},
+    OptionSpec{"replay", "FILE", "play a recorded session back (with --headless: as fast as possible)", false,
+               true, [](Options& o, std::string_view v) { return NeedsText(v, o.replayFile); }},
+    OptionSpec{"data-dir", "DIR", "keep settings and leaderboards in DIR (default: the user's data folder)",
+               false, false, [](Options& o, std::string_view v) { return NeedsText(v, o.dataDir); }},
+    OptionSpec{"content-dir", "DIR", "load art, fonts and sounds from DIR", false, true,
+               [](Options& o, std::string_view v) { return NeedsText(v, o.contentDir); }},
+    OptionSpec{"window-size", "WxH", "size of the window at start (default 800x480)", false, true,
+               [](Options& o, std::string_view v) { return ParseWindowSize(v, o); }},
+    OptionSpec{"fullscreen", "", "start in full screen (F11 toggles it)", false, true,
+               [](Options& o, std::string_view) { o.fullscreen = true; return std::string(); }},
+    OptionSpec{"verbose", "", "print what the host would show (ads, leaderboard uploads) on stderr", false, true,
+               [](Options& o, std::string_view) { o.verbose = true; return std::string(); }},
+    OptionSpec{"video-ready", "yes|no", "a rewarded video is ready to play (default yes)", true, false,
+               [](Options& o, std::string_view v) { return ParseSwitch(v, o.host.videoReady); }},
+    OptionSpec{"gift-ready", "yes|no", "a gift video is ready to play (default yes)", true, false,
+               [](Options& o, std::string_view v) { return ParseSwitch(v, o.host.giftReady); }},
+    OptionSpec{"icon-ready", "yes|no", "the host has an icon ad (default no)", true, false,
+               [](Options& o, std::string_view v) { return ParseSwitch(v, o.host.iconReady); }},
+    OptionSpec{"native-ready", "yes|no", "the host has a native ad (default no)", true, false,
+               [](Options& o, std::string_view v) { return ParseSwitch(v, o.host.nativeReady); }},
+    OptionSpec{"video-end", "watched|skipped", "how a rewarded video ends (default watched)", true, false,
+               [](Options& o, std::string_view v) {
+                   if (v != "watched" && v != "skipped")
+                       return "'" + std::string(v) + "' is not watched or skipped";
+                   o.host.videoEndStatus = v == "watched" ? 1 : 2;
+                   return std::string();
+               }},
+    OptionSpec{"video-seconds", "N", "simulated length of a video in game seconds (default 3)", true, false,
+               [](Options& o, std::string_view v) {
+                   std::optional<double> seconds;
+                   std::string error = ParseSeconds(v, seconds);
+                   if (error.empty())
+                       o.host.videoSeconds = *seconds;
+                   return error;
+               }},
+};
+
+const OptionSpec* FindOption(std::string_view name)
+{
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.name == name)
+            return &spec;
+    }
+    return nullptr;
+}
+
+// Rules between options, once each has been read on its own.
+std::string CheckCombination(const Options& options, const std::vector<const OptionSpec*>& given)
+{
+    if (!options.recordFile.empty() && !options.replayFile.empty())
+        return "--record and --replay cannot be used together";
+    if (options.screenshotAt && options.screenshotFile.empty())
+        return "--at needs --screenshot";
+    if (options.screenshotAt && options.seconds && *options.screenshotAt > *options.seconds)
+        return "--at is after the end of the run (--seconds)";
+    if (!options.replayFile.empty()) {
+        for (const OptionSpec* spec : given) {
+            if (!spec->allowedInReplay)
+                return "--" + std::string(spec->name) + " cannot be used with --replay: the session decides it";
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+ParsedOptions ParseOptions(std::span<const std::string> args)
+{
+    ParsedOptions result;
+    Options& options = result.options;
+    std::vector<const OptionSpec*> given;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (!arg.starts_with("--") || arg.size() == 2) {
+            result.error = "unexpected argument '" + std::string(arg) + "' (see --help)";
+            return result;
+        }
+        std::string_view name = arg.substr(2);
+        std::optional<std::string_view> value;
+        if (const auto equals = name.find('='); equals != std::string_view::npos) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        }
+        const OptionSpec* spec = FindOption(name);
+        if (!spec) {
+            result.error = "unknown option '--" + std::string(name) + "' (see --help)";
+            return result;
+        }
+        if (spec->value.empty() && value) {
+            result.error = "--" + std::string(name) + " takes no value";
+            return result;
+        }
+        if (!spec->value.empty() && !value) {
+            if (i + 1 >= args.size()) {
+                result.error = "--" + std::string(name) + " needs a value (" + std::string(spec->value) + ")";
+                return result;
+            }
+            value = args[++i];
+        }
+        if (std::string error = spec->apply(options, value.value_or("")); !error.empty()) {
+            result.error = "--" + std::string(name) + ": " + error;
+            return result;
+        }
+        if (spec->shapesRun)
+            options.shaping[std::string(name)] = std::string(value.value_or(""));
+        given.push_back(spec);
+    }
+    if (!options.help && !options.version)
+        result.error = CheckCombination(options, given);
+    return result;
+}
+
+std::string ApplyRecordedOptions(Options& options, const std::map<std::string, std::string>& recorded)
+{
+    for (const auto& [name, value] : recorded) {
+        const OptionSpec* spec = FindOption(name);
+        if (!spec || !spec->shapesRun)
+            return "the session sets '" + name + "', which this version does not know";
+        if (std::string error = spec->apply(options, value); !error.empty())
+            return "the session's --" + name + ": " + error;
+        options.shaping[name] = value;
+    }
+    return {};
+}
+
+std::string HelpText()
+{
+    std::string text = "Usage: zestora [OPTION]...\n"
+                       "Zestora, the knife-throwing fruit game. With a display it opens a window: the\n"
+                       "left mouse button is the finger, Escape or Backspace is Back, F11 toggles full\n"
+                       "screen. Every run ends with one JSON line on standard output that sums up the\n"
+                       "game state.\n\n"
+                       "Options:\n";
+    for (const OptionSpec& spec : kOptions) {
+        std::string left = "  --" + std::string(spec.name);
+        if (!spec.value.empty())
+            left += " " + std::string(spec.value);
+        if (left.size() < 28)
+            left.resize(28, ' ');
+        else
+            left += "\n" + std::string(28, ' ');
+        text += left + std::string(spec.help) + "\n";
+    }
+    text += "\nExit status: 0 when the run ended normally, 1 when it failed, 2 for a bad command line.\n";
+    return text;
+}
+
+std::string VersionText()
+{
+#ifdef ZESTORA_VERSION
+    return "zestora " ZESTORA_VERSION "\n";
+#else
+    return "zestora\n";
+#endif
+}
+
+} // namespace desktop

@@ -1,0 +1,56 @@
+// The command line of the zestora binary.
+//
+// Every option lives in one table (Options.cpp): its name, the kind of value it takes,
+// its line of help, whether it shapes a run (such options are written into a recorded
+// session and taken back from it on replay), and the function that stores it. A new
+// option is one more row. Errors are one line of text; the binary prints it and exits
+// with status 2.
+#pragma once
+
+#include "desktop/host/DesktopHost.h"
+
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace desktop {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool verbose = false;
+    bool fullscreen = false;
+    int windowWidth = 800;
+    int windowHeight = 480;
+    // Simulated seconds to run; headless without it: up to the screenshot, else 10 s.
+    std::optional<double> seconds;
+    std::string screenshotFile;
+    std::optional<double> screenshotAt;
+    std::string recordFile;
+    std::string replayFile;
+    std::string dataDir;
+    std::string contentDir;
+    DesktopHostOptions host;
+    // The options given that shape a run, name (without "--") to value as written.
+    std::map<std::string, std::string> shaping;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error; // empty when the command line is good
+};
+
+// Parses the arguments after the program name.
+ParsedOptions ParseOptions(std::span<const std::string> args);
+
+// Applies the shaping options a recorded session carries. Returns an error line, or ""
+// when every name and value is one this binary knows.
+std::string ApplyRecordedOptions(Options& options, const std::map<std::string, std::string>& recorded);
+
+std::string HelpText();
+std::string VersionText();
+
+} // namespace desktop

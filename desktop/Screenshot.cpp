@@ -1,0 +1,62 @@
+#include "desktop/Screenshot.h"
+
+#include "desktop/SdlRenderer.h"
+#include "engine/director/Director.h"
+
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <memory>
+
+namespace desktop {
+
+std::uint32_t Picture::at(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return 0;
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+    return std::uint32_t(rgba[i]) << 24 | std::uint32_t(rgba[i + 1]) << 16 | std::uint32_t(rgba[i + 2]) << 8
+        | rgba[i + 3];
+}
+
+Picture RenderScenePicture(int width, int height, std::string& error)
+{
+    Picture picture;
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32), &SDL_FreeSurface);
+    if (!surface) {
+        error = std::string("cannot make a picture surface: ") + SDL_GetError();
+        return picture;
+    }
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface.get());
+    if (!software) {
+        error = std::string("cannot make a software renderer: ") + SDL_GetError();
+        return picture;
+    }
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    {
+        // The renderer (and every texture made on it) goes before its surface.
+        SdlRenderer renderer(software, zen::Director::instance().getWinSize());
+        zen::Director::instance().drawScene(renderer);
+        if (SDL_RenderReadPixels(software, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
+            error = std::string("cannot read the picture back: ") + SDL_GetError();
+            return picture;
+        }
+    }
+    picture.width = width;
+    picture.height = height;
+    picture.rgba = std::move(rgba);
+    return picture;
+}
+
+bool WritePng(const std::string& path, const Picture& picture, std::string& error)
+{
+    if (picture.rgba.empty()
+        || !stbi_write_png(path.c_str(), picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4)) {
+        error = "cannot write the picture '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+} // namespace desktop

@@ -1,0 +1,27 @@
+// Pictures of the running scene without a window: the scene is drawn by the same
+// SdlRenderer code onto SDL's software renderer over a memory surface, read back as
+// RGBA and written as PNG with stb_image_write. Needs no display and no SDL_Init.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba; // rows from the top
+
+    // The pixel at column x, row y from the top (RGBA); all zero outside.
+    std::uint32_t at(int x, int y) const;
+};
+
+// Draws the running scene stretched over width x height pixels; empty with a reason on
+// failure.
+Picture RenderScenePicture(int width, int height, std::string& error);
+
+bool WritePng(const std::string& path, const Picture& picture, std::string& error);
+
+} // namespace desktop

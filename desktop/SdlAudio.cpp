@@ -1,0 +1,169 @@
+#include "desktop/SdlAudio.h"
+
+#include "engine/io/FileUtils.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace desktop {
+
+namespace {
+
+constexpr int kChannels = 32;
+
+std::string FullPath(const std::string& file)
+{
+    return zen::FileUtils::instance().fullPathForFilename(file);
+}
+
+} // namespace
+
+std::unique_ptr<SdlAudio> SdlAudio::open(std::string& error)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    // Real art may bring compressed sounds; the decoders load lazily, so a missing one
+    // only matters when such a file is played.
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    Mix_AllocateChannels(kChannels);
+    return std::unique_ptr<SdlAudio>(new SdlAudio());
+}
+
+SdlAudio::~SdlAudio() { end(); }
+
+void SdlAudio::playBackgroundMusic(const std::string& file, bool loop)
+{
+    if (m_Ended)
+        return;
+    if (!m_Music || m_MusicFile != file) {
+        Mix_HaltMusic();
+        if (m_Music)
+            Mix_FreeMusic(m_Music);
+        m_Music = nullptr;
+        m_MusicFile = file;
+        const std::string path = FullPath(file);
+        if (SDL_RWops* rw = path.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "rb"))
+            m_Music = Mix_LoadMUSType_RW(rw, MUS_NONE, 1);
+    }
+    if (m_Music)
+        Mix_PlayMusic(m_Music, loop ? -1 : 1);
+}
+
+void SdlAudio::stopBackgroundMusic(bool releaseData)
+{
+    if (m_Ended)
+        return;
+    Mix_HaltMusic();
+    if (releaseData) {
+        if (m_Music)
+            Mix_FreeMusic(m_Music);
+        m_Music = nullptr;
+        m_MusicFile.clear();
+    }
+}
+
+void SdlAudio::pauseBackgroundMusic()
+{
+    if (!m_Ended)
+        Mix_PauseMusic();
+}
+
+void SdlAudio::resumeBackgroundMusic()
+{
+    if (!m_Ended)
+        Mix_ResumeMusic();
+}
+
+bool SdlAudio::isBackgroundMusicPlaying() const
+{
+    return !m_Ended && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+}
+
+unsigned SdlAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain)
+{
+    (void)pitch;
+    if (m_Ended)
+        return 0;
+    Mix_Chunk* chunk = chunkFor(file);
+    if (!chunk)
+        return 0;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) {
+        // Every channel busy: the newest sound matters more than the oldest one.
+        const int oldest = Mix_GroupOldest(-1);
+        if (oldest >= 0) {
+            Mix_HaltChannel(oldest);
+            channel = Mix_PlayChannel(oldest, chunk, loop ? -1 : 0);
+        }
+    }
+    if (channel < 0)
+        return 0;
+    const float volume = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 1.0f;
+    Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    // Pan -1 is all left, 1 all right; the near side stays at full level. A centred
+    // effect sets 255/255, which removes the panning a channel's last effect left.
+    const float side = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
+    const auto level = [](float scale) { return static_cast<Uint8>(std::lround(255.0f * scale)); };
+    Mix_SetPanning(channel, level(side > 0.0f ? 1.0f - side : 1.0f), level(side < 0.0f ? 1.0f + side : 1.0f));
+    const unsigned id = m_NextEffectId++;
+    if (m_NextEffectId == 0)
+        m_NextEffectId = 1;
+    return id;
+}
+
+void SdlAudio::stopAllEffects()
+{
+    if (!m_Ended)
+        Mix_HaltChannel(-1);
+}
+
+void SdlAudio::preloadEffect(const std::string& file)
+{
+    if (!m_Ended)
+        chunkFor(file);
+}
+
+Mix_Chunk* SdlAudio::chunkFor(const std::string& file)
+{
+    if (const auto found = m_Chunks.find(file); found != m_Chunks.end())
+        return found->second;
+    Mix_Chunk* chunk = nullptr;
+    const std::string path = FullPath(file);
+    if (SDL_RWops* rw = path.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "rb"))
+        chunk = Mix_LoadWAV_RW(rw, 1);
+    // A file that failed is remembered too, so it is not read again on every play.
+    m_Chunks[file] = chunk;
+    return chunk;
+}
+
+void SdlAudio::end()
+{
+    if (m_Ended)
+        return;
+    m_Ended = true;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (m_Music)
+        Mix_FreeMusic(m_Music);
+    m_Music = nullptr;
+    for (auto& [file, chunk] : m_Chunks) {
+        if (chunk)
+            Mix_FreeChunk(chunk);
+    }
+    m_Chunks.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+} // namespace desktop

@@ -1,0 +1,329 @@
+// Session files: writing as a run goes, reading all at once for a replay.
+#include "desktop/Session.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cmath>
+#include <string_view>
+
+namespace desktop {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kFormat = 1;
+constexpr std::string_view kFormatKey = "zestora_session";
+
+struct TypeName {
+    InputType type;
+    std::string_view name;
+};
+
+constexpr std::array kTypeNames{
+    TypeName{InputType::View, "view"},          TypeName{InputType::TouchDown, "down"},
+    TypeName{InputType::TouchMove, "move"},     TypeName{InputType::TouchUp, "up"},
+    TypeName{InputType::TouchCancel, "cancel"}, TypeName{InputType::KeyDown, "key_down"},
+    TypeName{InputType::KeyUp, "key_up"},       TypeName{InputType::Background, "background"},
+    TypeName{InputType::Foreground, "foreground"},
+};
+
+struct KeyName {
+    zen::KeyCode key;
+    std::string_view name;
+};
+
+constexpr std::array kKeyNames{
+    KeyName{zen::KeyCode::Unknown, "unknown"}, KeyName{zen::KeyCode::Back, "back"},
+    KeyName{zen::KeyCode::Menu, "menu"},       KeyName{zen::KeyCode::Enter, "enter"},
+    KeyName{zen::KeyCode::Space, "space"},     KeyName{zen::KeyCode::Left, "left"},
+    KeyName{zen::KeyCode::Right, "right"},     KeyName{zen::KeyCode::Up, "up"},
+    KeyName{zen::KeyCode::Down, "down"},       KeyName{zen::KeyCode::F11, "f11"},
+};
+
+template <class Table, class Value>
+std::string_view NameOf(const Table& table, Value value)
+{
+    for (const auto& row : table) {
+        if (row.type == value)
+            return row.name;
+    }
+    return {};
+}
+
+bool HasPoint(InputType type)
+{
+    return type == InputType::View || type == InputType::TouchDown || type == InputType::TouchMove
+        || type == InputType::TouchUp;
+}
+
+bool IsKey(InputType type) { return type == InputType::KeyDown || type == InputType::KeyUp; }
+
+// The settings file may hold any bytes; JSON strings may not.
+std::string ToHex(const std::string& bytes)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (unsigned char byte : bytes) {
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 15];
+    }
+    return hex;
+}
+
+std::optional<std::string> FromHex(std::string_view hex)
+{
+    const auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    if (hex.size() % 2 != 0)
+        return std::nullopt;
+    std::string bytes;
+    bytes.reserve(hex.size() / 2);
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const int high = digit(hex[i]);
+        const int low = digit(hex[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes += static_cast<char>(high * 16 + low);
+    }
+    return bytes;
+}
+
+std::optional<InputType> TypeFromName(std::string_view name)
+{
+    for (const TypeName& row : kTypeNames) {
+        if (row.name == name)
+            return row.type;
+    }
+    return std::nullopt;
+}
+
+std::optional<zen::KeyCode> KeyFromName(std::string_view name)
+{
+    for (const KeyName& row : kKeyNames) {
+        if (row.name == name)
+            return row.key;
+    }
+    return std::nullopt;
+}
+
+std::string_view KeyToName(zen::KeyCode key)
+{
+    for (const KeyName& row : kKeyNames) {
+        if (row.key == key)
+            return row.name;
+    }
+    return "unknown";
+}
+
+bool ReadHeader(const json& line, SessionHeader& header, std::string& error)
+{
+    if (!line.is_object() || !line.contains(kFormatKey) || !line[kFormatKey].is_number_integer()) {
+        error = "not a recorded session (no header line)";
+        return false;
+    }
+    if (line[kFormatKey].get<int>() != kFormat) {
+        error = "a session of format " + line[kFormatKey].dump() + ", this version reads format 1";
+        return false;
+    }
+    if (line.contains("version") && line["version"].is_string())
+        header.version = line["version"].get<std::string>();
+    if (line.contains("options")) {
+        if (!line["options"].is_object()) {
+            error = "the header's options are not an object";
+            return false;
+        }
+        for (const auto& [name, value] : line["options"].items()) {
+            if (!value.is_string()) {
+                error = "the header's option '" + name + "' is not a string";
+                return false;
+            }
+            header.options[name] = value.get<std::string>();
+        }
+    }
+    if (line.contains("settings_hex")) {
+        const json& settings = line["settings_hex"];
+        std::optional<std::string> bytes = settings.is_string() ? FromHex(settings.get<std::string>()) : std::nullopt;
+        if (!settings.is_null() && !bytes) {
+            error = "the header's settings are not hexadecimal bytes";
+            return false;
+        }
+        header.settings = bytes;
+    }
+    return true;
+}
+
+bool ReadFloat(const json& line, const char* key, float& out)
+{
+    if (!line.contains(key) || !line[key].is_number())
+        return false;
+    const double value = line[key].get<double>();
+    if (!std::isfinite(value) || std::fabs(value) > 1.0e7)
+        return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+// One event line; false with a reason when it is not a good one.
+bool ReadEvent(const json& line, InputEvent& event, bool& isEnd, std::string& error)
+{
+    if (!line.is_object() || !line.contains("frame") || !line["frame"].is_number_unsigned()) {
+        error = "an event without a frame number";
+        return false;
+    }
+    event.frame = line["frame"].get<std::uint64_t>();
+    const std::string type = line.contains("type") && line["type"].is_string() ? line["type"].get<std::string>() : "";
+    if (type == "end") {
+        isEnd = true;
+        return true;
+    }
+    const auto known = TypeFromName(type);
+    if (!known) {
+        error = "an event of unknown type '" + type + "'";
+        return false;
+    }
+    event.type = *known;
+    if (HasPoint(event.type) && (!ReadFloat(line, "x", event.x) || !ReadFloat(line, "y", event.y))) {
+        error = "a '" + type + "' event without a good x and y";
+        return false;
+    }
+    if (IsKey(event.type)) {
+        const auto key = line.contains("key") && line["key"].is_string()
+            ? KeyFromName(line["key"].get<std::string>())
+            : std::nullopt;
+        if (!key) {
+            error = "a key event without a known key";
+            return false;
+        }
+        event.key = *key;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<Session> LoadSession(const std::string& path, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the session '" + path + "'";
+        return std::nullopt;
+    }
+    Session session;
+    std::string text;
+    std::size_t lineNumber = 0;
+    bool headerRead = false;
+    while (std::getline(in, text)) {
+        ++lineNumber;
+        const std::string where = "session '" + path + "', line " + std::to_string(lineNumber) + ": ";
+        if (text.empty())
+            continue;
+        if (session.complete) {
+            error = where + "lines after the end line";
+            return std::nullopt;
+        }
+        const json line = json::parse(text, nullptr, false);
+        if (line.is_discarded()) {
+            error = where + "not JSON";
+            return std::nullopt;
+        }
+        if (!headerRead) {
+            if (!ReadHeader(line, session.header, error)) {
+                error = where + error;
+                return std::nullopt;
+            }
+            headerRead = true;
+            continue;
+        }
+        InputEvent event;
+        bool isEnd = false;
+        if (!ReadEvent(line, event, isEnd, error)) {
+            error = where + error;
+            return std::nullopt;
+        }
+        const std::uint64_t last = session.events.empty() ? 0 : session.events.back().frame;
+        if (event.frame < last) {
+            error = where + "frame " + std::to_string(event.frame) + " comes after frame " + std::to_string(last);
+            return std::nullopt;
+        }
+        if (isEnd) {
+            session.endFrame = event.frame;
+            session.complete = true;
+        } else {
+            session.events.push_back(event);
+        }
+    }
+    if (!headerRead) {
+        error = "the session '" + path + "' is empty";
+        return std::nullopt;
+    }
+    if (!session.complete)
+        session.endFrame = session.events.empty() ? 0 : session.events.back().frame;
+    return session;
+}
+
+bool SessionWriter::open(const std::string& path, const SessionHeader& header, std::string& error)
+{
+    m_Out.open(path, std::ios::binary | std::ios::trunc);
+    if (!m_Out) {
+        error = "cannot write the session '" + path + "'";
+        return false;
+    }
+    json line;
+    line[std::string(kFormatKey)] = kFormat;
+    line["version"] = header.version;
+    line["options"] = json::object();
+    for (const auto& [name, value] : header.options)
+        line["options"][name] = value;
+    line["settings_hex"] = header.settings ? json(ToHex(*header.settings)) : json(nullptr);
+    // Replacing bad UTF-8 keeps a stray byte in an option from losing the whole session.
+    writeLine(line.dump(-1, ' ', false, json::error_handler_t::replace));
+    if (!m_Out) {
+        error = "cannot write the session '" + path + "'";
+        m_Out.close();
+        return false;
+    }
+    return true;
+}
+
+void SessionWriter::write(const InputEvent& event)
+{
+    if (!m_Out.is_open())
+        return;
+    json line;
+    line["frame"] = event.frame;
+    line["type"] = NameOf(kTypeNames, event.type);
+    if (HasPoint(event.type)) {
+        line["x"] = event.x;
+        line["y"] = event.y;
+    }
+    if (IsKey(event.type))
+        line["key"] = KeyToName(event.key);
+    writeLine(line.dump());
+}
+
+void SessionWriter::finish(std::uint64_t endFrame)
+{
+    if (!m_Out.is_open())
+        return;
+    json line;
+    line["frame"] = endFrame;
+    line["type"] = "end";
+    writeLine(line.dump());
+    m_Out.close();
+}
+
+void SessionWriter::writeLine(const std::string& line)
+{
+    m_Out << line << '\n';
+    m_Out.flush();
+}
+
+} // namespace desktop

@@ -1,0 +1,28 @@
+// The one JSON line a run ends with: how far it ran and the game state it reached.
+// A replay reproduces it byte for byte, wall_seconds aside (always the last key, so
+// tools can cut it off).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace desktop {
+
+struct RunSummary {
+    double simSeconds = 0.0;
+    std::uint64_t frames = 0;
+    int mode = 0;
+    int level = 0;
+    int lives = 0;
+    int totalScore = 0;
+    int mode1Record = 0;
+    int mode2Record = 0;
+    int topLevel = 0;
+    double wallSeconds = 0.0;
+};
+
+// Reads the director's clock and the global game state.
+RunSummary ReadSummary(double wallSeconds);
+std::string FormatSummary(const RunSummary& summary);
+
+} // namespace desktop

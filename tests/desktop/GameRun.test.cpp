@@ -1,0 +1,232 @@
+// A run headless, in this process, on the tests' own scene: recorded input replays to
+// the same summary line, from the settings the recording started with and without
+// touching the player's folder; screenshots show the scene; the host's exit ends the
+// run; a session that cannot be read fails the run instead of replaying nothing.
+#include "desktop/GameRun.h"
+
+#include "core/host/HostBridge.h"
+#include "desktop/DesktopTestSupport.h"
+#include "desktop/Launcher.h"
+#include "engine/storage/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <sstream>
+
+namespace {
+
+using namespace desktop;
+using namespace desktop::test;
+
+// A point in view pixels of the 800 x 480 headless view (y down).
+InputEvent At(InputType type, float designX, float designY) { return {0, type, designX, 480.0f - designY}; }
+
+InputEvent KeyUp(zen::KeyCode key) { return {0, InputType::KeyUp, 0, 0, key}; }
+
+class GameRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { GameGlobalMgr::instance()->ResetForTests(); }
+    void TearDown() override { GameGlobalMgr::instance()->ResetForTests(); }
+
+    Options headless() const
+    {
+        Options options;
+        options.headless = true;
+        options.dataDir = m_Data.path().string();
+        return options;
+    }
+
+    RunHooks hooks() const
+    {
+        RunHooks hooks;
+        hooks.afterLaunch = RunTestScene;
+        return hooks;
+    }
+
+    // Runs headless for `frames` frames, giving the scripted input at its frames, as a
+    // bot or the window would; returns the summary line.
+    std::string runScripted(Options options, const std::vector<InputEvent>& script, std::uint64_t frames)
+    {
+        std::ostringstream out;
+        std::ostringstream err;
+        GameRun run(std::move(options), hooks(), out, err);
+        EXPECT_EQ(run.prepare(false), 0) << err.str();
+        run.deliverLive({0, InputType::View, 800, 480});
+        for (std::uint64_t frame = 0; frame < frames; ++frame) {
+            for (const InputEvent& event : script) {
+                if (event.frame == frame)
+                    run.deliverLive(event);
+            }
+            run.step();
+        }
+        EXPECT_EQ(run.finish(), 0) << err.str();
+        GameGlobalMgr::instance()->ResetForTests();
+        return LastLine(out.str());
+    }
+
+    std::string replay(const std::string& session, int expectedStatus = 0)
+    {
+        Options options;
+        options.headless = true;
+        options.replayFile = session;
+        std::ostringstream out;
+        m_ReplayErrors.str("");
+        EXPECT_EQ(RunGame(options, hooks(), out, m_ReplayErrors), expectedStatus) << m_ReplayErrors.str();
+        GameGlobalMgr::instance()->ResetForTests();
+        return LastLine(out.str());
+    }
+
+    static std::vector<InputEvent> Script()
+    {
+        std::vector<InputEvent> script{
+            At(InputType::TouchDown, kButtonX, kButtonY), At(InputType::TouchMove, kButtonX + 5, kButtonY),
+            At(InputType::TouchUp, kButtonX + 5, kButtonY), KeyUp(zen::KeyCode::Back),
+            At(InputType::TouchDown, kButtonX - 20, kButtonY + 10), At(InputType::TouchUp, kButtonX - 20, kButtonY + 10),
+            // A touch outside the button fires nothing.
+            At(InputType::TouchDown, 50, 50), At(InputType::TouchUp, 50, 50),
+        };
+        const std::uint64_t frames[] = {10, 11, 14, 30, 75, 75, 90, 95};
+        for (std::size_t i = 0; i < script.size(); ++i)
+            script[i].frame = frames[i];
+        return script;
+    }
+
+    TempFolder m_Data;
+    TempFolder m_Work;
+    std::ostringstream m_ReplayErrors;
+};
+
+TEST_F(GameRunTest, ARecordedRunReplaysToTheSameLine)
+{
+    Options options = headless();
+    options.recordFile = m_Work.file("session.jsonl");
+    options.host.videoSeconds = 1.5; // a shaping option rides along in the session
+    options.shaping["video-seconds"] = "1.5";
+    const std::string recorded = runScripted(options, Script(), 150);
+    EXPECT_EQ(g_ButtonFires, 2);
+    EXPECT_NE(recorded.find("\"frames\":150,"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("\"level\":3,"), std::string::npos) << recorded;  // two presses
+    EXPECT_NE(recorded.find("\"lives\":2,"), std::string::npos) << recorded;  // one Back
+    EXPECT_NE(recorded.find("\"top_level\":2,"), std::string::npos) << recorded;
+
+    EXPECT_EQ(WithoutWallTime(replay(options.recordFile)), WithoutWallTime(recorded)) << m_ReplayErrors.str();
+    EXPECT_EQ(g_ButtonFires, 2);
+}
+
+TEST_F(GameRunTest, AReplayStartsFromTheRecordedSettingsAndLeavesThePlayersAlone)
+{
+    zen::SettingsStore& store = zen::SettingsStore::instance();
+    store.open(m_Data.file("settings.txt"));
+    store.setIntegerForKey("Mode1_Record", 777);
+    store.close();
+
+    Options options = headless();
+    options.recordFile = m_Work.file("session.jsonl");
+    const std::string recorded = runScripted(options, Script(), 120);
+    EXPECT_NE(recorded.find("\"mode1_record\":777,"), std::string::npos) << recorded;
+
+    // The player moves on; the session must not follow, nor change their file.
+    store.open(m_Data.file("settings.txt"));
+    store.setIntegerForKey("Mode1_Record", 5);
+    store.close();
+    const std::string before = ReadText(m_Data.file("settings.txt"));
+    EXPECT_EQ(WithoutWallTime(replay(options.recordFile)), WithoutWallTime(recorded)) << m_ReplayErrors.str();
+    EXPECT_EQ(ReadText(m_Data.file("settings.txt")), before);
+}
+
+TEST_F(GameRunTest, ASessionThatStoppedEarlyReplaysWhatItHas)
+{
+    Options options = headless();
+    options.recordFile = m_Work.file("session.jsonl");
+    runScripted(options, Script(), 120);
+    // Cut the end line off, as a crash of the recording run would.
+    std::string text = ReadText(options.recordFile);
+    text.erase(text.rfind("{\"frame\""));
+    WriteText(options.recordFile, text);
+
+    const std::string line = replay(options.recordFile);
+    EXPECT_NE(line.find("\"frames\":95,"), std::string::npos) << line; // the last event's frame
+    EXPECT_NE(m_ReplayErrors.str().find("no end line"), std::string::npos);
+}
+
+TEST_F(GameRunTest, AnUnreadableSessionFailsTheRun)
+{
+    WriteText(m_Work.file("bad.jsonl"), "{\"zestora_session\":1}\n{\"frame\":3,\"type\":\"warp\"}\n");
+    EXPECT_EQ(replay(m_Work.file("bad.jsonl"), 1), "");
+    EXPECT_NE(m_ReplayErrors.str().find("unknown type 'warp'"), std::string::npos) << m_ReplayErrors.str();
+    EXPECT_EQ(replay(m_Work.file("missing.jsonl"), 1), "");
+}
+
+TEST_F(GameRunTest, ARecordingThatCannotBeWrittenFailsBeforeTheRun)
+{
+    Options options = headless();
+    options.recordFile = m_Work.file("no/such/folder/session.jsonl");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunGame(options, hooks(), out, err), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find("cannot write the session"), std::string::npos);
+}
+
+TEST_F(GameRunTest, AHeadlessScreenshotShowsTheSceneAtItsTime)
+{
+    Options options = headless();
+    options.screenshotFile = m_Work.file("shot.png");
+    options.screenshotAt = 0.5;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunGame(options, hooks(), out, err), 0) << err.str();
+    // Without --seconds the run goes as far as the picture.
+    EXPECT_NE(out.str().find("\"frames\":30,"), std::string::npos) << out.str();
+
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(options.screenshotFile.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    const auto at = [&](float x, float y) {
+        const std::size_t i = (std::size_t(480 - y) * width + std::size_t(x)) * 4;
+        return std::uint32_t(pixels[i]) << 24 | std::uint32_t(pixels[i + 1]) << 16 | std::uint32_t(pixels[i + 2]) << 8
+            | pixels[i + 3];
+    };
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 480);
+    EXPECT_EQ(at(kButtonX, kButtonY), kButtonColour);
+    EXPECT_EQ(at(100, 100), kBackgroundColour);
+    stbi_image_free(pixels);
+}
+
+TEST_F(GameRunTest, AScreenshotThatCannotBeWrittenFailsTheRun)
+{
+    Options options = headless();
+    options.screenshotFile = m_Work.file("no/such/folder/shot.png");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunGame(options, hooks(), out, err), 1);
+    EXPECT_NE(err.str().find("cannot write the picture"), std::string::npos) << err.str();
+}
+
+TEST_F(GameRunTest, TheHostsExitEndsTheRun)
+{
+    RunHooks exitSoon;
+    exitSoon.afterLaunch = [] {
+        RunTestScene();
+        zen::Director::instance().getRunningScene()->scheduleOnce([](float) { HostBridge::GoogleExitGame(); }, 0.5f,
+                                                                  "exit");
+    };
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunGame(headless(), exitSoon, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("\"frames\":30,"), std::string::npos) << out.str();
+}
+
+TEST_F(GameRunTest, AHeadlessRunLastsTenSecondsUnlessToldOtherwise)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunGame(headless(), hooks(), out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("\"sim_seconds\":10.000,\"frames\":600,"), std::string::npos) << out.str();
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// The zestora binary itself, as scripts run it: exit statuses, the one-line errors,
+// the one summary line of a headless run, and a recorded run replayed by a fresh
+// process to the same line. No display is used (the window tests have their own).
+#include "desktop/DesktopTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using desktop::test::TempFolder;
+using desktop::test::ReadText;
+using desktop::test::WithoutWallTime;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the binary with `args` and an environment without a display.
+Result RunBinary(const TempFolder& folder, std::vector<std::string> args)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (!entry.starts_with("DISPLAY=") && !entry.starts_with("WAYLAND_DISPLAY=")
+            && !entry.starts_with("SDL_VIDEODRIVER="))
+            env.push_back(entry);
+    }
+    env.emplace_back("SDL_VIDEODRIVER=x11"); // never a stand-in driver: no display means no window
+    args.insert(args.begin(), ZESTORA_BINARY);
+
+    const std::string outPath = folder.file("stdout.txt");
+    const std::string errPath = folder.file("stderr.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    Result result;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    result.out = ReadText(outPath);
+    result.err = ReadText(errPath);
+    return result;
+}
+
+class LauncherTest : public ::testing::Test {
+protected:
+    TempFolder m_Folder;
+    TempFolder m_Data;
+};
+
+TEST_F(LauncherTest, ABadCommandLineGetsOneLineAndStatusTwo)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--fly"},
+                                                 std::vector<std::string>{"--headless", "--seconds", "soon"},
+                                                 std::vector<std::string>{"--replay", "a", "--record", "b"}}) {
+        const Result result = RunBinary(m_Folder, args);
+        EXPECT_EQ(result.status, 2) << args[0];
+        EXPECT_TRUE(result.err.starts_with("zestora: ")) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST_F(LauncherTest, HelpAndVersionAnswerOnStandardOutput)
+{
+    const Result help = RunBinary(m_Folder, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    const Result version = RunBinary(m_Folder, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("zestora ")) << version.out;
+}
+
+TEST_F(LauncherTest, AHeadlessRunEndsWithOneSummaryLine)
+{
+    const Result result = RunBinary(m_Folder, {"--headless", "--seconds", "1", "--data-dir", m_Data.path().string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
+    const auto line = nlohmann::json::parse(result.out, nullptr, false);
+    ASSERT_TRUE(line.is_object()) << result.out;
+    for (const char* key : {"sim_seconds", "frames", "mode", "level", "lives", "total_score", "mode1_record",
+                            "mode2_record", "top_level", "wall_seconds"})
+        EXPECT_TRUE(line.contains(key)) << key;
+    EXPECT_EQ(line["frames"], 60);
+    EXPECT_DOUBLE_EQ(line["sim_seconds"].get<double>(), 1.0);
+}
+
+TEST_F(LauncherTest, AFreshProcessReplaysARecordedRunToTheSameLine)
+{
+    const std::string session = m_Folder.file("session.jsonl");
+    const Result recorded = RunBinary(m_Folder, {"--headless", "--seconds", "2.5", "--video-end", "skipped", "--record",
+                                           session, "--data-dir", m_Data.path().string()});
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const Result replayed = RunBinary(m_Folder, {"--headless", "--replay", session});
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(WithoutWallTime(replayed.out), WithoutWallTime(recorded.out));
+    EXPECT_NE(ReadText(session).find("\"video-end\":\"skipped\""), std::string::npos);
+}
+
+TEST_F(LauncherTest, WithoutADisplayTheWindowIsRefusedWithAHint)
+{
+    const Result result = RunBinary(m_Folder, {"--seconds", "1", "--data-dir", m_Data.path().string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("--headless"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// The command line: what it accepts, what it refuses (with one line naming the fault),
+// and how a session's recorded options come back on replay.
+#include "desktop/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using desktop::Options;
+using desktop::ParseOptions;
+
+desktop::ParsedOptions Parse(std::vector<std::string> args) { return ParseOptions(args); }
+
+struct RefusedCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* errorPart; // the error must name this
+};
+
+void PrintTo(const RefusedCase& row, std::ostream* out) { *out << row.name; }
+
+class OptionsRefused : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(OptionsRefused, WithOneLineNamingTheFault)
+{
+    const auto parsed = Parse(GetParam().args);
+    EXPECT_NE(parsed.error.find(GetParam().errorPart), std::string::npos) << parsed.error;
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadCommandLines, OptionsRefused,
+    ::testing::Values(
+        RefusedCase{"UnknownOption", {"--fly"}, "unknown option '--fly'"},
+        RefusedCase{"SingleDash", {"-h"}, "unexpected argument '-h'"},
+        RefusedCase{"Positional", {"levels"}, "unexpected argument 'levels'"},
+        RefusedCase{"MissingValue", {"--seconds"}, "--seconds needs a value"},
+        RefusedCase{"MissingValueAtEnd", {"--headless", "--record"}, "--record needs a value"},
+        RefusedCase{"NotANumber", {"--seconds", "ten"}, "'ten' is not a number"},
+        RefusedCase{"TrailingJunk", {"--seconds", "5s"}, "'5s' is not a number"},
+        RefusedCase{"Negative", {"--seconds=-1"}, "'-1' is not a number"},
+        RefusedCase{"Infinite", {"--seconds", "inf"}, "'inf' is not a number"},
+        RefusedCase{"NaN", {"--at", "nan", "--screenshot", "x.png"}, "'nan' is not a number"},
+        RefusedCase{"TooLong", {"--seconds", "1e12"}, "'1e12' is not a number"},
+        RefusedCase{"FlagWithValue", {"--headless=yes"}, "--headless takes no value"},
+        RefusedCase{"EmptyFile", {"--record="}, "--record: needs a non-empty value"},
+        RefusedCase{"BadSwitch", {"--video-ready", "maybe"}, "'maybe' is not yes or no"},
+        RefusedCase{"BadVideoEnd", {"--video-end", "2"}, "'2' is not watched or skipped"},
+        RefusedCase{"BadWindowSize", {"--window-size", "800"}, "'800' is not a size"},
+        RefusedCase{"TinyWindow", {"--window-size", "10x10"}, "'10x10' is not a size"},
+        RefusedCase{"AtWithoutScreenshot", {"--headless", "--at", "2"}, "--at needs --screenshot"},
+        RefusedCase{"AtAfterTheEnd", {"--seconds", "1", "--screenshot", "a.png", "--at", "2"}, "after the end"},
+        RefusedCase{"RecordAndReplay", {"--record", "a", "--replay", "b"}, "cannot be used together"},
+        RefusedCase{"ReplayWithSeconds", {"--replay", "a", "--seconds", "3"}, "--seconds cannot be used with --replay"},
+        RefusedCase{"ReplayWithHostOption", {"--video-ready", "no", "--replay", "a"},
+                    "--video-ready cannot be used with --replay"},
+        RefusedCase{"ReplayWithDataDir", {"--replay", "a", "--data-dir", "d"}, "--data-dir cannot be used"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Options, ValuesComeEitherWayAndShapingOnesAreKeptForTheSession)
+{
+    const auto spaced = Parse({"--headless", "--seconds", "2.5", "--video-ready", "no", "--video-end", "skipped"});
+    const auto joined = Parse({"--headless", "--seconds=2.5", "--video-ready=no", "--video-end=skipped"});
+    for (const auto* parsed : {&spaced, &joined}) {
+        ASSERT_EQ(parsed->error, "");
+        const Options& o = parsed->options;
+        EXPECT_TRUE(o.headless);
+        EXPECT_EQ(o.seconds, 2.5);
+        EXPECT_FALSE(o.host.videoReady);
+        EXPECT_EQ(o.host.videoEndStatus, 2);
+        // Only what changes the game's course goes into a recording.
+        EXPECT_EQ(o.shaping, (std::map<std::string, std::string>{{"video-end", "skipped"}, {"video-ready", "no"}}));
+    }
+}
+
+TEST(Options, HelpAndVersionWinOverTheRules)
+{
+    // Asking for help must not be answered with a complaint about the rest.
+    EXPECT_EQ(Parse({"--at", "3", "--help"}).error, "");
+    EXPECT_TRUE(Parse({"--at", "3", "--help"}).options.help);
+    EXPECT_EQ(Parse({"--record", "a", "--replay", "b", "--version"}).error, "");
+}
+
+TEST(Options, ReplayMayStillBeWatchedHeadlessOrPhotographed)
+{
+    const auto parsed = Parse({"--replay", "s.jsonl", "--headless", "--screenshot", "a.png", "--at", "4"});
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.screenshotAt, 4.0);
+}
+
+TEST(Options, RecordedOptionsComeBackAndUnknownOnesAreRefused)
+{
+    Options options;
+    EXPECT_EQ(desktop::ApplyRecordedOptions(options, {{"video-seconds", "0.5"}, {"gift-ready", "no"}}), "");
+    EXPECT_EQ(options.host.videoSeconds, 0.5);
+    EXPECT_FALSE(options.host.giftReady);
+
+    // A session from a newer version, or one edited by hand, is refused, not guessed at.
+    EXPECT_NE(desktop::ApplyRecordedOptions(options, {{"teleport", "1"}}).find("'teleport'"), std::string::npos);
+    EXPECT_NE(desktop::ApplyRecordedOptions(options, {{"seconds", "3"}}).find("'seconds'"), std::string::npos);
+    EXPECT_NE(desktop::ApplyRecordedOptions(options, {{"video-ready", "perhaps"}}).find("perhaps"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// Session files: every event and the header survive the trip to the disk exactly (a
+// replay that is off by one float bit is not the same game), and a damaged file is
+// refused with a reason instead of replaying something else.
+#include "desktop/Session.h"
+
+#include "desktop/DesktopTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using desktop::InputEvent;
+using desktop::InputType;
+using desktop::test::TempFolder;
+using desktop::test::WriteText;
+
+const std::string kHeader = R"({"zestora_session":1,"version":"t","options":{},"settings_hex":null})";
+
+TEST(Session, EveryEventAndTheHeaderComeBackExactly)
+{
+    TempFolder folder;
+    const std::string path = folder.file("s.jsonl");
+    desktop::SessionHeader header;
+    header.version = "9.9";
+    header.options = {{"video-ready", "no"}, {"video-seconds", "0.25"}};
+    // Settings may hold any bytes: a stray high byte, a NUL.
+    static constexpr char kSettings[] = "zestora-settings 1\nint\tMode1_Record\t120\n\xff\x00 end\n";
+    header.settings = std::string(kSettings, sizeof kSettings - 1);
+
+    const std::vector<InputEvent> events{
+        {0, InputType::View, 1600.0f, 960.0f},
+        {3, InputType::TouchDown, 0.1f, 479.99997f},   // floats that print with many digits
+        {3, InputType::TouchMove, 1.0f / 3.0f, 2.0e-7f},
+        {4, InputType::TouchUp, 799.5f, 0.0f},
+        {4, InputType::TouchCancel},
+        {9, InputType::KeyDown, 0, 0, zen::KeyCode::Back},
+        {9, InputType::KeyUp, 0, 0, zen::KeyCode::Enter},
+        {12, InputType::Background},
+        {12, InputType::Foreground},
+    };
+    {
+        desktop::SessionWriter writer;
+        std::string error;
+        ASSERT_TRUE(writer.open(path, header, error)) << error;
+        for (const InputEvent& event : events)
+            writer.write(event);
+        writer.finish(40);
+    }
+
+    std::string error;
+    const auto session = desktop::LoadSession(path, error);
+    ASSERT_TRUE(session) << error;
+    EXPECT_EQ(session->header.version, "9.9");
+    EXPECT_EQ(session->header.options, header.options);
+    EXPECT_EQ(session->header.settings, header.settings);
+    EXPECT_EQ(session->events, events);
+    EXPECT_EQ(session->endFrame, 40u);
+    EXPECT_TRUE(session->complete);
+}
+
+TEST(Session, ARunThatDiedReplaysUpToItsLastEvent)
+{
+    TempFolder folder;
+    WriteText(folder.file("s.jsonl"), kHeader + "\n{\"frame\":5,\"type\":\"down\",\"x\":1,\"y\":2}\n"
+                                                "{\"frame\":8,\"type\":\"up\",\"x\":1,\"y\":2}\n");
+    std::string error;
+    const auto session = desktop::LoadSession(folder.file("s.jsonl"), error);
+    ASSERT_TRUE(session) << error;
+    EXPECT_FALSE(session->complete);
+    EXPECT_EQ(session->endFrame, 8u);
+    EXPECT_FALSE(session->header.settings.has_value());
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string text;
+    const char* errorPart;
+};
+
+void PrintTo(const DamagedCase& row, std::ostream* out) { *out << row.name; }
+
+class SessionDamaged : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(SessionDamaged, IsRefusedWithAReason)
+{
+    TempFolder folder;
+    WriteText(folder.file("s.jsonl"), GetParam().text);
+    std::string error;
+    EXPECT_FALSE(desktop::LoadSession(folder.file("s.jsonl"), error));
+    EXPECT_NE(error.find(GetParam().errorPart), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SessionDamaged,
+    ::testing::Values(
+        DamagedCase{"Empty", "", "is empty"},
+        DamagedCase{"NotJson", "zestora\n", "line 1: not JSON"},
+        DamagedCase{"NoHeader", "{\"frame\":0,\"type\":\"end\"}\n", "no header line"},
+        DamagedCase{"OtherFormat", "{\"zestora_session\":2}\n", "format 2"},
+        DamagedCase{"OptionNotText", "{\"zestora_session\":1,\"options\":{\"a\":1}}\n", "'a' is not a string"},
+        DamagedCase{"SettingsNotHex", "{\"zestora_session\":1,\"settings_hex\":\"zz\"}\n", "not hexadecimal"},
+        DamagedCase{"OddHex", "{\"zestora_session\":1,\"settings_hex\":\"abc\"}\n", "not hexadecimal"},
+        DamagedCase{"UnknownType", kHeader + "\n{\"frame\":1,\"type\":\"jump\"}\n", "line 2: an event of unknown type 'jump'"},
+        DamagedCase{"NoFrame", kHeader + "\n{\"type\":\"up\",\"x\":1,\"y\":1}\n", "without a frame"},
+        DamagedCase{"NegativeFrame", kHeader + "\n{\"frame\":-1,\"type\":\"background\"}\n", "without a frame"},
+        DamagedCase{"TouchWithoutPoint", kHeader + "\n{\"frame\":1,\"type\":\"down\",\"x\":1}\n", "without a good x and y"},
+        DamagedCase{"PointOutOfReach", kHeader + "\n{\"frame\":1,\"type\":\"move\",\"x\":1e30,\"y\":1}\n", "good x and y"},
+        DamagedCase{"UnknownKey", kHeader + "\n{\"frame\":1,\"type\":\"key_up\",\"key\":\"f13\"}\n", "known key"},
+        DamagedCase{"FramesGoBack", kHeader + "\n{\"frame\":5,\"type\":\"background\"}\n{\"frame\":4,\"type\":\"foreground\"}\n",
+                    "frame 4 comes after frame 5"},
+        DamagedCase{"EndBeforeLastEvent", kHeader + "\n{\"frame\":5,\"type\":\"background\"}\n{\"frame\":2,\"type\":\"end\"}\n",
+                    "frame 2 comes after frame 5"},
+        DamagedCase{"LinesAfterEnd", kHeader + "\n{\"frame\":2,\"type\":\"end\"}\n{\"frame\":3,\"type\":\"background\"}\n",
+                    "after the end line"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Session, AMissingFileIsNamed)
+{
+    std::string error;
+    EXPECT_FALSE(desktop::LoadSession("/nonexistent/zestora/s.jsonl", error));
+    EXPECT_NE(error.find("/nonexistent/zestora/s.jsonl"), std::string::npos);
+}
+
+} // namespace
