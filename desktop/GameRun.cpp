@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/storage/SettingsStore.h"
+#include "play/PlayStart.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -109,6 +110,8 @@ int GameRun::prepare(bool windowed)
         m_Err << "zestora: the game did not start\n";
         return 1;
     }
+    if (m_Options.play)
+        zen::Director::instance().replaceScene(CreatePlayStartScene(m_Options.playMode, m_Options.playLevel));
     if (m_Hooks.afterLaunch)
         m_Hooks.afterLaunch();
 

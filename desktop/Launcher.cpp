@@ -2,6 +2,7 @@
 
 #include "desktop/GameWindow.h"
 #include "engine/director/Director.h"
+#include "play/LevelsTool.h"
 
 #include <iostream>
 #include <string>
@@ -43,6 +44,14 @@ int RunGame(const Options& options, const RunHooks& hooks, std::ostream& out, st
 int DesktopMain(int argc, char** argv, const RunHooks& hooks)
 {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    if (!args.empty() && args[0] == "levels") {
+        const LevelsCommand command = ParseLevelsCommand(std::span(args).subspan(1));
+        if (!command.error.empty()) {
+            std::cerr << "zestora: " << command.error << "\n";
+            return 2;
+        }
+        return RunLevelsTool(command.seed, command.from, command.to, std::cout);
+    }
     const ParsedOptions parsed = ParseOptions(args);
     if (!parsed.error.empty()) {
         std::cerr << "zestora: " << parsed.error << "\n";

@@ -72,6 +72,26 @@ std::string ParseWindowSize(std::string_view text, Options& options)
     return {};
 }
 
+// A whole decimal integer within [low, high].
+std::optional<long long> ParseInteger(std::string_view text, long long low, long long high)
+{
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+std::string ParseIntegerInto(std::string_view text, int& out, long long low, long long high)
+{
+    const auto value = ParseInteger(text, low, high);
+    if (!value)
+        return "'" + std::string(text) + "' is not a whole number from " + std::to_string(low) + " to " +
+               std::to_string(high);
+    out = static_cast<int>(*value);
+    return {};
+}
+
 std::string NeedsText(std::string_view text, std::string& out)
 {
     if (text.empty())
@@ -107,6 +127,12 @@ const std::array kOptions{
                [](Options& o, std::string_view) { o.fullscreen = true; return std::string(); }},
     OptionSpec{"verbose", "", "print what the host would show (ads, leaderboard uploads) on stderr", false, true,
                [](Options& o, std::string_view) { o.verbose = true; return std::string(); }},
+    OptionSpec{"play", "", "start straight in a play scene (with --mode, and --level in mode 2)", true, false,
+               [](Options& o, std::string_view) { o.play = true; return std::string(); }},
+    OptionSpec{"mode", "M", "with --play: 1 the long scored game, 2 the level mode", true, false,
+               [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playMode, 1, 2); }},
+    OptionSpec{"level", "L", "with --play --mode 2: the level (1 to 999; 1001 and above a bonus stage)", true,
+               false, [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playLevel, 1, 1000000); }},
     OptionSpec{"video-ready", "yes|no", "a rewarded video is ready to play (default yes)", true, false,
                [](Options& o, std::string_view v) { return ParseSwitch(v, o.host.videoReady); }},
     OptionSpec{"gift-ready", "yes|no", "a gift video is ready to play (default yes)", true, false,
@@ -144,6 +170,19 @@ const OptionSpec* FindOption(std::string_view name)
 // Rules between options, once each has been read on its own.
 std::string CheckCombination(const Options& options, const std::vector<const OptionSpec*>& given)
 {
+    const auto isGiven = [&given](std::string_view name) {
+        for (const OptionSpec* spec : given) {
+            if (spec->name == name)
+                return true;
+        }
+        return false;
+    };
+    if (options.play && options.playMode == 0)
+        return "--play needs --mode 1 or --mode 2";
+    if (!options.play && (isGiven("mode") || isGiven("level")))
+        return "--mode and --level need --play";
+    if (isGiven("level") && options.playMode != 2)
+        return "--level needs --mode 2";
     if (!options.recordFile.empty() && !options.replayFile.empty())
         return "--record and --replay cannot be used together";
     if (options.screenshotAt && options.screenshotFile.empty())
@@ -220,9 +259,45 @@ std::string ApplyRecordedOptions(Options& options, const std::map<std::string, s
     return {};
 }
 
+LevelsCommand ParseLevelsCommand(std::span<const std::string> args)
+{
+    LevelsCommand command;
+    bool seen[3] = {false, false, false};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        int slot = arg == "--seed" ? 0 : arg == "--from" ? 1 : arg == "--to" ? 2 : -1;
+        if (slot < 0) {
+            command.error = "levels: unexpected argument '" + arg + "' (usage: levels --seed S --from A --to B)";
+            return command;
+        }
+        if (i + 1 >= args.size()) {
+            command.error = "levels: " + arg + " needs a value";
+            return command;
+        }
+        const std::string& text = args[++i];
+        const auto value = slot == 0 ? ParseInteger(text, 0, 4294967295LL) : ParseInteger(text, -1000000, 1000000);
+        if (!value) {
+            command.error = "levels: " + arg + ": '" + text + "' is not a whole number" +
+                            (slot == 0 ? " from 0 to 4294967295" : " from -1000000 to 1000000");
+            return command;
+        }
+        if (slot == 0)
+            command.seed = static_cast<unsigned>(*value);
+        else if (slot == 1)
+            command.from = static_cast<int>(*value);
+        else
+            command.to = static_cast<int>(*value);
+        seen[slot] = true;
+    }
+    if (!seen[0] || !seen[1] || !seen[2])
+        command.error = "levels: needs --seed S --from A --to B";
+    return command;
+}
+
 std::string HelpText()
 {
     std::string text = "Usage: zestora [OPTION]...\n"
+                       "       zestora levels --seed S --from A --to B\n"
                        "Zestora, the knife-throwing fruit game. With a display it opens a window: the\n"
                        "left mouse button is the finger, Escape or Backspace is Back, F11 toggles full\n"
                        "screen. Every run ends with one JSON line on standard output that sums up the\n"

@@ -34,6 +34,10 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     DesktopHostOptions host;
+    // --play: start straight in a play scene of this mode (and level, in mode 2).
+    bool play = false;
+    int playMode = 0;
+    int playLevel = 1;
     // The options given that shape a run, name (without "--") to value as written.
     std::map<std::string, std::string> shaping;
 };
@@ -49,6 +53,15 @@ ParsedOptions ParseOptions(std::span<const std::string> args);
 // Applies the shaping options a recorded session carries. Returns an error line, or ""
 // when every name and value is one this binary knows.
 std::string ApplyRecordedOptions(Options& options, const std::map<std::string, std::string>& recorded);
+
+// `zestora levels --seed S --from A --to B`: the arguments after "levels".
+struct LevelsCommand {
+    unsigned seed = 1;
+    int from = 1;
+    int to = 1;
+    std::string error; // empty when the arguments are good
+};
+LevelsCommand ParseLevelsCommand(std::span<const std::string> args);
 
 std::string HelpText();
 std::string VersionText();

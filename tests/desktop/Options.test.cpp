@@ -57,7 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ReplayWithSeconds", {"--replay", "a", "--seconds", "3"}, "--seconds cannot be used with --replay"},
         RefusedCase{"ReplayWithHostOption", {"--video-ready", "no", "--replay", "a"},
                     "--video-ready cannot be used with --replay"},
-        RefusedCase{"ReplayWithDataDir", {"--replay", "a", "--data-dir", "d"}, "--data-dir cannot be used"}),
+        RefusedCase{"ReplayWithDataDir", {"--replay", "a", "--data-dir", "d"}, "--data-dir cannot be used"},
+        RefusedCase{"PlayWithoutMode", {"--play"}, "--play needs --mode"},
+        RefusedCase{"ModeWithoutPlay", {"--mode", "1"}, "need --play"},
+        RefusedCase{"ModeThree", {"--play", "--mode", "3"}, "'3' is not a whole number from 1 to 2"},
+        RefusedCase{"LevelInModeOne", {"--play", "--mode", "1", "--level", "4"}, "--level needs --mode 2"},
+        RefusedCase{"LevelZero", {"--play", "--mode", "2", "--level", "0"}, "'0' is not a whole number"},
+        RefusedCase{"PlayOnReplay", {"--replay", "a", "--play", "--mode", "1"}, "cannot be used with --replay"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Options, ValuesComeEitherWayAndShapingOnesAreKeptForTheSession)
@@ -75,6 +81,48 @@ TEST(Options, ValuesComeEitherWayAndShapingOnesAreKeptForTheSession)
         EXPECT_EQ(o.shaping, (std::map<std::string, std::string>{{"video-end", "skipped"}, {"video-ready", "no"}}));
     }
 }
+
+TEST(Options, PlayStartIsPartOfWhatARecordingReplays)
+{
+    const auto parsed = Parse({"--headless", "--play", "--mode", "2", "--level", "12"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_TRUE(parsed.options.play);
+    EXPECT_EQ(parsed.options.playMode, 2);
+    EXPECT_EQ(parsed.options.playLevel, 12);
+    EXPECT_EQ(parsed.options.shaping,
+              (std::map<std::string, std::string>{{"level", "12"}, {"mode", "2"}, {"play", ""}}));
+}
+
+struct LevelsCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* errorPart; // "" when accepted
+};
+
+void PrintTo(const LevelsCase& row, std::ostream* out) { *out << row.name; }
+
+class LevelsCommandLine : public ::testing::TestWithParam<LevelsCase> {};
+
+TEST_P(LevelsCommandLine, AcceptsOnlyWholeArguments)
+{
+    const auto command = desktop::ParseLevelsCommand(GetParam().args);
+    if (*GetParam().errorPart == '\0') {
+        EXPECT_EQ(command.error, "");
+    } else {
+        EXPECT_NE(command.error.find(GetParam().errorPart), std::string::npos) << command.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LevelsCommandLine,
+    ::testing::Values(LevelsCase{"Good", {"--seed", "7", "--from", "1", "--to", "30"}, ""},
+                      LevelsCase{"NegativeLevels", {"--to", "0", "--from", "-3", "--seed", "0"}, ""},
+                      LevelsCase{"MissingTo", {"--seed", "7", "--from", "1"}, "needs --seed S --from A --to B"},
+                      LevelsCase{"NoValue", {"--seed"}, "--seed needs a value"},
+                      LevelsCase{"NegativeSeed", {"--seed", "-1", "--from", "1", "--to", "2"}, "not a whole number"},
+                      LevelsCase{"Junk", {"--seed", "1", "--from", "1x", "--to", "2"}, "'1x' is not a whole number"},
+                      LevelsCase{"Unknown", {"--count", "3"}, "unexpected argument '--count'"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Options, HelpAndVersionWinOverTheRules)
 {
