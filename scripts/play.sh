@@ -11,15 +11,21 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target zestora
 binary="$top/build/release/desktop/zestora"
 
+# The menus are not written yet: without arguments, start straight in the long scored
+# game. `scripts/play.sh --play --mode 2 --level 5` starts a level instead.
+if (($# == 0)); then
+  set -- --play --mode 1
+fi
+
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
   exec "$binary" "$@"
 fi
 
 shot="$top/build/release/zestora-screenshot.png"
 echo "play.sh: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the game"
-echo "play.sh: runs headless for 5 simulated seconds instead and takes a screenshot at 1 s."
+echo "play.sh: runs headless for 5 simulated seconds instead and takes a screenshot at 4 s."
 status=0
-"$binary" --headless --seconds 5 --screenshot "$shot" --at 1 "$@" || status=$?
+"$binary" --headless --seconds 5 --screenshot "$shot" --at 4 "$@" || status=$?
 if ((status == 0)); then
   echo "play.sh: the screenshot is $shot"
 fi
