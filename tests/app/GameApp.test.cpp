@@ -90,3 +90,22 @@ TEST_F(GameAppTest, BackgroundStopsEffectsAndTimeAndForegroundResumesOnlyMusic)
 }
 
 } // namespace
+
+#include "support/GameStage.h"
+
+namespace {
+
+TEST(GameAppOnStage, TheWholeAppBootsAndRunsHeadless)
+{
+    GameStage::Options options;
+    options.launchApp = true;
+    GameStage stage(options);
+    EXPECT_NE(zen::Director::instance().getRunningScene(), nullptr);
+    EXPECT_FALSE(GameGlobalMgr::instance()->GetFruitList().empty()); // the built catalogue
+    stage.stepSeconds(2.0);
+    stage.stage().pressBack();
+    stage.stepSeconds(1.0);
+    EXPECT_EQ(zen::Director::instance().getTotalFrames(), 180u);
+}
+
+} // namespace

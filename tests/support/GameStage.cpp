@@ -1,6 +1,7 @@
 // The game-level stage.
 #include "support/GameStage.h"
 
+#include "app/GameApp.h"
 #include "core/GameGlobalMgr.h"
 #include "core/host/HostBridge.h"
 #include "engine/director/Director.h"
@@ -38,7 +39,14 @@ GameStage::GameStage(Options options) : m_Stage(StageOptionsFor(options))
         HostBridge::setBackend(nullptr);
         m_Host = nullptr;
     });
-    m_Stage.boot([&options] {
+    m_Stage.boot([this, &options] {
+        if (options.launchApp) {
+            m_App = std::make_unique<GameApp>();
+            m_App->applicationDidFinishLaunching();
+            if (options.afterLoad)
+                options.afterLoad();
+            return;
+        }
         GameGlobalMgr::instance()->LoadGameData();
         if (options.afterLoad)
             options.afterLoad();
@@ -46,7 +54,7 @@ GameStage::GameStage(Options options) : m_Stage(StageOptionsFor(options))
     });
 }
 
-GameStage::~GameStage() = default;
+GameStage::~GameStage() { m_App.reset(); }
 
 PlayingGameLayer* GameStage::startPlay(int mode, int level)
 {

@@ -13,8 +13,10 @@
 #include "play/PlayingGameLayer.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
+class GameApp;
 class PlayNumLayer;
 
 class GameStage {
@@ -25,6 +27,9 @@ public:
         std::function<void()> afterLoad;
         // Extra folders searched after the content and assets (fixtures).
         std::vector<std::string> extraSearchPaths;
+        // Boot through the application object's launch (view, state, sounds, first
+        // scene) instead of loading the state alone.
+        bool launchApp = false;
     };
 
     GameStage() : GameStage(Options{}) {}
@@ -67,4 +72,5 @@ private:
 
     zen::Stage m_Stage;
     RecordingHost* m_Host = nullptr;
+    std::unique_ptr<GameApp> m_App; // destroyed first: its end of audio meets the stage's player
 };
