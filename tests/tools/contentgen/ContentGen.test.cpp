@@ -129,46 +129,40 @@ std::pair<int, int> pngSize(const fs::path& p)
     return {be32(16), be32(20)};
 }
 
+// The content the build drew (each test runs in a process of its own, so drawing it
+// anew per suite would draw it once per test).
 class GeneratedContent : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_Dir = scratch("content");
-        fs::remove_all(s_Dir);
-        s_Status = runGenerator("--out " + quoted(s_Dir.string()));
+        s_Dir = ZESTORA_CONTENT_DIR;
         s_Fruits = readAtlas(s_Dir / "FruitSource.plist");
     }
-    static void TearDownTestSuite() { fs::remove_all(s_Dir); }
 
-    void SetUp() override { ASSERT_EQ(s_Status, 0) << "the generator failed"; }
+    void SetUp() override { ASSERT_TRUE(fs::exists(s_Dir / "FruitSource.plist")) << "the build drew no content"; }
 
     static fs::path s_Dir;
-    static int s_Status;
     static Atlas s_Fruits;
 };
 
 fs::path GeneratedContent::s_Dir;
-int GeneratedContent::s_Status = -1;
 Atlas GeneratedContent::s_Fruits;
 
 // ---- determinism and failures ----
 
+// A fresh run against the build's own run of the same generator.
 TEST(ContentGenerator, TwoRunsWriteTheSameBytes)
 {
-    const fs::path a = scratch("run-a"), b = scratch("run-b");
-    fs::remove_all(a);
-    fs::remove_all(b);
-    ASSERT_EQ(runGenerator("--out " + quoted(a.string())), 0);
-    ASSERT_EQ(runGenerator("--out " + quoted(b.string())), 0);
-    const auto first = allFiles(a), second = allFiles(b);
-    fs::remove_all(a);
-    fs::remove_all(b);
+    const fs::path fresh = scratch("run-again");
+    fs::remove_all(fresh);
+    ASSERT_EQ(runGenerator("--out " + quoted(fresh.string())), 0);
+    const auto first = allFiles(fresh), built = allFiles(ZESTORA_CONTENT_DIR);
+    fs::remove_all(fresh);
     ASSERT_GT(first.size(), 150u);
-    ASSERT_EQ(first.size(), second.size());
     for (const auto& [name, bytes] : first) {
-        ASSERT_TRUE(second.count(name)) << name << " written only once";
+        ASSERT_TRUE(built.count(name)) << name << " written only once";
         EXPECT_FALSE(bytes.empty()) << name;
-        EXPECT_TRUE(bytes == second.at(name)) << name << " differs between runs";
+        EXPECT_TRUE(bytes == built.at(name)) << name << " differs between runs";
     }
 }
 
