@@ -160,9 +160,9 @@ const std::array kOptions{
 
 const OptionSpec* FindOption(std::string_view name)
 {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.name == name)
-            return &spec;
+    for (const OptionSpec& entry : kOptions) {
+        if (entry.name == name)
+            return &entry;
     }
     return nullptr;
 }
@@ -171,8 +171,8 @@ const OptionSpec* FindOption(std::string_view name)
 std::string CheckCombination(const Options& options, const std::vector<const OptionSpec*>& given)
 {
     const auto isGiven = [&given](std::string_view name) {
-        for (const OptionSpec* spec : given) {
-            if (spec->name == name)
+        for (const OptionSpec* entry : given) {
+            if (entry->name == name)
                 return true;
         }
         return false;
@@ -190,9 +190,9 @@ std::string CheckCombination(const Options& options, const std::vector<const Opt
     if (options.screenshotAt && options.seconds && *options.screenshotAt > *options.seconds)
         return "--at is after the end of the run (--seconds)";
     if (!options.replayFile.empty()) {
-        for (const OptionSpec* spec : given) {
-            if (!spec->allowedInReplay)
-                return "--" + std::string(spec->name) + " cannot be used with --replay: the session decides it";
+        for (const OptionSpec* entry : given) {
+            if (!entry->allowedInReplay)
+                return "--" + std::string(entry->name) + " cannot be used with --replay: the session decides it";
         }
     }
     return {};
@@ -217,29 +217,29 @@ ParsedOptions ParseOptions(std::span<const std::string> args)
             value = name.substr(equals + 1);
             name = name.substr(0, equals);
         }
-        const OptionSpec* spec = FindOption(name);
-        if (!spec) {
+        const OptionSpec* entry = FindOption(name);
+        if (!entry) {
             result.error = "unknown option '--" + std::string(name) + "' (see --help)";
             return result;
         }
-        if (spec->value.empty() && value) {
+        if (entry->value.empty() && value) {
             result.error = "--" + std::string(name) + " takes no value";
             return result;
         }
-        if (!spec->value.empty() && !value) {
+        if (!entry->value.empty() && !value) {
             if (i + 1 >= args.size()) {
-                result.error = "--" + std::string(name) + " needs a value (" + std::string(spec->value) + ")";
+                result.error = "--" + std::string(name) + " needs a value (" + std::string(entry->value) + ")";
                 return result;
             }
             value = args[++i];
         }
-        if (std::string error = spec->apply(options, value.value_or("")); !error.empty()) {
+        if (std::string error = entry->apply(options, value.value_or("")); !error.empty()) {
             result.error = "--" + std::string(name) + ": " + error;
             return result;
         }
-        if (spec->shapesRun)
+        if (entry->shapesRun)
             options.shaping[std::string(name)] = std::string(value.value_or(""));
-        given.push_back(spec);
+        given.push_back(entry);
     }
     if (!options.help && !options.version)
         result.error = CheckCombination(options, given);
@@ -249,10 +249,10 @@ ParsedOptions ParseOptions(std::span<const std::string> args)
 std::string ApplyRecordedOptions(Options& options, const std::map<std::string, std::string>& recorded)
 {
     for (const auto& [name, value] : recorded) {
-        const OptionSpec* spec = FindOption(name);
-        if (!spec || !spec->shapesRun)
+        const OptionSpec* entry = FindOption(name);
+        if (!entry || !entry->shapesRun)
             return "the session sets '" + name + "', which this version does not know";
-        if (std::string error = spec->apply(options, value); !error.empty())
+        if (std::string error = entry->apply(options, value); !error.empty())
             return "the session's --" + name + ": " + error;
         options.shaping[name] = value;
     }
@@ -303,15 +303,15 @@ std::string HelpText()
                        "screen. Every run ends with one JSON line on standard output that sums up the\n"
                        "game state.\n\n"
                        "Options:\n";
-    for (const OptionSpec& spec : kOptions) {
-        std::string left = "  --" + std::string(spec.name);
-        if (!spec.value.empty())
-            left += " " + std::string(spec.value);
+    for (const OptionSpec& entry : kOptions) {
+        std::string left = "  --" + std::string(entry.name);
+        if (!entry.value.empty())
+            left += " " + std::string(entry.value);
         if (left.size() < 28)
             left.resize(28, ' ');
         else
             left += "\n" + std::string(28, ' ');
-        text += left + std::string(spec.help) + "\n";
+        text += left + std::string(entry.help) + "\n";
     }
     text += "\nExit status: 0 when the run ended normally, 1 when it failed, 2 for a bad command line.\n";
     return text;

@@ -10,7 +10,7 @@
 
 namespace zcg {
 
-Canvas drawImage(const ImageSpec& spec, const Font& font);
+Canvas drawImage(const ImageSpec& item, const Font& font);
 
 // Pieces the skeletal animations reuse.
 Canvas drawGiftBox(int size, float squash, float lidLift, float tilt);

@@ -45,8 +45,8 @@ Canvas glyphPicture(const GlyphMask& g, const TextStyle& t, const Font& font)
 void writeFonts(Output& out, const Font& font)
 {
     parallelFor(fonts().size(), [&](size_t index) {
-        const FontSpec& spec = fonts()[index];
-        const TextStyle style = styleOf(spec);
+        const FontSpec& item = fonts()[index];
+        const TextStyle style = styleOf(item);
         std::map<int, GlyphMask> masks;
         std::vector<AtlasFrame> frames;
         for (int cp = kFirstChar; cp <= kLastChar; ++cp) {
@@ -54,22 +54,22 @@ void writeFonts(Output& out, const Font& font)
             if (masks[cp].width > 0)
                 frames.push_back({std::to_string(cp), glyphPicture(masks[cp], style, font)});
         }
-        const PackedAtlas page = packAtlas(frames, spec.px >= 40 ? 512 : 256);
+        const PackedAtlas page = packAtlas(frames, item.px >= 40 ? 512 : 256);
         std::map<std::string, FrameRect> where;
         for (const FrameRect& r : page.rects)
             where[r.name] = r;
 
-        const int pad = static_cast<int>(std::ceil(spec.outlineWidth));
-        const int base = static_cast<int>(std::lround(font.ascent(spec.px))) + pad;
-        const int lineHeight = static_cast<int>(std::lround(font.ascent(spec.px) + font.descent(spec.px))) + 2 * pad;
+        const int pad = static_cast<int>(std::ceil(item.outlineWidth));
+        const int base = static_cast<int>(std::lround(font.ascent(item.px))) + pad;
+        const int lineHeight = static_cast<int>(std::lround(font.ascent(item.px) + font.descent(item.px))) + 2 * pad;
         std::string fnt;
-        fnt += "info face=\"DejaVu Sans Bold\" size=" + std::to_string(static_cast<int>(spec.px)) +
+        fnt += "info face=\"DejaVu Sans Bold\" size=" + std::to_string(static_cast<int>(item.px)) +
                " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2 outline=" +
                std::to_string(pad) + "\n";
         fnt += "common lineHeight=" + std::to_string(lineHeight) + " base=" + std::to_string(base) +
                " scaleW=" + std::to_string(page.texture.width()) + " scaleH=" + std::to_string(page.texture.height()) +
                " pages=1 packed=0\n";
-        fnt += "page id=0 file=\"" + spec.page + "\"\n";
+        fnt += "page id=0 file=\"" + item.page + "\"\n";
         fnt += "chars count=" + std::to_string(kLastChar - kFirstChar + 1) + "\n";
         for (int cp = kFirstChar; cp <= kLastChar; ++cp) {
             const GlyphMask& g = masks[cp];
@@ -83,8 +83,8 @@ void writeFonts(Output& out, const Font& font)
                    " yoffset=" + std::to_string(g.width > 0 ? base + g.top : 0) +
                    " xadvance=" + std::to_string(xadvance) + " page=0 chnl=15\n";
         }
-        out.write(spec.name, fnt);
-        out.write(spec.page, encodePng(page.texture));
+        out.write(item.name, fnt);
+        out.write(item.page, encodePng(page.texture));
     });
 }
 

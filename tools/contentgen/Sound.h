@@ -12,7 +12,7 @@ namespace zcg {
 
 inline constexpr int kSampleRate = 22050;
 
-std::vector<float> synthesise(const SoundSpec& spec);
+std::vector<float> synthesise(const SoundSpec& item);
 std::vector<float> composeMusic(float seconds);
 std::vector<unsigned char> encodeWav(const std::vector<float>& samples);
 
