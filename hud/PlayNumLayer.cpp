@@ -116,17 +116,17 @@ void PlayNumLayer::BuildLimitRows()
     }
 }
 
-// The bonus stage's total score at the top right.
+// The bonus stage's total score, at the left under the clock panel, where the big cut
+// counter flies to at the end of the stage. The panel is placed by its own width.
 void PlayNumLayer::BuildBonusScoreRows()
 {
-    const zen::Size win = zen::Director::instance().getWinSize();
     zen::Sprite* panel = NewHudImage("ui_1.png");
     if (!panel) {
         return;
     }
     panel->setAnchorPoint({1.0f, 0.5f});
     const zen::Size size = panel->getContentSize();
-    PlaceHudNode(this, panel, {win.width - 4.0f, 430.0f - size.height / 2});
+    PlaceHudNode(this, panel, {size.width - 4.0f, 430.0f - size.height / 2});
 
     char text[kHudTextSize];
     std::sprintf(text, "%d", GameGlobalMgr::instance()->GetTotalScore());
@@ -188,7 +188,8 @@ void PlayNumLayer::BuildRecordRow(Vec2 badgePosition, int record)
     PlaceHudNode(m_ContentLayer, recordLabel, BesideRightOf(badge, recordLabel, 10.0f));
 }
 
-// Mode 1: the running score at the top right and the record below it, at the left.
+// Mode 1: the running score in the top left corner (where the level mode has its
+// knife or clock panel; the panel is placed by its own width) and the record below it.
 void PlayNumLayer::BuildModeOneRows(int record)
 {
     const zen::Size win = zen::Director::instance().getWinSize();
@@ -198,7 +199,7 @@ void PlayNumLayer::BuildModeOneRows(int record)
     }
     panel->setAnchorPoint({1.0f, 0.5f});
     const zen::Size size = panel->getContentSize();
-    PlaceHudNode(this, panel, {win.width + 4.0f, win.height - size.height / 2});
+    PlaceHudNode(this, panel, {size.width + 4.0f, win.height - size.height / 2});
 
     char text[kHudTextSize];
     std::sprintf(text, "%d", 0);

@@ -50,6 +50,60 @@ const LayoutCase kLayouts[] = {
 INSTANTIATE_TEST_SUITE_P(Configurations, HudLayoutTest, ::testing::ValuesIn(kLayouts),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The score panel hangs by its right edge at its own width from the left: in the top
+// left corner in mode 1, under the clock panel in a bonus stage (where the big cut
+// counter flies to). The score label, the fly-in target and mode 1's record badge
+// hang off it.
+struct ScorePanelCase {
+    const char* name;
+    HudLevel level;
+    float beyondOwnWidth; // panel x = own width + this
+    float top;            // panel y = this - own height / 2
+    bool recordBadge;     // at (44, panel y - 46)
+};
+
+class ScorePanelTest : public HudTest, public ::testing::WithParamInterface<ScorePanelCase> {};
+
+const zen::Sprite* ChildShowing(const zen::Node* parent, const char* image)
+{
+    const zen::Texture2D* texture = zen::Sprite::create(image)->getTexture();
+    for (const zen::Node* child : parent->getChildren()) {
+        if (auto* sprite = dynamic_cast<const zen::Sprite*>(child); sprite && sprite->getTexture() == texture) {
+            return sprite;
+        }
+    }
+    return nullptr;
+}
+
+TEST_P(ScorePanelTest, SitsByItsOwnWidthWithTheScoreOnIt)
+{
+    const ScorePanelCase& c = GetParam();
+    HudProbe* hud = buildHud(c.level);
+    const zen::Sprite* panel = ChildShowing(hud, "ui_1.png");
+    ASSERT_NE(panel, nullptr);
+    const zen::Size size = panel->getContentSize();
+    const zen::Vec2 at{size.width + c.beyondOwnWidth, c.top - size.height / 2};
+    EXPECT_EQ(panel->getAnchorPoint(), zen::Vec2(1.0f, 0.5f));
+    EXPECT_EQ(panel->getPosition(), at);
+    ASSERT_NE(hud->scoreLabel(), nullptr);
+    const zen::Vec2 score{at.x - size.width / 2 + 20.0f, at.y};
+    EXPECT_EQ(hud->scoreLabel()->getPosition(), score);
+    EXPECT_EQ(hud->GetScorePosition(), score);
+    const zen::Sprite* badge = ChildShowing(hud, "best.png");
+    ASSERT_EQ(badge != nullptr, c.recordBadge);
+    if (badge) {
+        EXPECT_EQ(badge->getPosition(), zen::Vec2(44.0f, at.y - 46.0f));
+    }
+}
+
+const ScorePanelCase kScorePanels[] = {
+    {"ModeOne", {1, 7, 0, 1, 6, 40, 500, 0}, 4.0f, 480.0f, true},
+    {"BonusStage", {2, 1001, 1, 1, 6, 40, 10, 250}, -4.0f, 430.0f, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ScorePanelTest, ::testing::ValuesIn(kScorePanels),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(HudTest, FirstTextsComeFromTheLevel)
 {
     HudProbe* knives = buildHud({2, 5, 0, 1, 17, 40, 11, 0});
