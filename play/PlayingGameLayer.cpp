@@ -104,7 +104,7 @@ bool PlayingGameLayer::init()
             addChild(menu, 1, kTagPauseMenu);
             menu->setOpacity(0);
             menu->runAction(zen::FadeIn::create(0.3f));
-            if (m_GameMode != 1)
+            if (m_GameMode == 2)
                 menu->setEnabled(false);
         }
     }
@@ -180,7 +180,8 @@ void PlayingGameLayer::LevelPlayingGame()
             ScheduleEvery(&PlayingGameLayer::FingerTipsShow, 1.9f, "FingerTipsShow");
         return;
     }
-    if (m_CurLevel > kLastLevel)
+    // The bonus stage starts on its own timer; a mode other than 1 or 2 starts nothing.
+    if (m_GameMode != 2 || m_CurLevel > kLastLevel)
         return;
 
     if (HostBridge::GetGiftADStatus() == 1 && m_CurLevel >= 4) {

@@ -319,6 +319,41 @@ TEST_F(PlayLevelTest, ThePauseButtonIsUsableAtOnceInModeOne)
     EXPECT_TRUE(pause->isEnabled());
 }
 
+// Right after creation: which way into play the layer took.
+TEST_F(PlayLevelTest, TheWayIntoPlayDependsOnModeAndLevel)
+{
+    struct Case {
+        const char* name;
+        int mode, level;
+        int giftAsks;        // the host is asked before the level is looked at
+        bool targetBoard;    // ShowTargetLayer is on its way
+        bool producing;
+        bool bonus;
+        bool pauseEnabled;   // disabled only in mode 2, until StartPlayGame
+    };
+    const Case cases[] = {
+        {"mode 1 starts at once", 1, 1, 0, false, true, false, true},
+        {"level 3 asks for the gift and brings the target board", 2, 3, 1, true, false, false, false},
+        {"level 999 is still a level", 2, 999, 1, true, false, false, false},
+        {"the bonus stage waits for its own start", 2, 1002, 0, false, false, true, false},
+        {"no mode chosen: nothing starts", 0, 1, 0, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        GameStage stage;
+        std::srand(2);
+        // Built as the game builds it, also for the mode the start-up command refuses.
+        PlayingGameLayer* layer = stage.startPlayAs<PlayingGameLayer>(c.mode, c.level);
+        ASSERT_TRUE(layer) << c.name;
+        EXPECT_EQ(stage.host().countOf("GetGiftADStatus"), c.giftAsks) << c.name;
+        EXPECT_EQ(layer->isScheduled("ShowTargetLayer"), c.targetBoard) << c.name;
+        EXPECT_EQ(layer->isScheduled("ProduceFruitsSchedule"), c.producing) << c.name;
+        EXPECT_EQ(layer->isScheduled("BonusTimeStartPlay"), c.bonus) << c.name;
+        auto* pause = dynamic_cast<zen::Menu*>(stage.stage().findByTagPath({kTagPlayLayer, kTagPauseMenu}));
+        ASSERT_TRUE(pause) << c.name;
+        EXPECT_EQ(pause->isEnabled(), c.pauseEnabled) << c.name;
+    }
+}
+
 TEST_F(PlayLevelTest, TheBackKeyDuringPlayOnlySilencesTheEffects)
 {
     std::srand(KnifeBudgetLevelOneSeed(0));
