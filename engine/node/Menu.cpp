@@ -122,6 +122,7 @@ bool Menu::init(const std::vector<MenuItem*>& items)
 
 Menu::~Menu()
 {
+    dropSelection();
     if (m_Listener) {
         m_Listener->release();
     }
@@ -147,6 +148,24 @@ void Menu::onEnter()
     m_Listener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
     m_Listener->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
     events.addEventListenerWithSceneGraphPriority(m_Listener, this);
+}
+
+void Menu::onExit()
+{
+    // Off the screen the menu no longer hears the touch that pressed an item, so the
+    // press ends here: otherwise the item stays held (and retained) for good, and the
+    // menu, if it comes back, refuses every touch.
+    dropSelection();
+    Layer::onExit();
+}
+
+void Menu::dropSelection()
+{
+    if (m_SelectedItem) {
+        m_SelectedItem->unselected();
+        m_SelectedItem->release();
+        m_SelectedItem = nullptr;
+    }
 }
 
 bool Menu::shownOnScreen() const
@@ -222,11 +241,7 @@ void Menu::onTouchEnded(Touch* touch)
 void Menu::onTouchCancelled(Touch* touch)
 {
     (void)touch;
-    if (m_SelectedItem) {
-        m_SelectedItem->unselected();
-        m_SelectedItem->release();
-        m_SelectedItem = nullptr;
-    }
+    dropSelection();
 }
 
 } // namespace zen

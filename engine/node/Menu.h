@@ -1,7 +1,8 @@
 // Button menus. A menu is a full-window layer holding items; it listens to touches
 // (claiming and swallowing the ones that land on an enabled item) and fires an item
 // when the touch ends inside the item it started on or moved onto. Disabled items and
-// disabled or hidden menus ignore touches.
+// disabled or hidden menus ignore touches; a menu that leaves the screen while an item
+// is held lets the item go, and the touch's end fires nothing.
 #pragma once
 
 #include "engine/input/EventListener.h"
@@ -105,8 +106,10 @@ public:
     void setEnabled(bool enabled) { m_Enabled = enabled; }
     bool isEnabled() const { return m_Enabled; }
     void onEnter() override;
+    void onExit() override;
 
 private:
+    void dropSelection();
     MenuItem* itemForTouch(Touch* touch) const;
     bool shownOnScreen() const;
     bool onTouchBegan(Touch* touch);

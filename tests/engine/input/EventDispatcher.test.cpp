@@ -208,6 +208,34 @@ TEST_F(MenuTest, ItemRemovingItsMenuWhenFiredIsSafe)
     EXPECT_EQ(m_Fired, 1);
 }
 
+// A menu that leaves the screen while an item is held (its scene replaced, the
+// board it sits on removed) never hears that touch end.
+TEST_F(MenuTest, MenuGoneWhileAnItemIsHeldLeavesNothingBehind)
+{
+    const std::size_t before = Node::liveCount();
+    events().touchBegan(view(400, 240));
+    m_Menu->removeFromParentAndCleanup(true);
+    director().stepFrame();
+    events().touchEnded(view(400, 240));
+    director().stepFrame();
+    EXPECT_EQ(Node::liveCount(), before - 3); // the menu, its item and the item's look
+    EXPECT_EQ(m_Fired, 0);
+}
+
+TEST_F(MenuTest, MenuTakenOffWhileHeldHearsTouchesWhenBack)
+{
+    m_Menu->retain();
+    events().touchBegan(view(400, 240));
+    m_Menu->removeFromParentAndCleanup(true);
+    events().touchEnded(view(400, 240));
+    EXPECT_EQ(m_Fired, 0);
+    scene()->addChild(m_Menu, 1);
+    m_Menu->release();
+    EXPECT_FALSE(m_Item->isSelected());
+    tap(400, 240);
+    EXPECT_EQ(m_Fired, 1);
+}
+
 TEST_F(MenuTest, PressedLookShowsWhileHeld)
 {
     Node* normal = Node::create();
