@@ -11,6 +11,7 @@
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "support/TempFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -45,29 +46,9 @@ constexpr std::uint32_t kBackgroundColour = 0x204060ff; // RGBA
 
 inline int g_ButtonFires = 0;
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        // Players' folders have names in every script.
-        std::string pattern = (std::filesystem::temp_directory_path() / "zestora-desktop-données-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a temporary folder");
-        m_Path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return m_Path; }
-    std::string file(const std::string& name) const { return (m_Path / name).string(); }
-
-private:
-    std::filesystem::path m_Path;
+// Players' folders have names in every script.
+struct TempFolder : zen::test::TempFolder {
+    TempFolder() : zen::test::TempFolder("zestora-desktop-données") {}
 };
 
 inline std::string ReadText(const std::string& path)

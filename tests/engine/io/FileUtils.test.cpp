@@ -1,6 +1,6 @@
 #include "engine/io/FileUtils.h"
 
-#include "tests/engine/io/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

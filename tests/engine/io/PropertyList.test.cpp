@@ -1,7 +1,7 @@
 #include "engine/io/PropertyList.h"
 
 #include "engine/io/FileUtils.h"
-#include "tests/engine/io/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

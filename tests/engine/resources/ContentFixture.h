@@ -7,7 +7,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/stage/Stage.h"
-#include "tests/engine/io/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <stb_image_write.h>
 

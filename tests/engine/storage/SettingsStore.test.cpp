@@ -1,6 +1,6 @@
 #include "engine/storage/SettingsStore.h"
 
-#include "tests/engine/io/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

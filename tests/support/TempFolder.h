@@ -1,5 +1,6 @@
 // A temporary folder of its own for each test (tests run in parallel processes),
-// removed with everything in it when the test ends.
+// removed with everything in it when the test ends. The name may carry non-ASCII
+// characters, as players' folders do.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,9 +17,10 @@ namespace zen::test {
 
 class TempFolder {
 public:
-    TempFolder()
+    explicit TempFolder(std::string_view prefix = "zestora")
     {
-        std::string pattern = (std::filesystem::path(testing::TempDir()) / "zestora-io-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::path(testing::TempDir()) / (std::string(prefix) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a temporary folder");
         m_Path = pattern;
@@ -32,7 +34,8 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return m_Path; }
-    std::string operator/(const std::string& name) const { return (m_Path / name).string(); }
+    std::string operator/(const std::string& name) const { return file(name); }
+    std::string file(const std::string& name) const { return (m_Path / name).string(); }
 
     // Writes bytes to a file below the folder, making the folders on the way.
     std::string write(const std::string& name, std::string_view bytes) const
