@@ -9,7 +9,7 @@
 //   Formations.cpp        clear-the-screen sets and the bonus stage start
 //   Throwing.cpp          aiming and throwing, knives loading, the finger hint
 //   FlightAndCutting.cpp  the flight tick: bounces, hits, cuts, knives leaving
-//   SpecialFruits.cpp     bomb, net, fire and giant fruit effects
+//   FruitEffects.cpp      bomb, net, fire and giant fruit effects
 //   LevelClock.cpp        clock tick, barricades, level end, continue and resume
 //   BoardGaps.cpp         the boards the layer brings in
 //

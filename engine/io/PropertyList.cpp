@@ -8,6 +8,8 @@
 // restored) and FileUtils.
 #include "engine/io/PropertyList.h"
 
+#include "engine/base/Numbers.h"
+
 #include "engine/io/FileUtils.h"
 
 #include <tinyxml.h>
@@ -321,12 +323,7 @@ std::optional<Number> wholeNumber(std::string_view text)
     text = trimmed(text);
     if (text.size() > 1 && text.front() == '+' && text[1] != '-')
         text.remove_prefix(1);
-    Number value{};
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
+    return parseWholeNumber<Number>(text);
 }
 
 // The element children of a container; nullopt when it holds stray text or markup.

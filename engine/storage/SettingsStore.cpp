@@ -15,6 +15,8 @@
 // the file is whole. Depends on POSIX file calls (mkstemp, fsync, rename, renameat2).
 #include "engine/storage/SettingsStore.h"
 
+#include "engine/base/Numbers.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -87,18 +89,6 @@ std::optional<std::string> unescaped(std::string_view text)
     return out;
 }
 
-// The whole text must be the number: no blanks, no trailing characters.
-template <typename Number>
-std::optional<Number> wholeNumber(std::string_view text)
-{
-    Number value{};
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
-}
-
 template <typename Number>
 std::string numberText(Number value)
 {
@@ -125,10 +115,10 @@ std::optional<Line> splitLine(std::string_view line)
 std::optional<SettingsStore::Value> valueOf(const Line& line)
 {
     if (line.kind == "int") {
-        if (auto number = wholeNumber<int>(line.value))
+        if (auto number = parseWholeNumber<int>(line.value))
             return SettingsStore::Value(*number);
     } else if (line.kind == "float") {
-        if (auto number = wholeNumber<float>(line.value))
+        if (auto number = parseWholeNumber<float>(line.value))
             return SettingsStore::Value(*number);
     } else if (line.kind == "bool") {
         if (line.value == "true" || line.value == "false")
@@ -372,7 +362,7 @@ std::optional<int> toInteger(const SettingsStore::Value& value)
             return std::nullopt;
         return static_cast<int>(*real);
     }
-    return wholeNumber<int>(std::get<std::string>(value));
+    return parseWholeNumber<int>(std::get<std::string>(value));
 }
 
 std::optional<float> toFloat(const SettingsStore::Value& value)
@@ -383,7 +373,7 @@ std::optional<float> toFloat(const SettingsStore::Value& value)
         return static_cast<float>(*number);
     if (const bool* flag = std::get_if<bool>(&value))
         return *flag ? 1.0f : 0.0f;
-    const auto parsed = wholeNumber<float>(std::get<std::string>(value));
+    const auto parsed = parseWholeNumber<float>(std::get<std::string>(value));
     if (!parsed || !std::isfinite(*parsed)) // "nan" and "inf" are words, not numbers
         return std::nullopt;
     return parsed;
@@ -403,7 +393,7 @@ std::optional<bool> toBool(const SettingsStore::Value& value)
     const std::string& text = std::get<std::string>(value);
     if (text == "true" || text == "false")
         return text == "true";
-    if (const auto number = wholeNumber<int>(text))
+    if (const auto number = parseWholeNumber<int>(text))
         return *number != 0;
     return std::nullopt;
 }
