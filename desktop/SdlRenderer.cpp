@@ -117,6 +117,7 @@ void SdlRenderer::beginFrame()
 {
     m_FrameQuads = 0;
     m_BatchTexture = nullptr;
+    m_BatchAdditive = false;
     m_Vertices.clear();
     m_Indices.clear();
     if (!m_Renderer)
@@ -140,9 +141,10 @@ void SdlRenderer::drawQuad(const zen::Quad& quad)
         if (!texture)
             return;
     }
-    if (texture != m_BatchTexture) {
+    if (texture != m_BatchTexture || quad.additive != m_BatchAdditive) {
         flush();
         m_BatchTexture = texture;
+        m_BatchAdditive = quad.additive;
     }
     const QuadCorners corners = MapQuad(quad, m_Design, m_Output, textureSize);
     const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
@@ -174,6 +176,13 @@ void SdlRenderer::endFrame()
 void SdlRenderer::flush()
 {
     if (!m_Vertices.empty()) {
+        // A texture keeps its blend mode until it is set again; colour quads use the
+        // renderer's.
+        const SDL_BlendMode blend = m_BatchAdditive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        if (m_BatchTexture)
+            SDL_SetTextureBlendMode(m_BatchTexture, blend);
+        else
+            SDL_SetRenderDrawBlendMode(m_Renderer, blend);
         SDL_RenderGeometry(m_Renderer, m_BatchTexture, m_Vertices.data(), static_cast<int>(m_Vertices.size()),
                            m_Indices.data(), static_cast<int>(m_Indices.size()));
     }

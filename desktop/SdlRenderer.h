@@ -58,6 +58,7 @@ private:
     std::shared_ptr<Context> m_Context;
     SDL_FPoint m_Output{800.0f, 480.0f};
     SDL_Texture* m_BatchTexture = nullptr;
+    bool m_BatchAdditive = false;
     std::vector<SDL_Vertex> m_Vertices;
     std::vector<int> m_Indices;
     std::size_t m_FrameQuads = 0;

@@ -212,6 +212,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     quad.texture = m_Texture.get();
     quad.textureRect = m_TextureRect;
     quad.textureRotated = m_TextureRotated;
+    quad.additive = isBlendAdditive();
     const Color3B& tint = getColor();
     for (const Particle& p : m_Particles) {
         if (p.size <= 0.0f) {

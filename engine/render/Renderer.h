@@ -18,6 +18,7 @@ struct Quad {
     AffineTransform transform;          // local (0,0)-(size) to world (design points)
     Size size;                          // local size of the quad
     Color4B color;                      // tint and displayed opacity
+    bool additive = false;              // added to what lies below (flames, sparks), not blended over it
 };
 
 class Renderer {

@@ -79,6 +79,26 @@ protected:
         add(MakeTexture("flipped", 40, 20, [](int x, int y) { return Quarter(x, y, 40, 20); }), {600, 400})
             ->setFlippedX(true);
 
+        // An additive quad (as flames draw): added to the blue below, not blended over it.
+        struct AdditiveSquare : zen::Node {
+            zen::Texture2D* texture = nullptr;
+            void draw(zen::Renderer& renderer, const zen::AffineTransform& world, std::uint8_t) override
+            {
+                zen::Quad quad;
+                quad.texture = texture;
+                quad.textureRect = {0, 0, 20, 20};
+                quad.size = {20, 20};
+                quad.transform = world;
+                quad.color = {255, 255, 255, 128};
+                quad.additive = true;
+                renderer.drawQuad(quad);
+            }
+        };
+        auto* additive = zen::create<AdditiveSquare>();
+        additive->texture = MakeSolidTexture("additive", 20, 20, kRed);
+        additive->setPosition(640, 230);
+        scene()->addChild(additive);
+
         // Through a parent's transform: half size, moved.
         zen::Node* parent = zen::Node::create();
         parent->setPosition(100, 400);
@@ -119,6 +139,7 @@ const Sample kSamples[] = {
     {"flipped: top left quarter on the right", 610, 405, kCyan},
     {"child through its parent", 120, 400, kRed},
     {"beside the child", 133, 400, kBlue},
+    {"additive red over blue", 650, 240, 0x8000ffff},
 };
 
 bool Near(std::uint32_t actual, std::uint32_t expected)
