@@ -15,7 +15,8 @@ bool Label::init(const std::string& fntFile, const std::string& text)
         return false;
     }
     setAnchorPoint({0.5f, 0.5f});
-    setString(text);
+    m_Text = text;
+    layout();
     return true;
 }
 
@@ -23,6 +24,10 @@ float Label::getLineHeight() const { return m_Font ? float(m_Font->getLineHeight
 
 void Label::setString(const std::string& text)
 {
+    // The HUD sets its counters far more often than their text changes.
+    if (text == m_Text) {
+        return;
+    }
     m_Text = text;
     layout();
 }
