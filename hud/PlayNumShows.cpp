@@ -16,17 +16,12 @@
 #include "hud/ClockText.h"
 #include "hud/HudActions.h"
 #include "hud/HudNodes.h"
+#include "play/PlayTags.h"
 #include "play/ShakeAction.h"
 
 #include <cstdio>
 
 using zen::Vec2;
-
-namespace {
-
-constexpr int kPauseMenuTag = 21;
-
-} // namespace
 
 void PlayNumLayer::StartGameShowLevel(float dt)
 {
@@ -122,7 +117,7 @@ void PlayNumLayer::PlayOverShow()
     if (!playLayer) {
         return;
     }
-    if (auto* pauseMenu = dynamic_cast<zen::Menu*>(playLayer->getChildByTag(kPauseMenuTag))) {
+    if (auto* pauseMenu = dynamic_cast<zen::Menu*>(playLayer->getChildByTag(kTagPauseMenu))) {
         pauseMenu->setEnabled(false);
     }
     BringInResultBoard(playLayer);

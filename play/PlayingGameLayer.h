@@ -26,6 +26,7 @@
 #include "play/FlyingFruitMap.h"
 #include "play/FlyingKnife.h"
 #include "play/FruitStageInfo.h"
+#include "play/PlayTags.h"
 
 #include <list>
 #include <string>
@@ -44,33 +45,6 @@ class PlayNumLayer;
 // Set by the first level-mode level of the process, never cleared; the pull cap of
 // the aim depends on it.
 extern bool g_LevelParamsLoaded;
-
-// Tags of the play layer's children (and of the layer in its scene).
-enum PlayTag {
-    kTagPlayLayer = 1,
-    kTagPauseMenu = 21,
-    kTagBoard = 22,        // level intro or result board
-    kTagBombSparks = 30,   // inside a bomb sprite
-    kTagKnifeFire = 51,    // the fire particle on a thrown knife
-    kTagNetBackdrop = 82,
-    kTagFireBackdrop = 83,
-    kTagFireWall = 22,     // inside the fire backdrop
-    kTagFloor = 98,
-    kTagPillar = 99,
-    kTagFingerHint = 100,
-    kTagFrontBoard = 102,  // target board, pause board or continue prompt
-    kTagHud = 222,
-};
-
-// Fruit kinds with rules of their own.
-enum FruitKind {
-    kKindGiant = 14,
-    kKindNet = 101,
-    kKindSmoke = 102,
-    kKindFire = 103,
-    kKindBomb = 105,
-    kKindOrdinaryBelow = 100,
-};
 
 class PlayingGameLayer : public zen::Layer {
 public:
