@@ -18,10 +18,13 @@ struct RunSummary {
     int mode1Record = 0;
     int mode2Record = 0;
     int topLevel = 0;
+    // The type of the shown scene's first child layer; "" when it has none.
+    std::string scene;
+    bool inTransition = false;
     double wallSeconds = 0.0;
 };
 
-// Reads the director's clock and the global game state.
+// Reads the director's clock and scene and the global game state.
 RunSummary ReadSummary(double wallSeconds);
 std::string FormatSummary(const RunSummary& summary);
 
