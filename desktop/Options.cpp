@@ -133,6 +133,10 @@ const std::array kOptions{
                [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playMode, 1, 2); }},
     OptionSpec{"level", "L", "with --play --mode 2: the level (1 to 999; 1001 and above a bonus stage)", true,
                false, [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playLevel, 1, 1000000); }},
+    OptionSpec{"bot", "", "let the built-in player play (from the main menu: the mode of --mode, default 2)",
+               false, false, [](Options& o, std::string_view) { o.bot = true; return std::string(); }},
+    OptionSpec{"bot-seed", "N", "seed of the built-in player's own choices (default 1)", false, false,
+               [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.botSeed, 0, 2147483647); }},
     OptionSpec{"video-ready", "yes|no", "a rewarded video is ready to play (default yes)", true, false,
                [](Options& o, std::string_view v) { return ParseSwitch(v, o.host.videoReady); }},
     OptionSpec{"gift-ready", "yes|no", "a gift video is ready to play (default yes)", true, false,
@@ -179,8 +183,12 @@ std::string CheckCombination(const Options& options, const std::vector<const Opt
     };
     if (options.play && options.playMode == 0)
         return "--play needs --mode 1 or --mode 2";
-    if (!options.play && (isGiven("mode") || isGiven("level")))
-        return "--mode and --level need --play";
+    if (!options.play && isGiven("level"))
+        return "--level needs --play";
+    if (!options.play && !options.bot && isGiven("mode"))
+        return "--mode needs --play or --bot";
+    if (isGiven("bot-seed") && !options.bot)
+        return "--bot-seed needs --bot";
     if (isGiven("level") && options.playMode != 2)
         return "--level needs --mode 2";
     if (!options.recordFile.empty() && !options.replayFile.empty())

@@ -38,6 +38,9 @@ struct Options {
     bool play = false;
     int playMode = 0;
     int playLevel = 1;
+    // --bot: the built-in player makes the touches, with choices of its own seed.
+    bool bot = false;
+    int botSeed = 1;
     // The options given that shape a run, name (without "--") to value as written.
     std::map<std::string, std::string> shaping;
 };
