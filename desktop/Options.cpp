@@ -183,10 +183,8 @@ std::string CheckCombination(const Options& options, const std::vector<const Opt
     };
     if (options.play && options.playMode == 0)
         return "--play needs --mode 1 or --mode 2";
-    if (!options.play && isGiven("level"))
-        return "--level needs --play";
-    if (!options.play && !options.bot && isGiven("mode"))
-        return "--mode needs --play or --bot";
+    if (!options.play && (isGiven("level") || (isGiven("mode") && !options.bot)))
+        return "--mode and --level need --play (--mode also goes with --bot)";
     if (isGiven("bot-seed") && !options.bot)
         return "--bot-seed needs --bot";
     if (isGiven("level") && options.playMode != 2)

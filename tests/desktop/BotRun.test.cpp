@@ -70,7 +70,7 @@ TEST_F(BotRunTest, TheSameSeedPlaysTheSameRun)
 TEST(BotOptions, ASeedNeedsTheBot)
 {
     EXPECT_EQ(ParseOptions(std::vector<std::string>{"--bot-seed", "3"}).error, "--bot-seed needs --bot");
-    EXPECT_EQ(ParseOptions(std::vector<std::string>{"--mode", "1"}).error, "--mode needs --play or --bot");
+    EXPECT_EQ(ParseOptions(std::vector<std::string>{"--mode", "1"}).error, "--mode and --level need --play (--mode also goes with --bot)");
     EXPECT_EQ(ParseOptions(std::vector<std::string>{"--bot", "--mode", "1"}).error, "");
 }
 
