@@ -305,6 +305,8 @@ bool GameRun::done() const
         return false;
     if (m_EndFrame && frames() >= *m_EndFrame)
         return true;
+    if (m_Options.endAfterLevels > 0 && m_Watcher.counts().levelsPlayed >= m_Options.endAfterLevels)
+        return true;
     // A replay held in the background with no input left to bring it back.
     return m_Session && !canStep();
 }
