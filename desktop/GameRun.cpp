@@ -338,8 +338,10 @@ void GameRun::runHeadless()
         if (done() || !canStep())
             break;
         step();
-        // Drawing changes nothing, but a soak run should walk the draw path too.
-        zen::Director::instance().drawScene(renderer);
+        // Nobody looks at a headless frame (a screenshot draws its own), and drawing
+        // changes nothing; a soak run may still ask to walk the draw path.
+        if (m_Options.drawEveryFrame)
+            zen::Director::instance().drawScene(renderer);
     }
 }
 

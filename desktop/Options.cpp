@@ -107,6 +107,8 @@ const std::array kOptions{
                [](Options& o, std::string_view) { o.version = true; return std::string(); }},
     OptionSpec{"headless", "", "run without a window or audio device, as fast as the machine goes", false, true,
                [](Options& o, std::string_view) { o.headless = true; return std::string(); }},
+    OptionSpec{"draw-every-frame", "", "headless: draw every frame (unseen), to walk the drawing code too", false,
+               true, [](Options& o, std::string_view) { o.drawEveryFrame = true; return std::string(); }},
     OptionSpec{"seconds", "N", "simulated seconds to run (headless default: 10; a window closes after them)",
                false, false, [](Options& o, std::string_view v) { return ParseSeconds(v, o.seconds); }},
     OptionSpec{"screenshot", "FILE", "write the frame at --at seconds to FILE as PNG", false, true,

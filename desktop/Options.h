@@ -23,6 +23,8 @@ struct Options {
     bool headless = false;
     bool verbose = false;
     bool fullscreen = false;
+    // Headless: draw every frame into the null renderer, not only the frames looked at.
+    bool drawEveryFrame = false;
     int windowWidth = 800;
     int windowHeight = 480;
     // Simulated seconds to run; headless without it: up to the screenshot, else 10 s.

@@ -131,3 +131,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BalanceArgs>& row) { return std::string(row.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST_F(BotRunTest, DrawingEveryFrameChangesNothing)
+{
+    const std::vector<std::string> busy{"--play", "--mode", "1", "--bot", "--seconds", "90"};
+    std::vector<std::string> drawn = busy;
+    drawn.push_back("--draw-every-frame");
+    EXPECT_EQ(WithoutWallTime(run(drawn)), WithoutWallTime(run(busy)));
+}
+
+} // namespace
