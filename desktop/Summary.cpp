@@ -12,7 +12,7 @@
 
 namespace desktop {
 
-RunSummary ReadSummary(double wallSeconds)
+RunSummary ReadSummary(const bot::PlayCounts& play, double wallSeconds)
 {
     const zen::Director& director = zen::Director::instance();
     GameGlobalMgr* global = GameGlobalMgr::instance();
@@ -31,6 +31,7 @@ RunSummary ReadSummary(double wallSeconds)
             summary.scene = layer->typeName();
     }
     summary.inTransition = director.isInTransition();
+    summary.play = play;
     summary.wallSeconds = wallSeconds;
     return summary;
 }
@@ -40,9 +41,12 @@ std::string FormatSummary(const RunSummary& s)
     char head[512];
     std::snprintf(head, sizeof head,
                   "{\"sim_seconds\":%.3f,\"frames\":%" PRIu64 ",\"mode\":%d,\"level\":%d,\"lives\":%d,"
-                  "\"total_score\":%d,\"mode1_record\":%d,\"mode2_record\":%d,\"top_level\":%d,",
+                  "\"total_score\":%d,\"mode1_record\":%d,\"mode2_record\":%d,\"top_level\":%d,"
+                  "\"levels_played\":%d,\"levels_won\":%d,\"max_level\":%d,\"knives_thrown\":%d,"
+                  "\"fruits_cut\":%d,",
                   s.simSeconds, s.frames, s.mode, s.level, s.lives, s.totalScore, s.mode1Record, s.mode2Record,
-                  s.topLevel);
+                  s.topLevel, s.play.levelsPlayed, s.play.levelsWon, s.play.maxLevel, s.play.knivesThrown,
+                  s.play.fruitsCut);
     // A type name is the code's own, but it is quoted as JSON all the same.
     const std::string scene = s.scene.empty() ? "null" : nlohmann::json(s.scene).dump();
     char tail[64];
