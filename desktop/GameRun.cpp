@@ -336,6 +336,8 @@ void GameRun::step()
     if (m_Host)
         m_Host->update();
     takeScreenshotIfDue();
+    m_HostLogFile.flush();
+    m_SoundLogFile.flush();
 }
 
 bool GameRun::done() const
@@ -433,6 +435,8 @@ void GameRun::tearDown()
     if (m_HostLog)
         HostBridge::setObserver(nullptr);
     m_HostLog.reset();
+    m_HostLogFile.flush();
+    m_SoundLogFile.flush();
     zen::SettingsStore::instance().close();
     if (!m_TempDataDir.empty()) {
         std::error_code ignored;

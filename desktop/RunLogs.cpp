@@ -12,11 +12,30 @@ namespace desktop {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+// The lines have a fixed shape and a busy run writes thousands, so they are put
+// together by hand; only strings go through the JSON library, for their escaping.
+std::string Quoted(std::string_view text)
+{
+    return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
-std::uint64_t CurrentFrame() { return zen::Director::instance().getTotalFrames(); }
+std::string Line(std::string_view firstField)
+{
+    std::string line = "{\"frame\":" + std::to_string(zen::Director::instance().getTotalFrames()) + ",";
+    line += firstField;
+    return line;
+}
 
-Json Ints(std::span<const int> values) { return Json(std::vector<int>(values.begin(), values.end())); }
+std::string Ints(std::span<const int> values)
+{
+    std::string list = "[";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i)
+            list += ',';
+        list += std::to_string(values[i]);
+    }
+    return list + "]";
+}
 
 } // namespace
 
@@ -32,8 +51,17 @@ bool JsonLinesFile::open(const std::string& path, std::string& error)
 
 void JsonLinesFile::writeLine(const std::string& line)
 {
-    if (m_Out.is_open())
-        m_Out << line << '\n' << std::flush;
+    if (!m_Out.is_open())
+        return;
+    m_Out << line << '\n';
+    m_Unflushed = true;
+}
+
+void JsonLinesFile::flush()
+{
+    if (m_Unflushed)
+        m_Out.flush();
+    m_Unflushed = false;
 }
 
 // --- Host calls ------------------------------------------------------------------------
@@ -41,27 +69,23 @@ void JsonLinesFile::writeLine(const std::string& line)
 void HostLog::onHostCall(std::string_view method, std::string_view signature, std::span<const int> args,
                          std::optional<int> answer)
 {
-    Json line = Json::object();
-    line["frame"] = CurrentFrame();
-    line["op"] = std::string(method);
-    line["signature"] = std::string(signature);
-    line["args"] = Ints(args);
+    std::string line = Line("\"op\":" + Quoted(method));
+    line += ",\"signature\":" + Quoted(signature);
+    line += ",\"args\":" + Ints(args);
+    line += ",\"answer\":";
     if (!answer)
-        line["answer"] = "skipped";
+        line += "\"skipped\"";
     else if (signature.ends_with('V'))
-        line["answer"] = nullptr;
+        line += "null";
     else
-        line["answer"] = *answer;
-    m_File.writeLine(line.dump(-1, ' ', false, Json::error_handler_t::replace));
+        line += std::to_string(*answer);
+    m_File.writeLine(line + "}");
 }
 
 void HostLog::onHostCallback(int type, int value)
 {
-    Json line = Json::object();
-    line["frame"] = CurrentFrame();
-    line["callback"] = "onGameCall";
-    line["args"] = {type, value};
-    m_File.writeLine(line.dump());
+    const int args[] = {type, value};
+    m_File.writeLine(Line("\"callback\":\"onGameCall\",\"args\":") + Ints(args) + "}");
 }
 
 // --- Sounds ----------------------------------------------------------------------------
@@ -83,13 +107,15 @@ void SoundLog::uninstall() { CSoundMgr::instance()->SetSilencedHook({}); }
 
 void SoundLog::write(const char* kind, const char* name, const char* action, bool audible)
 {
-    Json line = Json::object();
-    line["frame"] = CurrentFrame();
-    line["kind"] = kind;
-    line["name"] = name ? Json(name) : Json(nullptr);
-    line["action"] = action;
-    line["audible"] = audible;
-    m_File.writeLine(line.dump(-1, ' ', false, Json::error_handler_t::replace));
+    std::string line = Line("\"kind\":\"");
+    line += kind;
+    line += "\",\"name\":";
+    line += name ? Quoted(name) : "null";
+    line += ",\"action\":\"";
+    line += action;
+    line += "\",\"audible\":";
+    line += audible ? "true}" : "false}";
+    m_File.writeLine(line);
 }
 
 void SoundLog::playBackgroundMusic(const std::string& file, bool loop)

@@ -4,9 +4,11 @@
 //   --sound-log  every request to the sound manager or the audio player, with
 //                whether it could be heard.
 // Each line carries the frame it happened in. Both are built from game time only, so
-// a replay writes the same bytes, headless or in a window. Lines are flushed as they
-// are written: a run that dies leaves everything up to its death. When no log is
-// asked for, nothing here is installed and the game runs as it always does.
+// a replay writes the same bytes, headless or in a window. The run flushes the lines
+// at the end of every frame that wrote some (a write to the disk for every line would
+// cost a busy run a tenth of its time): a run that dies leaves every frame before its
+// last. When no log is asked for, nothing here is installed and the game runs as it
+// always does.
 // Depends on the host bridge, the sound manager, the engine's audio player and
 // director, nlohmann-json.
 #pragma once
@@ -26,9 +28,12 @@ public:
     bool open(const std::string& path, std::string& error);
     bool isOpen() const { return m_Out.is_open(); }
     void writeLine(const std::string& line);
+    // Hands the lines written since the last flush to the system.
+    void flush();
 
 private:
     std::ofstream m_Out;
+    bool m_Unflushed = false;
 };
 
 // {"frame","op","signature","args","answer"} per call, answer the int returned, null

@@ -253,6 +253,22 @@ TEST_F(InspectionTest, TheSoundLogTellsWhatASwitchKeptSilent)
         << log;
 }
 
+// A run killed now leaves on the disk every line of the frames it has run.
+TEST_F(InspectionTest, EachFramesLinesReachTheDiskWhenTheFrameEnds)
+{
+    Options options = level(true, "live");
+    std::ostringstream out;
+    std::ostringstream err;
+    GameRun run(options, {}, out, err);
+    ASSERT_EQ(run.prepare(false), 0) << err.str();
+    run.step();
+    const std::string sounds = ReadText(options.soundLogFile);
+    EXPECT_NE(sounds.find("\"name\":\"ZS_blade_1.mp3\",\"action\":\"preload\""), std::string::npos) << sounds;
+    EXPECT_TRUE(sounds.ends_with("}\n"));
+    EXPECT_NE(ReadText(options.hostLogFile).find("\"op\":\"GetGiftADStatus\""), std::string::npos);
+    run.finish();
+}
+
 TEST(HostLogLines, GiveEachAnswerItsForm)
 {
     struct Case {
@@ -285,6 +301,7 @@ TEST(HostLogLines, GiveEachAnswerItsForm)
     }
     log.onHostCallback(1, 0);
     expected += R"({"frame":0,"callback":"onGameCall","args":[1,0]})" "\n";
+    file.flush();
     EXPECT_EQ(ReadText(folder.file("host.jsonl")), expected);
 }
 
