@@ -72,6 +72,8 @@ int GameRun::prepare(bool windowed)
         return status;
     if (int status = prepareFolders())
         return status;
+    if (int status = prepareOutputs())
+        return status;
     if (!m_Options.recordFile.empty()) {
         m_Header.version = kVersion;
         m_Header.options = m_Options.shaping;
@@ -81,8 +83,6 @@ int GameRun::prepare(bool windowed)
             return 1;
         }
     }
-    if (int status = prepareOutputs())
-        return status;
 
     // A fresh process starts from seed 1; so does every run here, so that runs made
     // one after another in one process (the tests) draw the same numbers.

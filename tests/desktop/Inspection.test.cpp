@@ -171,6 +171,7 @@ TEST_P(UnwritableOutput, StopsTheRunBeforeItStartsWithOneLine)
     Options options = level(true, "unwritable");
     const std::string missing = m_Work.file("no-such-folder/out.json");
     options.*GetParam().file = missing;
+    options.recordFile = m_Work.file("session.jsonl");
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(RunGame(options, {}, out, err), 1);
@@ -178,6 +179,7 @@ TEST_P(UnwritableOutput, StopsTheRunBeforeItStartsWithOneLine)
     EXPECT_NE(err.str().find(missing), std::string::npos) << err.str();
     EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
     EXPECT_EQ(GameGlobalMgr::instance()->GetGameMode(), 0);
+    EXPECT_FALSE(std::filesystem::exists(options.recordFile)); // no session of a run that never was
 }
 
 INSTANTIATE_TEST_SUITE_P(EachOutput, UnwritableOutput,
