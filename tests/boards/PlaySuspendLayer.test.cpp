@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,7 @@ struct RowsCase {
     float totalY;          // the total caption and value
     const char* lifeImage; // null: no lives row
 };
+void PrintTo(const RowsCase& c, std::ostream* os) { *os << c.name; }
 
 class PauseBoardRows : public PauseBoardTest, public ::testing::WithParamInterface<RowsCase> {};
 
@@ -191,6 +193,7 @@ struct AdsCase {
     int hasNative;
     bool nativeShown;
 };
+void PrintTo(const AdsCase& c, std::ostream* os) { *os << c.name; }
 
 class PauseBoardAds : public PauseBoardTest, public ::testing::WithParamInterface<AdsCase> {};
 
@@ -287,6 +290,7 @@ struct ReplayCase {
     const char* after; // the lives picture while the board leaves
     int livesAfter, levelAfter, totalAfter;
 };
+void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.name; }
 
 class PauseBoardReplay : public PauseBoardTest, public ::testing::WithParamInterface<ReplayCase> {};
 
@@ -363,6 +367,7 @@ struct ReturnCase {
     int recordAfter;
     bool uploaded; // the leaderboard hears of the record
 };
+void PrintTo(const ReturnCase& c, std::ostream* os) { *os << c.name; }
 
 class PauseBoardReturn : public PauseBoardTest, public ::testing::WithParamInterface<ReturnCase> {};
 
@@ -401,6 +406,7 @@ struct SwitchCase {
     const char* key;
     bool music; // else the sound effects
 };
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class PauseBoardSwitch : public PauseBoardTest, public ::testing::WithParamInterface<SwitchCase> {};
 
