@@ -9,6 +9,7 @@
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
 #include "engine/storage/SettingsStore.h"
+#include "play/BoardGaps.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,21 @@ protected:
     {
         return dynamic_cast<zen::TransitionScene*>(zen::Director::instance().getRunningScene()) != nullptr ||
                m_Stage->stage().scene() != m_Play->getParent();
+    }
+    // The fade running now, or null.
+    static const zen::TransitionFade* Fade()
+    {
+        return dynamic_cast<const zen::TransitionFade*>(zen::Director::instance().getRunningScene());
+    }
+    // A fade of 0.3 s to a scene holding a new play layer.
+    void ExpectFadeToANewPlayScene() const
+    {
+        const zen::TransitionFade* fade = Fade();
+        ASSERT_TRUE(fade);
+        EXPECT_FLOAT_EQ(fade->getDuration(), 0.3f);
+        const zen::Node* next = fade->getInScene()->getChildByTag(kTagPlayLayer);
+        EXPECT_TRUE(dynamic_cast<const PlayingGameLayer*>(next));
+        EXPECT_NE(next, m_Play);
     }
 
     std::unique_ptr<GameStage> m_Stage;
@@ -327,7 +343,7 @@ TEST_P(PauseBoardReplay, ALevelModeReplayCostsALife)
     m_Stage->stepSeconds(0.15);
     EXPECT_FALSE(sceneIsChanging());
     m_Stage->stepFrames(1); // the replacement asked for at 0.8 s begins with the next frame
-    EXPECT_TRUE(sceneIsChanging());
+    ExpectFadeToANewPlayScene();
     m_Stage->stepSeconds(0.5);
     PlayingGameLayer* next = m_Stage->playLayer();
     ASSERT_TRUE(next);
@@ -350,7 +366,7 @@ TEST_F(PauseBoardTest, AModeOneReplayStartsOverAtOnceWithNothingChanged)
     Pause(1, 2, 1500);
     Tap(*m_Stage, kReplay);
     m_Stage->stepFrames(1);
-    EXPECT_TRUE(sceneIsChanging());
+    ExpectFadeToANewPlayScene();
     EXPECT_EQ(Count(newSounds(), "ZS_heartBreak.mp3"), 0);
     GameGlobalMgr* global = GameGlobalMgr::instance();
     EXPECT_EQ(global->GetModeLife(), 2);
@@ -388,6 +404,19 @@ TEST_P(PauseBoardReturn, KeepsTheTotalAsTheRecordWhenNotBelowIt)
     EXPECT_EQ(global->GetModeLife(), 3);
     EXPECT_EQ(global->GetCurrentLevel(), 1);
     EXPECT_EQ(global->GetTotalScore(), 0);
+}
+
+TEST_F(PauseBoardTest, ReturnFadesToTheModeChoice)
+{
+    if (!CreateModeChooseScene())
+        GTEST_SKIP() << "the mode choice scene is not in the game yet";
+    Pause(2, 2, 10, 9);
+    Tap(*m_Stage, kReturn);
+    m_Stage->stepFrames(1);
+    const zen::TransitionFade* fade = Fade();
+    ASSERT_TRUE(fade);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 0.3f);
+    EXPECT_FALSE(fade->getInScene()->getChildByTag(kTagPlayLayer));
 }
 
 INSTANTIATE_TEST_SUITE_P(ByTotal, PauseBoardReturn,
