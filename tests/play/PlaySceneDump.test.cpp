@@ -147,6 +147,24 @@ TEST(PlaySceneDumpDetail, TheCutCounterReadsZeroAtItsWorldPoint)
     EXPECT_EQ(dump["frame"], 0);
 }
 
+// The pause button brings the pause board in front, under tag 102, and disables itself.
+TEST(PlaySceneDumpDetail, APauseShowsTheBoardInFrontAndTheMenuDisabled)
+{
+    GameStage stage;
+    ASSERT_TRUE(stage.startPlay(1));
+    stage.stepSeconds(0.5);
+    stage.stage().tap(35, 44);
+    stage.stepSeconds(0.5); // it slides down from (0, 700) in 0.3 s
+    const DumpJson dump = zen::test::ParseDump(stage.dumpScene());
+    const DumpJson* board = DumpChildByTags(dump["scene"], {1, 102});
+    ASSERT_TRUE(board);
+    EXPECT_EQ((*board)["type"], "PlaySuspendLayer");
+    EXPECT_EQ((*board)["z"], 5);
+    EXPECT_EQ((*board)["x"], 0.0);
+    EXPECT_EQ((*board)["y"], 0.0);
+    EXPECT_EQ((*DumpChildByTags(dump["scene"], {1, 21}))["enabled"], false);
+}
+
 // A run set up at a moment shows it: mode 1 from a score of 250.
 TEST(PlaySceneDumpDetail, AModeOneRunStartedAtAScoreShowsIt)
 {
