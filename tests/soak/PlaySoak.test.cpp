@@ -17,6 +17,7 @@
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "hud/PlayNumLayer.h"
+#include "menus/ModeChooseLayer.h"
 #include "play/PlayStart.h"
 #include "play/PlayingGameLayer.h"
 #include "support/GameStage.h"
@@ -169,6 +170,9 @@ protected:
             ASSERT_TRUE(next) << Where();
             zen::Director::instance().replaceScene(zen::TransitionFade::create(0.3f, next));
             m_InTransition = true;
+            // The change starts with the next frame; until then the ended level is
+            // still up, and the Back key there would lead to the mode choice instead.
+            Step(1);
             for (int frames = 0; frames < 30; frames += 3) {
                 const int what = Uniform(0, 3);
                 if (what == 0)
@@ -198,6 +202,34 @@ protected:
         } else {
             StartLevel();
         }
+    }
+
+    // The Back key has asked for the mode choice: the fade runs with fingers busy, the
+    // mode choice comes, and once it is replaced nothing of either scene is left.
+    void LeaveForModeChoice()
+    {
+        m_Layer = nullptr;
+        m_InTransition = true;
+        // Input only while the 0.3 s fade runs: once it is over a tap or the Back key
+        // would work the mode choice.
+        for (int frames = 0; frames < 15 && !HasFatalFailure(); frames += 3) {
+            if (Uniform(0, 1) == 0)
+                m_Game->stage().tap(UniformF(0.0f, 800.0f), UniformF(0.0f, 480.0f));
+            else
+                m_Game->stage().pressBack();
+            Step(3);
+        }
+        Step(6);
+        m_InTransition = false;
+        ASSERT_FALSE(zen::Director::instance().isInTransition()) << Where();
+        ASSERT_FALSE(m_Game->playLayer()) << "the Back key left the play scene up, " << Where();
+        ASSERT_TRUE(m_Game->stage().scene()->getChildrenCount() == 1 &&
+                    dynamic_cast<ModeChooseLayer*>(m_Game->stage().scene()->getChildren().front()))
+            << "the Back key did not lead to the mode choice, " << Where();
+        if (m_FingerDown)
+            Up(ScreenPoint());
+        EndLevel();
+        StartLevel();
     }
 
     void CheckInvariants()
@@ -335,7 +367,12 @@ protected:
             Move(p);
             Up(p);
         } else if (what < 58) {
+            // After the level has ended (or with a board up) the Back key leaves for
+            // the mode choice.
+            const bool leaves = m_Layer && (m_Layer->IsGameOver() || m_Layer->getChildByTag(kTagBoard));
             m_Game->stage().pressBack();
+            if (leaves)
+                LeaveForModeChoice();
         } else if (what < 63) {
             m_Game->stage().tap(kPauseButton.x, kPauseButton.y);
         } else if (what < 65) {
