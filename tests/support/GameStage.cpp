@@ -21,6 +21,7 @@ zen::StageOptions StageOptionsFor(const GameStage::Options& options)
     stage.extraSearchPaths = {ZESTORA_ASSETS_DIR};
     stage.extraSearchPaths.insert(stage.extraSearchPaths.end(), options.extraSearchPaths.begin(),
                                   options.extraSearchPaths.end());
+    stage.dataFolder = options.dataFolder;
     return stage;
 }
 
