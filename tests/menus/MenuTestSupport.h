@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -53,11 +54,12 @@ inline std::string SettingsText(std::initializer_list<std::pair<const char*, int
 class MenuTest : public ::testing::Test {
 protected:
     // A launch of the app over the test's data folder; the one before ends first.
-    GameStage& launch()
+    GameStage& launch(std::function<void(RecordingHost&)> scriptHost = {})
     {
         m_Game.reset();
         GameStage::Options options;
         options.launchApp = true;
+        options.scriptHost = std::move(scriptHost);
         options.dataFolder = m_Data.path().string() + "/";
         m_Game = std::make_unique<GameStage>(options);
         return *m_Game;

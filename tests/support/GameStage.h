@@ -33,6 +33,8 @@ public:
         // Keep settings in this folder instead of a new temporary one; a second stage
         // over the same folder is the app's next launch.
         std::string dataFolder;
+        // Runs before the launch with the host installed, e.g. to script its answers.
+        std::function<void(RecordingHost&)> scriptHost;
     };
 
     GameStage() : GameStage(Options{}) {}
