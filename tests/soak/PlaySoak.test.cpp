@@ -3,7 +3,8 @@
 // scene's bookkeeping still holds: fruits in flight and knives in flight are children
 // of the play layer, the HUD is there, and nodes, actions and timers do not pile up.
 // Each time a level has ended it replaces the scene and checks that everything the
-// level made is gone, then plays the level again.
+// level made is gone, then plays the level again. When the game changes the scene
+// itself (the Back key, the pause board's replay or return) the soak follows it.
 //
 // The fingers come from a std::mt19937 of the row's own, never from rand(): the
 // game's rand() sequence (seeded by the row) must stay the game's. The default run is
@@ -204,28 +205,41 @@ protected:
         }
     }
 
-    // The Back key has asked for the mode choice: the fade runs with fingers busy, the
-    // mode choice comes, and once it is replaced nothing of either scene is left.
-    void LeaveForModeChoice()
+    // The game changed the scene itself (the Back key after the level ended, the pause
+    // board's replay or return): the fade runs with fingers busy, then the soak
+    // follows. A new play scene is played on; the mode choice is left for a fresh
+    // level, and once it is replaced nothing of either scene is left.
+    enum class Followed { Nothing, PlayScene, ModeChoice };
+
+    void FollowSceneChange()
     {
         m_Layer = nullptr;
         m_InTransition = true;
-        // Input only while the 0.3 s fade runs: once it is over a tap or the Back key
-        // would work the mode choice.
-        for (int frames = 0; frames < 15 && !HasFatalFailure(); frames += 3) {
-            if (Uniform(0, 1) == 0)
-                m_Game->stage().tap(UniformF(0.0f, 800.0f), UniformF(0.0f, 480.0f));
-            else
-                m_Game->stage().pressBack();
-            Step(3);
+        // Input only early in the fade (0.3 s): once it is over a tap or the Back key
+        // would work the scene that came.
+        for (int frames = 0; frames < 600 && zen::Director::instance().isInTransition() && !HasFatalFailure();
+             ++frames) {
+            if (frames < 12 && frames % 3 == 0) {
+                if (Uniform(0, 1) == 0)
+                    m_Game->stage().tap(UniformF(0.0f, 800.0f), UniformF(0.0f, 480.0f));
+                else
+                    m_Game->stage().pressBack();
+            }
+            Step(1);
         }
-        Step(6);
         m_InTransition = false;
         ASSERT_FALSE(zen::Director::instance().isInTransition()) << Where();
-        ASSERT_FALSE(m_Game->playLayer()) << "the Back key left the play scene up, " << Where();
+        if (PlayingGameLayer* play = m_Game->playLayer()) {
+            m_Followed = Followed::PlayScene;
+            m_Layer = play;
+            m_OverFrames = 0;
+            ++m_Runs;
+            return;
+        }
         ASSERT_TRUE(m_Game->stage().scene()->getChildrenCount() == 1 &&
                     dynamic_cast<ModeChooseLayer*>(m_Game->stage().scene()->getChildren().front()))
-            << "the Back key did not lead to the mode choice, " << Where();
+            << "the scene changed to neither play nor the mode choice, " << Where();
+        m_Followed = Followed::ModeChoice;
         if (m_FingerDown)
             Up(ScreenPoint());
         EndLevel();
@@ -284,6 +298,10 @@ protected:
             ++m_Frames;
             if (m_InTransition)
                 continue;
+            if (zen::Director::instance().isInTransition()) {
+                FollowSceneChange();
+                return;
+            }
             if (m_Frames % kFramesPerSecond != 0)
                 continue;
             CheckInvariants();
@@ -370,9 +388,12 @@ protected:
             // After the level has ended (or with a board up) the Back key leaves for
             // the mode choice.
             const bool leaves = m_Layer && (m_Layer->IsGameOver() || m_Layer->getChildByTag(kTagBoard));
+            m_Followed = Followed::Nothing;
             m_Game->stage().pressBack();
-            if (leaves)
-                LeaveForModeChoice();
+            if (leaves) {
+                Step(1);
+                ASSERT_EQ(m_Followed, Followed::ModeChoice) << "the Back key did not lead to the mode choice, " << Where();
+            }
         } else if (what < 63) {
             m_Game->stage().tap(kPauseButton.x, kPauseButton.y);
         } else if (what < 65) {
@@ -466,6 +487,7 @@ protected:
     bool m_FingerDown = false;
     bool m_Background = false;
     bool m_InTransition = false;
+    Followed m_Followed = Followed::Nothing;
     std::size_t m_MostFruits = 0;
     std::size_t m_MostKnives = 0;
     std::size_t m_MostNodes = 0;
