@@ -5,6 +5,7 @@
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/storage/SettingsStore.h"
+#include "play/PlayingGameLayer.h"
 
 #include <cmath>
 
@@ -214,9 +215,12 @@ struct SwitchCase {
     bool tapMusic, tapSound;
 };
 
+// The play layer's pause button.
+constexpr zen::Vec2 kPauseButton{35.0f, 44.0f};
+
 class MainMenuSwitches : public MenuTest, public ::testing::WithParamInterface<SwitchCase> {};
 
-TEST_P(MainMenuSwitches, AreStoredAtOnceAndShownAfterARestart)
+TEST_P(MainMenuSwitches, AreStoredAtOnceSurviveARestartAndShowOnThePauseBoard)
 {
     const SwitchCase& c = GetParam();
     launch();
@@ -248,6 +252,22 @@ TEST_P(MainMenuSwitches, AreStoredAtOnceAndShownAfterARestart)
     EXPECT_EQ(mainMenu()->getChildByTag(kTagMusicOffMark) != nullptr, c.tapMusic);
     EXPECT_EQ(mainMenu()->getChildByTag(kTagSoundOffMark) != nullptr, c.tapSound);
     EXPECT_EQ(game().stage().audio().isBackgroundMusicPlaying(), !c.tapMusic);
+
+    // The pause board shows the same two switches: into the long game, then pause.
+    goToModeChoice();
+    tap(kModeOneSignAtRest);
+    step(0.3);
+    game().stepFrames(1);
+    stepThroughFade();
+    PlayingGameLayer* play = game().playLayer();
+    ASSERT_TRUE(play);
+    step(0.5);
+    tap(kPauseButton);
+    step(0.3);
+    zen::Node* pauseBoard = play->getChildByTag(kTagFrontBoard);
+    ASSERT_TRUE(pauseBoard);
+    EXPECT_EQ(pauseBoard->getChildByTag(kTagMusicOffMark) != nullptr, c.tapMusic);
+    EXPECT_EQ(pauseBoard->getChildByTag(kTagSoundOffMark) != nullptr, c.tapSound);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MainMenuSwitches,
