@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace zen {
 
@@ -171,9 +172,8 @@ void Node::removeFromParentAndCleanup(bool cleanup)
 
 void Node::removeChild(Node* child, bool cleanup)
 {
-    auto it = std::find(m_Children.begin(), m_Children.end(), child);
-    if (it != m_Children.end()) {
-        detachChild(child, static_cast<std::size_t>(it - m_Children.begin()), cleanup);
+    if (child && child->m_Parent == this) {
+        detachChild(child, 0, cleanup);
     }
 }
 
@@ -202,11 +202,13 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup)
     if (cleanup) {
         child->cleanup();
     }
-    auto it = std::find(m_Children.begin(), m_Children.end(), child);
-    if (it == m_Children.end()) {
+    // Searched from the end: the newest children go first, and removing them all
+    // (which takes the last each time) stays linear.
+    auto it = std::find(m_Children.rbegin(), m_Children.rend(), child);
+    if (it == m_Children.rend()) {
         return;
     }
-    m_Children.erase(it);
+    m_Children.erase(std::next(it).base());
     child->m_Parent = nullptr;
     // The parent's reference goes to the pool: a node removed inside a callback stays
     // valid until the frame ends.
