@@ -94,7 +94,7 @@ int GameRun::prepare(bool windowed)
         if (!audio && m_Options.verbose)
             m_Err << "zestora: no sound (" << why << ")\n";
     }
-    zen::AudioPlayer::setInstance(std::move(audio)); // null: the silent recording player
+    zen::AudioPlayer::setInstance(std::move(audio)); // null: the silent player, which keeps nothing
 
     DesktopHost::LogHook log;
     if (m_Options.verbose)
