@@ -47,6 +47,8 @@ Node* addBusyLayer(Scene* scene, int nodes)
     for (int i = 0; i < nodes; ++i) {
         layer->addChild(busySprite(texture, i), i % 7);
     }
+    // Put in drawing order, as the first draw does: a scene torn down has been drawn.
+    (void)layer->getChildren();
     AutoreleasePool::instance().drain();
     return layer;
 }
