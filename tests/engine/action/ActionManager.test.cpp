@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zen::test {
@@ -113,8 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ActionManagerTest, RemovingALaterNodeDuringThePassStopsIt)
 {
     makeNodes(3);
-    node(0)->runAction(Probe::create(m_Log, 0, [this] {
-        if (node(2)->getParent()) {
+    bool removed = false; // node 2 is gone after this frame: do not touch it again
+    node(0)->runAction(Probe::create(m_Log, 0, [this, &removed] {
+        if (!std::exchange(removed, true)) {
             node(2)->removeFromParentAndCleanup(true);
         }
     }));
