@@ -176,6 +176,9 @@ public:
     static constexpr std::size_t kNoActionSlot = static_cast<std::size_t>(-1);
     std::size_t& actionSlotForManager() { return m_ActionSlot; }
     unsigned& timerCountForScheduler() { return m_TimerCount; }
+    // Live input listeners owned by this node: most nodes have none, and their
+    // clean-up then never walks the dispatcher's list.
+    unsigned& listenerCountForDispatcher() { return m_ListenerCount; }
     // A short type name for tree dumps.
     virtual const char* typeName() const { return "Node"; }
 
@@ -213,6 +216,7 @@ private:
     std::vector<Action*> m_Actions;
     std::size_t m_ActionSlot = kNoActionSlot;
     unsigned m_TimerCount = 0;
+    unsigned m_ListenerCount = 0;
 };
 
 } // namespace zen
