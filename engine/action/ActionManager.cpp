@@ -4,6 +4,7 @@
 #include "engine/node/Node.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zen {
 
@@ -130,6 +131,7 @@ void ActionManager::update(float dt)
             // The step may have stopped the action (or all of the node's actions).
             if (target->actionsForManager()[j] == action && action->isDone()) {
                 stopInSlot(target->actionsForManager()[j]);
+                m_NeedsCompact = true;
             }
             action->release();
             if (!target->isActive()) {
@@ -139,9 +141,12 @@ void ActionManager::update(float dt)
         target->release();
     }
     m_Updating = false;
-    for (Node* target : m_Targets) {
-        if (target) {
-            compactTarget(target);
+    // Most frames end no action: then there is nothing to sweep.
+    if (std::exchange(m_NeedsCompact, false)) {
+        for (Node* target : m_Targets) {
+            if (target) {
+                compactTarget(target);
+            }
         }
     }
     compactTargets();
@@ -150,6 +155,7 @@ void ActionManager::update(float dt)
 void ActionManager::settleTarget(Node* target)
 {
     if (m_Updating) {
+        m_NeedsCompact = true; // swept after the pass
         return;
     }
     compactTarget(target);
@@ -197,6 +203,7 @@ void ActionManager::clear()
         }
     }
     m_Updating = false;
+    m_NeedsCompact = false;
     for (Node* target : m_Targets) {
         if (target) {
             compactTarget(target);

@@ -46,6 +46,7 @@ private:
     std::vector<Node*> m_Targets;
     std::size_t m_DeadTargets = 0;
     bool m_Updating = false;
+    bool m_NeedsCompact = false; // a slot was cleared during the pass
 };
 
 } // namespace zen
