@@ -202,8 +202,8 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup)
     if (cleanup) {
         child->cleanup();
     }
-    // Searched from the end: the newest children go first, and removing them all
-    // (which takes the last each time) stays linear.
+    // Searched from the end: the newest children (halves, splashes) are the likeliest
+    // to go, and removing all children, last first, stays linear.
     auto it = std::find(m_Children.rbegin(), m_Children.rend(), child);
     if (it == m_Children.rend()) {
         return;
