@@ -222,9 +222,8 @@ void ParticleSystem::update(float dt)
 
 std::uint32_t ParticleSystem::internFrame(const AffineTransform& frame)
 {
-    if (m_PositionType == ParticlePositionType::Grouped) {
-        return 0;
-    }
+    // Grouped particles keep a frame too (the identity, never drawn): an emitter whose
+    // position type changes while particles live still finds one for each.
     if (m_Frames.empty() || !sameTransform(m_Frames.back(), frame)) {
         m_Frames.push_back(frame);
     }

@@ -72,7 +72,7 @@ private:
         float rotation = 0, deltaRotation = 0;
         ParticleColor color{}, deltaColor{};
         float life = 0; // seconds left
-        std::uint32_t frame = 0; // in m_Frames (free and relative)
+        std::uint32_t frame = 0; // in m_Frames
     };
 
     // Uniform in [-1, 1].
@@ -103,9 +103,9 @@ private:
     std::uint32_t m_RandomState = 0;
     std::vector<Particle> m_Particles;
     // Free: the emitter's node-to-world transforms at emission; relative: its
-    // node-to-parent transforms; grouped: none. An emitter that stands still emits
-    // every particle under one of them, so a draw places each frame once, not each
-    // particle.
+    // node-to-parent transforms; grouped: the identity, unused. An emitter that stands
+    // still emits every particle under one of them, so a draw places each frame once,
+    // not each particle.
     std::vector<AffineTransform> m_Frames;
     std::vector<AffineTransform> m_FrameBases; // kept between draws to spare allocations
 };

@@ -239,6 +239,23 @@ INSTANTIATE_TEST_SUITE_P(Types, ParticlePositionTypes,
                                            PositionTypeCase{"Grouped", ParticlePositionType::Grouped, {160, 320}}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+TEST_F(ParticleTest, PositionTypeMayChangeWhileParticlesLive)
+{
+    ParticleSystem* p = make(Description().set("duration", "<real>-1</real>").set("emissionRate", "<real>200</real>"));
+    ASSERT_NE(p, nullptr);
+    p->setPosition(50, 50);
+    scene()->addChild(p);
+    const ParticlePositionType order[] = {ParticlePositionType::Grouped, ParticlePositionType::Free,
+                                          ParticlePositionType::Relative, ParticlePositionType::Grouped,
+                                          ParticlePositionType::Relative, ParticlePositionType::Free};
+    for (ParticlePositionType type : order) {
+        p->setPositionType(type);
+        director().stepFrames(7);
+        p->setPosition(p->getPositionX() + 5, 50);
+        EXPECT_EQ(draw().size(), p->getParticleCount()) << "every live particle draws";
+    }
+}
+
 TEST_F(ParticleTest, ParticlesMoveFadeAndFall)
 {
     // Straight up at 60 points a second under 60 points a second squared of gravity
