@@ -4,6 +4,7 @@
 #include "engine/node/Node.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zen {
 
@@ -163,13 +164,19 @@ void ActionManager::compact()
 
 void ActionManager::clear()
 {
-    for (Node* target : m_Targets) {
-        if (target) {
+    // Removing a target's actions compacts the list of targets unless a pass is under
+    // way; hold it still while it is walked, by index.
+    bool updating = std::exchange(m_Updating, true);
+    for (std::size_t i = 0; i < m_Targets.size(); ++i) {
+        if (Node* target = m_Targets[i]) {
             removeAllActionsFromTarget(target);
         }
     }
+    m_Updating = updating;
     m_NeedsCompact = true;
-    compact();
+    if (!m_Updating) {
+        compact(); // inside update() the pass still walks the targets; it compacts at its end
+    }
 }
 
 std::size_t ActionManager::actionCount() const
