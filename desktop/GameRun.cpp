@@ -12,11 +12,14 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/stage/SceneDump.h"
 #include "engine/storage/SettingsStore.h"
 #include "play/PlayStart.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace desktop {
@@ -69,6 +72,8 @@ int GameRun::prepare(bool windowed)
         return status;
     if (int status = prepareFolders())
         return status;
+    if (int status = prepareOutputs())
+        return status;
     if (!m_Options.recordFile.empty()) {
         m_Header.version = kVersion;
         m_Header.options = m_Options.shaping;
@@ -94,6 +99,12 @@ int GameRun::prepare(bool windowed)
         if (!audio && m_Options.verbose)
             m_Err << "zestora: no sound (" << why << ")\n";
     }
+    if (m_SoundLogFile.isOpen()) {
+        auto log = std::make_unique<SoundLog>(std::move(audio), m_SoundLogFile);
+        m_SoundLog = log.get();
+        m_SoundLog->install();
+        audio = std::move(log);
+    }
     zen::AudioPlayer::setInstance(std::move(audio)); // null: the silent recording player
 
     DesktopHost::LogHook log;
@@ -103,6 +114,10 @@ int GameRun::prepare(bool windowed)
         m_Options.host, [] { return zen::Director::instance().getTotalTime(); }, [this] { m_QuitRequested = true; },
         std::move(log));
     m_Host = host.get();
+    if (m_HostLogFile.isOpen()) {
+        m_HostLog = std::make_unique<HostLog>(m_HostLogFile);
+        HostBridge::setObserver(m_HostLog.get());
+    }
     HostBridge::setBackend(std::move(host));
 
     m_App = std::make_unique<GameApp>();
@@ -110,22 +125,51 @@ int GameRun::prepare(bool windowed)
         m_Err << "zestora: the game did not start\n";
         return 1;
     }
-    if (m_Options.play)
-        zen::Director::instance().replaceScene(CreatePlayStartScene(m_Options.playMode, m_Options.playLevel));
+    if (m_Options.play) {
+        PlayStartState start;
+        start.lives = m_Options.playLives.value_or(start.lives);
+        start.totalScore = m_Options.playTotalScore.value_or(start.totalScore);
+        start.score = m_Options.playScore.value_or(start.score);
+        zen::Director::instance().replaceScene(CreatePlayStartScene(m_Options.playMode, m_Options.playLevel, start));
+    }
     if (m_Hooks.afterLaunch)
         m_Hooks.afterLaunch();
+    if (m_Options.bot && !m_Session)
+        m_Bot = std::make_unique<bot::BotPlayer>(
+            bot::BotOptions{static_cast<std::uint64_t>(m_Options.botSeed), m_Options.playMode == 1 ? 1 : 2});
 
     const float frame = frameSeconds();
+    // The moment a screenshot or a scene dump is taken at.
+    const bool hasMoment = !m_Options.screenshotFile.empty() || !m_Options.dumpSceneFile.empty();
     if (m_Session)
         m_EndFrame = m_Session->endFrame;
     else if (m_Options.seconds)
         m_EndFrame = FramesIn(*m_Options.seconds, frame);
     else if (m_Options.headless)
-        m_EndFrame = FramesIn(m_Options.screenshotFile.empty() ? kDefaultHeadlessSeconds
-                                                                : m_Options.screenshotAt.value_or(0.0),
-                              frame);
-    if (!m_Options.screenshotFile.empty())
+        m_EndFrame = FramesIn(hasMoment ? m_Options.screenshotAt.value_or(0.0) : kDefaultHeadlessSeconds, frame);
+    if (hasMoment)
         m_ScreenshotFrame = FramesIn(m_Options.screenshotAt.value_or(0.0), frame);
+    return 0;
+}
+
+int GameRun::prepareOutputs()
+{
+    if (!m_Options.dumpSceneFile.empty()) {
+        m_SceneDump.open(m_Options.dumpSceneFile, std::ios::binary | std::ios::trunc);
+        if (!m_SceneDump) {
+            m_Err << "zestora: cannot write '" << m_Options.dumpSceneFile << "': " << std::strerror(errno) << "\n";
+            return 1;
+        }
+    }
+    std::string error;
+    if (!m_Options.hostLogFile.empty() && !m_HostLogFile.open(m_Options.hostLogFile, error)) {
+        m_Err << "zestora: " << error << "\n";
+        return 1;
+    }
+    if (!m_Options.soundLogFile.empty() && !m_SoundLogFile.open(m_Options.soundLogFile, error)) {
+        m_Err << "zestora: " << error << "\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -270,12 +314,33 @@ void GameRun::apply(const InputEvent& event)
 
 bool GameRun::canStep() const { return !zen::Director::instance().isAnimationStopped(); }
 
+// The bot's touches are live input like a person's: stamped, recorded, then given to
+// the game, so that its session replays without it.
+void GameRun::letBotPlay()
+{
+    if (!m_Bot)
+        return;
+    const zen::GLView* view = zen::Director::instance().getOpenGLView();
+    const float height = zen::Director::instance().getWinSize().height;
+    for (const bot::BotTouch& touch : m_Bot->decide()) {
+        const zen::Vec2 at = view ? view->designToView(touch.at) : zen::Vec2{touch.at.x, height - touch.at.y};
+        const InputType type = touch.kind == bot::TouchKind::Down ? InputType::TouchDown
+                               : touch.kind == bot::TouchKind::Move ? InputType::TouchMove
+                                                                    : InputType::TouchUp;
+        deliverLive({0, type, at.x, at.y});
+    }
+}
+
 void GameRun::step()
 {
+    letBotPlay();
     zen::Director::instance().stepFrame();
+    m_Watcher.observe();
     if (m_Host)
         m_Host->update();
     takeScreenshotIfDue();
+    m_HostLogFile.flush();
+    m_SoundLogFile.flush();
 }
 
 bool GameRun::done() const
@@ -286,6 +351,8 @@ bool GameRun::done() const
         return false;
     if (m_EndFrame && frames() >= *m_EndFrame)
         return true;
+    if (m_Options.endAfterLevels > 0 && m_Watcher.counts().levelsPlayed >= m_Options.endAfterLevels)
+        return true;
     // A replay held in the background with no input left to bring it back.
     return m_Session && !canStep();
 }
@@ -295,11 +362,25 @@ void GameRun::takeScreenshotIfDue()
     if (!m_ScreenshotFrame || m_ScreenshotTaken || frames() != *m_ScreenshotFrame)
         return;
     m_ScreenshotTaken = true;
+    if (m_SceneDump.is_open())
+        writeSceneDump();
+    if (m_Options.screenshotFile.empty())
+        return;
     const zen::Size size = zen::Director::instance().getWinSize();
     std::string error;
     const Picture picture = RenderScenePicture(int(size.width), int(size.height), error);
     if (!error.empty() || !WritePng(m_Options.screenshotFile, picture, error)) {
         m_Err << "zestora: " << error << "\n";
+        m_Failure = 1;
+    }
+}
+
+void GameRun::writeSceneDump()
+{
+    m_SceneDump << zen::dumpSceneJson();
+    m_SceneDump.close();
+    if (!m_SceneDump) {
+        m_Err << "zestora: cannot write the scene dump to '" << m_Options.dumpSceneFile << "'\n";
         m_Failure = 1;
     }
 }
@@ -317,8 +398,10 @@ void GameRun::runHeadless()
         if (done() || !canStep())
             break;
         step();
-        // Drawing changes nothing, but a soak run should walk the draw path too.
-        zen::Director::instance().drawScene(renderer);
+        // Nobody looks at a headless frame (a screenshot draws its own), and drawing
+        // changes nothing; a soak run may still ask to walk the draw path.
+        if (m_Options.drawEveryFrame)
+            zen::Director::instance().drawScene(renderer);
     }
 }
 
@@ -328,12 +411,13 @@ int GameRun::finish()
         return m_Failure;
     m_Finished = true;
     if (m_ScreenshotFrame && !m_ScreenshotTaken && !m_Failure) {
-        m_Err << "zestora: the run ended before the screenshot's time (--at)\n";
+        m_Err << "zestora: the run ended before the time of the "
+              << (m_Options.screenshotFile.empty() ? "scene dump" : "screenshot") << " (--at)\n";
         m_Failure = 1;
     }
     m_Recorder.finish(frames());
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count();
-    m_Out << FormatSummary(ReadSummary(wall)) << std::endl;
+    m_Out << FormatSummary(ReadSummary(m_Watcher.counts(), wall)) << std::endl;
 
     tearDown();
     return m_Failure;
@@ -345,9 +429,17 @@ void GameRun::tearDown()
     zen::Director::instance().reset();
     zen::TextureCache::instance().removeAllTextures();
     m_App.reset(); // ends the audio
+    if (m_SoundLog)
+        SoundLog::uninstall();
     zen::AudioPlayer::setInstance(nullptr);
+    m_SoundLog = nullptr;
     HostBridge::setBackend(nullptr);
     m_Host = nullptr;
+    if (m_HostLog)
+        HostBridge::setObserver(nullptr);
+    m_HostLog.reset();
+    m_HostLogFile.flush();
+    m_SoundLogFile.flush();
     zen::SettingsStore::instance().close();
     zen::SettingsStore::instance().setProblemHandler(nullptr);
     if (!m_TempDataDir.empty()) {

@@ -13,6 +13,8 @@ namespace {
 // Longer runs than this would overflow the frame counter's arithmetic long before
 // anyone waited for them.
 constexpr double kMaxSeconds = 1.0e9;
+// Scores are ints in the game and its stored records.
+constexpr long long kMaxScore = 2147483647;
 
 using Apply = std::string (*)(Options&, std::string_view value);
 
@@ -92,6 +94,15 @@ std::string ParseIntegerInto(std::string_view text, int& out, long long low, lon
     return {};
 }
 
+std::string ParseIntegerInto(std::string_view text, std::optional<int>& out, long long low, long long high)
+{
+    int value = 0;
+    std::string error = ParseIntegerInto(text, value, low, high);
+    if (error.empty())
+        out = value;
+    return error;
+}
+
 std::string NeedsText(std::string_view text, std::string& out)
 {
     if (text.empty())
@@ -107,12 +118,20 @@ const std::array kOptions{
                [](Options& o, std::string_view) { o.version = true; return std::string(); }},
     OptionSpec{"headless", "", "run without a window or audio device, as fast as the machine goes", false, true,
                [](Options& o, std::string_view) { o.headless = true; return std::string(); }},
+    OptionSpec{"draw-every-frame", "", "headless: draw every frame (unseen), to walk the drawing code too", false,
+               true, [](Options& o, std::string_view) { o.drawEveryFrame = true; return std::string(); }},
     OptionSpec{"seconds", "N", "simulated seconds to run (headless default: 10; a window closes after them)",
                false, false, [](Options& o, std::string_view v) { return ParseSeconds(v, o.seconds); }},
     OptionSpec{"screenshot", "FILE", "write the frame at --at seconds to FILE as PNG", false, true,
                [](Options& o, std::string_view v) { return NeedsText(v, o.screenshotFile); }},
-    OptionSpec{"at", "SECONDS", "simulated time of the screenshot (default 0)", false, true,
+    OptionSpec{"at", "SECONDS", "simulated time of the screenshot and the scene dump (default 0)", false, true,
                [](Options& o, std::string_view v) { return ParseSeconds(v, o.screenshotAt); }},
+    OptionSpec{"dump-scene", "FILE", "write the scene at --at seconds to FILE as JSON", false, true,
+               [](Options& o, std::string_view v) { return NeedsText(v, o.dumpSceneFile); }},
+    OptionSpec{"host-log", "FILE", "write every host call and callback to FILE, one JSON line each", false, true,
+               [](Options& o, std::string_view v) { return NeedsText(v, o.hostLogFile); }},
+    OptionSpec{"sound-log", "FILE", "write every sound request to FILE, one JSON line each", false, true,
+               [](Options& o, std::string_view v) { return NeedsText(v, o.soundLogFile); }},
     OptionSpec{"record", "FILE", "write every input event and what shapes the run to FILE", false, true,
                [](Options& o, std::string_view v) { return NeedsText(v, o.recordFile); }},
     OptionSpec{"replay", "FILE", "play a recorded session back (with --headless: as fast as possible)", false,
@@ -133,6 +152,18 @@ const std::array kOptions{
                [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playMode, 1, 2); }},
     OptionSpec{"level", "L", "with --play --mode 2: the level (1 to 999; 1001 and above a bonus stage)", true,
                false, [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playLevel, 1, 1000000); }},
+    OptionSpec{"lives", "N", "with --play --mode 2: lives at the start (1 to 3, default 3)", true, false,
+               [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playLives, 1, 3); }},
+    OptionSpec{"total-score", "T", "with --play --mode 2: total score at the start (default 0)", true, false,
+               [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playTotalScore, 0, kMaxScore); }},
+    OptionSpec{"score", "S", "with --play --mode 1: score at the start (default 0)", true, false,
+               [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playScore, 0, kMaxScore); }},
+    OptionSpec{"bot", "", "let the built-in player play (from the main menu: the mode of --mode, default 2)",
+               false, false, [](Options& o, std::string_view) { o.bot = true; return std::string(); }},
+    OptionSpec{"bot-seed", "N", "seed of the built-in player's own choices (default 1)", false, false,
+               [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.botSeed, 0, 2147483647); }},
+    OptionSpec{"end-after-levels", "N", "end the run once N levels have ended", false, false,
+               [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.endAfterLevels, 1, 1000000); }},
     OptionSpec{"video-ready", "yes|no", "a rewarded video is ready to play (default yes)", true, false,
                [](Options& o, std::string_view v) { return ParseSwitch(v, o.host.videoReady); }},
     OptionSpec{"gift-ready", "yes|no", "a gift video is ready to play (default yes)", true, false,
@@ -179,14 +210,22 @@ std::string CheckCombination(const Options& options, const std::vector<const Opt
     };
     if (options.play && options.playMode == 0)
         return "--play needs --mode 1 or --mode 2";
-    if (!options.play && (isGiven("mode") || isGiven("level")))
-        return "--mode and --level need --play";
-    if (isGiven("level") && options.playMode != 2)
-        return "--level needs --mode 2";
+    if (!options.play && (isGiven("level") || (isGiven("mode") && !options.bot)))
+        return "--mode and --level need --play (--mode also goes with --bot)";
+    if (isGiven("bot-seed") && !options.bot)
+        return "--bot-seed needs --bot";
+    if (!options.play && (isGiven("lives") || isGiven("total-score") || isGiven("score")))
+        return "--lives, --total-score and --score need --play";
+    for (const char* name : {"level", "lives", "total-score"}) {
+        if (isGiven(name) && options.playMode != 2)
+            return "--" + std::string(name) + " needs --mode 2";
+    }
+    if (isGiven("score") && options.playMode != 1)
+        return "--score needs --mode 1";
     if (!options.recordFile.empty() && !options.replayFile.empty())
         return "--record and --replay cannot be used together";
-    if (options.screenshotAt && options.screenshotFile.empty())
-        return "--at needs --screenshot";
+    if (options.screenshotAt && options.screenshotFile.empty() && options.dumpSceneFile.empty())
+        return "--at needs --screenshot or --dump-scene";
     if (options.screenshotAt && options.seconds && *options.screenshotAt > *options.seconds)
         return "--at is after the end of the run (--seconds)";
     if (!options.replayFile.empty()) {
@@ -294,10 +333,46 @@ LevelsCommand ParseLevelsCommand(std::span<const std::string> args)
     return command;
 }
 
+BalanceCommand ParseBalanceCommand(std::span<const std::string> args)
+{
+    constexpr const char* kUsage = "(usage: balance --from A --to B --runs R [--jobs J])";
+    BalanceCommand command;
+    bool seen[4] = {false, false, false, false};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const int slot = arg == "--from" ? 0 : arg == "--to" ? 1 : arg == "--runs" ? 2 : arg == "--jobs" ? 3 : -1;
+        if (slot < 0) {
+            command.error = "balance: unexpected argument '" + arg + "' " + kUsage;
+            return command;
+        }
+        if (i + 1 >= args.size()) {
+            command.error = "balance: " + arg + " needs a value";
+            return command;
+        }
+        const std::string& text = args[++i];
+        // Levels as --play takes them; runs and jobs within what one machine can do.
+        const long long high = slot < 2 ? 999 : slot == 2 ? 100000 : 1024;
+        const auto value = ParseInteger(text, 1, high);
+        if (!value) {
+            command.error = "balance: " + arg + ": '" + text + "' is not a whole number from 1 to " + std::to_string(high);
+            return command;
+        }
+        int* fields[] = {&command.from, &command.to, &command.runs, &command.jobs};
+        *fields[slot] = static_cast<int>(*value);
+        seen[slot] = true;
+    }
+    if (!seen[0] || !seen[1] || !seen[2])
+        command.error = std::string("balance: needs --from A --to B --runs R ") + kUsage;
+    else if (command.from > command.to)
+        command.error = "balance: --from is after --to";
+    return command;
+}
+
 std::string HelpText()
 {
     std::string text = "Usage: zestora [OPTION]...\n"
                        "       zestora levels --seed S --from A --to B\n"
+                       "       zestora balance --from A --to B --runs R [--jobs J]\n"
                        "Zestora, the knife-throwing fruit game. With a display it opens a window: the\n"
                        "left mouse button is the finger, Escape or Backspace is Back, F11 toggles full\n"
                        "screen. Every run ends with one JSON line on standard output that sums up the\n"

@@ -26,6 +26,8 @@ public:
     void unschedule(Node* target, const std::string& key);
     void unscheduleAllForTarget(Node* target);
     bool isScheduled(const Node* target, const std::string& key) const;
+    // The keys of the target's live timers, in the order they were first scheduled.
+    std::vector<std::string> timerKeys(const Node* target) const;
 
     // The frame has begun: timers scheduled from now until the end of update() wait
     // for the next frame. update() begins the frame itself when nobody has.

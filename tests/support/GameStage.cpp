@@ -56,9 +56,9 @@ GameStage::GameStage(Options options) : m_Stage(StageOptionsFor(options))
 
 GameStage::~GameStage() { m_App.reset(); }
 
-PlayingGameLayer* GameStage::startPlay(int mode, int level)
+PlayingGameLayer* GameStage::startPlay(int mode, int level, const PlayStartState& state)
 {
-    zen::Scene* scene = CreatePlayStartScene(mode, level);
+    zen::Scene* scene = CreatePlayStartScene(mode, level, state);
     if (!scene)
         return nullptr;
     runNow(scene);
