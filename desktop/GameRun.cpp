@@ -105,7 +105,7 @@ int GameRun::prepare(bool windowed)
         m_SoundLog->install();
         audio = std::move(log);
     }
-    zen::AudioPlayer::setInstance(std::move(audio)); // null: the silent recording player
+    zen::AudioPlayer::setInstance(std::move(audio)); // null: the silent player, which keeps nothing
 
     DesktopHost::LogHook log;
     if (m_Options.verbose)

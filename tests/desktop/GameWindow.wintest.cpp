@@ -282,6 +282,29 @@ TEST_F(WindowTest, EscapeIsBackAndLosingFocusHoldsTheGame)
     }
 }
 
+// On the app's own main menu, Escape (the Back key) asks the host to close the app:
+// the window closes long before the guard time, with the summary line and status 0.
+TEST_F(WindowTest, EscapeOnTheMainMenuClosesTheWindow)
+{
+    std::uint64_t pressedAt = 0;
+    std::uint64_t lastLoop = 0;
+    RunHooks hooks;
+    hooks.eachLoop = [&](std::uint64_t frame, SDL_Window* window) {
+        lastLoop = frame;
+        if (pressedAt == 0 && frame >= 30) {
+            PushKey(window, SDL_KEYDOWN, SDLK_ESCAPE);
+            PushKey(window, SDL_KEYUP, SDLK_ESCAPE);
+            pressedAt = frame;
+        }
+    };
+    const int status = RunGame(windowed(), hooks, m_Out, m_Err);
+    GameGlobalMgr::instance()->ResetForTests();
+    EXPECT_EQ(status, 0) << m_Err.str();
+    ASSERT_NE(pressedAt, 0u);
+    EXPECT_EQ(lastLoop, pressedAt) << "the window kept running after the exit";
+    EXPECT_NE(summary().find("\"frames\":" + std::to_string(pressedAt) + ","), std::string::npos) << summary();
+}
+
 TEST_F(WindowTest, F11TogglesFullScreenAndTheViewFollows)
 {
     struct Look {

@@ -31,6 +31,11 @@ public:
         // Boot through the application object's launch (view, state, sounds, first
         // scene) instead of loading the state alone.
         bool launchApp = false;
+        // Keep settings in this folder instead of a new temporary one; a second stage
+        // over the same folder is the app's next launch.
+        std::string dataFolder;
+        // Runs before the launch with the host installed, e.g. to script its answers.
+        std::function<void(RecordingHost&)> scriptHost;
     };
 
     GameStage() : GameStage(Options{}) {}
