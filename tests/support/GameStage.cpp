@@ -18,6 +18,7 @@ zen::StageOptions StageOptionsFor(const GameStage::Options& options)
 {
     zen::StageOptions stage;
     stage.searchPaths = {ZESTORA_CONTENT_DIR};
+    stage.dataFolder = options.dataFolder;
     stage.extraSearchPaths = {ZESTORA_ASSETS_DIR};
     stage.extraSearchPaths.insert(stage.extraSearchPaths.end(), options.extraSearchPaths.begin(),
                                   options.extraSearchPaths.end());

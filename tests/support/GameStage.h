@@ -30,6 +30,9 @@ public:
         // Boot through the application object's launch (view, state, sounds, first
         // scene) instead of loading the state alone.
         bool launchApp = false;
+        // Use this data folder (kept afterwards) instead of a new one, so that a
+        // second stage starts over the settings the first one saved.
+        std::string dataFolder;
     };
 
     GameStage() : GameStage(Options{}) {}
