@@ -33,7 +33,7 @@ struct Ending {
     int combo = 0;
     int lives = 3;
     int total = 0;
-    bool relife = true;
+    std::optional<bool> relife = true; // nullopt: the flag as the run left it
 };
 
 // The file name a sprite shows ("" for a frame of an atlas or an empty sprite).
@@ -75,7 +75,8 @@ protected:
         global()->SetLevelSuccess(e.success);
         global()->SetLevelComplete(e.complete);
         global()->SetLevelCombo(e.combo);
-        global()->SetRelifeFlag(e.relife);
+        if (e.relife)
+            global()->SetRelifeFlag(*e.relife);
         host().clearCalls();
         m_Stage->stage().audio().clear();
         m_Stage->hud()->PlayOverShow();
