@@ -51,10 +51,16 @@ void EndLevelLayer::LeaveBoard(zen::Ref* sender)
 
 void EndLevelLayer::MenuButtonCallBack(zen::Ref* sender)
 {
+    // Without a scene to go to, the board stays: leaving would strand the player on
+    // an ended level with nothing to press.
+    zen::Scene* modes = CreateModeChooseScene();
+    if (!modes) {
+        return;
+    }
     CSoundMgr::instance()->PlayEffect("ZS_subBtn.mp3");
     StartNewRun(GameGlobalMgr::instance());
     LeaveBoard(sender);
-    FadeTo(CreateModeChooseScene());
+    FadeTo(modes);
 }
 
 void EndLevelLayer::ReplayButtonCallBack(zen::Ref* sender)

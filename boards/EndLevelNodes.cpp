@@ -18,7 +18,7 @@ bool PlaceBoardNode(zen::Node* parent, zen::Node* node, zen::Vec2 position, int 
     return true;
 }
 
-zen::Node* PlaceCaption(zen::Node* parent, const char* image, zen::Vec2 position)
+zen::Sprite* PlaceCaption(zen::Node* parent, const char* image, zen::Vec2 position)
 {
     zen::Sprite* caption = zen::Sprite::create(image);
     if (!PlaceBoardNode(parent, caption, position)) {

@@ -14,12 +14,13 @@ class Menu;
 class MenuItem;
 class Node;
 class Ref;
+class Sprite;
 }
 
 // Adds `node` to `parent` at `position`; false, doing nothing, when either is missing.
 bool PlaceBoardNode(zen::Node* parent, zen::Node* node, zen::Vec2 position, int zOrder = 0);
 // Adds a picture anchored at its left middle, as row captions are.
-zen::Node* PlaceCaption(zen::Node* parent, const char* image, zen::Vec2 position);
+zen::Sprite* PlaceCaption(zen::Node* parent, const char* image, zen::Vec2 position);
 // A label anchored at its right middle, as row values and percentages are; null when
 // the font is missing.
 zen::Label* NewValueLabel(const char* font, const char* text);

@@ -142,7 +142,7 @@ void EndLevelLayer::ShowTopLevel(float)
 {
     CSoundMgr::instance()->PlayEffect("ZS_score_1.mp3");
     const float yb = static_cast<float>(m_BaseY);
-    m_RowImage1 = static_cast<zen::Sprite*>(PlaceCaption(m_ContentLayer, "Complete_top.png", {260.0f, yb - 35.0f}));
+    m_RowImage1 = PlaceCaption(m_ContentLayer, "Complete_top.png", {260.0f, yb - 35.0f});
     // The highest level only ever rises.
     GameGlobalMgr* global = GameGlobalMgr::instance();
     if (global->GetTopLevel() < m_CurLevel) {
@@ -161,7 +161,7 @@ void EndLevelLayer::ShowCompleteTotalScore(float)
         m_BaseY += kModeOneRaise;
     }
     const float yb = static_cast<float>(m_BaseY);
-    m_RowImage2 = static_cast<zen::Sprite*>(PlaceCaption(m_ContentLayer, "Complete_total.png", {260.0f, yb - 80.0f}));
+    m_RowImage2 = PlaceCaption(m_ContentLayer, "Complete_total.png", {260.0f, yb - 80.0f});
     m_RowLabel2 = NewResultLabel(m_TotalScore);
     if (!PlaceBoardNode(m_ContentLayer, m_RowLabel2, {530.0f, yb - 80.0f})) {
         m_RowLabel2 = nullptr;

@@ -39,7 +39,7 @@ void EndLevelLayer::ShowRow(const char* sound, const char* caption, zen::Vec2 ca
                             const std::string& value, zen::Vec2 valueAt, zen::Sprite*& image, zen::Label*& label)
 {
     CSoundMgr::instance()->PlayEffect(sound);
-    image = static_cast<zen::Sprite*>(PlaceCaption(m_ContentLayer, caption, captionAt));
+    image = PlaceCaption(m_ContentLayer, caption, captionAt);
     label = NewValueLabel(font, value.c_str());
     if (!PlaceBoardNode(m_ContentLayer, label, valueAt)) {
         label = nullptr;
@@ -106,7 +106,7 @@ void EndLevelLayer::ShowBonusResult()
     if (m_NextItem) {
         m_NextItem->setPosition(480.0f, yb - 180.0f);
     }
-    if (zen::Node* result = PlaceCaption(m_ContentLayer, "ui_bon_com.png", {240.0f, yb - 54.0f})) {
+    if (zen::Sprite* result = PlaceCaption(m_ContentLayer, "ui_bon_com.png", {240.0f, yb - 54.0f})) {
         GrowTo(result);
     }
     // The rank of the level that led to this stage.
