@@ -13,6 +13,7 @@
 #include "hud/PlayNumLayer.h"
 #include "play/PlayTestLayer.h"
 #include "support/GameStage.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -53,9 +54,33 @@ struct Shown {
     const zen::Node* node = nullptr;
 };
 
+// The records a launch reads from the settings file.
+struct Saved {
+    int mode1Record;
+    int mode2Record;
+    int topLevel;
+};
+
 class BoardStage : public ::testing::Test {
 protected:
-    explicit BoardStage(GameStage::Options options = {}) : m_Stage(std::make_unique<GameStage>(std::move(options))) {}
+    BoardStage() : m_Stage(std::make_unique<GameStage>(Options())) {}
+
+    // Every stage of a test runs over the same data folder.
+    GameStage::Options Options() const
+    {
+        GameStage::Options options;
+        options.dataFolder = m_Folder.path().string();
+        return options;
+    }
+    // What a new launch over the same settings file finds; ends this stage.
+    Saved readBack()
+    {
+        m_Stage.reset();
+        m_Play = nullptr;
+        GameStage fresh(Options());
+        GameGlobalMgr* g = GameGlobalMgr::instance();
+        return {g->GetModeRecordScore(1), g->GetModeRecordScore(2), g->GetTopLevel()};
+    }
 
     GameStage& game() { return *m_Stage; }
     GameGlobalMgr* global() { return GameGlobalMgr::instance(); }
@@ -144,6 +169,7 @@ protected:
         return it ? it->getScale() : -1.0f;
     }
 
+    zen::test::TempFolder m_Folder{"board"}; // made before the stage, removed after it
     std::unique_ptr<GameStage> m_Stage;
     PlayTestLayer* m_Play = nullptr;
 

@@ -74,6 +74,10 @@ TEST_F(EndLevelTest, WonLevelShowsItsRowsOneByOneThenItsButtons)
     EXPECT_NE(next, static_cast<PlayingGameLayer*>(play()));
     EXPECT_EQ(next->GetCurLevel(), 5);
     EXPECT_EQ(host().countOf("GoogleUploadLB"), 1);
+    const Saved saved = readBack();
+    EXPECT_EQ(saved.mode2Record, 195);
+    EXPECT_EQ(saved.topLevel, 0); // only a run's end writes the highest level
+    EXPECT_EQ(saved.mode1Record, 0);
 }
 
 TEST_F(EndLevelTest, WonFifthLevelPulsesNextAndLeadsToItsBonusStage)
@@ -167,6 +171,8 @@ TEST_P(BonusStageTest, ShowsTheTotalAndRankAndGivesAHeartBackWhenOneIsMissing)
     EXPECT_EQ(global()->GetCurrentLevel(), 6);
     EXPECT_EQ(global()->GetTotalScore(), 420);
     EXPECT_EQ(global()->GetModeLife(), c.heartGiven ? c.lives + 1 : c.lives);
+    EXPECT_EQ(host().countOf("GoogleUploadLB"), 1);
+    EXPECT_EQ(readBack().mode2Record, 420);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lives, BonusStageTest,
@@ -226,7 +232,10 @@ TEST_P(LostLevelTest, CostsALifeAtTheHeartBeingLost)
     } else {
         EXPECT_EQ(scaleOf("ui_an3.png"), 0.0f);
     }
-    EXPECT_EQ(global()->GetModeRecordScore(2), 250); // above the stored 0, even on a loss
+    EXPECT_EQ(host().countOf("GoogleUploadLB"), 1); // above the stored 0, even on a loss
+    const Saved saved = readBack();
+    EXPECT_EQ(saved.mode2Record, 250);
+    EXPECT_EQ(saved.topLevel, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lives, LostLevelTest,

@@ -3,7 +3,6 @@
 // reads back from the settings file afterwards.
 #include "BoardStage.h"
 
-#include "support/TempFolder.h"
 
 namespace boards::test {
 namespace {
@@ -17,40 +16,13 @@ void ExpectAt(const std::optional<Shown>& s, float x, float y, const char* what)
     EXPECT_FLOAT_EQ(s->at.y, y) << what;
 }
 
-struct Saved {
-    int mode1Record;
-    int mode2Record;
-    int topLevel;
-};
-
-// The data folder outlives the stages that use it.
-struct SavedFolder {
-    zen::test::TempFolder folder{"results"};
-};
-
-class RecordsTest : public SavedFolder, public BoardStage {
+class RecordsTest : public BoardStage {
 protected:
-    RecordsTest() : BoardStage(OptionsFor(folder)) {}
-    static GameStage::Options OptionsFor(const zen::test::TempFolder& f)
-    {
-        GameStage::Options options;
-        options.dataFolder = f.path().string();
-        return options;
-    }
     void storeRecords(int mode, int record, int topLevel)
     {
         global()->SetGameMode(mode);
         global()->SetRecordScore(record);
         global()->SetTopLevel(topLevel);
-    }
-    // What a new launch over the same settings file finds.
-    Saved readBack()
-    {
-        m_Stage.reset();
-        m_Play = nullptr;
-        GameStage fresh(OptionsFor(folder));
-        GameGlobalMgr* g = GameGlobalMgr::instance();
-        return {g->GetModeRecordScore(1), g->GetModeRecordScore(2), g->GetTopLevel()};
     }
 };
 

@@ -100,6 +100,11 @@ TEST_P(VideoStatusTest, WatchedVideoReplaysTheLevelWithOneLife)
     auto* again = dynamic_cast<PlayingGameLayer*>(game().stage().findByTagPath({kTagPlayLayer}));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetCurLevel(), 7);
+    // The run goes on: its total was a record on the level board, no level is written.
+    EXPECT_EQ(host().countOf("GoogleUploadLB"), 1);
+    const Saved saved = readBack();
+    EXPECT_EQ(saved.mode2Record, 480);
+    EXPECT_EQ(saved.topLevel, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, VideoStatusTest,
@@ -140,7 +145,9 @@ TEST_F(ReviveTest, RefusedOfferLeadsToTheFinalResults)
     EXPECT_TRUE(has("Complete_thebest.png"));
     EXPECT_EQ(host().countOf("GetVideoADPlayStatus"), polls);
     EXPECT_EQ(global()->GetModeLife(), 0);
-    EXPECT_EQ(global()->GetTopLevel(), 7);
+    const Saved saved = readBack();
+    EXPECT_EQ(saved.topLevel, 7);
+    EXPECT_EQ(saved.mode2Record, 480);
 }
 
 // Where the host writes the relife flag during a run that has used its offer.
@@ -237,6 +244,7 @@ TEST_F(ReviveTest, ModeOneReviveContinuesTheSamePlayScene)
     EXPECT_TRUE(play()->IsTouchEnabled());
     EXPECT_EQ(sounds().back(), "ZS_gameready.mp3");
     EXPECT_EQ(game().stage().findByTagPath({kTagPlayLayer}), play());
+    EXPECT_EQ(host().countOf("GoogleUploadLB"), 0); // the game goes on: no record yet
 
     // The next end of the game goes straight to the final results.
     host().clearCalls();
@@ -247,6 +255,8 @@ TEST_F(ReviveTest, ModeOneReviveContinuesTheSamePlayScene)
     step(2.2);
     EXPECT_TRUE(has("Complete_thebest.png"));
     EXPECT_EQ(item("ui_an9.png"), nullptr);
+    EXPECT_EQ(host().countOf("GoogleUploadLB"), 1);
+    EXPECT_EQ(readBack().mode1Record, 9000);
 }
 
 TEST_F(ReviveTest, ModeOneRefusedOfferFliesToTheResults)
@@ -269,7 +279,11 @@ TEST_F(ReviveTest, ModeOneRefusedOfferFliesToTheResults)
     press("ui_an3.png");
     EXPECT_TRUE(global()->GetRelifeFlag());
     EXPECT_EQ(global()->GetTotalScore(), 0);
-    EXPECT_EQ(global()->GetModeRecordScore(1), 9000);
+    EXPECT_EQ(host().countOf("GoogleUploadLB"), 1);
+    const Saved saved = readBack();
+    EXPECT_EQ(saved.mode1Record, 9000);
+    EXPECT_EQ(saved.mode2Record, 0);
+    EXPECT_EQ(saved.topLevel, 0);
 }
 
 } // namespace
