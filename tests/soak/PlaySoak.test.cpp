@@ -3,12 +3,15 @@
 // scene's bookkeeping still holds: fruits in flight and knives in flight are children
 // of the play layer, the HUD is there, and nodes, actions and timers do not pile up.
 // Each time a level has ended it replaces the scene and checks that everything the
-// level made is gone, then plays the level again.
+// level made is gone, then plays the level again; when a finger presses the result
+// board's Next or Replay first, it goes on in the play scene the board starts. Every
+// ending brings at most one result board.
 //
 // The fingers come from a std::mt19937 of the row's own, never from rand(): the
 // game's rand() sequence (seeded by the row) must stay the game's. The default run is
 // short; ZESTORA_SOAK_SECONDS sets the simulated seconds of every row for long runs,
 // and ZESTORA_SOAK_VERBOSE=1 prints what each row got to.
+#include "boards/EndLevelLayer.h"
 #include "core/SoundMgr.h"
 #include "engine/action/Action.h"
 #include "engine/audio/AudioPlayer.h"
@@ -157,6 +160,7 @@ protected:
     // that is down lifts before the scene goes or only after it has gone.
     void Replay()
     {
+        m_FollowingBoard = false;
         const bool liftAfter = m_FingerDown && Uniform(0, 1) == 1;
         if (m_FingerDown && !liftAfter)
             Up(ScreenPoint());
@@ -168,6 +172,9 @@ protected:
             zen::Scene* next = how == 1 ? zen::Scene::create() : CreatePlayStartScene(GetParam().mode, GetParam().level);
             ASSERT_TRUE(next) << Where();
             zen::Director::instance().replaceScene(zen::TransitionFade::create(0.3f, next));
+            // The fade starts now: a tap before the next frame would still reach the
+            // result board, whose Next or Replay asks for a scene of its own and wins.
+            zen::Director::instance().applyPendingScene();
             m_InTransition = true;
             for (int frames = 0; frames < 30; frames += 3) {
                 const int what = Uniform(0, 3);
@@ -207,6 +214,10 @@ protected:
         ASSERT_EQ(layer, m_Layer) << "the play scene was replaced, " << Where();
         PlayNumLayer* hud = m_Game->hud();
         ASSERT_TRUE(hud) << "no HUD, " << Where();
+        int boards = 0;
+        for (const zen::Node* child : layer->getChildren())
+            boards += dynamic_cast<const EndLevelLayer*>(child) ? 1 : 0;
+        ASSERT_LE(boards, 1) << "two result boards for one ending, " << Where();
         ASSERT_EQ(layer->GetPlayNumLayer(), hud) << Where();
 
         ASSERT_GE(layer->GetKnifeNum(), 0) << "more knives thrown than the budget, " << Where();
@@ -250,7 +261,7 @@ protected:
             if (m_Background)
                 continue; // the frame loop is stopped: nothing moved
             ++m_Frames;
-            if (m_InTransition)
+            if (FollowBoardSceneChange() || m_InTransition)
                 continue;
             if (m_Frames % kFramesPerSecond != 0)
                 continue;
@@ -260,6 +271,32 @@ protected:
             if (m_Layer->IsGameOver() && ++m_OverFrames >= 3)
                 Replay();
         }
+    }
+
+    // A finger that lands on the result board's Next or Replay starts the next play
+    // scene itself; the soak goes on in it once the fade is over. Until then the old
+    // layer is leaving and is not looked at again.
+    bool FollowBoardSceneChange()
+    {
+        const bool fading = zen::Director::instance().isInTransition();
+        if (!m_FollowingBoard) {
+            if (m_InTransition || !fading)
+                return false;
+            m_FollowingBoard = true;
+            m_Layer = nullptr;
+            return true;
+        }
+        if (fading)
+            return true;
+        m_FollowingBoard = false;
+        m_Layer = m_Game->playLayer();
+        if (m_Layer) {
+            m_OverFrames = 0;
+            ++m_Runs;
+        } else {
+            StartLevel();
+        }
+        return true;
     }
 
     void Down(zen::Vec2 p)
@@ -429,6 +466,7 @@ protected:
     bool m_FingerDown = false;
     bool m_Background = false;
     bool m_InTransition = false;
+    bool m_FollowingBoard = false;
     std::size_t m_MostFruits = 0;
     std::size_t m_MostKnives = 0;
     std::size_t m_MostNodes = 0;
