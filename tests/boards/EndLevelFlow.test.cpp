@@ -5,6 +5,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
+#include "menus/ModeChooseLayer.h"
 
 #include <algorithm>
 
@@ -51,12 +52,13 @@ TEST_F(EndLevelFlowTest, ABoardWhoseSceneLeavesTakesNoLifeAndWritesNoRecord)
 {
     endLevel({.mode = 2, .level = 4, .success = false, .complete = 50, .lives = 2, .total = 300});
     step(2.0); // rows shown, the total and the life still to come
-    // What the Back key does while the board is up: a new run, then the mode choice.
-    global()->SetModeLife(3);
-    global()->SetCurrentLevel(1);
-    global()->SetTotalScore(0);
-    zen::Director::instance().replaceScene(zen::TransitionFade::create(0.3f, zen::Scene::create()));
+    // The Back key while the board is up: a new run, and the scene fades to the mode
+    // choice while the board's life and total are still to come.
+    game().stage().pressBack();
+    EXPECT_EQ(global()->GetModeLife(), 3);
     step(1.5);
+    ASSERT_NE(game().stage().scene(), nullptr);
+    EXPECT_NE(dynamic_cast<ModeChooseLayer*>(game().stage().scene()->getChildren().front()), nullptr);
     EXPECT_EQ(global()->GetModeLife(), 3);
     EXPECT_EQ(global()->GetModeRecordScore(2), 0);
     EXPECT_EQ(host().countOf("GoogleUploadLB"), 0);

@@ -5,7 +5,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/node/ParticleSystem.h"
-#include "play/BoardGaps.h"
+#include "menus/ModeChooseLayer.h"
 
 namespace boards::test {
 namespace {
@@ -257,10 +257,9 @@ TEST_F(EndLevelTest, TotalEqualToTheRecordLeavesItAlone)
 
 TEST_F(EndLevelTest, MenuStartsANewRunAndTheBoardLeaves)
 {
-    if (!CreateModeChooseScene())
-        GTEST_SKIP() << "no mode choice scene to go to yet";
-    endLevel({.mode = 2, .level = 3, .success = true, .complete = 100, .combo = 1, .lives = 2, .total = 90,
-              .relife = false});
+    EndLevelLayer* b = endLevel({.mode = 2, .level = 3, .success = true, .complete = 100, .combo = 1, .lives = 2,
+                                 .total = 90, .relife = false});
+    b->retain(); // looked at while its scene fades out
     step(2.6);
     press("ui_an1.png");
     EXPECT_EQ(sounds().back(), "ZS_subBtn.mp3");
@@ -268,12 +267,15 @@ TEST_F(EndLevelTest, MenuStartsANewRunAndTheBoardLeaves)
     EXPECT_EQ(global()->GetCurrentLevel(), 1);
     EXPECT_EQ(global()->GetTotalScore(), 0);
     EXPECT_TRUE(global()->GetRelifeFlag());
-    // The board leaves upward and goes.
+    // The board leaves upward as the scene fades to the mode choice.
     step(0.15);
-    ASSERT_NE(board(), nullptr);
-    EXPECT_GT(board()->getPositionY(), 100.0f);
+    EXPECT_GT(b->getPositionY(), 100.0f);
+    b->release();
     step(0.3);
-    EXPECT_EQ(board(), nullptr);
+    zen::Scene* scene = game().stage().scene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<ModeChooseLayer*>(scene->getChildren().front()), nullptr);
 }
 
 TEST_F(EndLevelTest, TouchesBelowTheBoardReachNothing)
