@@ -63,8 +63,6 @@ private:
     void ShowClock();
     // The banner piece slides in, waits and slides back out, then goes.
     void SlideBannerPiece(zen::Node* piece, zen::Vec2 from, zen::Vec2 to, float wait);
-    // Last step of the play-over: brings in the result board over the play layer.
-    void BringInResultBoard(zen::Node* playLayer);
 
 protected: // readable by the tests through a subclass
     zen::Layer* m_ContentLayer = nullptr;

@@ -155,9 +155,11 @@ TEST_F(HudTest, BonusCounterFliesToTheScoreAndLeaves)
 TEST_F(HudTest, PlayOverSilencesEffectsDropsTheBannerAndLocksPause)
 {
     HudProbe* hud = buildHud(kKnifeLevel);
+    audio().clear();
     hud->PlayOverShow();
+    // The level's effects stop before the result board's first sound.
     ASSERT_FALSE(audio().requests().empty());
-    EXPECT_EQ(audio().requests().back().op, zen::RecordingAudio::Op::StopAllEffects);
+    EXPECT_EQ(audio().requests().front().op, zen::RecordingAudio::Op::StopAllEffects);
     EXPECT_EQ(host().madeCalls(), (std::vector<std::string>{"GoogleRemoveBanner"}));
     EXPECT_FALSE(pauseMenu()->isEnabled());
 }
