@@ -1,6 +1,8 @@
 // The option table and its parser. Values come as "--name value" or "--name=value".
 #include "desktop/Options.h"
 
+#include "play/PlayRules.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -92,6 +94,23 @@ std::string ParseIntegerInto(std::string_view text, int& out, long long low, lon
     return {};
 }
 
+// The levels --level takes, said the same way in the help and in the error.
+constexpr long long kHighestLevel = 1000000;
+static_assert(kLastGeneratedLevel == 999 && kHighestLevel == 1000000, "say the new range in kLevelRange");
+#define ZESTORA_LEVEL_RANGE "1 to 999; 1000 to 1000000 a bonus stage"
+constexpr std::string_view kLevelRange = ZESTORA_LEVEL_RANGE;
+constexpr std::string_view kLevelHelp = "with --play --mode 2: the level (" ZESTORA_LEVEL_RANGE ")";
+#undef ZESTORA_LEVEL_RANGE
+
+std::string ParseLevel(std::string_view text, int& out)
+{
+    const auto value = ParseInteger(text, 1, kHighestLevel);
+    if (!value)
+        return "'" + std::string(text) + "' is not a level (" + std::string(kLevelRange) + ")";
+    out = static_cast<int>(*value);
+    return {};
+}
+
 std::string NeedsText(std::string_view text, std::string& out)
 {
     if (text.empty())
@@ -131,8 +150,8 @@ const std::array kOptions{
                [](Options& o, std::string_view) { o.play = true; return std::string(); }},
     OptionSpec{"mode", "M", "with --play: 1 the long scored game, 2 the level mode", true, false,
                [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playMode, 1, 2); }},
-    OptionSpec{"level", "L", "with --play --mode 2: the level (1 to 999; 1001 and above a bonus stage)", true,
-               false, [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playLevel, 1, 1000000); }},
+    OptionSpec{"level", "L", kLevelHelp, true, false,
+               [](Options& o, std::string_view v) { return ParseLevel(v, o.playLevel); }},
     OptionSpec{"video-ready", "yes|no", "a rewarded video is ready to play (default yes)", true, false,
                [](Options& o, std::string_view v) { return ParseSwitch(v, o.host.videoReady); }},
     OptionSpec{"gift-ready", "yes|no", "a gift video is ready to play (default yes)", true, false,

@@ -237,7 +237,7 @@ bool PlayingGameLayer::CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Ve
     knife.m_HitCount += 1;
     if (knife.m_HitCount == 2) {
         CSoundMgr::instance()->PlayEffect("ZS_HitCombo.mp3");
-        if (m_CurLevel <= 999) {
+        if (!IsBonusStage(m_CurLevel)) {
             m_ComboCount += 1;
             if (!knife.m_IsFire) {
                 if (zen::Sprite* combo = zen::Sprite::create("ui_zi_13.png")) {
@@ -270,7 +270,7 @@ bool PlayingGameLayer::CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Ve
             m_PlayNumLayer->UpdateNeedCut(m_NeedCutTotal - m_CutCount);
         }
         m_CutCount += 1;
-    } else if (m_CurLevel > 1000) {
+    } else if (IsBonusStage(m_CurLevel)) {
         if (m_PlayNumLayer)
             m_PlayNumLayer->SetCutPosition({f.x + 190, f.y});
         m_CutCount += 1;

@@ -11,6 +11,7 @@
 #include "engine/node/Sprite.h"
 #include "hud/PlayNumLayer.h"
 #include "play/BoardGaps.h"
+#include "play/PlayRules.h"
 
 #include <cstdlib>
 
@@ -148,7 +149,7 @@ void PlayingGameLayer::ModeOneTick(int t)
 
 void PlayingGameLayer::LevelModeTick(int t)
 {
-    const bool bonus = m_CurLevel >= 1001;
+    const bool bonus = IsBonusStage(m_CurLevel);
     const int v = m_PlayNumLayer ? m_PlayNumLayer->IsTimeOver() : 10;
 
     if (v >= 1 && v <= 4 && m_LimitType == 0 && m_PlayNumLayer)
@@ -174,7 +175,7 @@ void PlayingGameLayer::LevelModeTick(int t)
     if (m_PlayNumLayer)
         m_PlayNumLayer->Update_Time_Flow(0.0f);
 
-    if (m_CurLevel < 9 || m_CurLevel > 1000)
+    if (m_CurLevel < 9 || bonus)
         return;
     if (m_TargetType == 1 || m_TargetType == 2) {
         if (m_PatternIndex != 2 && t % 8 == 0)
@@ -193,7 +194,7 @@ void PlayingGameLayer::LevelTimeOver(bool& offered)
 {
     unschedule("Update_Time_Flow");
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (m_CurLevel > 999) {
+    if (IsBonusStage(m_CurLevel)) {
         global->SetLevelSuccess(true);
     } else {
         global->SetLevelSuccess(m_CutCount >= m_NeedCutTotal);
@@ -241,7 +242,7 @@ bool PlayingGameLayer::ContinueOffered()
 void PlayingGameLayer::TransToGameOverShow(zen::Node*)
 {
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (m_GameMode == 1 || m_CurLevel > 1000 || m_TargetType == 0)
+    if (m_GameMode == 1 || IsBonusStage(m_CurLevel) || m_TargetType == 0)
         global->SetLevelSuccess(false);
     if (m_GameMode == 2) {
         const int pct = CompletionPercent();

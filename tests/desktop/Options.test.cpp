@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ModeWithoutPlay", {"--mode", "1"}, "need --play"},
         RefusedCase{"ModeThree", {"--play", "--mode", "3"}, "'3' is not a whole number from 1 to 2"},
         RefusedCase{"LevelInModeOne", {"--play", "--mode", "1", "--level", "4"}, "--level needs --mode 2"},
-        RefusedCase{"LevelZero", {"--play", "--mode", "2", "--level", "0"}, "'0' is not a whole number"},
+        RefusedCase{"LevelZero", {"--play", "--mode", "2", "--level", "0"}, "'0' is not a level"},
+        RefusedCase{"LevelTooHigh", {"--play", "--mode", "2", "--level", "1000001"}, "'1000001' is not a level"},
         RefusedCase{"PlayOnReplay", {"--replay", "a", "--play", "--mode", "1"}, "cannot be used with --replay"}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -91,6 +92,22 @@ TEST(Options, PlayStartIsPartOfWhatARecordingReplays)
     EXPECT_EQ(parsed.options.playLevel, 12);
     EXPECT_EQ(parsed.options.shaping,
               (std::map<std::string, std::string>{{"level", "12"}, {"mode", "2"}, {"play", ""}}));
+}
+
+// Whoever reads the help and then mistypes a level must meet the same range twice.
+TEST(Options, TheLevelRangeIsTheSameInTheHelpAndInTheError)
+{
+    const std::string error = Parse({"--play", "--mode", "2", "--level", "x"}).error;
+    const auto open = error.find('(');
+    ASSERT_NE(open, std::string::npos) << error;
+    const std::string range = error.substr(open);
+    const std::string help = desktop::HelpText();
+    const auto line = help.find("  --level L");
+    ASSERT_NE(line, std::string::npos);
+    const std::string helpLine = help.substr(line, help.find('\n', line) - line);
+    EXPECT_NE(helpLine.find(range), std::string::npos) << "help: " << helpLine << "\nerror: " << error;
+    for (const char* level : {"1", "999", "1000", "1001", "1000000"})
+        EXPECT_EQ(Parse({"--play", "--mode", "2", "--level", level}).error, "") << level;
 }
 
 struct LevelsCase {

@@ -182,19 +182,23 @@ TEST_F(ClockTest, TheTimeWarningShowsOnceWithFourSecondsLeft)
 
 TEST_F(ClockTest, ABonusStageWarnsEveryFourthTickAndEndsWon)
 {
-    Start(2, 1001);
-    m_Layer->m_NeedCutTotal = 50;
-    int shown = 0;
-    for (int t = 1; t <= 12; ++t) {
+    for (int level : {1000, 1001}) {
+        Start(2, level);
+        SCOPED_TRACE("level " + std::to_string(level));
+        GameGlobalMgr::instance()->SetLevelSuccess(false);
+        m_Layer->m_NeedCutTotal = 50;
+        int shown = 0;
+        for (int t = 1; t <= 12; ++t) {
+            Ticks(1);
+            shown = Warnings();
+        }
+        // Ticks 1, 5 and 9, and the four-seconds warning at tick 9 too.
+        EXPECT_EQ(shown, 4);
+        EXPECT_FALSE(m_Layer->m_IsGameOver);
         Ticks(1);
-        shown = Warnings();
+        EXPECT_TRUE(m_Layer->m_IsGameOver);
+        EXPECT_TRUE(GameGlobalMgr::instance()->isLevelSuccess());
     }
-    // Ticks 1, 5 and 9, and the four-seconds warning at tick 9 too.
-    EXPECT_EQ(shown, 4);
-    EXPECT_FALSE(m_Layer->m_IsGameOver);
-    Ticks(1);
-    EXPECT_TRUE(m_Layer->m_IsGameOver);
-    EXPECT_TRUE(GameGlobalMgr::instance()->isLevelSuccess());
 }
 
 TEST_F(ClockTest, BarricadesMoveByTheClockFromLevel9)
@@ -207,7 +211,8 @@ TEST_F(ClockTest, BarricadesMoveByTheClockFromLevel9)
         {"level 8", 8, 1, 0, 0},
         {"level 9, fruit target", 9, 1, 0, 2},
         {"level 9, side throws", 9, 2, 2, 0},
-        {"level 1000", 1000, 1, 3, 2},
+        {"level 999", 999, 1, 3, 2},
+        {"level 1000 is a bonus stage", 1000, 1, 3, 0},
     };
     for (const Case& c : cases) {
         Start(2, c.level, 7);
