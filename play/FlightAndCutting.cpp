@@ -96,6 +96,12 @@ void PlayingGameLayer::ScoreFadeOverCaLL(zen::Node* node)
 {
     if (!node)
         return;
+    // Points still on their way when the run ended arrive too late: the result board
+    // already has the score.
+    if (HasLevelEnded()) {
+        node->removeFromParentAndCleanup(true);
+        return;
+    }
     m_CurrentScore += node->getTag();
     if (m_PlayNumLayer)
         m_PlayNumLayer->UpdateScore(m_CurrentScore);
@@ -212,7 +218,7 @@ bool PlayingGameLayer::CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Ve
             node->removeFromParentAndCleanup(true);
             return true;
         }
-        if (m_TargetType == 2) {
+        if (m_TargetType == 2 && !HasLevelEnded()) {
             if (m_PlayNumLayer) {
                 m_PlayNumLayer->SetCutPosition(f);
                 m_PlayNumLayer->UpdateNeedCut(m_NeedCutTotal - m_CutCount);
@@ -235,6 +241,13 @@ bool PlayingGameLayer::CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Ve
     Burst(this, hit.data.JuicePlist, f, 2);
 
     knife.m_HitCount += 1;
+    // Knives still in flight after the end cut what they meet, but the level's counts
+    // and score are settled: a late cut changes neither.
+    if (HasLevelEnded()) {
+        if (kind != kKindGiant)
+            m_FlyingFruits.erase(fruit);
+        return false;
+    }
     if (knife.m_HitCount == 2) {
         CSoundMgr::instance()->PlayEffect("ZS_HitCombo.mp3");
         if (!IsBonusStage(m_CurLevel)) {
@@ -322,19 +335,17 @@ void PlayingGameLayer::KnifeLeft(int ordinarySeen)
         m_PlayNumLayer->ShakeTheLimite(); // the low-knives warning
 
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (ordinarySeen == 0 && m_TargetType == 0 && !m_IsGameOver && m_FlyingKnives.empty()) {
+    if (ordinarySeen == 0 && m_TargetType == 0 && !m_IsGameOver && !HasLevelEnded() && m_FlyingKnives.empty()) {
         // Clear-the-screen win: the last knife saw no ordinary fruit left.
         global->SetLevelSuccess(true);
         m_CompletePercent = 100;
         global->SetLevelComplete(100);
         global->SetLevelCombo(m_ComboCount);
         unschedule("Update_Time_Flow");
-        if (m_PlayNumLayer)
-            m_PlayNumLayer->PlayOverShow();
-        m_IsGameOver = true;
+        ShowPlayOver();
     }
 
-    if (m_KnifeNum > 0 || m_IsGameOver || !m_FlyingKnives.empty())
+    if (m_KnifeNum > 0 || m_IsGameOver || HasLevelEnded() || !m_FlyingKnives.empty())
         return;
     global->SetLevelSuccess(m_CutCount >= m_NeedCutTotal);
     if (ContinueOffered())
@@ -345,7 +356,5 @@ void PlayingGameLayer::KnifeLeft(int ordinarySeen)
     global->SetLevelComplete(m_CompletePercent);
     global->SetLevelCombo(m_ComboCount);
     unschedule("Update_Time_Flow");
-    if (m_PlayNumLayer)
-        m_PlayNumLayer->PlayOverShow();
-    m_IsGameOver = true;
+    ShowPlayOver();
 }

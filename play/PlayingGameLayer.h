@@ -48,6 +48,18 @@ extern bool g_LevelParamsLoaded;
 
 class PlayingGameLayer : public zen::Layer {
 public:
+    // Where the level stands. The first ending path (time over, last knife, cleared
+    // screen, bomb, mode-1 checkpoint, a declined continue) moves it on from InPlay;
+    // the others then find the level ended and leave its outcome, score and counts
+    // alone, whatever order they come in and whether or not a board is on screen.
+    // Only ContinueGameStart (the continue prompt, the mode-1 revive) brings it back.
+    enum class LevelEnd {
+        InPlay,
+        Exploding, // a bomb went off: the end of its explosion settles the level
+        Offered,   // the continue prompt decides: ContinueGameStart or LevelFailShow
+        Over,      // the play-over: the result board has the level
+    };
+
     static zen::Scene* scene();
     static PlayingGameLayer* create();
     ~PlayingGameLayer() override;
@@ -149,6 +161,8 @@ public:
     int GetBombLimit() const { return m_BombLimit; }
     int GetCompletePercent() const { return m_CompletePercent; }
     bool IsGameOver() const { return m_IsGameOver; }
+    LevelEnd GetLevelEnd() const { return m_LevelEnd; }
+    bool HasLevelEnded() const { return m_LevelEnd != LevelEnd::InPlay; }
     bool IsTouchEnabled() const { return m_TouchEnabled; }
     const std::vector<int>& GetFormationList() const { return m_FormationList; }
 
@@ -180,6 +194,10 @@ protected:
     void KnifeLeft(int ordinarySeen);
 
     // Level end helpers.
+    // After the outcome is written: the continue prompt, or else the play-over.
+    void DecideEnd();
+    // The play-over: the result board comes in and the level is over for good.
+    void ShowPlayOver();
     bool ContinueOffered();
     int CompletionPercent() const;
     void LevelTimeOver(bool& offered);
@@ -224,4 +242,5 @@ protected:
     zen::Size m_WinSize;
     zen::EventListenerTouchOneByOne* m_TouchListener = nullptr;
     bool m_TouchEnabled = false;
+    LevelEnd m_LevelEnd = LevelEnd::InPlay;
 };

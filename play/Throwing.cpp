@@ -69,7 +69,7 @@ float PlayingGameLayer::CalculateAngel(zen::Vec2& a, zen::Vec2& b)
 bool PlayingGameLayer::onTouchBegan(zen::Touch*)
 {
     m_IsAiming = false;
-    if (m_IsGameOver || m_KnifeNum < 1 || getChildByTag(kTagBoard))
+    if (m_IsGameOver || HasLevelEnded() || m_KnifeNum < 1 || getChildByTag(kTagBoard))
         return false;
     m_IsAiming = true;
 
