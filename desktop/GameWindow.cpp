@@ -94,6 +94,7 @@ void GameWindow::run(GameRun& game, const RunHooks& hooks)
         if (hooks.eachLoop)
             hooks.eachLoop(game.frames(), m_Window);
         handleEvents(game);
+        followDrawable(game);
         game.deliverDue();
         game.takeScreenshotIfDue();
         if (m_Quit || game.done())
@@ -167,9 +168,21 @@ void GameWindow::tellViewSize(GameRun& game)
         || windowHeight <= 0)
         return;
     m_Translator.setScale(float(pixelsWide) / float(windowWidth), float(pixelsHigh) / float(windowHeight));
+    m_ToldWidth = pixelsWide;
+    m_ToldHeight = pixelsHigh;
     // Touches are read against the view's frame, so it follows the drawable. A replay
     // keeps the frame it recorded, which makes its touches land where they did.
     game.deliverLive({0, InputType::View, float(pixelsWide), float(pixelsHigh)});
+}
+
+void GameWindow::followDrawable(GameRun& game)
+{
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    if (SDL_GetRendererOutputSize(m_Renderer->sdl(), &pixelsWide, &pixelsHigh) != 0)
+        return;
+    if (pixelsWide != m_ToldWidth || pixelsHigh != m_ToldHeight)
+        tellViewSize(game);
 }
 
 void GameWindow::toggleFullscreen()
