@@ -28,8 +28,9 @@ struct Result {
     std::string err;
 };
 
-// Runs the binary with `args` and an environment without a display.
-Result RunBinary(const TempFolder& folder, std::vector<std::string> args)
+// Runs the binary with `args` and an environment without a display, on the video
+// driver given ("": none chosen, SDL picks one).
+Result RunBinary(const TempFolder& folder, std::vector<std::string> args, const std::string& videoDriver = "x11")
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -38,7 +39,9 @@ Result RunBinary(const TempFolder& folder, std::vector<std::string> args)
             && !entry.starts_with("SDL_VIDEODRIVER="))
             env.push_back(entry);
     }
-    env.emplace_back("SDL_VIDEODRIVER=x11"); // never a stand-in driver: no display means no window
+    // x11 by default: never a stand-in driver, so no display means no window.
+    if (!videoDriver.empty())
+        env.push_back("SDL_VIDEODRIVER=" + videoDriver);
     args.insert(args.begin(), ZESTORA_BINARY);
 
     const std::string outPath = folder.file("stdout.txt");
@@ -67,6 +70,17 @@ Result RunBinary(const TempFolder& folder, std::vector<std::string> args)
     result.out = ReadText(outPath);
     result.err = ReadText(errPath);
     return result;
+}
+
+int CountLinesOf(const std::string& text, const std::string& prefix)
+{
+    int lines = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        lines += text.compare(at, prefix.size(), prefix) == 0;
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
 }
 
 class LauncherTest : public ::testing::Test {
@@ -124,12 +138,26 @@ TEST_F(LauncherTest, AFreshProcessReplaysARecordedRunToTheSameLine)
     EXPECT_NE(ReadText(session).find("\"video-end\":\"skipped\""), std::string::npos);
 }
 
+// With no display SDL may fall back to a driver that draws nowhere: a window there
+// would play unseen. Only a driver the user chose on purpose may be one of those.
 TEST_F(LauncherTest, WithoutADisplayTheWindowIsRefusedWithAHint)
 {
-    const Result result = RunBinary(m_Folder, {"--seconds", "1", "--data-dir", m_Data.path().string()});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("--headless"), std::string::npos) << result.err;
-    EXPECT_EQ(result.out, "");
+    struct Case {
+        const char* driver;
+        int status;
+    };
+    for (const Case c : {Case{"x11", 1}, Case{"", 1}, Case{"offscreen", 0}, Case{"dummy", 0}}) {
+        SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + c.driver);
+        const Result result =
+            RunBinary(m_Folder, {"--seconds", "0.2", "--data-dir", m_Data.path().string()}, c.driver);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        if (c.status == 1) {
+            EXPECT_NE(result.err.find("--headless"), std::string::npos) << result.err;
+            // Only our own lines: the display libraries SDL tries may print theirs.
+            EXPECT_EQ(CountLinesOf(result.err, "zestora: "), 1) << result.err;
+            EXPECT_EQ(result.out, "");
+        }
+    }
 }
 
 } // namespace
