@@ -178,7 +178,8 @@ int GameRun::prepareFolders()
         std::filesystem::create_directories(data, error);
     if (data.empty() || error) {
         m_Err << "zestora: cannot make the data folder '" << data.string() << "'\n";
-        return 1;
+        // A folder the user named that cannot be made is a fault of the command line.
+        return m_Options.dataDir.empty() || m_Session ? 1 : 2;
     }
 
     const std::string settings = (data / kSettingsFileName).string();

@@ -3,9 +3,13 @@
 
 #include "play/PlayRules.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace desktop {
@@ -217,6 +221,97 @@ std::string CheckCombination(const Options& options, const std::vector<const Opt
     return {};
 }
 
+// --- Paths ----------------------------------------------------------------------------
+// A path is taken as the shell user means it: relative to the current folder. It is
+// made absolute here, so that nothing later (the content's own relative references,
+// a search path joined to a name) can take it from anywhere else. A path the game
+// cannot use is a bad command line now rather than a black screen or a lost file
+// at the end of the run.
+
+namespace fs = std::filesystem;
+
+std::string Absolute(const std::string& path)
+{
+    std::error_code error;
+    const fs::path full = fs::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
+}
+
+bool CanUse(const fs::path& path, int mode) { return ::access(path.c_str(), mode) == 0; }
+
+// An existing folder the game can list and read.
+std::string CheckReadableFolder(std::string_view option, std::string& path)
+{
+    path = Absolute(path);
+    std::error_code error;
+    if (!fs::exists(path, error))
+        return "--" + std::string(option) + ": the folder '" + path + "' does not exist";
+    if (!fs::is_directory(path, error))
+        return "--" + std::string(option) + ": '" + path + "' is not a folder";
+    if (!CanUse(path, R_OK | X_OK))
+        return "--" + std::string(option) + ": the folder '" + path + "' cannot be read";
+    return {};
+}
+
+// A data folder may be made by the run (a first start), but one that is there must be
+// a folder the game can read and write.
+std::string CheckDataFolder(std::string& path)
+{
+    path = Absolute(path);
+    std::error_code error;
+    if (!fs::exists(path, error))
+        return {};
+    if (!fs::is_directory(path, error))
+        return "--data-dir: '" + path + "' is not a folder";
+    if (!CanUse(path, R_OK | W_OK | X_OK))
+        return "--data-dir: the folder '" + path + "' cannot be read and written";
+    return {};
+}
+
+std::string CheckReadableFile(std::string_view option, std::string& path)
+{
+    path = Absolute(path);
+    std::error_code error;
+    if (!fs::exists(path, error))
+        return "--" + std::string(option) + ": the file '" + path + "' does not exist";
+    if (fs::is_directory(path, error))
+        return "--" + std::string(option) + ": '" + path + "' is a folder, not a file";
+    if (!CanUse(path, R_OK))
+        return "--" + std::string(option) + ": the file '" + path + "' cannot be read";
+    return {};
+}
+
+// A file the run will write: its folder must be there and writable.
+std::string CheckWritableFile(std::string_view option, std::string& path)
+{
+    path = Absolute(path);
+    std::error_code error;
+    if (fs::is_directory(path, error))
+        return "--" + std::string(option) + ": '" + path + "' is a folder, not a file";
+    const fs::path folder = fs::path(path).parent_path();
+    if (!fs::is_directory(folder, error))
+        return "--" + std::string(option) + ": the folder '" + folder.string() + "' does not exist";
+    if (!CanUse(folder, W_OK | X_OK))
+        return "--" + std::string(option) + ": the folder '" + folder.string() + "' cannot be written";
+    return {};
+}
+
+std::string CheckPaths(Options& options)
+{
+    std::string error;
+    if (!options.contentDir.empty() && !(error = CheckReadableFolder("content-dir", options.contentDir)).empty())
+        return error;
+    if (!options.dataDir.empty() && !(error = CheckDataFolder(options.dataDir)).empty())
+        return error;
+    if (!options.replayFile.empty() && !(error = CheckReadableFile("replay", options.replayFile)).empty())
+        return error;
+    if (!options.recordFile.empty() && !(error = CheckWritableFile("record", options.recordFile)).empty())
+        return error;
+    if (!options.screenshotFile.empty() && !(error = CheckWritableFile("screenshot", options.screenshotFile)).empty())
+        return error;
+    return {};
+}
+
 } // namespace
 
 ParsedOptions ParseOptions(std::span<const std::string> args)
@@ -262,6 +357,8 @@ ParsedOptions ParseOptions(std::span<const std::string> args)
     }
     if (!options.help && !options.version)
         result.error = CheckCombination(options, given);
+    if (!options.help && !options.version && result.error.empty())
+        result.error = CheckPaths(options);
     return result;
 }
 

@@ -1,10 +1,12 @@
 // The zestora binary itself, as scripts run it: exit statuses, the one-line errors,
 // the one summary line of a headless run, and a recorded run replayed by a fresh
 // process to the same line. No display is used (the window tests have their own).
+#include "desktop/DataPaths.h"
 #include "desktop/DesktopTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <stb_image.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +14,7 @@
 
 #include <fcntl.h>
 
+#include <filesystem>
 #include <vector>
 
 extern char** environ;
@@ -157,6 +160,44 @@ TEST_F(LauncherTest, WithoutADisplayTheWindowIsRefusedWithAHint)
             EXPECT_EQ(CountLinesOf(result.err, "zestora: "), 1) << result.err;
             EXPECT_EQ(result.out, "");
         }
+    }
+}
+
+// A shell user names folders from where they stand: the game's own content folder given
+// as a relative path shows the same picture as given whole.
+TEST_F(LauncherTest, ARelativeContentFolderIsTakenFromTheCurrentFolder)
+{
+    std::string warning;
+    const std::vector<std::string> builtIn = desktop::ContentSearchPaths("", warning);
+    ASSERT_FALSE(builtIn.empty()) << warning;
+    const std::string relative = std::filesystem::relative(builtIn.front(), std::filesystem::current_path()).string();
+    ASSERT_FALSE(relative.empty());
+    ASSERT_FALSE(std::filesystem::path(relative).is_absolute());
+    const std::string shot = m_Folder.file("shot.png");
+    const Result result = RunBinary(m_Folder, {"--headless", "--play", "--mode", "1", "--screenshot", shot, "--at", "1",
+                                               "--content-dir", relative, "--data-dir", m_Data.path().string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    const std::size_t centre = (std::size_t(height / 2) * width + std::size_t(width / 2)) * 4;
+    EXPECT_GT(int(pixels[centre]) + pixels[centre + 1] + pixels[centre + 2], 0) << "the backdrop is drawn";
+    stbi_image_free(pixels);
+}
+
+TEST_F(LauncherTest, AFolderThatCannotBeUsedIsABadCommandLine)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--headless", "--content-dir", m_Folder.file("none")},
+          std::vector<std::string>{"--headless", "--data-dir", ZESTORA_BINARY},
+          std::vector<std::string>{"--headless", "--replay", m_Folder.file("none.jsonl")}}) {
+        const Result result = RunBinary(m_Folder, args);
+        EXPECT_EQ(result.status, 2) << args[1] << ": " << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_NE(result.err.find(args[1]), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
     }
 }
 

@@ -2,8 +2,12 @@
 // and how a session's recorded options come back on replay.
 #include "desktop/Options.h"
 
-#include <gtest/gtest.h>
+#include "desktop/DesktopTestSupport.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -110,6 +114,48 @@ TEST(Options, TheLevelRangeIsTheSameInTheHelpAndInTheError)
         EXPECT_EQ(Parse({"--play", "--mode", "2", "--level", level}).error, "") << level;
 }
 
+// Every path option, as a shell user means it: relative to the current folder, and
+// refused at once when the run could not use it.
+TEST(Options, PathsAreTakenFromTheCurrentFolderAndCheckedAtOnce)
+{
+    desktop::test::TempFolder folder;
+    desktop::test::WriteText(folder.file("file.txt"), "x");
+    std::filesystem::create_directories(folder.file("content"));
+    const std::string relative =
+        std::filesystem::relative(folder.file("content"), std::filesystem::current_path()).string();
+    const auto good = Parse({"--headless", "--content-dir", relative, "--data-dir", relative});
+    ASSERT_EQ(good.error, "");
+    EXPECT_EQ(std::filesystem::path(good.options.contentDir), std::filesystem::path(folder.file("content")));
+    EXPECT_EQ(std::filesystem::path(good.options.dataDir), std::filesystem::path(folder.file("content")));
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {{"--content-dir", folder.file("none")}, "does not exist"},
+        {{"--content-dir", folder.file("file.txt")}, "is not a folder"},
+        {{"--data-dir", folder.file("file.txt")}, "is not a folder"},
+        {{"--replay", folder.file("none.jsonl")}, "does not exist"},
+        {{"--replay", folder.file("content")}, "is a folder"},
+        {{"--record", folder.file("no/such/session.jsonl")}, "does not exist"},
+        {{"--screenshot", folder.file("content")}, "is a folder"},
+        {{"--screenshot", folder.file("no/such/shot.png")}, "does not exist"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = Parse(c.args);
+        EXPECT_NE(parsed.error.find(c.errorPart), std::string::npos) << c.args[0] << ": " << parsed.error;
+        EXPECT_TRUE(parsed.error.starts_with(c.args[0])) << parsed.error;
+    }
+    // A data folder that is not there yet is made by the run.
+    EXPECT_EQ(Parse({"--data-dir", folder.file("new")}).error, "");
+    if (::geteuid() != 0) { // the superuser reads every folder
+        std::filesystem::permissions(folder.file("content"), std::filesystem::perms::none);
+        EXPECT_NE(Parse({"--content-dir", folder.file("content")}).error.find("cannot be read"), std::string::npos);
+        std::filesystem::permissions(folder.file("content"), std::filesystem::perms::owner_all);
+    }
+}
+
 struct LevelsCase {
     const char* name;
     std::vector<std::string> args;
@@ -151,7 +197,10 @@ TEST(Options, HelpAndVersionWinOverTheRules)
 
 TEST(Options, ReplayMayStillBeWatchedHeadlessOrPhotographed)
 {
-    const auto parsed = Parse({"--replay", "s.jsonl", "--headless", "--screenshot", "a.png", "--at", "4"});
+    desktop::test::TempFolder folder;
+    desktop::test::WriteText(folder.file("s.jsonl"), "");
+    const auto parsed =
+        Parse({"--replay", folder.file("s.jsonl"), "--headless", "--screenshot", folder.file("a.png"), "--at", "4"});
     EXPECT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.options.screenshotAt, 4.0);
 }
