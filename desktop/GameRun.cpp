@@ -15,8 +15,11 @@
 #include "engine/storage/SettingsStore.h"
 #include "play/PlayStart.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace desktop {
@@ -116,6 +119,18 @@ int GameRun::prepare(bool windowed)
         m_Hooks.afterLaunch();
 
     const float frame = frameSeconds();
+    if (m_Session) {
+        // A session that runs past the longest run this binary makes is not one it
+        // made; replaying it would run for ages.
+        const std::uint64_t longest = FramesIn(kMaxRunSeconds, frame);
+        const std::uint64_t last = m_Session->events.empty() ? 0 : m_Session->events.back().frame;
+        if (m_Session->endFrame > longest || last > longest) {
+            m_Err << "zestora: the session '" << m_Options.replayFile << "' runs to frame "
+                  << std::max(m_Session->endFrame, last) << ", beyond the longest run (--seconds "
+                  << std::llround(kMaxRunSeconds) << ")\n";
+            return 1;
+        }
+    }
     if (m_Session)
         m_EndFrame = m_Session->endFrame;
     else if (m_Options.seconds)
@@ -213,7 +228,8 @@ void GameRun::deliverLive(InputEvent event)
     if (m_Session)
         return;
     event.frame = frames();
-    m_Recorder.write(event);
+    if (!m_Recorder.write(event))
+        recordingFailed();
     apply(event);
 }
 
@@ -329,12 +345,24 @@ int GameRun::finish()
         m_Err << "zestora: the run ended before the screenshot's time (--at)\n";
         m_Failure = 1;
     }
-    m_Recorder.finish(frames());
+    if (!m_Recorder.finish(frames()))
+        recordingFailed();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count();
     m_Out << FormatSummary(ReadSummary(wall)) << std::endl;
 
     tearDown();
     return m_Failure;
+}
+
+void GameRun::recordingFailed()
+{
+    // Said once: the session stops at the first line that could not be written.
+    if (m_RecordingFailed)
+        return;
+    m_RecordingFailed = true;
+    m_Err << "zestora: cannot write the session '" << m_Options.recordFile << "' (" << std::strerror(errno)
+          << "): it stops before the run does\n";
+    m_Failure = 1;
 }
 
 void GameRun::tearDown()

@@ -84,6 +84,7 @@ private:
     int prepareFolders();
     int prepareSession();
     void apply(const InputEvent& event);
+    void recordingFailed();
     bool hasDueEvents() const;
     void tearDown();
 
@@ -105,6 +106,7 @@ private:
     std::optional<std::uint64_t> m_ScreenshotFrame;
     bool m_ScreenshotTaken = false;
     bool m_QuitRequested = false;
+    bool m_RecordingFailed = false;
     int m_Failure = 0;
     bool m_Finished = false;
 };

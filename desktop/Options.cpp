@@ -16,10 +16,6 @@ namespace desktop {
 
 namespace {
 
-// Longer runs than this would overflow the frame counter's arithmetic long before
-// anyone waited for them.
-constexpr double kMaxSeconds = 1.0e9;
-
 using Apply = std::string (*)(Options&, std::string_view value);
 
 struct OptionSpec {
@@ -43,7 +39,7 @@ std::optional<double> ParseNumber(std::string_view text)
 std::string ParseSeconds(std::string_view text, std::optional<double>& out)
 {
     const auto value = ParseNumber(text);
-    if (!value || *value < 0.0 || *value > kMaxSeconds)
+    if (!value || *value < 0.0 || *value > kMaxRunSeconds)
         return "'" + std::string(text) + "' is not a number of seconds (0 or more)";
     out = *value;
     return {};
