@@ -106,6 +106,7 @@ int GameRun::prepare(bool windowed)
         m_Options.host, [] { return zen::Director::instance().getTotalTime(); }, [this] { m_QuitRequested = true; },
         std::move(log));
     m_Host = host.get();
+    host->setWarningHook([this](const std::string& line) { m_Err << "zestora: " << line << "\n"; });
     HostBridge::setBackend(std::move(host));
 
     m_App = std::make_unique<GameApp>();
