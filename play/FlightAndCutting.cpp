@@ -165,7 +165,7 @@ void PlayingGameLayer::KnifeSpark(const FlyingKnife& knife, zen::Vec2 at)
 
 PlayingGameLayer::FruitHit PlayingGameLayer::FindFruitInReach(zen::Vec2 p, int& ordinarySeen)
 {
-    // The rule refreshes the HUD's knife counter for every fruit the knife passes. The
+    // The knife counter must be fresh after every fruit the knife passes. The
     // count cannot change during the scan and nothing reads the HUD in between, so one
     // refresh at the end of the scan (before any cut) shows exactly the same; it spares
     // the HUD dozens of identical label updates per knife and tick.

@@ -1,5 +1,5 @@
-// The rule arithmetic of play, as pure functions of their inputs (and of rand(), where
-// the rule draws), so that tables of cases can test them without a scene. The play
+// The arithmetic of play, as pure functions of their inputs (and of rand(), where a
+// choice draws), so that tables of cases can test them without a scene. The play
 // layer calls exactly these.
 #pragma once
 
@@ -37,7 +37,8 @@ struct FruitKindChoice {
     bool bombAdded = false;  // counts toward the bomb limit, with the bomb sound
 };
 
-// One kind for one thrown fruit, drawing from rand() as the rule says.
+// One kind for one thrown fruit, drawing from rand() in a fixed order (a replay must
+// draw the same kinds).
 FruitKindChoice ChooseFruitKind(const FruitKindInputs& in);
 
 // --- Throwing --------------------------------------------------------------------------

@@ -206,7 +206,7 @@ protected:
     void MoveFloorOut();
     void ToggleBarricade(int tag, const char* frame, zen::Vec2 moveIn, float delay);
 
-    // Fields, in the design's order.
+    // The level's state, shared by the operations of every file named above.
     int m_LifeNum = 0;
     int m_ContinueShown = 0;
     LeaderSprite* m_LeaderKnife = nullptr;

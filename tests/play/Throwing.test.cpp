@@ -18,7 +18,7 @@ struct AngleCase {
 
 TEST(CalculateAngel, IsTheClockwiseAngleFromFingerToLauncher)
 {
-    // Diagonals carry the original's factor 57.29747 (not 180/pi): 45.00133 degrees.
+    // Diagonals carry the aim's own factor 57.29747 (not 180/pi): 45.00133 degrees.
     const AngleCase cases[] = {
         {{200, 240}, 180.0f},      {{50, 240}, 0.0f},         {{100, 240}, 0.0f},
         {{100, 300}, 90.0f},       {{100, 200}, 270.0f},      {{200, 340}, 134.99867f},
