@@ -2,6 +2,8 @@
 // BoardGaps.h for what the play layer does meanwhile.
 #include "play/BoardGaps.h"
 
+#include "boards/PlaySuspendLayer.h"
+
 #include "play/PlayingGameLayer.h"
 
 namespace {
@@ -25,10 +27,7 @@ zen::Layer* CreateTargetShowLayer(PlayingGameLayer& play)
     return nullptr;
 }
 
-zen::Layer* CreatePlaySuspendLayer()
-{
-    return nullptr; // GAP: PlaySuspendLayer
-}
+zen::Layer* CreatePlaySuspendLayer() { return PlaySuspendLayer::create(); }
 
 zen::Layer* CreateWatchAdLayer()
 {

@@ -340,11 +340,30 @@ void PlayingGameLayer::ContinueTimeCount(float)
 
 void PlayingGameLayer::ContinuePlayingGame()
 {
-    resume();
-    // Closing the pause board resumes a level in play; it is no way back into one
-    // that has ended.
-    if (HasLevelEnded())
-        return;
-    SetTouchEnabled(true);
-    SetPauseMenuEnabled(true);
+    // The pause board leaves from the end of its action, in the middle of a frame's
+    // action pass: resuming there would let play's timers run in this frame while its
+    // actions wait for the next, and the fruits would drift from the clock. Resuming
+    // once the frame's timers have had their turn costs every part of play the same
+    // frames, so the run goes on as if it had never been paused.
+    zen::Node* scene = getParent();
+    if (scene && scene->isRunning())
+        scene->scheduleOnce([this](float) { ResumeHeldPlay(); }, 0.0f, "ResumeHeldPlay");
+    else
+        ResumeHeldPlay();
+}
+
+void PlayingGameLayer::ResumeHeldPlay()
+{
+    // A held pause gives back what it took: touch as it was, and the pause button that
+    // was pressed. Without one, closing the board resumes a level in play, and is no
+    // way back into a level that has ended.
+    const bool held = m_PlayHold.isHolding();
+    const bool touch = held ? m_TouchBeforePause : !HasLevelEnded();
+    if (held)
+        m_PlayHold.release();
+    else
+        resume();
+    SetTouchEnabled(touch);
+    if (held || !HasLevelEnded())
+        SetPauseMenuEnabled(true);
 }
