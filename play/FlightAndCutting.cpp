@@ -343,6 +343,7 @@ void PlayingGameLayer::KnifeLeft(int ordinarySeen)
         global->SetLevelCombo(m_ComboCount);
         unschedule("Update_Time_Flow");
         ShowPlayOver();
+        m_IsGameOver = true;
     }
 
     if (m_KnifeNum > 0 || m_IsGameOver || HasLevelEnded() || !m_FlyingKnives.empty())
@@ -357,4 +358,5 @@ void PlayingGameLayer::KnifeLeft(int ordinarySeen)
     global->SetLevelCombo(m_ComboCount);
     unschedule("Update_Time_Flow");
     ShowPlayOver();
+    m_IsGameOver = true;
 }

@@ -214,6 +214,7 @@ void PlayingGameLayer::LevelTimeOver(bool& offered)
     SetTouchEnabled(false);
     unscheduleAllCallbacks();
     ShowPlayOver();
+    m_IsGameOver = true;
 }
 
 // --- The end decision -------------------------------------------------------------------
@@ -226,7 +227,6 @@ int PlayingGameLayer::CompletionPercent() const
 void PlayingGameLayer::ShowPlayOver()
 {
     m_LevelEnd = LevelEnd::Over;
-    m_IsGameOver = true;
     if (m_PlayNumLayer)
         m_PlayNumLayer->PlayOverShow();
 }
@@ -275,6 +275,8 @@ void PlayingGameLayer::TransToGameOverShow(zen::Node*)
         return;
     if (getChildByTag(kTagFrontBoard))
         return;
+    // m_IsGameOver stays as it was: after a mode-1 checkpoint the Back key waits for
+    // the result board. Throws are refused all the same, the level having ended.
     ShowPlayOver();
 }
 
@@ -293,6 +295,7 @@ void PlayingGameLayer::LevelFailShow()
     GameGlobalMgr::instance()->SetLevelCombo(m_ComboCount);
     unschedule("Update_Time_Flow");
     ShowPlayOver();
+    m_IsGameOver = true;
 }
 
 // --- Continue and resume ------------------------------------------------------------------

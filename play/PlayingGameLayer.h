@@ -199,7 +199,7 @@ protected:
     // Level end helpers.
     // After the outcome is written: the continue prompt, or else the play-over.
     void DecideEnd();
-    // The play-over: the result board comes in and the level is over for good.
+    // The play-over: the result board comes in and the level is over until a revive.
     void ShowPlayOver();
     bool ContinueOffered();
     int CompletionPercent() const;

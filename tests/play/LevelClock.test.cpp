@@ -364,7 +364,9 @@ TEST_P(LevelEndTest, TheFirstEndingStandsUntilAContinue)
     EXPECT_EQ(m_Layer->m_CutCount, 10) << "cuts after the end do not count";
     EXPECT_EQ(global->GetTotalScore(), 500) << "points after the end do not count";
     EXPECT_TRUE(m_Layer->HasLevelEnded());
-    EXPECT_TRUE(m_Layer->IsGameOver());
+    if (c.mode == 2) {
+        EXPECT_TRUE(m_Layer->IsGameOver());
+    }
     EXPECT_FALSE(m_Layer->onTouchBegan(nullptr)) << "no throw after the end";
 }
 
