@@ -10,11 +10,15 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace desktop {
 
 namespace {
+
+// Scores are ints in the game and its stored records.
+constexpr long long kMaxScore = 2147483647;
 
 using Apply = std::string (*)(Options&, std::string_view value);
 
@@ -111,6 +115,15 @@ std::string ParseLevel(std::string_view text, int& out)
     return {};
 }
 
+std::string ParseIntegerInto(std::string_view text, std::optional<int>& out, long long low, long long high)
+{
+    int value = 0;
+    std::string error = ParseIntegerInto(text, value, low, high);
+    if (error.empty())
+        out = value;
+    return error;
+}
+
 std::string NeedsText(std::string_view text, std::string& out)
 {
     if (text.empty())
@@ -132,8 +145,14 @@ const std::array kOptions{
                false, false, [](Options& o, std::string_view v) { return ParseSeconds(v, o.seconds); }},
     OptionSpec{"screenshot", "FILE", "write the frame at --at seconds to FILE as PNG", false, true,
                [](Options& o, std::string_view v) { return NeedsText(v, o.screenshotFile); }},
-    OptionSpec{"at", "SECONDS", "simulated time of the screenshot (default 0)", false, true,
+    OptionSpec{"at", "SECONDS", "simulated time of the screenshot and the scene dump (default 0)", false, true,
                [](Options& o, std::string_view v) { return ParseSeconds(v, o.screenshotAt); }},
+    OptionSpec{"dump-scene", "FILE", "write the scene at --at seconds to FILE as JSON", false, true,
+               [](Options& o, std::string_view v) { return NeedsText(v, o.dumpSceneFile); }},
+    OptionSpec{"host-log", "FILE", "write every host call and callback to FILE, one JSON line each", false, true,
+               [](Options& o, std::string_view v) { return NeedsText(v, o.hostLogFile); }},
+    OptionSpec{"sound-log", "FILE", "write every sound request to FILE, one JSON line each", false, true,
+               [](Options& o, std::string_view v) { return NeedsText(v, o.soundLogFile); }},
     OptionSpec{"record", "FILE", "write every input event and what shapes the run to FILE", false, true,
                [](Options& o, std::string_view v) { return NeedsText(v, o.recordFile); }},
     OptionSpec{"replay", "FILE", "play a recorded session back (with --headless: as fast as possible)", false,
@@ -154,6 +173,12 @@ const std::array kOptions{
                [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playMode, 1, 2); }},
     OptionSpec{"level", "L", kLevelHelp, true, false,
                [](Options& o, std::string_view v) { return ParseLevel(v, o.playLevel); }},
+    OptionSpec{"lives", "N", "with --play --mode 2: lives at the start (1 to 3, default 3)", true, false,
+               [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playLives, 1, 3); }},
+    OptionSpec{"total-score", "T", "with --play --mode 2: total score at the start (default 0)", true, false,
+               [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playTotalScore, 0, kMaxScore); }},
+    OptionSpec{"score", "S", "with --play --mode 1: score at the start (default 0)", true, false,
+               [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playScore, 0, kMaxScore); }},
     OptionSpec{"bot", "", "let the built-in player play (from the main menu: the mode of --mode, default 2)",
                false, false, [](Options& o, std::string_view) { o.bot = true; return std::string(); }},
     OptionSpec{"bot-seed", "N", "seed of the built-in player's own choices (default 1)", false, false,
@@ -210,12 +235,18 @@ std::string CheckCombination(const Options& options, const std::vector<const Opt
         return "--mode and --level need --play (--mode also goes with --bot)";
     if (isGiven("bot-seed") && !options.bot)
         return "--bot-seed needs --bot";
-    if (isGiven("level") && options.playMode != 2)
-        return "--level needs --mode 2";
+    if (!options.play && (isGiven("lives") || isGiven("total-score") || isGiven("score")))
+        return "--lives, --total-score and --score need --play";
+    for (const char* name : {"level", "lives", "total-score"}) {
+        if (isGiven(name) && options.playMode != 2)
+            return "--" + std::string(name) + " needs --mode 2";
+    }
+    if (isGiven("score") && options.playMode != 1)
+        return "--score needs --mode 1";
     if (!options.recordFile.empty() && !options.replayFile.empty())
         return "--record and --replay cannot be used together";
-    if (options.screenshotAt && options.screenshotFile.empty())
-        return "--at needs --screenshot";
+    if (options.screenshotAt && options.screenshotFile.empty() && options.dumpSceneFile.empty())
+        return "--at needs --screenshot or --dump-scene";
     if (options.screenshotAt && options.seconds && *options.screenshotAt > *options.seconds)
         return "--at is after the end of the run (--seconds)";
     if (!options.replayFile.empty()) {
@@ -311,10 +342,15 @@ std::string CheckPaths(Options& options)
         return error;
     if (!options.replayFile.empty() && !(error = CheckReadableFile("replay", options.replayFile)).empty())
         return error;
-    if (!options.recordFile.empty() && !(error = CheckWritableFile("record", options.recordFile)).empty())
-        return error;
-    if (!options.screenshotFile.empty() && !(error = CheckWritableFile("screenshot", options.screenshotFile)).empty())
-        return error;
+    const std::pair<const char*, std::string*> written[] = {
+        {"record", &options.recordFile},       {"screenshot", &options.screenshotFile},
+        {"dump-scene", &options.dumpSceneFile}, {"host-log", &options.hostLogFile},
+        {"sound-log", &options.soundLogFile},
+    };
+    for (const auto& [option, path] : written) {
+        if (!path->empty() && !(error = CheckWritableFile(option, *path)).empty())
+            return error;
+    }
     return {};
 }
 

@@ -1,9 +1,9 @@
-// The boards of the play layer. GAP: every board here is still to be written; see
-// BoardGaps.h for what the play layer does meanwhile.
+// The boards of the play layer and the way back to the mode choice. GAP: the boards
+// here are still to be written; see BoardGaps.h for what the play layer does meanwhile.
 #include "play/BoardGaps.h"
 
 #include "boards/PlaySuspendLayer.h"
-
+#include "menus/ModeChooseLayer.h"
 #include "play/PlayingGameLayer.h"
 
 namespace {
@@ -34,7 +34,4 @@ zen::Layer* CreateWatchAdLayer()
     return nullptr; // GAP: WatchAdLayer
 }
 
-zen::Scene* CreateModeChooseScene()
-{
-    return nullptr; // GAP: ModeChooseLayer::scene()
-}
+zen::Scene* CreateModeChooseScene() { return ModeChooseLayer::scene(); }

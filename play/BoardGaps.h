@@ -1,7 +1,7 @@
 // The boards the play layer brings in over itself, made in one place.
 //
-// GAP: the boards (level intro, target board, continue prompt) and the
-// mode choice scene are not written yet. Until each lands, its function below answers
+// GAP: the boards (level intro, target board, continue prompt) are not written yet.
+// Until each lands, its function below answers
 // null and the play layer carries on as it does without the board (see each
 // function). When a board lands, its function becomes `return Board::create();`.
 #pragma once

@@ -2,9 +2,11 @@
 
 #include "engine/action/Action.h"
 #include "engine/director/Director.h"
+#include "engine/node/NodeDescription.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace zen {
 
@@ -171,9 +173,8 @@ void Node::removeFromParentAndCleanup(bool cleanup)
 
 void Node::removeChild(Node* child, bool cleanup)
 {
-    auto it = std::find(m_Children.begin(), m_Children.end(), child);
-    if (it != m_Children.end()) {
-        detachChild(child, static_cast<std::size_t>(it - m_Children.begin()), cleanup);
+    if (child && child->m_Parent == this) {
+        detachChild(child, 0, cleanup);
     }
 }
 
@@ -202,11 +203,13 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup)
     if (cleanup) {
         child->cleanup();
     }
-    auto it = std::find(m_Children.begin(), m_Children.end(), child);
-    if (it == m_Children.end()) {
+    // Searched from the end: the newest children (halves, splashes) are the likeliest
+    // to go, and removing all children, last first, stays linear.
+    auto it = std::find(m_Children.rbegin(), m_Children.rend(), child);
+    if (it == m_Children.rend()) {
         return;
     }
-    m_Children.erase(it);
+    m_Children.erase(std::next(it).base());
     child->m_Parent = nullptr;
     // The parent's reference goes to the pool: a node removed inside a callback stays
     // valid until the frame ends.
@@ -328,6 +331,32 @@ void Node::scheduleUpdate()
 }
 
 void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
+
+// --- Inspection --------------------------------------------------------------------------
+
+void Node::describe(NodeDescription& out) const
+{
+    out.setText("type", typeName());
+    out.setInt("tag", m_Tag);
+    out.setInt("z", m_LocalZOrder);
+    out.setNumber("x", m_Position.x);
+    out.setNumber("y", m_Position.y);
+    const Vec2 world = convertToWorldSpace(getAnchorPointInPoints());
+    out.setNumber("world_x", world.x);
+    out.setNumber("world_y", world.y);
+    out.setNumbers("anchor", {m_AnchorPoint.x, m_AnchorPoint.y});
+    out.setNumbers("size", {m_ContentSize.width, m_ContentSize.height});
+    out.setNumber("scale_x", m_ScaleX);
+    out.setNumber("scale_y", m_ScaleY);
+    out.setNumber("rotation", m_Rotation);
+    out.setInt("opacity", m_Opacity);
+    out.setBool("visible", m_Visible);
+    out.setInt("running_actions", static_cast<long long>(getNumberOfRunningActions()));
+    std::vector<std::string> timers = Director::instance().getScheduler().timerKeys(this);
+    // The per-frame update is a timer like the others, under a name people know.
+    std::replace(timers.begin(), timers.end(), kUpdateKey, std::string("update"));
+    out.setTexts("timers", std::move(timers));
+}
 
 void Node::pause() { m_Paused = true; }
 void Node::resume() { m_Paused = false; }

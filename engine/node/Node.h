@@ -11,6 +11,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,6 +20,7 @@
 namespace zen {
 
 class Action;
+class NodeDescription;
 class Renderer;
 
 constexpr int kInvalidTag = -1;
@@ -170,10 +172,22 @@ public:
     // --- Bookkeeping used by the engine ----------------------------------------
     static std::size_t liveCount();
     std::vector<Action*>& actionsForManager() { return m_Actions; }
-    bool& inActionListFlag() { return m_InActionList; }
+    // Where the action manager keeps this node in its pass (kNoActionSlot: nowhere),
+    // so that removing a node never searches the manager's list.
+    static constexpr std::size_t kNoActionSlot = static_cast<std::size_t>(-1);
+    std::size_t& actionSlotForManager() { return m_ActionSlot; }
     unsigned& timerCountForScheduler() { return m_TimerCount; }
-    // A short type name for tree dumps.
+    unsigned timerCount() const { return m_TimerCount; }
+    // Live input listeners owned by this node: most nodes have none, and their
+    // clean-up then never walks the dispatcher's list.
+    unsigned& listenerCountForDispatcher() { return m_ListenerCount; }
+    // The class's name as the code names it, for tree dumps.
     virtual const char* typeName() const { return "Node"; }
+    // What the node says about itself when a run is inspected: its type, tag, z-order,
+    // geometry, look, running actions and timer names. A class with more to show
+    // overrides this, calls its base first and adds its own fields. Only a dump calls
+    // it, so it costs a running game nothing.
+    virtual void describe(NodeDescription& out) const;
 
 protected:
     ~Node() override;
@@ -207,8 +221,9 @@ private:
     bool m_Paused = false;
 
     std::vector<Action*> m_Actions;
-    bool m_InActionList = false;
+    std::size_t m_ActionSlot = kNoActionSlot;
     unsigned m_TimerCount = 0;
+    unsigned m_ListenerCount = 0;
 };
 
 } // namespace zen

@@ -50,7 +50,7 @@ check() {
 
 default="$work/tree/build/release/zestora-screenshot.png"
 check "no arguments" yes 0 0 yes \
-  "--headless --screenshot $default --at 4 --seconds 5 --play --mode 1" --
+  "--headless --screenshot $default --at 4 --seconds 5" --
 check "the user's own length" yes 0 0 yes \
   "--headless --screenshot $default --at 2.5 --play --mode 1 --seconds 2.5" -- --play --mode 1 --seconds 2.5
 check "the user's own length, joined" yes 0 0 yes \

@@ -86,6 +86,26 @@ TEST_F(InputTest, ListenersDieWithTheirNode)
     EXPECT_EQ(events().listenerCount(), 0u);
 }
 
+TEST_F(InputTest, ListenersRemovedByHandOrWithTheirNodeLeaveTheOthersListening)
+{
+    Node* first = nullptr;
+    Node* second = nullptr;
+    auto* firstListener = listen("first", 1, false, false, &first);
+    listen("second", 2, false, false, &second);
+    listen("third", 3, false, false);
+    events().removeEventListener(firstListener); // by hand, then the node gets a new one
+    auto* again = EventListenerTouchOneByOne::create();
+    again->onTouchBegan = [this](Touch*) { m_Log.push_back("first.again"); return false; };
+    events().addEventListenerWithSceneGraphPriority(again, first);
+    second->removeFromParentAndCleanup(true);
+    director().stepFrame();
+    tap(100, 100);
+    EXPECT_EQ(m_Log, (std::vector<std::string>{"third.began", "first.again"}));
+    first->removeFromParentAndCleanup(true);
+    director().stepFrame();
+    EXPECT_EQ(events().listenerCount(), 1u);
+}
+
 TEST_F(InputTest, HandlerRemovingItsNodeIsSafe)
 {
     Node* owner = nullptr;
