@@ -258,6 +258,9 @@ int GameRun::prepareFolders()
     zen::FileUtils& files = zen::FileUtils::instance();
     files.setSearchPaths(std::move(content));
     files.setWritablePath(data.string());
+    // One line each: a run's first unsaved change, and a damaged file moved aside.
+    zen::SettingsStore::instance().setProblemHandler(
+        [this](zen::SettingsStore::Problem, const std::string& message) { m_Err << "zestora: " << message << "\n"; });
     zen::SettingsStore::instance().open(settings);
     return 0;
 }
@@ -466,6 +469,7 @@ void GameRun::tearDown()
     m_HostLogFile.flush();
     m_SoundLogFile.flush();
     zen::SettingsStore::instance().close();
+    zen::SettingsStore::instance().setProblemHandler(nullptr);
     if (!m_TempDataDir.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(m_TempDataDir, ignored);

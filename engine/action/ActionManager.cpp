@@ -195,14 +195,19 @@ void ActionManager::compactTargets()
 void ActionManager::clear()
 {
     // Held like a pass: stopping actions may destroy nodes, and slots must not move
-    // under this loop.
-    m_Updating = true;
+    // under this loop. Called from a call-back inside update(), the pass still walks
+    // the targets: the sweep is left to its end.
+    const bool inPass = std::exchange(m_Updating, true);
     for (std::size_t i = 0; i < m_Targets.size(); ++i) {
         if (Node* target = m_Targets[i]) {
             removeAllActionsFromTarget(target);
         }
     }
-    m_Updating = false;
+    m_Updating = inPass;
+    if (inPass) {
+        m_NeedsCompact = true;
+        return;
+    }
     m_NeedsCompact = false;
     for (Node* target : m_Targets) {
         if (target) {

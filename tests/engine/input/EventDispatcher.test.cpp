@@ -291,5 +291,29 @@ TEST_F(InputTest, KeyReleasedReachesLayersThatEnabledKeys)
     EXPECT_EQ(layer->keys, (std::vector<KeyCode>{KeyCode::Back, KeyCode::Menu}));
 }
 
+// A board taken off with clean-up and shown again (kept by its owner meanwhile) must
+// hear the Back key again once it asks for keys.
+TEST_F(InputTest, LayerReaddedAfterCleanUpCanEnableKeysAgain)
+{
+    struct KeyLayer : Layer {
+        int keys = 0;
+        void onKeyReleased(KeyCode) override { ++keys; }
+    };
+    RefPtr<KeyLayer> layer = zen::create<KeyLayer>();
+    scene()->addChild(layer.get());
+    layer->setKeyboardEnabled(true);
+    layer->removeFromParentAndCleanup(true);
+    EXPECT_FALSE(layer->isKeyboardEnabled());
+    director().stepFrame();
+    scene()->addChild(layer.get());
+    layer->setKeyboardEnabled(true);
+    events().keyReleased(KeyCode::Back);
+    EXPECT_EQ(layer->keys, 1);
+    EXPECT_TRUE(layer->isKeyboardEnabled());
+    layer->setKeyboardEnabled(false);
+    events().keyReleased(KeyCode::Back);
+    EXPECT_EQ(layer->keys, 1);
+}
+
 } // namespace
 } // namespace zen::test
