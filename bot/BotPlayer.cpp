@@ -150,7 +150,7 @@ void BotPlayer::trackFruits(const PlayingGameLayer& play)
 
 bool BotPlayer::playFieldOpen(const PlayingGameLayer& play) const
 {
-    return !play.IsGameOver() && play.IsTouchEnabled() && play.GetKnifeNum() > 0 && play.GetLeaderKnife() &&
+    return !play.HasLevelEnded() && play.IsTouchEnabled() && play.GetKnifeNum() > 0 && play.GetLeaderKnife() &&
            !play.getChildByTag(kTagBoard) && !play.getChildByTag(kTagFrontBoard);
 }
 

@@ -339,7 +339,10 @@ protected:
             m_Layer->LevelFailShow();
             break;
         case Event::Continue:
+            // As the revive does: play goes on, and its result board leaves.
             m_Layer->ContinueGameStart(0);
+            if (zen::Node* board = m_Layer->getChildByTag(kTagBoard))
+                board->removeFromParentAndCleanup(true);
             break;
         }
     }
