@@ -5,6 +5,7 @@
 #include "boards/EndLevelRules.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
+#include "core/SoundNames.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
@@ -57,7 +58,7 @@ void EndLevelLayer::MenuButtonCallBack(zen::Ref* sender)
     if (!modes) {
         return;
     }
-    CSoundMgr::instance()->PlayEffect("ZS_subBtn.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundSubClick);
     StartNewRun(GameGlobalMgr::instance());
     LeaveBoard(sender);
     FadeTo(modes);
@@ -65,7 +66,7 @@ void EndLevelLayer::MenuButtonCallBack(zen::Ref* sender)
 
 void EndLevelLayer::ReplayButtonCallBack(zen::Ref* sender)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_subBtn.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundSubClick);
     GameGlobalMgr* global = GameGlobalMgr::instance();
     // With lives left the same level is played again, level and total kept.
     if (m_LifeNum < 1) {
@@ -80,7 +81,7 @@ void EndLevelLayer::ReplayButtonCallBack(zen::Ref* sender)
 
 void EndLevelLayer::NextButtonCallBack(zen::Ref* sender)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_subBtn.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundSubClick);
     GameGlobalMgr* global = GameGlobalMgr::instance();
     global->SetTotalScore(m_TotalScore);
     global->SetCurrentLevel(NextLevelNumber(m_CurLevel));

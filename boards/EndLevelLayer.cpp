@@ -10,6 +10,7 @@
 #include "boards/EndLevelRules.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
+#include "core/SoundNames.h"
 #include "core/host/HostBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
@@ -39,7 +40,7 @@ bool EndLevelLayer::init()
     // The sequence, the slide sound and the blocker come whatever happened above: a
     // board with parts missing must still end its level and hold the play layer.
     ScheduleSequence();
-    CSoundMgr::instance()->PlayEffect("ZS_slide.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundSlide);
     BlockTouchesBelow();
     return ready;
 }
@@ -55,7 +56,7 @@ void EndLevelLayer::ScheduleOnceAfter(Timer handler, float delay, const char* ke
     scheduleOnce([this, handler](float dt) { (this->*handler)(dt); }, delay, key);
 }
 
-bool EndLevelLayer::IsBonusStage() const { return IsBonusStageLevel(m_CurLevel); }
+bool EndLevelLayer::IsBonusStage() const { return ::IsBonusStage(m_CurLevel); }
 
 // --- Construction ---------------------------------------------------------------------
 
@@ -121,7 +122,7 @@ void EndLevelLayer::BuildButtons()
     m_MenuButton = NewBoardItem("ui_an1.png", "ui_an2.png", [this](zen::Ref* s) { MenuButtonCallBack(s); });
     m_ReplayItem = NewBoardItem("ui_an3.png", "ui_an4.png", [this](zen::Ref* s) { ReplayButtonCallBack(s); });
     // A bonus stage comes next: the Next button says so and glows.
-    const bool bonusNext = m_CurLevel <= kBonusStageBase && m_CurLevel % 5 == 0;
+    const bool bonusNext = !IsBonusStage() && m_CurLevel % 5 == 0;
     auto next = [this](zen::Ref* s) { NextButtonCallBack(s); };
     m_NextItem = bonusNext ? NewBoardItem("ui_an15.png", "ui_an16.png", next)
                            : NewBoardItem("ui_an5.png", "ui_an6.png", next);
@@ -141,11 +142,11 @@ void EndLevelLayer::PlaceButtonsAndSound()
     const zen::Vec2 offScreen{-200.0f, -200.0f}; // for the life of the board
     zen::Vec2 replayAt{400.0f, yb - 180.0f};
     zen::Vec2 nextAt = offScreen;
-    const char* sound = "ZS_fail.mp3";
+    const char* sound = kSoundFail;
     if (m_IsSuccess && !IsBonusStage()) {
         replayAt = {315.0f, yb - 180.0f};
         nextAt = {485.0f, yb - 180.0f};
-        sound = "ZS_win.mp3";
+        sound = kSoundWin;
     } else if (m_IsSuccess) {
         replayAt = offScreen;
         nextAt = {400.0f, yb - 180.0f};

@@ -7,6 +7,7 @@
 #include "boards/EndLevelRules.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
+#include "core/SoundNames.h"
 #include "engine/action/Actions.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
@@ -56,7 +57,7 @@ void EndLevelLayer::UpFlyToldTheRecord(zen::Node*)
 // path clears the flag, so the offer is made once.
 void EndLevelLayer::FlyOutAndBack(bool offerAllowed)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_slide.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundSlide);
     GameGlobalMgr* global = GameGlobalMgr::instance();
     m_RelifeFlag = global->GetRelifeFlag();
     const bool offer = offerAllowed && m_GameMode == 2 && m_RelifeFlag;
@@ -119,7 +120,7 @@ void EndLevelLayer::RemoveOfferNodes()
 
 void EndLevelLayer::ToldTheRecord(zen::Node*)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_slide.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundSlide);
     if (m_GameMode == 2 || m_RelifeFlag) {
         ReplaceTitle("ui_zi_fr.png");
     }
@@ -140,7 +141,7 @@ void EndLevelLayer::ToldTheRecord(zen::Node*)
 
 void EndLevelLayer::ShowTopLevel(float)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_score_1.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundScore1);
     const float yb = static_cast<float>(m_BaseY);
     m_RowImage1 = PlaceCaption(m_ContentLayer, "Complete_top.png", {260.0f, yb - 35.0f});
     // The highest level only ever rises.
@@ -156,7 +157,7 @@ void EndLevelLayer::ShowTopLevel(float)
 
 void EndLevelLayer::ShowCompleteTotalScore(float)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_score_2.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundScore2);
     if (m_GameMode == 1) {
         m_BaseY += kModeOneRaise;
     }
@@ -170,7 +171,7 @@ void EndLevelLayer::ShowCompleteTotalScore(float)
 
 void EndLevelLayer::ShowCompleteBest(float)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_score_4.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundScore4);
     const float yb = static_cast<float>(m_BaseY);
     PlaceCaption(m_ContentLayer, "Complete_thebest.png", {260.0f, yb - 120.0f});
 
@@ -203,7 +204,7 @@ void EndLevelLayer::CelebrateRecord()
         stamp->setScale(5.0f);
         stamp->runAction(zen::ScaleTo::create(0.5f, 1.0f));
     }
-    CSoundMgr::instance()->PlayEffect("ZS_newRecord.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundNewRecord);
     ScheduleOnceAfter(&EndLevelLayer::ShowCopleteFlowerFlow, 0.1f, "ShowCopleteFlowerFlow");
 }
 

@@ -9,6 +9,7 @@
 #include "boards/EndLevelRules.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
+#include "core/SoundNames.h"
 #include "core/host/HostBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
@@ -51,7 +52,7 @@ void EndLevelLayer::ShowLifeImage()
 
 void EndLevelLayer::UpdateLifeNum(float)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_heartBreak.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundHeartBreak);
     if (zen::ParticleSystem* pieces = zen::ParticleSystem::create("Point.plist")) {
         pieces->setAutoRemoveOnFinish(true);
         PlaceBoardNode(m_ContentLayer, pieces, HeartPosition(m_LifeNum, m_BaseY), 5);
@@ -78,7 +79,7 @@ void EndLevelLayer::RewardOneHeartShin(float)
         unschedule("RewardOneHeartShin");
         return;
     }
-    CSoundMgr::instance()->PlayEffect("ZS_score_4.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundScore4);
     m_LifeNum += 1;
     GameGlobalMgr::instance()->SetModeLife(m_LifeNum);
     RemoveAndClear(m_HeartSprite);
@@ -115,7 +116,7 @@ void EndLevelLayer::RewardOneHeartShinEnd(zen::Node* heart)
 
 void EndLevelLayer::Mode1IsShowVideo(zen::Node*)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_slide.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundSlide);
     if (m_RankImage) {
         RemoveAndClear(m_RankImage);
         RemoveAndClear(m_RankLabel);
@@ -135,7 +136,7 @@ void EndLevelLayer::Mode1IsShowVideo(zen::Node*)
 
 void EndLevelLayer::IsRelifeGame(zen::Node*)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_slide.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundSlide);
     if (m_GameMode == 2) {
         ReplaceTitle("ui_zi_csb2.png");
     }
@@ -147,7 +148,7 @@ void EndLevelLayer::IsRelifeGame(zen::Node*)
 
 void EndLevelLayer::ShowWatchVideoText(float)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_score_4.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundScore4);
     BuildWatchVideoItems();
     const float yb = static_cast<float>(m_BaseY);
     // The heart the video would give back, at the first place of the lives picture.

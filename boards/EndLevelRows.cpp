@@ -6,6 +6,7 @@
 #include "boards/EndLevelRules.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
+#include "core/SoundNames.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/node/Label.h"
@@ -49,21 +50,21 @@ void EndLevelLayer::ShowRow(const char* sound, const char* caption, zen::Vec2 ca
 void EndLevelLayer::ShowLevelComplete(float)
 {
     const float yb = static_cast<float>(m_BaseY);
-    ShowRow("ZS_score_1.mp3", "ui_zi_1.png", {280.0f, yb + 20.0f}, "sz1.fnt", FormatPercent(m_LevelComplete),
+    ShowRow(kSoundScore1, "ui_zi_1.png", {280.0f, yb + 20.0f}, "sz1.fnt", FormatPercent(m_LevelComplete),
             {520.0f, yb + 20.0f}, m_RowImage1, m_RowLabel1);
 }
 
 void EndLevelLayer::ShowComboResult(float)
 {
     const float yb = static_cast<float>(m_BaseY);
-    ShowRow("ZS_score_2.mp3", "ui_zi_2.png", {280.0f, yb - 10.0f}, "sz1.fnt", FormatInt(m_LevelCombo),
+    ShowRow(kSoundScore2, "ui_zi_2.png", {280.0f, yb - 10.0f}, "sz1.fnt", FormatInt(m_LevelCombo),
             {520.0f, yb - 10.0f}, m_RowImage2, m_RowLabel2);
 }
 
 void EndLevelLayer::ShowLevelScore(float)
 {
     const float yb = static_cast<float>(m_BaseY);
-    ShowRow("ZS_score_3.mp3", "ui_zi_3.png", {280.0f, yb - 40.0f}, "sz1.fnt", FormatInt(m_LevelScore),
+    ShowRow(kSoundScore3, "ui_zi_3.png", {280.0f, yb - 40.0f}, "sz1.fnt", FormatInt(m_LevelScore),
             {520.0f, yb - 40.0f}, m_RowImage3, m_RowLabel3);
 }
 
@@ -71,7 +72,7 @@ void EndLevelLayer::ShowTotalScore(float)
 {
     const float yb = static_cast<float>(m_BaseY);
     const bool bonus = IsBonusStage();
-    ShowRow("ZS_score_4.mp3", "ui_zi_4.png", bonus ? zen::Vec2{270.0f, yb} : zen::Vec2{280.0f, yb - 74.0f},
+    ShowRow(kSoundScore4, "ui_zi_4.png", bonus ? zen::Vec2{270.0f, yb} : zen::Vec2{280.0f, yb - 74.0f},
             "sz2.fnt", FormatInt(m_TotalScore), bonus ? zen::Vec2{530.0f, yb} : zen::Vec2{520.0f, yb - 74.0f},
             m_TotalImage, m_TotalLabel);
 
@@ -144,8 +145,8 @@ void EndLevelLayer::ShowNormalLevelButtons()
 
 void EndLevelLayer::ShowCopleteFlowerFlow(float)
 {
-    if (m_CurLevel <= 999) {
-        CSoundMgr::instance()->PlayEffect("ZS_Victory.mp3");
+    if (!IsBonusStage()) {
+        CSoundMgr::instance()->PlayEffect(kSoundVictory);
     }
     const zen::Size win = zen::Director::instance().getWinSize();
     for (const char* file : {"Win_G.plist", "Win_Y.plist", "Win_R.plist"}) {

@@ -36,7 +36,7 @@ int OfferScoreRankPercent(int total)
 
 int NextLevelNumber(int level)
 {
-    if (IsBonusStageLevel(level))
+    if (IsBonusStage(level))
         return (level - kBonusStageBase) * 5 + 1;
     if (level % 5 == 0)
         return level / 5 + kBonusStageBase;

@@ -3,10 +3,11 @@
 // cases can test them without a scene.
 #pragma once
 
-// Levels above this number are bonus stages; bonus stage n follows level (n - 1000) x 5.
-inline constexpr int kBonusStageBase = 1000;
+#include "play/PlayRules.h"
 
-inline bool IsBonusStageLevel(int level) { return level > kBonusStageBase; }
+// Bonus stages are numbered from this base: bonus stage n follows level (n - 1000) x 5.
+// Which levels are bonus stages is IsBonusStage's to say, the same for play and board.
+inline constexpr int kBonusStageBase = 1000;
 
 // Rank shown for reaching level L (the level board's bonus result, the mode 2 final
 // results and the mode 2 revive offer).
@@ -17,5 +18,6 @@ int FinalScoreRankPercent(int total);
 int OfferScoreRankPercent(int total);
 
 // The level played after level n: a bonus stage after every fifth level, and after a
-// bonus stage the level following the one that led to it.
+// bonus stage the level following the one that led to it (after stage 1000, the last
+// bonus behind level 999, the levels begin again at 1).
 int NextLevelNumber(int level);

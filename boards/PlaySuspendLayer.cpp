@@ -3,6 +3,7 @@
 
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
+#include "core/SoundNames.h"
 #include "core/host/HostBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr zen::Vec2 kAway{0.0f, 700.0f};
 constexpr float kSlide = 0.3f;
 constexpr float kFade = 0.3f;
-constexpr int kTagMusicOff = 6;
-constexpr int kTagEffectsOff = 8;
 
 zen::Sprite* AddPicture(zen::Node* parent, const char* file, zen::Vec2 at)
 {
@@ -77,7 +76,7 @@ bool PlaySuspendLayer::init()
     blocker->onTouchBegan = [](zen::Touch*) { return true; };
     zen::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(blocker, this);
 
-    CSoundMgr::instance()->PlayEffect("ZS_slide.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundSlide);
     scheduleOnce([this](float dt) { ShowInterstitalAds(dt); }, 0.35f, "ShowInterstitalAds");
     return true;
 }
@@ -137,9 +136,9 @@ void PlaySuspendLayer::BuildMenu()
         items.push_back(item);
         // The marks sit on the switches of the settings that are off.
         if (b.handler == &PlaySuspendLayer::SoundCallback && !GameGlobalMgr::instance()->GetBgMusic())
-            AddMark("SoundOff_1.png", item, kTagMusicOff);
+            AddMark("SoundOff_1.png", item, kTagPauseMusicOff);
         if (b.handler == &PlaySuspendLayer::MusicCallback && !GameGlobalMgr::instance()->GetEffectMusic())
-            AddMark("MusicOff_1.png", item, kTagEffectsOff);
+            AddMark("MusicOff_1.png", item, kTagPauseEffectsOff);
     }
     m_Menu = zen::Menu::createWithArray(items);
     if (m_Menu) {
@@ -182,7 +181,7 @@ void PlaySuspendLayer::Leave()
 
 void PlaySuspendLayer::NextSceneCallBack(zen::Ref*)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_subBtn.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundSubClick);
     Leave();
     runAction(zen::Sequence::create(
         {zen::MoveTo::create(kSlide, kAway), zen::CallFuncN::create([this](zen::Node* node) { RemoveItself(node); })}));
@@ -199,7 +198,7 @@ void PlaySuspendLayer::RemoveItself(zen::Node* node)
 
 void PlaySuspendLayer::ReplayToolCallBack(zen::Ref*)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_subBtn.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundSubClick);
     HostBridge::GoogleHideNative();
     Leave();
     if (m_GameMode == 2)
@@ -210,7 +209,7 @@ void PlaySuspendLayer::ReplayToolCallBack(zen::Ref*)
 
 void PlaySuspendLayer::UpdateLifeNum(float)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_heartBreak.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundHeartBreak);
     const float y = static_cast<float>(m_BaseY);
     // The heart that breaks is the rightmost one still whole.
     zen::Vec2 heart{0.0f, 0.0f};
@@ -252,7 +251,7 @@ void PlaySuspendLayer::TansToNextScene(zen::Node* node)
 
 void PlaySuspendLayer::ReturnToolCallBack(zen::Ref*)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_subBtn.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundSubClick);
     HostBridge::GoogleHideNative();
     Leave();
     GameGlobalMgr* global = GameGlobalMgr::instance();
@@ -273,15 +272,15 @@ void PlaySuspendLayer::ReturnToolCallBack(zen::Ref*)
 
 void PlaySuspendLayer::SoundCallback(zen::Ref* sender)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_subBtn.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundSubClick);
     GameGlobalMgr* global = GameGlobalMgr::instance();
     if (global->GetBgMusic()) {
-        AddMark("SoundOff_1.png", sender, kTagMusicOff);
+        AddMark("SoundOff_1.png", sender, kTagPauseMusicOff);
         global->setBgMusic(false);
         CSoundMgr::instance()->StopCurrentBgMusic(true);
     } else {
         // The music stays silent until the next menu starts it: levels have none.
-        removeChildByTag(kTagMusicOff, true);
+        removeChildByTag(kTagPauseMusicOff, true);
         global->setBgMusic(true);
     }
 }
@@ -289,13 +288,13 @@ void PlaySuspendLayer::SoundCallback(zen::Ref* sender)
 void PlaySuspendLayer::MusicCallback(zen::Ref* sender)
 {
     // The click comes before the switch: switching effects off still clicks.
-    CSoundMgr::instance()->PlayEffect("ZS_subBtn.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundSubClick);
     GameGlobalMgr* global = GameGlobalMgr::instance();
     if (global->GetEffectMusic()) {
-        AddMark("MusicOff_1.png", sender, kTagEffectsOff);
+        AddMark("MusicOff_1.png", sender, kTagPauseEffectsOff);
         global->setEffectMusic(false);
     } else {
-        removeChildByTag(kTagEffectsOff, true);
+        removeChildByTag(kTagPauseEffectsOff, true);
         global->setEffectMusic(true);
     }
 }

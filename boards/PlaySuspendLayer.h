@@ -21,6 +21,13 @@ class Ref;
 class Sprite;
 }
 
+// The off marks over the board's switches, found again by these tags when a switch
+// turns back on.
+enum PauseBoardTag {
+    kTagPauseMusicOff = 6,
+    kTagPauseEffectsOff = 8,
+};
+
 class PlaySuspendLayer : public zen::Layer {
 public:
     static PlaySuspendLayer* create() { return zen::create<PlaySuspendLayer>(); }

@@ -64,6 +64,8 @@ private:
     void ShowClock();
     // The banner piece slides in, waits and slides back out, then goes.
     void SlideBannerPiece(zen::Node* piece, zen::Vec2 from, zen::Vec2 to, float wait);
+    // Mode 1, at the play-over: whether the revive by video stays on offer.
+    void DecideReviveOffer();
 
 protected: // readable by the tests through a subclass
     zen::Layer* m_ContentLayer = nullptr;

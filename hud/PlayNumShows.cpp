@@ -10,6 +10,7 @@
 #include "boards/EndLevelLayer.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
+#include "core/SoundNames.h"
 #include "core/host/HostBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/node/Label.h"
@@ -86,7 +87,7 @@ void PlayNumLayer::CutNumCallScore()
 void PlayNumLayer::BigBowCallScore(zen::Node* node)
 {
     (void)node;
-    CSoundMgr::instance()->PlayEffect("ZS_score_1.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundScore1);
     if (m_CutNumLabel) {
         m_CutNumLabel->removeFromParentAndCleanup(true);
         // Cuts can still come in the stage's last seconds; they must not reach the
@@ -106,6 +107,19 @@ void PlayNumLayer::BigBowCallScore(zen::Node* node)
 // Play-over
 // ---------------------------------------------------------------------------------
 
+// A rule of play, not of the HUD: whether the run that just ended may still be revived
+// by a video. It is decided here because the play-over is the one moment every ending
+// passes through before the result board reads the flag, and the host's answer must
+// be in before the board is built.
+void PlayNumLayer::DecideReviveOffer()
+{
+    GameGlobalMgr* global = GameGlobalMgr::instance();
+    if (m_GameMode == 1 && global->GetRelifeFlag()) {
+        // A host that cannot be asked counts as having a video ready.
+        global->SetRelifeFlag(HostBridge::GetVideoADStatus() == 1);
+    }
+}
+
 void PlayNumLayer::PlayOverShow()
 {
     zen::Node* playLayer = getParent();
@@ -115,11 +129,7 @@ void PlayNumLayer::PlayOverShow()
     }
     CSoundMgr::instance()->StopAllEffect();
     HostBridge::GoogleRemoveBanner();
-    GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (m_GameMode == 1 && global->GetRelifeFlag()) {
-        // A host that cannot be asked counts as having a video ready.
-        global->SetRelifeFlag(HostBridge::GetVideoADStatus() == 1);
-    }
+    DecideReviveOffer();
     if (!playLayer) {
         return;
     }

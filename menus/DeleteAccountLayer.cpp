@@ -3,6 +3,7 @@
 #include "menus/DeleteAccountLayer.h"
 
 #include "core/SoundMgr.h"
+#include "core/SoundNames.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -12,8 +13,6 @@
 #include "menus/MenuTags.h"
 
 namespace {
-
-constexpr const char* kSubClick = "ZS_subBtn.mp3";
 
 zen::MenuItemImage* MakeButton(const char* normal, const char* pressed, zen::Vec2 position,
                                zen::MenuItem::Callback callback)
@@ -77,13 +76,13 @@ bool DeleteAccountLayer::init()
 
 void DeleteAccountLayer::CloseCallBack(zen::Ref* /*sender*/)
 {
-    CSoundMgr::instance()->PlayEffect(kSubClick);
+    CSoundMgr::instance()->PlayEffect(kSoundSubClick);
     CloseBoardWith(zen::Sequence::create({zen::ScaleTo::create(0.16f, 1.11f), zen::ScaleTo::create(0.15f, 0.6f)}));
 }
 
 void DeleteAccountLayer::SignOutShow(zen::Ref* /*sender*/)
 {
-    CSoundMgr::instance()->PlayEffect(kSubClick);
+    CSoundMgr::instance()->PlayEffect(kSoundSubClick);
     // TODO(settings-erase): switch to the store's one-write erase of every key once it
     // is on main; removeAllKeys already writes the emptied store in one atomic write.
     zen::SettingsStore& store = zen::SettingsStore::instance();

@@ -4,6 +4,7 @@
 
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
+#include "core/SoundNames.h"
 #include "core/host/HostBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
@@ -19,9 +20,6 @@
 
 namespace {
 
-constexpr const char* kMenuMusic = "ZS_bgm_1.mp3";
-constexpr const char* kMainClick = "ZS_mainBtn.mp3";
-constexpr const char* kSubClick = "ZS_subBtn.mp3";
 constexpr float kFadeToModeChoice = 0.4f;
 
 // The main menu's buttons start at scale 0 and grow in when the layer enters.
@@ -139,7 +137,7 @@ void GameBeginLayer::onEnter()
 {
     zen::Layer::onEnter();
     if (GameGlobalMgr::instance()->GetBgMusic() && !CSoundMgr::instance()->IsPlayBackMusic())
-        CSoundMgr::instance()->PlayBgMusic(kMenuMusic, true);
+        CSoundMgr::instance()->PlayBgMusic(kSoundMenuMusic, true);
 
     if (m_Logo)
         m_Logo->runAction(zen::MoveBy::create(0.6f, {0.0f, -250.0f}));
@@ -155,7 +153,7 @@ void GameBeginLayer::onEnter()
 
 void GameBeginLayer::menuCloseCallback(zen::Ref* /*sender*/)
 {
-    CSoundMgr::instance()->PlayEffect(kMainClick);
+    CSoundMgr::instance()->PlayEffect(kSoundMainClick);
     // The menu is on its way out: a second press would start a second scene change.
     if (m_Menu)
         m_Menu->setEnabled(false);
@@ -185,7 +183,7 @@ void GameBeginLayer::TransToNextScene(zen::Node* /*node*/)
 
 void GameBeginLayer::SoundCallback(zen::Ref* sender)
 {
-    CSoundMgr::instance()->PlayEffect(kSubClick);
+    CSoundMgr::instance()->PlayEffect(kSoundSubClick);
     GameGlobalMgr* global = GameGlobalMgr::instance();
     if (global->GetBgMusic()) {
         AddOffMark("ui_tb_9.png", sender, kTagMusicOffMark);
@@ -194,14 +192,14 @@ void GameBeginLayer::SoundCallback(zen::Ref* sender)
     } else {
         removeChildByTag(kTagMusicOffMark);
         global->setBgMusic(true);
-        CSoundMgr::instance()->PlayBgMusic(kMenuMusic, true);
+        CSoundMgr::instance()->PlayBgMusic(kSoundMenuMusic, true);
     }
 }
 
 void GameBeginLayer::MusicCallback(zen::Ref* sender)
 {
     // Played before the switch changes: heard when switching effects off, not on.
-    CSoundMgr::instance()->PlayEffect(kSubClick);
+    CSoundMgr::instance()->PlayEffect(kSoundSubClick);
     GameGlobalMgr* global = GameGlobalMgr::instance();
     if (global->GetEffectMusic()) {
         AddOffMark("ui_tb_3.png", sender, kTagSoundOffMark);
@@ -214,19 +212,19 @@ void GameBeginLayer::MusicCallback(zen::Ref* sender)
 
 void GameBeginLayer::DianZanCallback(zen::Ref* /*sender*/)
 {
-    CSoundMgr::instance()->PlayEffect(kSubClick);
+    CSoundMgr::instance()->PlayEffect(kSoundSubClick);
     HostBridge::GoogleLike();
 }
 
 void GameBeginLayer::ShareCallback(zen::Ref* /*sender*/)
 {
-    CSoundMgr::instance()->PlayEffect(kSubClick);
+    CSoundMgr::instance()->PlayEffect(kSoundSubClick);
     HostBridge::GoogleShare();
 }
 
 void GameBeginLayer::DeleteAccountCallFor(zen::Ref* /*sender*/)
 {
-    CSoundMgr::instance()->PlayEffect(kSubClick);
+    CSoundMgr::instance()->PlayEffect(kSoundSubClick);
     DeleteAccountLayer* dialog = DeleteAccountLayer::create();
     if (!dialog)
         return;

@@ -4,6 +4,7 @@
 
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
+#include "core/SoundNames.h"
 #include "core/host/HostBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr const char* kMenuMusic = "ZS_bgm_1.mp3";
 constexpr float kFadeToPlay = 0.6f;
 constexpr float kFadeToMainMenu = 0.6f;
 // The signs hang above the screen until the fade has finished.
@@ -141,13 +141,13 @@ void ModeChooseLayer::onEnter()
 {
     zen::Layer::onEnter();
     if (GameGlobalMgr::instance()->GetBgMusic() && !CSoundMgr::instance()->IsPlayBackMusic())
-        CSoundMgr::instance()->PlayBgMusic(kMenuMusic, true);
+        CSoundMgr::instance()->PlayBgMusic(kSoundMenuMusic, true);
 }
 
 void ModeChooseLayer::onEnterTransitionDidFinish()
 {
     zen::Layer::onEnterTransitionDidFinish();
-    CSoundMgr::instance()->PlayEffect("ZS_slide.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundSlide);
     RunIfPresent(m_ModeOneSign, Drop(450.0f));
     RunIfPresent(m_ModeTwoSign, Drop(510.0f));
     RunIfPresent(m_ModeOneRecordLabel, Drop(450.0f));
@@ -168,7 +168,7 @@ void ModeChooseLayer::menuCloseCallback(zen::Ref* sender)
     if (m_Leaving || !sign)
         return;
     m_Leaving = true;
-    CSoundMgr::instance()->PlayEffect("ZS_mainBtn.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundMainClick);
     GameGlobalMgr::instance()->SetGameMode(sign->getTag());
 
     auto goOn = zen::CallFuncN::create([this](zen::Node* node) { TransToNextScene(node); });
@@ -194,7 +194,7 @@ void ModeChooseLayer::GoBackToMainMenu(zen::Ref* /*sender*/)
 {
     if (m_Leaving)
         return;
-    CSoundMgr::instance()->PlayEffect("ZS_subBtn.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundSubClick);
     ReturnToMainMenu();
 }
 

@@ -67,7 +67,7 @@ TEST_P(NextLevelTest, FollowsTheLevelJustPlayed)
 
 INSTANTIATE_TEST_SUITE_P(Levels, NextLevelTest,
                          ::testing::Values(RuleCase{1, 2}, RuleCase{4, 5}, RuleCase{5, 1001}, RuleCase{10, 1002},
-                                           RuleCase{995, 1199}, RuleCase{1001, 6},
+                                           RuleCase{995, 1199}, RuleCase{999, 1000}, RuleCase{1000, 1}, RuleCase{1001, 6},
                                            RuleCase{1005, 26}, RuleCase{1010, 51}),
                          NameOf);
 

@@ -486,15 +486,15 @@ TEST_F(PauseBoardTest, OpensWithTheMarksOfTheSettingsAlreadyOff)
     m_Board = Board(m_Play);
     ASSERT_TRUE(m_Board);
     m_Stage->stepSeconds(0.3);
-    ASSERT_TRUE(m_Board->getChildByTag(6));
-    ASSERT_TRUE(m_Board->getChildByTag(8));
-    EXPECT_TRUE(EndsWith(PictureOf(m_Board->getChildByTag(6)), "SoundOff_1.png"));
-    EXPECT_TRUE(EndsWith(PictureOf(m_Board->getChildByTag(8)), "MusicOff_1.png"));
-    EXPECT_EQ(m_Board->getChildByTag(6)->getPosition(), kMusicSwitch);
-    EXPECT_EQ(m_Board->getChildByTag(8)->getPosition(), kEffectsSwitch);
+    ASSERT_TRUE(m_Board->getChildByTag(kTagPauseMusicOff));
+    ASSERT_TRUE(m_Board->getChildByTag(kTagPauseEffectsOff));
+    EXPECT_TRUE(EndsWith(PictureOf(m_Board->getChildByTag(kTagPauseMusicOff)), "SoundOff_1.png"));
+    EXPECT_TRUE(EndsWith(PictureOf(m_Board->getChildByTag(kTagPauseEffectsOff)), "MusicOff_1.png"));
+    EXPECT_EQ(m_Board->getChildByTag(kTagPauseMusicOff)->getPosition(), kMusicSwitch);
+    EXPECT_EQ(m_Board->getChildByTag(kTagPauseEffectsOff)->getPosition(), kEffectsSwitch);
     // Music back on: the mark goes, the flag is set, and no music starts in a level.
     Tap(*m_Stage, kMusicSwitch);
-    EXPECT_EQ(m_Board->getChildByTag(6), nullptr);
+    EXPECT_EQ(m_Board->getChildByTag(kTagPauseMusicOff), nullptr);
     EXPECT_TRUE(GameGlobalMgr::instance()->GetBgMusic());
     EXPECT_FALSE(m_Stage->stage().audio().isBackgroundMusicPlaying());
 }

@@ -6,6 +6,7 @@
 
 #include "core/CoreTestEnv.h"
 #include "hud/PlayNumLayer.h"
+#include "play/PlayTags.h"
 #include "support/EngineTest.h"
 
 #include "engine/io/FileUtils.h"
@@ -95,12 +96,12 @@ protected:
         global->GetFruitList()[kTestFruitKind] = fruit;
 
         m_PlayLayer = zen::Layer::create();
-        scene()->addChild(m_PlayLayer, 2, 1);
+        scene()->addChild(m_PlayLayer, 2, kTagPlayLayer);
         m_PauseMenu = zen::Menu::create();
-        m_PlayLayer->addChild(m_PauseMenu, 1, 21);
+        m_PlayLayer->addChild(m_PauseMenu, 1, kTagPauseMenu);
         HudProbe* hud = zen::create<HudProbe>();
         if (hud) {
-            m_PlayLayer->addChild(hud, 3, 222);
+            m_PlayLayer->addChild(hud, 3, kTagHud);
         }
         return hud;
     }
