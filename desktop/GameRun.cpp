@@ -114,6 +114,9 @@ int GameRun::prepare(bool windowed)
         zen::Director::instance().replaceScene(CreatePlayStartScene(m_Options.playMode, m_Options.playLevel));
     if (m_Hooks.afterLaunch)
         m_Hooks.afterLaunch();
+    if (m_Options.bot && !m_Session)
+        m_Bot = std::make_unique<bot::BotPlayer>(
+            bot::BotOptions{static_cast<std::uint64_t>(m_Options.botSeed), m_Options.playMode == 1 ? 1 : 2});
 
     const float frame = frameSeconds();
     if (m_Session)
@@ -267,9 +270,28 @@ void GameRun::apply(const InputEvent& event)
 
 bool GameRun::canStep() const { return !zen::Director::instance().isAnimationStopped(); }
 
+// The bot's touches are live input like a person's: stamped, recorded, then given to
+// the game, so that its session replays without it.
+void GameRun::letBotPlay()
+{
+    if (!m_Bot)
+        return;
+    const zen::GLView* view = zen::Director::instance().getOpenGLView();
+    const float height = zen::Director::instance().getWinSize().height;
+    for (const bot::BotTouch& touch : m_Bot->decide()) {
+        const zen::Vec2 at = view ? view->designToView(touch.at) : zen::Vec2{touch.at.x, height - touch.at.y};
+        const InputType type = touch.kind == bot::TouchKind::Down ? InputType::TouchDown
+                               : touch.kind == bot::TouchKind::Move ? InputType::TouchMove
+                                                                    : InputType::TouchUp;
+        deliverLive({0, type, at.x, at.y});
+    }
+}
+
 void GameRun::step()
 {
+    letBotPlay();
     zen::Director::instance().stepFrame();
+    m_Watcher.observe();
     if (m_Host)
         m_Host->update();
     takeScreenshotIfDue();
@@ -282,6 +304,8 @@ bool GameRun::done() const
     if (hasDueEvents())
         return false;
     if (m_EndFrame && frames() >= *m_EndFrame)
+        return true;
+    if (m_Options.endAfterLevels > 0 && m_Watcher.counts().levelsPlayed >= m_Options.endAfterLevels)
         return true;
     // A replay held in the background with no input left to bring it back.
     return m_Session && !canStep();
@@ -314,8 +338,10 @@ void GameRun::runHeadless()
         if (done() || !canStep())
             break;
         step();
-        // Drawing changes nothing, but a soak run should walk the draw path too.
-        zen::Director::instance().drawScene(renderer);
+        // Nobody looks at a headless frame (a screenshot draws its own), and drawing
+        // changes nothing; a soak run may still ask to walk the draw path.
+        if (m_Options.drawEveryFrame)
+            zen::Director::instance().drawScene(renderer);
     }
 }
 
@@ -330,7 +356,7 @@ int GameRun::finish()
     }
     m_Recorder.finish(frames());
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count();
-    m_Out << FormatSummary(ReadSummary(wall)) << std::endl;
+    m_Out << FormatSummary(ReadSummary(m_Watcher.counts(), wall)) << std::endl;
 
     tearDown();
     return m_Failure;

@@ -12,6 +12,8 @@
 // Depends on the engine, the game's application and global state, the desktop host.
 #pragma once
 
+#include "bot/BotPlayer.h"
+#include "bot/PlayWatcher.h"
 #include "desktop/Options.h"
 #include "desktop/Session.h"
 
@@ -84,6 +86,7 @@ private:
     int prepareFolders();
     int prepareSession();
     void apply(const InputEvent& event);
+    void letBotPlay();
     bool hasDueEvents() const;
     void tearDown();
 
@@ -100,6 +103,8 @@ private:
 
     std::filesystem::path m_TempDataDir; // a replay's data folder, removed at the end
     std::unique_ptr<GameApp> m_App;
+    std::unique_ptr<bot::BotPlayer> m_Bot;  // --bot, and never in a replay
+    bot::PlayWatcher m_Watcher;             // counts play for the summary in every run
     DesktopHost* m_Host = nullptr;        // owned by the host bridge
     std::optional<std::uint64_t> m_EndFrame;
     std::optional<std::uint64_t> m_ScreenshotFrame;

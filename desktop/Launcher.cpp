@@ -1,5 +1,6 @@
 #include "desktop/Launcher.h"
 
+#include "desktop/BalanceTool.h"
 #include "desktop/GameWindow.h"
 #include "engine/director/Director.h"
 #include "play/LevelsTool.h"
@@ -51,6 +52,14 @@ int DesktopMain(int argc, char** argv, const RunHooks& hooks)
             return 2;
         }
         return RunLevelsTool(command.seed, command.from, command.to, std::cout);
+    }
+    if (!args.empty() && args[0] == "balance") {
+        const BalanceCommand command = ParseBalanceCommand(std::span(args).subspan(1));
+        if (!command.error.empty()) {
+            std::cerr << "zestora: " << command.error << "\n";
+            return 2;
+        }
+        return RunBalanceTool(command, std::cout, std::cerr);
     }
     const ParsedOptions parsed = ParseOptions(args);
     if (!parsed.error.empty()) {

@@ -107,6 +107,8 @@ const std::array kOptions{
                [](Options& o, std::string_view) { o.version = true; return std::string(); }},
     OptionSpec{"headless", "", "run without a window or audio device, as fast as the machine goes", false, true,
                [](Options& o, std::string_view) { o.headless = true; return std::string(); }},
+    OptionSpec{"draw-every-frame", "", "headless: draw every frame (unseen), to walk the drawing code too", false,
+               true, [](Options& o, std::string_view) { o.drawEveryFrame = true; return std::string(); }},
     OptionSpec{"seconds", "N", "simulated seconds to run (headless default: 10; a window closes after them)",
                false, false, [](Options& o, std::string_view v) { return ParseSeconds(v, o.seconds); }},
     OptionSpec{"screenshot", "FILE", "write the frame at --at seconds to FILE as PNG", false, true,
@@ -133,6 +135,12 @@ const std::array kOptions{
                [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playMode, 1, 2); }},
     OptionSpec{"level", "L", "with --play --mode 2: the level (1 to 999; 1001 and above a bonus stage)", true,
                false, [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playLevel, 1, 1000000); }},
+    OptionSpec{"bot", "", "let the built-in player play (from the main menu: the mode of --mode, default 2)",
+               false, false, [](Options& o, std::string_view) { o.bot = true; return std::string(); }},
+    OptionSpec{"bot-seed", "N", "seed of the built-in player's own choices (default 1)", false, false,
+               [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.botSeed, 0, 2147483647); }},
+    OptionSpec{"end-after-levels", "N", "end the run once N levels have ended", false, false,
+               [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.endAfterLevels, 1, 1000000); }},
     OptionSpec{"video-ready", "yes|no", "a rewarded video is ready to play (default yes)", true, false,
                [](Options& o, std::string_view v) { return ParseSwitch(v, o.host.videoReady); }},
     OptionSpec{"gift-ready", "yes|no", "a gift video is ready to play (default yes)", true, false,
@@ -179,8 +187,10 @@ std::string CheckCombination(const Options& options, const std::vector<const Opt
     };
     if (options.play && options.playMode == 0)
         return "--play needs --mode 1 or --mode 2";
-    if (!options.play && (isGiven("mode") || isGiven("level")))
-        return "--mode and --level need --play";
+    if (!options.play && (isGiven("level") || (isGiven("mode") && !options.bot)))
+        return "--mode and --level need --play (--mode also goes with --bot)";
+    if (isGiven("bot-seed") && !options.bot)
+        return "--bot-seed needs --bot";
     if (isGiven("level") && options.playMode != 2)
         return "--level needs --mode 2";
     if (!options.recordFile.empty() && !options.replayFile.empty())
@@ -294,10 +304,46 @@ LevelsCommand ParseLevelsCommand(std::span<const std::string> args)
     return command;
 }
 
+BalanceCommand ParseBalanceCommand(std::span<const std::string> args)
+{
+    constexpr const char* kUsage = "(usage: balance --from A --to B --runs R [--jobs J])";
+    BalanceCommand command;
+    bool seen[4] = {false, false, false, false};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const int slot = arg == "--from" ? 0 : arg == "--to" ? 1 : arg == "--runs" ? 2 : arg == "--jobs" ? 3 : -1;
+        if (slot < 0) {
+            command.error = "balance: unexpected argument '" + arg + "' " + kUsage;
+            return command;
+        }
+        if (i + 1 >= args.size()) {
+            command.error = "balance: " + arg + " needs a value";
+            return command;
+        }
+        const std::string& text = args[++i];
+        // Levels as --play takes them; runs and jobs within what one machine can do.
+        const long long high = slot < 2 ? 999 : slot == 2 ? 100000 : 1024;
+        const auto value = ParseInteger(text, 1, high);
+        if (!value) {
+            command.error = "balance: " + arg + ": '" + text + "' is not a whole number from 1 to " + std::to_string(high);
+            return command;
+        }
+        int* fields[] = {&command.from, &command.to, &command.runs, &command.jobs};
+        *fields[slot] = static_cast<int>(*value);
+        seen[slot] = true;
+    }
+    if (!seen[0] || !seen[1] || !seen[2])
+        command.error = std::string("balance: needs --from A --to B --runs R ") + kUsage;
+    else if (command.from > command.to)
+        command.error = "balance: --from is after --to";
+    return command;
+}
+
 std::string HelpText()
 {
     std::string text = "Usage: zestora [OPTION]...\n"
                        "       zestora levels --seed S --from A --to B\n"
+                       "       zestora balance --from A --to B --runs R [--jobs J]\n"
                        "Zestora, the knife-throwing fruit game. With a display it opens a window: the\n"
                        "left mouse button is the finger, Escape or Backspace is Back, F11 toggles full\n"
                        "screen. Every run ends with one JSON line on standard output that sums up the\n"

@@ -23,6 +23,8 @@ struct Options {
     bool headless = false;
     bool verbose = false;
     bool fullscreen = false;
+    // Headless: draw every frame into the null renderer, not only the frames looked at.
+    bool drawEveryFrame = false;
     int windowWidth = 800;
     int windowHeight = 480;
     // Simulated seconds to run; headless without it: up to the screenshot, else 10 s.
@@ -38,6 +40,11 @@ struct Options {
     bool play = false;
     int playMode = 0;
     int playLevel = 1;
+    // --bot: the built-in player makes the touches, with choices of its own seed.
+    bool bot = false;
+    int botSeed = 1;
+    // --end-after-levels: the run ends once this many levels have ended (0: never).
+    int endAfterLevels = 0;
     // The options given that shape a run, name (without "--") to value as written.
     std::map<std::string, std::string> shaping;
 };
@@ -62,6 +69,16 @@ struct LevelsCommand {
     std::string error; // empty when the arguments are good
 };
 LevelsCommand ParseLevelsCommand(std::span<const std::string> args);
+
+// `zestora balance --from A --to B --runs R [--jobs J]`: the arguments after "balance".
+struct BalanceCommand {
+    int from = 1;
+    int to = 1;
+    int runs = 1;
+    int jobs = 0; // 0: one per core
+    std::string error; // empty when the arguments are good
+};
+BalanceCommand ParseBalanceCommand(std::span<const std::string> args);
 
 std::string HelpText();
 std::string VersionText();

@@ -8,7 +8,7 @@
 
 namespace desktop {
 
-RunSummary ReadSummary(double wallSeconds)
+RunSummary ReadSummary(const bot::PlayCounts& play, double wallSeconds)
 {
     const zen::Director& director = zen::Director::instance();
     GameGlobalMgr* global = GameGlobalMgr::instance();
@@ -22,6 +22,7 @@ RunSummary ReadSummary(double wallSeconds)
     summary.mode1Record = global->GetModeRecordScore(1);
     summary.mode2Record = global->GetModeRecordScore(2);
     summary.topLevel = global->GetTopLevel();
+    summary.play = play;
     summary.wallSeconds = wallSeconds;
     return summary;
 }
@@ -32,9 +33,11 @@ std::string FormatSummary(const RunSummary& s)
     std::snprintf(line, sizeof line,
                   "{\"sim_seconds\":%.3f,\"frames\":%" PRIu64 ",\"mode\":%d,\"level\":%d,\"lives\":%d,"
                   "\"total_score\":%d,\"mode1_record\":%d,\"mode2_record\":%d,\"top_level\":%d,"
-                  "\"wall_seconds\":%.3f}",
+                  "\"levels_played\":%d,\"levels_won\":%d,\"max_level\":%d,\"knives_thrown\":%d,"
+                  "\"fruits_cut\":%d,\"wall_seconds\":%.3f}",
                   s.simSeconds, s.frames, s.mode, s.level, s.lives, s.totalScore, s.mode1Record, s.mode2Record,
-                  s.topLevel, s.wallSeconds);
+                  s.topLevel, s.play.levelsPlayed, s.play.levelsWon, s.play.maxLevel, s.play.knivesThrown,
+                  s.play.fruitsCut, s.wallSeconds);
     return line;
 }
 

@@ -3,6 +3,8 @@
 // tools can cut it off).
 #pragma once
 
+#include "bot/PlayWatcher.h"
+
 #include <cstdint>
 #include <string>
 
@@ -18,11 +20,12 @@ struct RunSummary {
     int mode1Record = 0;
     int mode2Record = 0;
     int topLevel = 0;
+    bot::PlayCounts play;
     double wallSeconds = 0.0;
 };
 
-// Reads the director's clock and the global game state.
-RunSummary ReadSummary(double wallSeconds);
+// Reads the director's clock and the global game state, with what was seen in play.
+RunSummary ReadSummary(const bot::PlayCounts& play, double wallSeconds);
 std::string FormatSummary(const RunSummary& summary);
 
 } // namespace desktop

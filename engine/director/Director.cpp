@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 
 #include <cmath>
+#include <utility>
 
 namespace zen {
 
@@ -93,40 +94,165 @@ void Director::replaceScene(Scene* scene)
 
 void Director::applyPendingScene()
 {
-    if (m_NextScene) {
-        setNextScene();
+    if (m_Applying) {
+        return; // asked from a hook of the change under way: the loop below takes it
     }
+    m_Applying = true;
+    for (;;) {
+        if (Scene* next = std::exchange(m_NextScene, nullptr)) {
+            changeTo(next);
+            next->release();
+        } else if (TransitionScene* finished = std::exchange(m_FinishedTransition, nullptr)) {
+            completeTransition(finished);
+        } else {
+            break;
+        }
+    }
+    m_Applying = false;
+    m_Events.setEnabled(!isInTransition());
 }
 
 bool Director::isInTransition() const { return dynamic_cast<TransitionScene*>(m_RunningScene) != nullptr; }
 
-void Director::setNextScene()
+void Director::transitionDidFinish(TransitionScene* transition)
 {
-    // Hook order: the outgoing scene gets exit-transition-start, exit and clean-up; the
-    // incoming one enter and enter-transition-finished. A transition scene splits the
-    // two halves over its run (see TransitionScene).
-    bool runningIsTransition = isInTransition();
-    bool nextIsTransition = dynamic_cast<TransitionScene*>(m_NextScene) != nullptr;
-    Scene* outgoing = m_RunningScene;
-    if (outgoing && !nextIsTransition) {
-        if (!runningIsTransition) {
-            outgoing->onExitTransitionDidStart();
+    if (transition && transition == m_RunningScene) {
+        m_FinishedTransition = transition;
+    }
+}
+
+// After every hook below, a request it made (m_NextScene) stops the change where it
+// stands: the scene that was about to be entered is not, and the loop in
+// applyPendingScene() takes the newer request from a state where each scene that was
+// entered is still running, so that leaving it later exits it exactly once.
+
+void Director::changeTo(Scene* next)
+{
+    auto* transition = dynamic_cast<TransitionScene*>(next);
+    auto* runningTransition = dynamic_cast<TransitionScene*>(m_RunningScene);
+    if (!transition && runningTransition && next == runningTransition->getInScene()) {
+        completeTransition(runningTransition); // the scene a fade heads for: end the fade now
+        return;
+    }
+    if (transition && m_RunningScene && !runningTransition) {
+        startTransition(transition); // the scene on screen stays on as the one fading out
+        return;
+    }
+    leaveRunningScene();
+    if (m_NextScene) {
+        return; // the scenes that left asked for another: this one is never entered
+    }
+    if (transition) {
+        startTransition(transition);
+    } else {
+        enterPlainScene(next);
+    }
+}
+
+void Director::startTransition(TransitionScene* transition)
+{
+    // A fade that replaces another fade starts from an empty scene: both scenes of the
+    // fade it replaces have already left.
+    transition->setOutScene(m_RunningScene ? m_RunningScene : Scene::create());
+    transition->retain();
+    if (m_RunningScene) {
+        m_RunningScene->release(); // the transition holds the outgoing scene now
+    }
+    m_RunningScene = transition;
+    Scene* outgoing = transition->getOutScene();
+    if (outgoing->isRunning()) {
+        outgoing->onExitTransitionDidStart();
+        if (m_NextScene) {
+            return;
         }
+    }
+    transition->getInScene()->onEnter();
+    if (m_NextScene) {
+        return;
+    }
+    transition->onEnter();
+}
+
+void Director::completeTransition(TransitionScene* transition)
+{
+    if (transition != m_RunningScene) {
+        return;
+    }
+    m_FinishedTransition = nullptr;
+    Scene* outgoing = transition->getOutScene();
+    Scene* incoming = transition->getInScene();
+    incoming->retain();
+    m_RunningScene = incoming; // the director's reference to the transition is released below
+    incoming->setVisible(true);
+    bool outgoingRan = outgoing->isRunning();
+    if (outgoingRan) {
         outgoing->onExit();
+    }
+    if (!incoming->isRunning() && !m_NextScene) {
+        incoming->onEnter(); // the fade was cut short before the incoming scene entered
+    }
+    if (incoming->isRunning() && !m_NextScene) {
+        incoming->onEnterTransitionDidFinish();
+    }
+    if (outgoingRan) {
         outgoing->cleanup();
     }
-    m_RunningScene = m_NextScene;
-    m_NextScene = nullptr;
-    if (!runningIsTransition || nextIsTransition) {
-        m_RunningScene->onEnter();
-        if (!nextIsTransition) {
-            m_RunningScene->onEnterTransitionDidFinish();
+    if (transition->isRunning()) {
+        transition->onExit();
+    }
+    transition->cleanup();
+    transition->release();
+}
+
+void Director::enterPlainScene(Scene* scene)
+{
+    scene->retain();
+    m_RunningScene = scene;
+    scene->onEnter();
+    if (m_NextScene) {
+        return;
+    }
+    scene->onEnterTransitionDidFinish();
+}
+
+namespace {
+// The outgoing scene of a fade has had exit-transition-start when the fade began.
+void leaveScene(Scene* scene, bool exitStarted)
+{
+    if (!scene->isRunning()) {
+        return; // never entered: nothing to exit or clean up
+    }
+    if (!exitStarted) {
+        scene->onExitTransitionDidStart();
+    }
+    scene->onExit();
+    scene->cleanup();
+}
+} // namespace
+
+void Director::leaveRunningScene()
+{
+    Scene* running = std::exchange(m_RunningScene, nullptr);
+    if (!running) {
+        return;
+    }
+    if (auto* transition = dynamic_cast<TransitionScene*>(running)) {
+        if (m_FinishedTransition == transition) {
+            m_FinishedTransition = nullptr;
         }
+        leaveScene(transition->getOutScene(), true);
+        leaveScene(transition->getInScene(), false);
+        // A scene may be asked for again later; a cut-short fade leaves none hidden.
+        transition->getOutScene()->setVisible(true);
+        transition->getInScene()->setVisible(true);
+        if (transition->isRunning()) {
+            transition->onExit();
+        }
+        transition->cleanup();
+    } else {
+        leaveScene(running, false);
     }
-    if (outgoing) {
-        outgoing->release();
-    }
-    m_Events.setEnabled(!nextIsTransition);
+    running->release();
 }
 
 void Director::drawScene(Renderer& renderer)
@@ -140,17 +266,13 @@ void Director::drawScene(Renderer& renderer)
 
 void Director::reset()
 {
+    m_Applying = true; // scenes asked for by the leaving scene's hooks are dropped below
+    leaveRunningScene();
+    m_Applying = false;
+    m_FinishedTransition = nullptr;
     if (m_NextScene) {
         m_NextScene->release();
         m_NextScene = nullptr;
-    }
-    if (m_RunningScene) {
-        Scene* scene = m_RunningScene;
-        m_RunningScene = nullptr;
-        scene->onExitTransitionDidStart();
-        scene->onExit();
-        scene->cleanup();
-        scene->release();
     }
     m_Events.clear();
     m_Events.setEnabled(true);

@@ -4,6 +4,11 @@
 // frame: apply a pending scene change, step the actions, fire the timers, drain the
 // autorelease pool. Headless, nothing moves until a caller steps; the desktop runs
 // whole frames from a wall-clock accumulator and draws once per loop.
+//
+// Scene changes: menus and boards ask for the next scene from timers, action ends and
+// hooks, often while a fade is still on screen. However the requests fall, the last one
+// wins; every scene that was entered is exited and cleaned up exactly once, and the
+// scene that ends up running gets enter and enter-transition-finished exactly once.
 #pragma once
 
 #include "engine/action/ActionManager.h"
@@ -17,6 +22,7 @@ namespace zen {
 
 class Renderer;
 class Scene;
+class TransitionScene;
 
 class Director {
 public:
@@ -48,12 +54,18 @@ public:
 
     // --- Scenes ----------------------------------------------------------------
     void runWithScene(Scene* scene);
-    // The change happens at the start of the next frame.
+    // The change happens at the start of the next frame, or at once when nothing runs
+    // yet. A later request replaces an earlier one that has not been applied; a request
+    // made from a scene hook while a change is being applied is taken right after it.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return m_RunningScene; }
     // Applies a pending change now (the front end does this before drawing).
     void applyPendingScene();
+    bool hasPendingScene() const { return m_NextScene != nullptr; }
     bool isInTransition() const;
+    // A transition on screen has played to its end: its incoming scene takes over at
+    // the start of the next frame, unless another scene has been asked for meanwhile.
+    void transitionDidFinish(TransitionScene* transition);
 
     // --- Drawing ---------------------------------------------------------------
     void drawScene(Renderer& renderer);
@@ -68,11 +80,17 @@ public:
 
 private:
     Director() = default;
-    void setNextScene();
+    void changeTo(Scene* next);
+    void startTransition(TransitionScene* transition);
+    void completeTransition(TransitionScene* transition);
+    void enterPlainScene(Scene* scene);
+    void leaveRunningScene();
 
     GLView* m_View = nullptr;
     Scene* m_RunningScene = nullptr;
     Scene* m_NextScene = nullptr;
+    TransitionScene* m_FinishedTransition = nullptr;
+    bool m_Applying = false;
     float m_Interval = 1.0f / 60.0f;
     double m_TotalTime = 0.0;
     std::uint64_t m_Frames = 0;

@@ -37,26 +37,11 @@ TransitionScene::~TransitionScene()
     }
 }
 
-void TransitionScene::onEnter()
+void TransitionScene::setOutScene(Scene* scene)
 {
-    Scene::onEnter();
-    m_Out->onExitTransitionDidStart();
-    m_In->onEnter();
-}
-
-void TransitionScene::onExit()
-{
-    Scene::onExit();
-    if (m_Out->isRunning()) {
-        m_Out->onExit();
-    }
-    m_In->onEnterTransitionDidFinish();
-}
-
-void TransitionScene::cleanup()
-{
-    Scene::cleanup();
-    m_Out->cleanup();
+    scene->retain();
+    m_Out->release();
+    m_Out = scene;
 }
 
 void TransitionScene::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity)
@@ -71,7 +56,7 @@ void TransitionScene::draw(Renderer& renderer, const AffineTransform& nodeToWorl
 void TransitionScene::finish()
 {
     m_In->setVisible(true);
-    Director::instance().replaceScene(m_In);
+    Director::instance().transitionDidFinish(this);
 }
 
 void TransitionScene::hideOutShowIn()

@@ -1,8 +1,9 @@
 // Scene transitions. While one runs it is the running scene: it shows the outgoing
-// scene, then the incoming one, and the dispatcher drops all input. Hooks: the outgoing
-// scene gets exit-transition-start when the transition begins and exit and clean-up
-// when it ends; the incoming scene gets enter when it begins and
-// enter-transition-finished when it ends.
+// scene, then the incoming one, and the dispatcher drops all input. The director gives
+// the two scenes their hooks: the outgoing scene gets exit-transition-start when the
+// transition begins and exit and clean-up when it ends; the incoming scene gets enter
+// when it begins and enter-transition-finished when it ends. A transition cut short by
+// another request leaves both of its scenes at once.
 #pragma once
 
 #include "engine/node/Scene.h"
@@ -15,9 +16,6 @@ public:
     ~TransitionScene() override;
     const char* typeName() const override { return "Transition"; }
 
-    void onEnter() override;
-    void onExit() override;
-    void cleanup() override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
 
     Scene* getInScene() const { return m_In; }
@@ -27,6 +25,10 @@ public:
 protected:
     // Hands over to the incoming scene at the start of the next frame.
     void finish();
+    // The director binds the outgoing scene when the transition starts, since the scene
+    // on screen then may not be the one that ran when the transition was made.
+    friend class Director;
+    void setOutScene(Scene* scene);
     void hideOutShowIn();
 
     float m_Duration = 0.0f;
