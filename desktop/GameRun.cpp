@@ -111,7 +111,8 @@ int GameRun::prepare(bool windowed)
         return 1;
     }
     if (m_Options.play)
-        zen::Director::instance().replaceScene(CreatePlayStartScene(m_Options.playMode, m_Options.playLevel));
+        zen::Director::instance().replaceScene(
+            CreatePlayStartScene(m_Options.playMode, m_Options.playLevel, m_Options.playLives));
     if (m_Hooks.afterLaunch)
         m_Hooks.afterLaunch();
     if (m_Options.bot && !m_Session)

@@ -141,6 +141,8 @@ const std::array kOptions{
                [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.botSeed, 0, 2147483647); }},
     OptionSpec{"end-after-levels", "N", "end the run once N levels have ended", false, false,
                [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.endAfterLevels, 1, 1000000); }},
+    OptionSpec{"lives", "N", "with --play --mode 2: lives at the start, 1 to 3 (default 3)", true, false,
+               [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playLives, 1, 3); }},
     OptionSpec{"video-ready", "yes|no", "a rewarded video is ready to play (default yes)", true, false,
                [](Options& o, std::string_view v) { return ParseSwitch(v, o.host.videoReady); }},
     OptionSpec{"gift-ready", "yes|no", "a gift video is ready to play (default yes)", true, false,
@@ -193,6 +195,8 @@ std::string CheckCombination(const Options& options, const std::vector<const Opt
         return "--bot-seed needs --bot";
     if (isGiven("level") && options.playMode != 2)
         return "--level needs --mode 2";
+    if (isGiven("lives") && (!options.play || options.playMode != 2))
+        return "--lives needs --play --mode 2";
     if (!options.recordFile.empty() && !options.replayFile.empty())
         return "--record and --replay cannot be used together";
     if (options.screenshotAt && options.screenshotFile.empty())

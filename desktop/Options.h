@@ -40,6 +40,7 @@ struct Options {
     bool play = false;
     int playMode = 0;
     int playLevel = 1;
+    int playLives = 3;
     // --bot: the built-in player makes the touches, with choices of its own seed.
     bool bot = false;
     int botSeed = 1;

@@ -1,16 +1,16 @@
-// The play scene for `--play --mode M [--level L]`.
+// The play scene for `--play --mode M [--level L] [--lives N]`.
 #include "play/PlayStart.h"
 
 #include "core/GameGlobalMgr.h"
 #include "play/PlayingGameLayer.h"
 
-zen::Scene* CreatePlayStartScene(int mode, int level)
+zen::Scene* CreatePlayStartScene(int mode, int level, int lives)
 {
-    if ((mode != 1 && mode != 2) || level < 1)
+    if ((mode != 1 && mode != 2) || level < 1 || lives < 1 || lives > 3)
         return nullptr;
     GameGlobalMgr* global = GameGlobalMgr::instance();
     global->SetGameMode(mode);
-    global->SetModeLife(3);
+    global->SetModeLife(lives);
     global->SetTotalScore(0);
     global->SetCurrentLevel(mode == 2 ? level : 1);
     return PlayingGameLayer::scene();

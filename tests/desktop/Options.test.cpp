@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ModeThree", {"--play", "--mode", "3"}, "'3' is not a whole number from 1 to 2"},
         RefusedCase{"LevelInModeOne", {"--play", "--mode", "1", "--level", "4"}, "--level needs --mode 2"},
         RefusedCase{"LevelZero", {"--play", "--mode", "2", "--level", "0"}, "'0' is not a whole number"},
+        RefusedCase{"LivesFour", {"--play", "--mode", "2", "--lives", "4"}, "'4' is not a whole number from 1 to 3"},
+        RefusedCase{"LivesInModeOne", {"--play", "--mode", "1", "--lives", "2"}, "--lives needs --play --mode 2"},
         RefusedCase{"PlayOnReplay", {"--replay", "a", "--play", "--mode", "1"}, "cannot be used with --replay"}),
     [](const auto& row) { return std::string(row.param.name); });
 
