@@ -205,6 +205,12 @@ TEST_F(IntroTest, TwoTapsOnTheGiftGiveOneGift)
     EXPECT_TRUE(ImagesNamed(*intro, "Gift_3.png").empty());
     EXPECT_EQ(ImagesNamed(*intro, "Gift_light.png").size(), 1u);
     EXPECT_FALSE(intro->GetGiftBox()) << "the box faded and went";
+    int prizes = 0;
+    for (const zen::Node* child : intro->getChildren()) {
+        auto* armature = dynamic_cast<const zen::Armature*>(child);
+        prizes += armature && armature->getArmatureName() == "PrizeFX" && armature->getPosition() == zen::Vec2(400, 260);
+    }
+    EXPECT_EQ(prizes, 1) << "the prize sparkle where the box was tapped";
     EXPECT_FALSE(intro->GetGiftItem()->isEnabled());
     EXPECT_EQ(GameGlobalMgr::instance()->GetModeLife(), 3);
 }
