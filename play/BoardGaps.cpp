@@ -1,9 +1,10 @@
 // The boards of the play layer, made in one place so that play/ headers need not
-// know the boards. GAP: the pause board and the mode choice scene are still to be
-// written; see BoardGaps.h for what the play layer does meanwhile.
+// know the boards. GAP: the mode choice scene is still to be written; see
+// BoardGaps.h for what the play layer does meanwhile.
 #include "play/BoardGaps.h"
 
 #include "boards/BeginLevelLayer.h"
+#include "boards/PlaySuspendLayer.h"
 #include "boards/TargetShowLayer.h"
 #include "boards/WatchAdLayer.h"
 
@@ -17,10 +18,7 @@ zen::Layer* CreateTargetShowLayer()
     return TargetShowLayer::create();
 }
 
-zen::Layer* CreatePlaySuspendLayer()
-{
-    return nullptr; // GAP: PlaySuspendLayer
-}
+zen::Layer* CreatePlaySuspendLayer() { return PlaySuspendLayer::create(); }
 
 zen::Layer* CreateWatchAdLayer()
 {

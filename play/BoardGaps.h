@@ -1,9 +1,7 @@
 // The boards the play layer brings in over itself, made in one place.
 //
-// GAP: the pause board and the mode choice scene are not written yet. Until each
-// lands, its function below answers null and the play layer carries on as it does
-// without it (see each function). When one lands, its function becomes
-// `return Board::create();`.
+// GAP: the mode choice scene is not written yet. Until it lands, its function below
+// answers null and the play layer carries on without it.
 #pragma once
 
 namespace zen {

@@ -304,7 +304,27 @@ void PlayingGameLayer::ContinueTimeCount(float)
 
 void PlayingGameLayer::ContinuePlayingGame()
 {
-    resume();
-    SetTouchEnabled(true);
+    // The pause board leaves from the end of its action, in the middle of a frame's
+    // action pass: resuming there would let play's timers run in this frame while its
+    // actions wait for the next, and the fruits would drift from the clock. Resuming
+    // once the frame's timers have had their turn costs every part of play the same
+    // frames, so the run goes on as if it had never been paused.
+    zen::Node* scene = getParent();
+    if (scene && scene->isRunning())
+        scene->scheduleOnce([this](float) { ResumeHeldPlay(); }, 0.0f, "ResumeHeldPlay");
+    else
+        ResumeHeldPlay();
+}
+
+void PlayingGameLayer::ResumeHeldPlay()
+{
+    bool touch = true;
+    if (m_PlayHold.isHolding()) {
+        touch = m_TouchBeforePause;
+        m_PlayHold.release();
+    } else {
+        resume();
+    }
+    SetTouchEnabled(touch);
     SetPauseMenuEnabled(true);
 }

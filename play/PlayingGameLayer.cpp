@@ -276,9 +276,16 @@ void PlayingGameLayer::StartPlayGame()
 
 void PlayingGameLayer::PlayPauseLayerCall(zen::Ref*)
 {
+    // One board in front at a time: no pause over another board, nor over itself.
+    if (m_PlayHold.isHolding() || getChildByTag(kTagFrontBoard) || getChildByTag(kTagBoard))
+        return;
     SetPauseMenuEnabled(false);
+    m_TouchBeforePause = m_TouchEnabled;
     SetTouchEnabled(false);
-    pause();
+    // Not the layer alone: its fruits, knives, effects, particles and HUD run their own
+    // actions and timers, and a fruit left flying during a pause would be lost. The
+    // board comes after the hold and runs on.
+    m_PlayHold.hold(*this);
     zen::Layer* board = CreatePlaySuspendLayer();
     if (!board) {
         // Nothing could ever resume play: carry on instead.

@@ -23,6 +23,7 @@
 #include "core/FruitData.h"
 #include "engine/base/Geometry.h"
 #include "engine/node/Scene.h"
+#include "engine/node/SubtreePause.h"
 #include "play/FlyingFruitMap.h"
 #include "play/FlyingKnife.h"
 #include "play/FruitStageInfo.h"
@@ -126,6 +127,8 @@ public:
     void ContinueGameStart(int limitType);
     void ContinueTimeCount(float dt);
     void ContinuePlayingGame();
+    // True while the pause board holds play still.
+    bool IsPlayHeld() const { return m_PlayHold.isHolding(); }
 
     // --- Read by the boards, the HUD, the tools and the tests ------------------------
     LeaderSprite* GetLeaderKnife() const { return m_LeaderKnife; }
@@ -188,6 +191,9 @@ protected:
     void MoveFloorOut();
     void ToggleBarricade(int tag, const char* frame, zen::Vec2 moveIn, float delay);
 
+    // Pause helper.
+    void ResumeHeldPlay();
+
     // Fields, in the design's order.
     int m_LifeNum = 0;
     int m_ContinueShown = 0;
@@ -224,4 +230,7 @@ protected:
     zen::Size m_WinSize;
     zen::EventListenerTouchOneByOne* m_TouchListener = nullptr;
     bool m_TouchEnabled = false;
+    // The pause holds the layer and everything on it; touches come back as they were.
+    zen::SubtreePause m_PlayHold;
+    bool m_TouchBeforePause = false;
 };

@@ -311,6 +311,7 @@ TEST_F(ClockTest, ResumingAfterThePauseRestartsTimersActionsAndTouch)
 {
     m_Layer->pause();
     m_Layer->ContinuePlayingGame();
+    m_Stage->stepFrames(1); // play resumes once the frame's timers have had their turn
     EXPECT_FALSE(m_Layer->isPaused());
     EXPECT_TRUE(m_Layer->IsTouchEnabled());
 }
