@@ -10,7 +10,6 @@
 // it is added to (tag 22), the host bridge and the gift animations.
 #pragma once
 
-#include "engine/base/Geometry.h"
 #include "engine/node/Scene.h"
 
 namespace zen {
