@@ -5,6 +5,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
+#include "menus/GameBeginLayer.h"
 
 namespace {
 
@@ -15,10 +16,6 @@ const char* const kPreloadedEffects[] = {
     "ZS_cutSound_1.mp3", "ZS_cutSound_2.mp3", "ZS_cutSound_3.mp3", "ZS_cutSound_4.mp3",
     "ZS_juiceSound_1.mp3", "ZS_juiceSound_2.mp3", "ZS_juiceSound_3.mp3", "ZS_Gangban.mp3",
 };
-
-// The first scene. The main menu takes this place once it exists; until then the app
-// starts on an empty scene.
-zen::Scene* firstScene() { return zen::Scene::create(); }
 
 } // namespace
 
@@ -39,7 +36,7 @@ bool GameApp::applicationDidFinishLaunching()
     }
 
     director.setAnimationInterval(0.016666668f);
-    director.runWithScene(firstScene());
+    director.runWithScene(GameBeginLayer::scene());
     return true;
 }
 

@@ -14,7 +14,7 @@ std::string ImageOf(const zen::MenuItem& item)
 {
     const auto* button = dynamic_cast<const zen::MenuItemSprite*>(&item);
     const auto* picture = button ? dynamic_cast<const zen::Sprite*>(button->getNormalImage()) : nullptr;
-    (void)picture; return std::string(); // TODO image name
+    return picture ? picture->getImageName() : std::string();
 }
 
 void Collect(zen::Node& node, const zen::Node* skip, bool menuEnabled, std::vector<Button>& out)

@@ -12,14 +12,22 @@ CSoundMgr* CSoundMgr::instance()
 
 void CSoundMgr::PlayBgMusic(const char* file, bool loop)
 {
-    if (file && GameGlobalMgr::instance()->GetBgMusic())
+    if (!file)
+        return;
+    if (GameGlobalMgr::instance()->GetBgMusic())
         zen::AudioPlayer::instance().playBackgroundMusic(file, loop);
+    else if (m_Silenced)
+        m_Silenced(true, file);
 }
 
 void CSoundMgr::PlayEffect(const char* file)
 {
-    if (file && GameGlobalMgr::instance()->GetEffectMusic())
+    if (!file)
+        return;
+    if (GameGlobalMgr::instance()->GetEffectMusic())
         zen::AudioPlayer::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+    else if (m_Silenced)
+        m_Silenced(false, file);
 }
 
 void CSoundMgr::StopAllEffect()

@@ -2,8 +2,12 @@
 // of the engine's audio player, so that no caller has to test them.
 //
 // Depends on zen::AudioPlayer::instance(), whatever back end is installed. Main
-// thread only. Stopping, preloading and asking ignore the switches.
+// thread only. Stopping, preloading and asking ignore the switches. A run's sound log
+// sees what reaches the audio player there; what a switch keeps from it, it learns
+// through the silenced hook.
 #pragma once
+
+#include <functional>
 
 class CSoundMgr {
 public:
@@ -19,6 +23,13 @@ public:
     void preLoadEffect(const char* file);
     bool IsPlayBackMusic();
 
+    // Told of every play request a switch keeps silent (music true for the music
+    // track, false for an effect), with its file. Empty: nobody is told.
+    using SilencedHook = std::function<void(bool music, const char* file)>;
+    void SetSilencedHook(SilencedHook hook) { m_Silenced = std::move(hook); }
+
 private:
     CSoundMgr() = default;
+
+    SilencedHook m_Silenced;
 };

@@ -12,11 +12,14 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/stage/SceneDump.h"
 #include "engine/storage/SettingsStore.h"
 #include "play/PlayStart.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace desktop {
@@ -69,6 +72,8 @@ int GameRun::prepare(bool windowed)
         return status;
     if (int status = prepareFolders())
         return status;
+    if (int status = prepareOutputs())
+        return status;
     if (!m_Options.recordFile.empty()) {
         m_Header.version = kVersion;
         m_Header.options = m_Options.shaping;
@@ -94,6 +99,12 @@ int GameRun::prepare(bool windowed)
         if (!audio && m_Options.verbose)
             m_Err << "zestora: no sound (" << why << ")\n";
     }
+    if (m_SoundLogFile.isOpen()) {
+        auto log = std::make_unique<SoundLog>(std::move(audio), m_SoundLogFile);
+        m_SoundLog = log.get();
+        m_SoundLog->install();
+        audio = std::move(log);
+    }
     zen::AudioPlayer::setInstance(std::move(audio)); // null: the silent recording player
 
     DesktopHost::LogHook log;
@@ -103,6 +114,10 @@ int GameRun::prepare(bool windowed)
         m_Options.host, [] { return zen::Director::instance().getTotalTime(); }, [this] { m_QuitRequested = true; },
         std::move(log));
     m_Host = host.get();
+    if (m_HostLogFile.isOpen()) {
+        m_HostLog = std::make_unique<HostLog>(m_HostLogFile);
+        HostBridge::setObserver(m_HostLog.get());
+    }
     HostBridge::setBackend(std::move(host));
 
     m_App = std::make_unique<GameApp>();
@@ -110,9 +125,13 @@ int GameRun::prepare(bool windowed)
         m_Err << "zestora: the game did not start\n";
         return 1;
     }
-    if (m_Options.play)
-        zen::Director::instance().replaceScene(
-            CreatePlayStartScene(m_Options.playMode, m_Options.playLevel, m_Options.playLives));
+    if (m_Options.play) {
+        PlayStartState start;
+        start.lives = m_Options.playLives.value_or(start.lives);
+        start.totalScore = m_Options.playTotalScore.value_or(start.totalScore);
+        start.score = m_Options.playScore.value_or(start.score);
+        zen::Director::instance().replaceScene(CreatePlayStartScene(m_Options.playMode, m_Options.playLevel, start));
+    }
     if (m_Hooks.afterLaunch)
         m_Hooks.afterLaunch();
     if (m_Options.bot && !m_Session)
@@ -120,16 +139,37 @@ int GameRun::prepare(bool windowed)
             bot::BotOptions{static_cast<std::uint64_t>(m_Options.botSeed), m_Options.playMode == 1 ? 1 : 2});
 
     const float frame = frameSeconds();
+    // The moment a screenshot or a scene dump is taken at.
+    const bool hasMoment = !m_Options.screenshotFile.empty() || !m_Options.dumpSceneFile.empty();
     if (m_Session)
         m_EndFrame = m_Session->endFrame;
     else if (m_Options.seconds)
         m_EndFrame = FramesIn(*m_Options.seconds, frame);
     else if (m_Options.headless)
-        m_EndFrame = FramesIn(m_Options.screenshotFile.empty() ? kDefaultHeadlessSeconds
-                                                                : m_Options.screenshotAt.value_or(0.0),
-                              frame);
-    if (!m_Options.screenshotFile.empty())
+        m_EndFrame = FramesIn(hasMoment ? m_Options.screenshotAt.value_or(0.0) : kDefaultHeadlessSeconds, frame);
+    if (hasMoment)
         m_ScreenshotFrame = FramesIn(m_Options.screenshotAt.value_or(0.0), frame);
+    return 0;
+}
+
+int GameRun::prepareOutputs()
+{
+    if (!m_Options.dumpSceneFile.empty()) {
+        m_SceneDump.open(m_Options.dumpSceneFile, std::ios::binary | std::ios::trunc);
+        if (!m_SceneDump) {
+            m_Err << "zestora: cannot write '" << m_Options.dumpSceneFile << "': " << std::strerror(errno) << "\n";
+            return 1;
+        }
+    }
+    std::string error;
+    if (!m_Options.hostLogFile.empty() && !m_HostLogFile.open(m_Options.hostLogFile, error)) {
+        m_Err << "zestora: " << error << "\n";
+        return 1;
+    }
+    if (!m_Options.soundLogFile.empty() && !m_SoundLogFile.open(m_Options.soundLogFile, error)) {
+        m_Err << "zestora: " << error << "\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -296,6 +336,8 @@ void GameRun::step()
     if (m_Host)
         m_Host->update();
     takeScreenshotIfDue();
+    m_HostLogFile.flush();
+    m_SoundLogFile.flush();
 }
 
 bool GameRun::done() const
@@ -317,11 +359,25 @@ void GameRun::takeScreenshotIfDue()
     if (!m_ScreenshotFrame || m_ScreenshotTaken || frames() != *m_ScreenshotFrame)
         return;
     m_ScreenshotTaken = true;
+    if (m_SceneDump.is_open())
+        writeSceneDump();
+    if (m_Options.screenshotFile.empty())
+        return;
     const zen::Size size = zen::Director::instance().getWinSize();
     std::string error;
     const Picture picture = RenderScenePicture(int(size.width), int(size.height), error);
     if (!error.empty() || !WritePng(m_Options.screenshotFile, picture, error)) {
         m_Err << "zestora: " << error << "\n";
+        m_Failure = 1;
+    }
+}
+
+void GameRun::writeSceneDump()
+{
+    m_SceneDump << zen::dumpSceneJson();
+    m_SceneDump.close();
+    if (!m_SceneDump) {
+        m_Err << "zestora: cannot write the scene dump to '" << m_Options.dumpSceneFile << "'\n";
         m_Failure = 1;
     }
 }
@@ -352,7 +408,8 @@ int GameRun::finish()
         return m_Failure;
     m_Finished = true;
     if (m_ScreenshotFrame && !m_ScreenshotTaken && !m_Failure) {
-        m_Err << "zestora: the run ended before the screenshot's time (--at)\n";
+        m_Err << "zestora: the run ended before the time of the "
+              << (m_Options.screenshotFile.empty() ? "scene dump" : "screenshot") << " (--at)\n";
         m_Failure = 1;
     }
     m_Recorder.finish(frames());
@@ -369,9 +426,17 @@ void GameRun::tearDown()
     zen::Director::instance().reset();
     zen::TextureCache::instance().removeAllTextures();
     m_App.reset(); // ends the audio
+    if (m_SoundLog)
+        SoundLog::uninstall();
     zen::AudioPlayer::setInstance(nullptr);
+    m_SoundLog = nullptr;
     HostBridge::setBackend(nullptr);
     m_Host = nullptr;
+    if (m_HostLog)
+        HostBridge::setObserver(nullptr);
+    m_HostLog.reset();
+    m_HostLogFile.flush();
+    m_SoundLogFile.flush();
     zen::SettingsStore::instance().close();
     if (!m_TempDataDir.empty()) {
         std::error_code ignored;

@@ -3,8 +3,9 @@
 // Sets the run up (content and data folders, the settings store, the desktop host on
 // game time, the audio back end, the application), feeds it input (live, and recorded
 // as it arrives, or replayed from a session at the frames it was recorded at), steps
-// it one fixed frame at a time, takes the screenshot when its frame comes, and ends it
-// with the summary line. The headless loop lives here; the window's loop (GameWindow)
+// it one fixed frame at a time, takes the screenshot and the scene dump when their
+// frame comes, writes the host and sound logs as it goes, and ends it with the summary
+// line. The headless loop lives here; the window's loop (GameWindow)
 // drives the same operations, so both reach the same state from the same input.
 //
 // Order within a frame, the same in every mode: the input for frame N reaches the game
@@ -15,11 +16,13 @@
 #include "bot/BotPlayer.h"
 #include "bot/PlayWatcher.h"
 #include "desktop/Options.h"
+#include "desktop/RunLogs.h"
 #include "desktop/Session.h"
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,20 +74,24 @@ public:
     void deliverDue();
     // Whether the game can step now (not in the background).
     bool canStep() const;
-    // Steps one frame: the game, then the host's simulation; then the screenshot when
-    // its frame has come.
+    // Steps one frame: the game, then the host's simulation; then the screenshot and
+    // the scene dump when their frame has come.
     void step();
     // True once the run should end: its last frame reached with its input delivered,
     // the host asked to exit, or a replay that cannot go on.
     bool done() const;
     void requestQuit() { m_QuitRequested = true; }
-    // Takes the screenshot if the current frame is its frame (call before stepping too,
-    // for a picture at time 0).
+    // Takes the screenshot and writes the scene dump if the current frame is their
+    // frame (call before stepping too, for the moment at time 0).
     void takeScreenshotIfDue();
 
 private:
     int prepareFolders();
     int prepareSession();
+    // Opens the files the run will write as it goes, before anything runs: one that
+    // cannot be written ends the run before it starts.
+    int prepareOutputs();
+    void writeSceneDump();
     void apply(const InputEvent& event);
     void letBotPlay();
     bool hasDueEvents() const;
@@ -107,7 +114,14 @@ private:
     bot::PlayWatcher m_Watcher;             // counts play for the summary in every run
     DesktopHost* m_Host = nullptr;        // owned by the host bridge
     std::optional<std::uint64_t> m_EndFrame;
-    std::optional<std::uint64_t> m_ScreenshotFrame;
+    // Declared before what writes to them, so they outlive it.
+    std::ofstream m_SceneDump;
+    JsonLinesFile m_HostLogFile;
+    JsonLinesFile m_SoundLogFile;
+    std::unique_ptr<HostLog> m_HostLog;
+    SoundLog* m_SoundLog = nullptr; // owned by the audio player's slot
+
+    std::optional<std::uint64_t> m_ScreenshotFrame; // the moment of --at
     bool m_ScreenshotTaken = false;
     bool m_QuitRequested = false;
     int m_Failure = 0;

@@ -13,6 +13,8 @@ namespace {
 // Longer runs than this would overflow the frame counter's arithmetic long before
 // anyone waited for them.
 constexpr double kMaxSeconds = 1.0e9;
+// Scores are ints in the game and its stored records.
+constexpr long long kMaxScore = 2147483647;
 
 using Apply = std::string (*)(Options&, std::string_view value);
 
@@ -92,6 +94,15 @@ std::string ParseIntegerInto(std::string_view text, int& out, long long low, lon
     return {};
 }
 
+std::string ParseIntegerInto(std::string_view text, std::optional<int>& out, long long low, long long high)
+{
+    int value = 0;
+    std::string error = ParseIntegerInto(text, value, low, high);
+    if (error.empty())
+        out = value;
+    return error;
+}
+
 std::string NeedsText(std::string_view text, std::string& out)
 {
     if (text.empty())
@@ -113,8 +124,14 @@ const std::array kOptions{
                false, false, [](Options& o, std::string_view v) { return ParseSeconds(v, o.seconds); }},
     OptionSpec{"screenshot", "FILE", "write the frame at --at seconds to FILE as PNG", false, true,
                [](Options& o, std::string_view v) { return NeedsText(v, o.screenshotFile); }},
-    OptionSpec{"at", "SECONDS", "simulated time of the screenshot (default 0)", false, true,
+    OptionSpec{"at", "SECONDS", "simulated time of the screenshot and the scene dump (default 0)", false, true,
                [](Options& o, std::string_view v) { return ParseSeconds(v, o.screenshotAt); }},
+    OptionSpec{"dump-scene", "FILE", "write the scene at --at seconds to FILE as JSON", false, true,
+               [](Options& o, std::string_view v) { return NeedsText(v, o.dumpSceneFile); }},
+    OptionSpec{"host-log", "FILE", "write every host call and callback to FILE, one JSON line each", false, true,
+               [](Options& o, std::string_view v) { return NeedsText(v, o.hostLogFile); }},
+    OptionSpec{"sound-log", "FILE", "write every sound request to FILE, one JSON line each", false, true,
+               [](Options& o, std::string_view v) { return NeedsText(v, o.soundLogFile); }},
     OptionSpec{"record", "FILE", "write every input event and what shapes the run to FILE", false, true,
                [](Options& o, std::string_view v) { return NeedsText(v, o.recordFile); }},
     OptionSpec{"replay", "FILE", "play a recorded session back (with --headless: as fast as possible)", false,
@@ -135,14 +152,18 @@ const std::array kOptions{
                [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playMode, 1, 2); }},
     OptionSpec{"level", "L", "with --play --mode 2: the level (1 to 999; 1001 and above a bonus stage)", true,
                false, [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playLevel, 1, 1000000); }},
+    OptionSpec{"lives", "N", "with --play --mode 2: lives at the start (1 to 3, default 3)", true, false,
+               [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playLives, 1, 3); }},
+    OptionSpec{"total-score", "T", "with --play --mode 2: total score at the start (default 0)", true, false,
+               [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playTotalScore, 0, kMaxScore); }},
+    OptionSpec{"score", "S", "with --play --mode 1: score at the start (default 0)", true, false,
+               [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playScore, 0, kMaxScore); }},
     OptionSpec{"bot", "", "let the built-in player play (from the main menu: the mode of --mode, default 2)",
                false, false, [](Options& o, std::string_view) { o.bot = true; return std::string(); }},
     OptionSpec{"bot-seed", "N", "seed of the built-in player's own choices (default 1)", false, false,
                [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.botSeed, 0, 2147483647); }},
     OptionSpec{"end-after-levels", "N", "end the run once N levels have ended", false, false,
                [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.endAfterLevels, 1, 1000000); }},
-    OptionSpec{"lives", "N", "with --play --mode 2: lives at the start, 1 to 3 (default 3)", true, false,
-               [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playLives, 1, 3); }},
     OptionSpec{"video-ready", "yes|no", "a rewarded video is ready to play (default yes)", true, false,
                [](Options& o, std::string_view v) { return ParseSwitch(v, o.host.videoReady); }},
     OptionSpec{"gift-ready", "yes|no", "a gift video is ready to play (default yes)", true, false,
@@ -193,14 +214,18 @@ std::string CheckCombination(const Options& options, const std::vector<const Opt
         return "--mode and --level need --play (--mode also goes with --bot)";
     if (isGiven("bot-seed") && !options.bot)
         return "--bot-seed needs --bot";
-    if (isGiven("level") && options.playMode != 2)
-        return "--level needs --mode 2";
-    if (isGiven("lives") && (!options.play || options.playMode != 2))
-        return "--lives needs --play --mode 2";
+    if (!options.play && (isGiven("lives") || isGiven("total-score") || isGiven("score")))
+        return "--lives, --total-score and --score need --play";
+    for (const char* name : {"level", "lives", "total-score"}) {
+        if (isGiven(name) && options.playMode != 2)
+            return "--" + std::string(name) + " needs --mode 2";
+    }
+    if (isGiven("score") && options.playMode != 1)
+        return "--score needs --mode 1";
     if (!options.recordFile.empty() && !options.replayFile.empty())
         return "--record and --replay cannot be used together";
-    if (options.screenshotAt && options.screenshotFile.empty())
-        return "--at needs --screenshot";
+    if (options.screenshotAt && options.screenshotFile.empty() && options.dumpSceneFile.empty())
+        return "--at needs --screenshot or --dump-scene";
     if (options.screenshotAt && options.seconds && *options.screenshotAt > *options.seconds)
         return "--at is after the end of the run (--seconds)";
     if (!options.replayFile.empty()) {

@@ -30,7 +30,12 @@ struct Options {
     // Simulated seconds to run; headless without it: up to the screenshot, else 10 s.
     std::optional<double> seconds;
     std::string screenshotFile;
+    // The moment (simulated seconds) of the screenshot and of the scene dump.
     std::optional<double> screenshotAt;
+    // Looking inside the run: the scene at --at, every host call, every sound.
+    std::string dumpSceneFile;
+    std::string hostLogFile;
+    std::string soundLogFile;
     std::string recordFile;
     std::string replayFile;
     std::string dataDir;
@@ -40,7 +45,11 @@ struct Options {
     bool play = false;
     int playMode = 0;
     int playLevel = 1;
-    int playLives = 3;
+    // The state the play scene starts from: lives and total score (mode 2), score
+    // (mode 1); unset: a fresh game's.
+    std::optional<int> playLives;
+    std::optional<int> playTotalScore;
+    std::optional<int> playScore;
     // --bot: the built-in player makes the touches, with choices of its own seed.
     bool bot = false;
     int botSeed = 1;

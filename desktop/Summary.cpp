@@ -2,6 +2,10 @@
 
 #include "core/GameGlobalMgr.h"
 #include "engine/director/Director.h"
+#include "engine/node/Scene.h"
+#include "engine/stage/SceneDump.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cinttypes>
 #include <cstdio>
@@ -22,6 +26,11 @@ RunSummary ReadSummary(const bot::PlayCounts& play, double wallSeconds)
     summary.mode1Record = global->GetModeRecordScore(1);
     summary.mode2Record = global->GetModeRecordScore(2);
     summary.topLevel = global->GetTopLevel();
+    if (const zen::Scene* scene = zen::shownScene()) {
+        if (const zen::Node* layer = zen::firstChildLayer(*scene))
+            summary.scene = layer->typeName();
+    }
+    summary.inTransition = director.isInTransition();
     summary.play = play;
     summary.wallSeconds = wallSeconds;
     return summary;
@@ -29,16 +38,21 @@ RunSummary ReadSummary(const bot::PlayCounts& play, double wallSeconds)
 
 std::string FormatSummary(const RunSummary& s)
 {
-    char line[512];
-    std::snprintf(line, sizeof line,
+    char head[512];
+    std::snprintf(head, sizeof head,
                   "{\"sim_seconds\":%.3f,\"frames\":%" PRIu64 ",\"mode\":%d,\"level\":%d,\"lives\":%d,"
                   "\"total_score\":%d,\"mode1_record\":%d,\"mode2_record\":%d,\"top_level\":%d,"
                   "\"levels_played\":%d,\"levels_won\":%d,\"max_level\":%d,\"knives_thrown\":%d,"
-                  "\"fruits_cut\":%d,\"wall_seconds\":%.3f}",
+                  "\"fruits_cut\":%d,",
                   s.simSeconds, s.frames, s.mode, s.level, s.lives, s.totalScore, s.mode1Record, s.mode2Record,
                   s.topLevel, s.play.levelsPlayed, s.play.levelsWon, s.play.maxLevel, s.play.knivesThrown,
-                  s.play.fruitsCut, s.wallSeconds);
-    return line;
+                  s.play.fruitsCut);
+    // A type name is the code's own, but it is quoted as JSON all the same.
+    const std::string scene = s.scene.empty() ? "null" : nlohmann::json(s.scene).dump();
+    char tail[64];
+    std::snprintf(tail, sizeof tail, ",\"wall_seconds\":%.3f}", s.wallSeconds);
+    return head + std::string("\"scene\":") + scene + ",\"in_transition\":" + (s.inTransition ? "true" : "false") +
+           tail;
 }
 
 } // namespace desktop

@@ -21,10 +21,14 @@ struct RunSummary {
     int mode2Record = 0;
     int topLevel = 0;
     bot::PlayCounts play;
+    // The type of the shown scene's first child layer; "" when it has none.
+    std::string scene;
+    bool inTransition = false;
     double wallSeconds = 0.0;
 };
 
-// Reads the director's clock and the global game state, with what was seen in play.
+// Reads the director's clock and scene and the global game state, with what was seen
+// in play.
 RunSummary ReadSummary(const bot::PlayCounts& play, double wallSeconds);
 std::string FormatSummary(const RunSummary& summary);
 

@@ -32,10 +32,18 @@ void PlayNumLayer::UpdateScore(int score)
     if (!m_ScoreLabel) {
         return;
     }
+    ShowScore(score);
+    RunHudPulse(m_ScoreLabel, 1.5f, 0.5f, 1.0f, 0.5f);
+}
+
+void PlayNumLayer::ShowScore(int score)
+{
+    if (!m_ScoreLabel) {
+        return;
+    }
     char text[kHudTextSize];
     std::sprintf(text, "%d", score);
     m_ScoreLabel->setString(text);
-    RunHudPulse(m_ScoreLabel, 1.5f, 0.5f, 1.0f, 0.5f);
 }
 
 void PlayNumLayer::UpdateNeedCut(int num)

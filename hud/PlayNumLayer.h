@@ -25,6 +25,9 @@ public:
 
     void UpdateKnifeNum(int num);
     void UpdateScore(int score);
+    // The score counter shows the score at once, without the pulse of a new score
+    // (a run set up to start from a score).
+    void ShowScore(int score);
     // For target types 1 and 2: the number still needed before this cut;
     // in a bonus stage: the cuts so far.
     void UpdateNeedCut(int num);

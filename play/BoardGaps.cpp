@@ -1,12 +1,12 @@
-// The boards of the play layer, made in one place so that play/ headers need not
-// know the boards. GAP: the mode choice scene is still to be written; see
-// BoardGaps.h for what the play layer does meanwhile.
+// The boards of the play layer and the way back to the mode choice, made in one place
+// so that play/ headers need not know the boards or the menus.
 #include "play/BoardGaps.h"
 
 #include "boards/BeginLevelLayer.h"
 #include "boards/PlaySuspendLayer.h"
 #include "boards/TargetShowLayer.h"
 #include "boards/WatchAdLayer.h"
+#include "menus/ModeChooseLayer.h"
 
 zen::Layer* CreateBeginLevelLayer()
 {
@@ -25,7 +25,4 @@ zen::Layer* CreateWatchAdLayer()
     return WatchAdLayer::create();
 }
 
-zen::Scene* CreateModeChooseScene()
-{
-    return nullptr; // GAP: ModeChooseLayer::scene()
-}
+zen::Scene* CreateModeChooseScene() { return ModeChooseLayer::scene(); }

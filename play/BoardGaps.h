@@ -1,7 +1,7 @@
 // The boards the play layer brings in over itself, made in one place.
 //
-// GAP: the mode choice scene is not written yet. Until it lands, its function below
-// answers null and the play layer carries on without it.
+// Each function makes its board (or scene) anew; null only when its creation fails,
+// and the play layer then carries on without it (see each caller).
 #pragma once
 
 namespace zen {

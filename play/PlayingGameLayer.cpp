@@ -274,6 +274,14 @@ void PlayingGameLayer::StartPlayGame()
 
 // --- Pause and Back -----------------------------------------------------------------
 
+void PlayingGameLayer::StartWithScore(int score)
+{
+    m_CurrentScore = score;
+    GameGlobalMgr::instance()->SetTotalScore(score);
+    if (m_PlayNumLayer)
+        m_PlayNumLayer->ShowScore(score);
+}
+
 void PlayingGameLayer::PlayPauseLayerCall(zen::Ref*)
 {
     // One board in front at a time: no pause over another board, nor over itself.

@@ -64,6 +64,9 @@ public:
     void ShowTargetLayer(float dt);
     void StartPlayGame();
     void PlayPauseLayerCall(zen::Ref* sender);
+    // Mode 1 as a player who has already scored would have it: the layer's score, the
+    // total and the HUD's counter all show it. For starting a run at a moment.
+    void StartWithScore(int score);
 
     // --- Fruit production and flight patterns ------------------------------------
     void ProduceFruitsSchedule(float dt);

@@ -11,11 +11,8 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target zestora
 binary="$top/build/release/desktop/zestora"
 
-# The menus are not written yet: without arguments, start straight in the long scored
-# game. `scripts/play.sh --play --mode 2 --level 5` starts a level instead.
-if (($# == 0)); then
-  set -- --play --mode 1
-fi
+# Without arguments the game opens on its main menu, as on the phone.
+# `scripts/play.sh --play --mode 2 --level 5` starts straight in a level instead.
 
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
   exec "$binary" "$@"

@@ -4,6 +4,7 @@
 #include "core/GameGlobalMgr.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -13,6 +14,9 @@ std::unique_ptr<HostBackend>& InstalledBackend()
     static std::unique_ptr<HostBackend> backend;
     return backend;
 }
+
+// Atomic: the host's callback may read it on the host's own thread.
+std::atomic<HostObserver*> g_Observer{nullptr};
 
 void CallVoid(std::string_view method, std::string_view signature, std::initializer_list<int> args = {})
 {
@@ -48,13 +52,20 @@ HostBackend* HostBridge::backend()
     return InstalledBackend().get();
 }
 
+HostObserver* HostBridge::setObserver(HostObserver* observer)
+{
+    return g_Observer.exchange(observer);
+}
+
 std::optional<int> HostBridge::call(std::string_view method, std::string_view signature,
                                     std::initializer_list<int> args)
 {
+    const std::span<const int> values(args.begin(), args.size());
     HostBackend* host = backend();
-    if (!host)
-        return std::nullopt;
-    return host->callStatic(method, signature, std::span<const int>(args.begin(), args.size()));
+    const std::optional<int> answer = host ? host->callStatic(method, signature, values) : std::nullopt;
+    if (HostObserver* observer = g_Observer.load(std::memory_order_acquire))
+        observer->onHostCall(method, signature, values, answer);
+    return answer;
 }
 
 void HostBridge::GoogleUploadLB(int score, int board) { CallVoid("GoogleUploadLB", "(II)V", {score, board}); }
@@ -80,6 +91,8 @@ void HostBridge::GoogleHideNative() { CallVoid("GoogleHideNative", "()V"); }
 
 void HostBridge::onGameCall(int type, int value)
 {
+    if (HostObserver* observer = g_Observer.load(std::memory_order_acquire))
+        observer->onHostCallback(type, value);
     GameGlobalMgr* global = GameGlobalMgr::instance();
     if (type == 0)
         global->setGoogleSigin(value);

@@ -1,7 +1,8 @@
 // The game's calls to its host application and the host's one callback into the game.
 //
 // One back end is installed process-wide (setBackend); with none, every call is
-// skipped, as it is when the host lacks the operation. A skipped call that returns
+// skipped, as it is when the host lacks the operation. An observer (setObserver) may
+// watch every call and callback, to log a run; with none, watching costs one load. A skipped call that returns
 // an int gives the answer the game must act on: 1 for GetVideoADStatus (a revive
 // stays available when the host cannot be asked), 0 for every other one. Calls are
 // made on the main thread only; onGameCall may arrive on any thread.
@@ -14,6 +15,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 // Java class (slash form, as FindClass takes it) whose static methods are the host.
@@ -51,11 +53,27 @@ inline constexpr std::array<HostOperation, 19> kHostOperations{{
 // parameter of the signature: what a host that declares exactly these answers.
 bool IsHostOperation(std::string_view name, std::string_view signature, std::size_t argCount);
 
+// Sees every host operation the game calls and every callback the host delivers, in
+// the order they happen.
+class HostObserver {
+public:
+    virtual ~HostObserver() = default;
+    // After the call; answer is nullopt when it was skipped (no host, or the host
+    // lacks the operation), else what the host returned (0 for a "V" operation).
+    virtual void onHostCall(std::string_view method, std::string_view signature, std::span<const int> args,
+                            std::optional<int> answer) = 0;
+    // Before the game stores the values; on the thread the callback arrives on.
+    virtual void onHostCallback(int type, int value) = 0;
+};
+
 class HostBridge {
 public:
     // Installs the back end (null: no host, every call skipped); returns the old one.
     static std::unique_ptr<HostBackend> setBackend(std::unique_ptr<HostBackend> backend);
     static HostBackend* backend();
+    // Installs the observer (null: none), which must outlive its installation;
+    // returns the old one. Install it before the host may call back.
+    static HostObserver* setObserver(HostObserver* observer);
 
     // Generic call; nullopt when it was skipped.
     static std::optional<int> call(std::string_view method, std::string_view signature,

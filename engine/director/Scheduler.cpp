@@ -19,6 +19,20 @@ const Scheduler::Timer* Scheduler::find(const Node* target, const std::string& k
     return const_cast<Scheduler*>(this)->find(target, key);
 }
 
+std::vector<std::string> Scheduler::timerKeys(const Node* target) const
+{
+    std::vector<std::string> keys;
+    if (target->timerCount() == 0) {
+        return keys;
+    }
+    for (const Timer& timer : m_Timers) {
+        if (!timer.dead && timer.target == target) {
+            keys.push_back(timer.key);
+        }
+    }
+    return keys;
+}
+
 void Scheduler::schedule(Node* target, std::function<void(float)> callback, float interval,
                          const std::string& key, TimerOptions options)
 {

@@ -22,6 +22,8 @@ public:
     void unschedule(Node* target, const std::string& key);
     void unscheduleAllForTarget(Node* target);
     bool isScheduled(const Node* target, const std::string& key) const;
+    // The keys of the target's live timers, in the order they were first scheduled.
+    std::vector<std::string> timerKeys(const Node* target) const;
 
     void update(double dt);
     // Drops every timer (used when the director is reset).

@@ -2,6 +2,7 @@
 #include "engine/node/Armature.h"
 
 #include "engine/node/ArmatureDataManager.h"
+#include "engine/node/NodeDescription.h"
 #include "engine/render/Renderer.h"
 
 #include <cmath>
@@ -90,6 +91,12 @@ bool Armature::init(const std::string& name)
     m_Frame = m_Data->movements.front().frames.front().get();
     setContentSize(m_Frame->getOriginalSize());
     return true;
+}
+
+void Armature::describe(NodeDescription& out) const
+{
+    Node::describe(out);
+    out.setText("image", m_Frame ? m_Frame->getName() : std::string());
 }
 
 void Armature::onEnter()

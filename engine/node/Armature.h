@@ -69,6 +69,8 @@ public:
     void onEnter() override;
     void update(float dt) override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
+    // Adds the name of the frame shown.
+    void describe(NodeDescription& out) const override;
 
 private:
     friend class ArmatureAnimation;

@@ -1,6 +1,7 @@
 // Label layout and drawing.
 #include "engine/node/Label.h"
 
+#include "engine/node/NodeDescription.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/BitmapFont.h"
 
@@ -15,9 +16,17 @@ bool Label::init(const std::string& fntFile, const std::string& text)
         return false;
     }
     setAnchorPoint({0.5f, 0.5f});
+    m_FontFile = fntFile;
     m_Text = text;
     layout();
     return true;
+}
+
+void Label::describe(NodeDescription& out) const
+{
+    Node::describe(out);
+    out.setText("text", m_Text);
+    out.setText("font", m_FontFile);
 }
 
 float Label::getLineHeight() const { return m_Font ? float(m_Font->getLineHeight()) : 0.0f; }

@@ -32,8 +32,11 @@ public:
     void setString(const std::string& text);
     const std::string& getString() const { return m_Text; }
     float getLineHeight() const;
+    // The font file as the label was made with it.
+    const std::string& getFontFile() const { return m_FontFile; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
+    void describe(NodeDescription& out) const override;
 
 private:
     struct PlacedGlyph {
@@ -44,6 +47,7 @@ private:
     void layout();
 
     std::shared_ptr<const BitmapFont> m_Font;
+    std::string m_FontFile;
     std::string m_Text;
     std::vector<PlacedGlyph> m_Glyphs;
 };

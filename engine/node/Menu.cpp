@@ -1,6 +1,7 @@
 #include "engine/node/Menu.h"
 
 #include "engine/director/Director.h"
+#include "engine/node/NodeDescription.h"
 #include "engine/node/Sprite.h"
 
 #include <algorithm>
@@ -23,6 +24,12 @@ void MenuItem::activate()
         m_Callback(this);
         release();
     }
+}
+
+void MenuItem::describe(NodeDescription& out) const
+{
+    Node::describe(out);
+    out.setBool("enabled", m_Enabled);
 }
 
 Rect MenuItem::getWorldRect() const
@@ -77,6 +84,19 @@ void MenuItemSprite::updateLook()
     }
 }
 
+void MenuItemSprite::describe(NodeDescription& out) const
+{
+    MenuItem::describe(out);
+    for (Node* look : {m_Normal, m_Pressed, m_Disabled}) {
+        if (look && look->isVisible()) {
+            if (auto* sprite = dynamic_cast<const Sprite*>(look)) {
+                out.setText("image", sprite->getImageName());
+            }
+            return;
+        }
+    }
+}
+
 void MenuItemSprite::setEnabled(bool enabled)
 {
     MenuItem::setEnabled(enabled);
@@ -126,6 +146,12 @@ Menu::~Menu()
     if (m_Listener) {
         m_Listener->release();
     }
+}
+
+void Menu::describe(NodeDescription& out) const
+{
+    Layer::describe(out);
+    out.setBool("enabled", m_Enabled);
 }
 
 void Menu::onEnter()

@@ -33,6 +33,7 @@ public:
     void setCallback(Callback callback) { m_Callback = std::move(callback); }
     // The item's rectangle in world space.
     Rect getWorldRect() const;
+    void describe(NodeDescription& out) const override;
 
 private:
     Callback m_Callback;
@@ -58,6 +59,8 @@ public:
     Node* getNormalImage() const { return m_Normal; }
     Node* getSelectedImage() const { return m_Pressed; }
     Node* getDisabledImage() const { return m_Disabled; }
+    // Adds the image of the look shown, when that look is a sprite.
+    void describe(NodeDescription& out) const override;
 
 protected:
     void updateLook();
@@ -106,6 +109,7 @@ public:
     void setEnabled(bool enabled) { m_Enabled = enabled; }
     bool isEnabled() const { return m_Enabled; }
     void onEnter() override;
+    void describe(NodeDescription& out) const override;
     void onExit() override;
 
 private:

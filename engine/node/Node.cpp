@@ -2,6 +2,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/director/Director.h"
+#include "engine/node/NodeDescription.h"
 
 #include <algorithm>
 #include <cmath>
@@ -328,6 +329,32 @@ void Node::scheduleUpdate()
 }
 
 void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
+
+// --- Inspection --------------------------------------------------------------------------
+
+void Node::describe(NodeDescription& out) const
+{
+    out.setText("type", typeName());
+    out.setInt("tag", m_Tag);
+    out.setInt("z", m_LocalZOrder);
+    out.setNumber("x", m_Position.x);
+    out.setNumber("y", m_Position.y);
+    const Vec2 world = convertToWorldSpace(getAnchorPointInPoints());
+    out.setNumber("world_x", world.x);
+    out.setNumber("world_y", world.y);
+    out.setNumbers("anchor", {m_AnchorPoint.x, m_AnchorPoint.y});
+    out.setNumbers("size", {m_ContentSize.width, m_ContentSize.height});
+    out.setNumber("scale_x", m_ScaleX);
+    out.setNumber("scale_y", m_ScaleY);
+    out.setNumber("rotation", m_Rotation);
+    out.setInt("opacity", m_Opacity);
+    out.setBool("visible", m_Visible);
+    out.setInt("running_actions", static_cast<long long>(getNumberOfRunningActions()));
+    std::vector<std::string> timers = Director::instance().getScheduler().timerKeys(this);
+    // The per-frame update is a timer like the others, under a name people know.
+    std::replace(timers.begin(), timers.end(), kUpdateKey, std::string("update"));
+    out.setTexts("timers", std::move(timers));
+}
 
 void Node::pause() { m_Paused = true; }
 void Node::resume() { m_Paused = false; }

@@ -19,6 +19,7 @@
 namespace zen {
 
 class Action;
+class NodeDescription;
 class Renderer;
 
 constexpr int kInvalidTag = -1;
@@ -172,8 +173,14 @@ public:
     std::vector<Action*>& actionsForManager() { return m_Actions; }
     bool& inActionListFlag() { return m_InActionList; }
     unsigned& timerCountForScheduler() { return m_TimerCount; }
-    // A short type name for tree dumps.
+    unsigned timerCount() const { return m_TimerCount; }
+    // The class's name as the code names it, for tree dumps.
     virtual const char* typeName() const { return "Node"; }
+    // What the node says about itself when a run is inspected: its type, tag, z-order,
+    // geometry, look, running actions and timer names. A class with more to show
+    // overrides this, calls its base first and adds its own fields. Only a dump calls
+    // it, so it costs a running game nothing.
+    virtual void describe(NodeDescription& out) const;
 
 protected:
     ~Node() override;

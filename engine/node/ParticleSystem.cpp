@@ -1,6 +1,7 @@
 // Particle emission, motion and drawing.
 #include "engine/node/ParticleSystem.h"
 
+#include "engine/node/NodeDescription.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/ContentPath.h"
 #include "engine/resources/SpriteFrame.h"
@@ -71,6 +72,12 @@ void ParticleSystem::resetSystem()
     m_Elapsed = 0.0;
     m_EmitCounter = 0.0;
     m_Particles.clear();
+}
+
+void ParticleSystem::describe(NodeDescription& out) const
+{
+    Node::describe(out);
+    out.setInt("particles", static_cast<long long>(m_Particles.size()));
 }
 
 void ParticleSystem::onEnter()

@@ -62,6 +62,8 @@ public:
     void onEnter() override;
     void update(float dt) override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
+    // Adds the number of live particles.
+    void describe(NodeDescription& out) const override;
 
 private:
     struct Particle {

@@ -1,5 +1,6 @@
 #include "engine/node/Sprite.h"
 
+#include "engine/node/NodeDescription.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/SpriteFrame.h"
@@ -14,7 +15,14 @@ bool Sprite::init()
     return true;
 }
 
-bool Sprite::init(const std::string& imageFile) { return init(TextureCache::instance().addImage(imageFile)); }
+bool Sprite::init(const std::string& imageFile)
+{
+    if (!init(TextureCache::instance().addImage(imageFile))) {
+        return false;
+    }
+    m_ImageFile = imageFile;
+    return true;
+}
 
 bool Sprite::init(Texture2D* texture)
 {
@@ -73,6 +81,7 @@ void Sprite::setTexture(Texture2D* texture, const Rect& textureRect, bool rotate
     }
     m_Texture = texture;
     m_Frame.reset();
+    m_ImageFile.clear();
     m_TextureRect = textureRect;
     m_Rotated = rotated;
     m_ImageOffset = {};
@@ -83,6 +92,29 @@ void Sprite::setTexture(Texture2D* texture)
 {
     Rect whole = texture ? Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh())) : Rect();
     setTexture(texture, whole, false);
+}
+
+std::string Sprite::getImageName() const
+{
+    if (m_Frame && !m_Frame->getName().empty()) {
+        return m_Frame->getName();
+    }
+    if (!m_ImageFile.empty()) {
+        return m_ImageFile;
+    }
+    if (!m_Texture) {
+        return {};
+    }
+    // The cache names textures by full path, which differs from machine to machine.
+    const std::string& path = m_Texture->getName();
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void Sprite::describe(NodeDescription& out) const
+{
+    Node::describe(out);
+    out.setText("image", getImageName());
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity)

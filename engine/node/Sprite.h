@@ -52,10 +52,16 @@ public:
     bool isFlippedX() const { return m_FlippedX; }
     bool isFlippedY() const { return m_FlippedY; }
 
+    // What the sprite shows, as the game names it: the sprite frame's name, else the
+    // image file it was made from, else the file name of its texture ("" when empty).
+    std::string getImageName() const;
+
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
+    void describe(NodeDescription& out) const override;
 
 private:
     Texture2D* m_Texture = nullptr;
+    std::string m_ImageFile; // as given to init; cleared when the picture changes
     RefPtr<SpriteFrame> m_Frame;
     Rect m_TextureRect;
     bool m_Rotated = false;

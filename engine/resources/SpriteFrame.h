@@ -15,6 +15,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <array>
+#include <string>
 
 namespace zen {
 
@@ -33,6 +34,10 @@ public:
     bool isRotated() const { return m_Rotated; }
     Vec2 getOffset() const { return m_Offset; }
     const Size& getOriginalSize() const { return m_OriginalSize; }
+    // The name the atlas gives the frame ("" for a frame made in code); the frame
+    // cache sets it when it takes the frame in.
+    const std::string& getName() const { return m_Name; }
+    void setName(std::string name) { m_Name = std::move(name); }
     // Lower left corner of the trimmed picture inside the original rectangle (y up).
     Vec2 getTrimmedOrigin() const
     {
@@ -46,6 +51,7 @@ private:
     bool m_Rotated = false;
     Vec2 m_Offset;
     Size m_OriginalSize;
+    std::string m_Name;
 };
 
 // The texture pixel (origin top left) that each corner of a quad shows, for a quad

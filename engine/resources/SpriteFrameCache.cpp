@@ -148,6 +148,7 @@ bool SpriteFrameCache::load(const std::string& plist, const std::string* texture
         names.push_back(name);
     }
     for (std::size_t i = 0; i < made.size(); ++i) {
+        made[i]->setName(names[i]);
         m_Frames[names[i]] = Entry{made[i], fullPath};
     }
     m_Files.emplace(fullPath, std::move(names));
@@ -157,6 +158,10 @@ bool SpriteFrameCache::load(const std::string& plist, const std::string* texture
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name)
 {
     if (frame) {
+        // A frame known under several names shows the first it was given.
+        if (frame->getName().empty()) {
+            frame->setName(name);
+        }
         m_Frames[name] = Entry{RefPtr<SpriteFrame>(frame), std::string()};
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/resources/ParticleDescription.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/stage/SceneDump.h"
 #include "engine/storage/SettingsStore.h"
 
 #include <cmath>
@@ -280,14 +281,9 @@ void Stage::bringToForeground()
 
 // --- Looking ---------------------------------------------------------------------------
 
-Scene* Stage::scene() const
-{
-    Scene* running = Director::instance().getRunningScene();
-    if (auto* transition = dynamic_cast<TransitionScene*>(running)) {
-        return transition->getInScene();
-    }
-    return running;
-}
+Scene* Stage::scene() const { return shownScene(); }
+
+std::string Stage::dumpSceneJson() const { return zen::dumpSceneJson(); }
 
 Node* Stage::findByTagPath(std::initializer_list<int> tags) const
 {

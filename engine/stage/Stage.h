@@ -12,8 +12,8 @@
 // The game's test support installs what the engine cannot know (its host bridge)
 // through the set-up and tear-down hooks: set-up hooks run at boot, before the game
 // launches; tear-down hooks run when the stage goes, after the scene has ended, in
-// reverse order. Depends on the director, FileUtils, the settings store, the audio
-// player and the resource caches; knows nothing of the game.
+// reverse order. Depends on the director, the scene dump, FileUtils, the settings
+// store, the audio player and the resource caches; knows nothing of the game.
 #pragma once
 
 #include "engine/audio/AudioPlayer.h"
@@ -95,6 +95,9 @@ public:
     // The scene tree as indented text, one node a line.
     std::string dumpTree() const;
     static std::string dumpTree(const Node& root);
+    // The scene dump of the current moment as JSON, the document `--dump-scene`
+    // writes (see SceneDump.h).
+    std::string dumpSceneJson() const;
 
     RecordingAudio& audio() const { return *m_Audio; }
     // Files of the sound effects played so far, in order.

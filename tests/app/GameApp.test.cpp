@@ -36,7 +36,8 @@ TEST_F(GameAppTest, LaunchSetsUpViewStateSoundsClockAndFirstScene)
 
     EXPECT_EQ(GameGlobalMgr::instance()->GetModeLife(), 3);
     EXPECT_EQ(GameGlobalMgr::instance()->GetModeRecordScore(1), 120);
-    EXPECT_EQ(m_Env.host().madeCalls(), (std::vector<std::string>{"GoogleUploadLB"}));
+    // The report of the stored record, then the main menu asking about its icon.
+    EXPECT_EQ(m_Env.host().madeCalls(), (std::vector<std::string>{"GoogleUploadLB", "GoogleHasIcon"}));
 
     std::vector<std::string> preloaded;
     for (const auto& request : m_Env.audio().requests()) {

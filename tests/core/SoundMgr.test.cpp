@@ -52,6 +52,11 @@ TEST_P(SoundSwitches, GatePlayingOnly)
     GameGlobalMgr::instance()->setBgMusic(c.music);
     GameGlobalMgr::instance()->setEffectMusic(c.effects);
     CSoundMgr& sound = *CSoundMgr::instance();
+    // What a switch kept from the player is told to the hook, and only that.
+    std::vector<std::string> silenced;
+    sound.SetSilencedHook([&silenced](bool music, const char* file) {
+        silenced.push_back(std::string(music ? "music " : "effect ") + file);
+    });
 
     sound.PlayBgMusic("ZS_bgm_1.mp3", true);
     EXPECT_EQ(sound.IsPlayBackMusic(), c.music);
@@ -71,6 +76,14 @@ TEST_P(SoundSwitches, GatePlayingOnly)
     expected.push_back(Request(Op::StopMusic, "", true));
     expected.push_back(Request(Op::Preload, "ZS_hitIron.mp3", false));
     EXPECT_EQ(Describe(env.audio().requests()), expected);
+
+    std::vector<std::string> expectedSilenced;
+    if (!c.music)
+        expectedSilenced.push_back("music ZS_bgm_1.mp3");
+    if (!c.effects)
+        expectedSilenced.push_back("effect ZS_blade_1.mp3");
+    sound.SetSilencedHook({});
+    EXPECT_EQ(silenced, expectedSilenced);
 }
 
 INSTANTIATE_TEST_SUITE_P(CSoundMgr, SoundSwitches, testing::ValuesIn(kSwitchCases),

@@ -221,6 +221,22 @@ TEST_F(GameRunTest, TheHostsExitEndsTheRun)
     EXPECT_NE(out.str().find("\"frames\":30,"), std::string::npos) << out.str();
 }
 
+// The app's own first scene: the Back key on the main menu asks the host to close,
+// and the run ends there with its summary line and status 0.
+TEST_F(GameRunTest, TheBackKeyOnTheMainMenuEndsTheRun)
+{
+    RunHooks backSoon;
+    backSoon.afterLaunch = [] {
+        zen::Director::instance().getRunningScene()->scheduleOnce(
+            [](float) { zen::Director::instance().getEventDispatcher().keyReleased(zen::KeyCode::Back); }, 0.5f,
+            "back");
+    };
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunGame(headless(), backSoon, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("\"frames\":30,"), std::string::npos) << out.str();
+}
+
 TEST_F(GameRunTest, AHeadlessRunLastsTenSecondsUnlessToldOtherwise)
 {
     std::ostringstream out;

@@ -282,6 +282,29 @@ TEST_F(WindowTest, EscapeIsBackAndLosingFocusHoldsTheGame)
     }
 }
 
+// On the app's own main menu, Escape (the Back key) asks the host to close the app:
+// the window closes long before the guard time, with the summary line and status 0.
+TEST_F(WindowTest, EscapeOnTheMainMenuClosesTheWindow)
+{
+    std::uint64_t pressedAt = 0;
+    std::uint64_t lastLoop = 0;
+    RunHooks hooks;
+    hooks.eachLoop = [&](std::uint64_t frame, SDL_Window* window) {
+        lastLoop = frame;
+        if (pressedAt == 0 && frame >= 30) {
+            PushKey(window, SDL_KEYDOWN, SDLK_ESCAPE);
+            PushKey(window, SDL_KEYUP, SDLK_ESCAPE);
+            pressedAt = frame;
+        }
+    };
+    const int status = RunGame(windowed(), hooks, m_Out, m_Err);
+    GameGlobalMgr::instance()->ResetForTests();
+    EXPECT_EQ(status, 0) << m_Err.str();
+    ASSERT_NE(pressedAt, 0u);
+    EXPECT_EQ(lastLoop, pressedAt) << "the window kept running after the exit";
+    EXPECT_NE(summary().find("\"frames\":" + std::to_string(pressedAt) + ","), std::string::npos) << summary();
+}
+
 TEST_F(WindowTest, F11TogglesFullScreenAndTheViewFollows)
 {
     struct Look {
@@ -367,6 +390,51 @@ TEST_F(WindowTest, AWindowedRecordingReplaysToTheSameLineHeadlessAndWindowed)
               0)
         << m_Err.str();
     EXPECT_EQ(WithoutWallTime(summary()), WithoutWallTime(recorded));
+}
+
+// The dump and the logs of a windowed run are the bytes its headless replay writes:
+// the window's loop, its audio device and its drawing change nothing in them.
+TEST_F(WindowTest, AWindowedRunsDumpAndLogsAreThoseOfItsHeadlessReplay)
+{
+    const auto inspect = [this](Options o, const std::string& tag) {
+        o.dumpSceneFile = m_Work.file(tag + "-scene.json");
+        o.screenshotAt = 1.5;
+        o.hostLogFile = m_Work.file(tag + "-host.jsonl");
+        o.soundLogFile = m_Work.file(tag + "-sound.jsonl");
+        return o;
+    };
+    const auto outputs = [](const Options& o) {
+        return std::vector<std::string>{ReadText(o.dumpSceneFile), ReadText(o.hostLogFile), ReadText(o.soundLogFile)};
+    };
+    Options record = inspect(windowed(), "window");
+    record.recordFile = m_Work.file("session.jsonl");
+    record.play = true;
+    record.playMode = 1;
+    record.shaping = {{"play", ""}, {"mode", "1"}};
+    RunHooks hooks;
+    hooks.eachLoop = [](std::uint64_t frame, SDL_Window* window) {
+        if (frame == 40) {
+            PushButton(window, SDL_MOUSEBUTTONDOWN, WindowPoint(window, 110, 240));
+            PushButton(window, SDL_MOUSEBUTTONUP, WindowPoint(window, 110, 240));
+        }
+        if (frame >= 150)
+            PushQuit();
+    };
+    m_Out.str("");
+    ASSERT_EQ(RunGame(record, hooks, m_Out, m_Err), 0) << m_Err.str();
+    const std::string recorded = summary();
+    GameGlobalMgr::instance()->ResetForTests();
+
+    Options headless = inspect({}, "headless");
+    headless.headless = true;
+    headless.replayFile = record.recordFile;
+    m_Out.str("");
+    ASSERT_EQ(RunGame(headless, {}, m_Out, m_Err), 0) << m_Err.str();
+    EXPECT_EQ(WithoutWallTime(summary()), WithoutWallTime(recorded));
+    EXPECT_NE(recorded.find("\"scene\":\"PlayingGameLayer\""), std::string::npos) << recorded;
+    const auto windowOutputs = outputs(record);
+    EXPECT_FALSE(windowOutputs[0].empty());
+    EXPECT_EQ(outputs(headless), windowOutputs);
 }
 
 // --- Screenshots -----------------------------------------------------------------------

@@ -63,9 +63,20 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ModeThree", {"--play", "--mode", "3"}, "'3' is not a whole number from 1 to 2"},
         RefusedCase{"LevelInModeOne", {"--play", "--mode", "1", "--level", "4"}, "--level needs --mode 2"},
         RefusedCase{"LevelZero", {"--play", "--mode", "2", "--level", "0"}, "'0' is not a whole number"},
-        RefusedCase{"LivesFour", {"--play", "--mode", "2", "--lives", "4"}, "'4' is not a whole number from 1 to 3"},
-        RefusedCase{"LivesInModeOne", {"--play", "--mode", "1", "--lives", "2"}, "--lives needs --play --mode 2"},
-        RefusedCase{"PlayOnReplay", {"--replay", "a", "--play", "--mode", "1"}, "cannot be used with --replay"}),
+        RefusedCase{"PlayOnReplay", {"--replay", "a", "--play", "--mode", "1"}, "cannot be used with --replay"},
+        RefusedCase{"NoLives", {"--play", "--mode", "2", "--lives", "0"}, "'0' is not a whole number from 1 to 3"},
+        RefusedCase{"FourLives", {"--play", "--mode", "2", "--lives", "4"}, "'4' is not a whole number from 1 to 3"},
+        RefusedCase{"LivesInModeOne", {"--play", "--mode", "1", "--lives", "2"}, "--lives needs --mode 2"},
+        RefusedCase{"LivesWithoutPlay", {"--lives", "2"}, "need --play"},
+        RefusedCase{"NegativeTotal", {"--play", "--mode", "2", "--total-score", "-5"}, "'-5' is not a whole number"},
+        RefusedCase{"HugeTotal", {"--play", "--mode", "2", "--total-score", "3000000000"}, "'3000000000'"},
+        RefusedCase{"TotalInModeOne", {"--play", "--mode", "1", "--total-score", "5"}, "--total-score needs --mode 2"},
+        RefusedCase{"ScoreInModeTwo", {"--play", "--mode", "2", "--score", "5"}, "--score needs --mode 1"},
+        RefusedCase{"FractionalScore", {"--play", "--mode", "1", "--score", "2.5"}, "'2.5' is not a whole number"},
+        RefusedCase{"ScoreOnReplay", {"--replay", "a", "--play", "--mode", "1", "--score", "2"},
+                    "cannot be used with --replay"},
+        RefusedCase{"EmptyDumpFile", {"--dump-scene="}, "--dump-scene: needs a non-empty value"},
+        RefusedCase{"DumpAfterTheEnd", {"--seconds", "1", "--dump-scene", "a.json", "--at", "2"}, "after the end"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Options, ValuesComeEitherWayAndShapingOnesAreKeptForTheSession)
@@ -139,6 +150,36 @@ TEST(Options, ReplayMayStillBeWatchedHeadlessOrPhotographed)
     const auto parsed = Parse({"--replay", "s.jsonl", "--headless", "--screenshot", "a.png", "--at", "4"});
     EXPECT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.options.screenshotAt, 4.0);
+}
+
+TEST(Options, AReplayCanBeLookedInsideWithoutChangingIt)
+{
+    const auto parsed = Parse({"--replay", "s.jsonl", "--headless", "--dump-scene", "d.json", "--at", "1.5",
+                               "--host-log", "h.jsonl", "--sound-log", "s.log"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.dumpSceneFile, "d.json");
+    EXPECT_EQ(parsed.options.screenshotAt, 1.5);
+    EXPECT_EQ(parsed.options.hostLogFile, "h.jsonl");
+    EXPECT_EQ(parsed.options.soundLogFile, "s.log");
+    // Looking is not part of the run: nothing of it goes into a recording.
+    EXPECT_TRUE(parsed.options.shaping.empty());
+}
+
+TEST(Options, AStartStateIsPartOfWhatARecordingReplays)
+{
+    const auto level = Parse({"--play", "--mode", "2", "--level", "6", "--lives", "1", "--total-score", "0"});
+    ASSERT_EQ(level.error, "");
+    EXPECT_EQ(level.options.playLives, 1);
+    EXPECT_EQ(level.options.playTotalScore, 0);
+    EXPECT_EQ(level.options.shaping.at("lives"), "1");
+    EXPECT_EQ(level.options.shaping.at("total-score"), "0");
+
+    const auto scored = Parse({"--play", "--mode", "1", "--score", "2147483647"});
+    ASSERT_EQ(scored.error, "");
+    EXPECT_EQ(scored.options.playScore, 2147483647);
+    Options replayed;
+    EXPECT_EQ(desktop::ApplyRecordedOptions(replayed, scored.options.shaping), "");
+    EXPECT_EQ(replayed.playScore, 2147483647);
 }
 
 TEST(Options, RecordedOptionsComeBackAndUnknownOnesAreRefused)

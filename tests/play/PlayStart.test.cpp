@@ -15,16 +15,6 @@ TEST(PlayStart, RefusesModesOtherThanOneAndTwoAndLevelsBelowOne)
     GameStage stage;
     for (auto [mode, level] : {std::pair{0, 1}, std::pair{3, 1}, std::pair{-1, 1}, std::pair{2, 0}, std::pair{2, -4}})
         EXPECT_EQ(CreatePlayStartScene(mode, level), nullptr) << mode << " " << level;
-    for (int lives : {0, 4, -1})
-        EXPECT_EQ(CreatePlayStartScene(2, 5, lives), nullptr) << lives;
-}
-
-TEST(PlayStart, StartsWithTheLivesAsked)
-{
-    GameStage stage;
-    zen::Scene* scene = CreatePlayStartScene(2, 5, 1);
-    ASSERT_TRUE(scene);
-    EXPECT_EQ(GameGlobalMgr::instance()->GetModeLife(), 1);
 }
 
 TEST(PlayStart, StartsAFreshGameAtTheLevel)

@@ -3,7 +3,8 @@
 // scene's bookkeeping still holds: fruits in flight and knives in flight are children
 // of the play layer, the HUD is there, and nodes, actions and timers do not pile up.
 // Each time a level has ended it replaces the scene and checks that everything the
-// level made is gone, then plays the level again.
+// level made is gone, then plays the level again. When the game changes the scene
+// itself (the Back key, the pause board's replay or return) the soak follows it.
 //
 // The fingers come from a std::mt19937 of the row's own, never from rand(): the
 // game's rand() sequence (seeded by the row) must stay the game's. The default run is
@@ -17,6 +18,7 @@
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "hud/PlayNumLayer.h"
+#include "menus/ModeChooseLayer.h"
 #include "play/PlayStart.h"
 #include "play/PlayingGameLayer.h"
 #include "support/GameStage.h"
@@ -169,6 +171,9 @@ protected:
             ASSERT_TRUE(next) << Where();
             zen::Director::instance().replaceScene(zen::TransitionFade::create(0.3f, next));
             m_InTransition = true;
+            // The change starts with the next frame; until then the ended level is
+            // still up, and the Back key there would lead to the mode choice instead.
+            Step(1);
             for (int frames = 0; frames < 30; frames += 3) {
                 const int what = Uniform(0, 3);
                 if (what == 0)
@@ -198,6 +203,47 @@ protected:
         } else {
             StartLevel();
         }
+    }
+
+    // The game changed the scene itself (the Back key after the level ended, the pause
+    // board's replay or return): the fade runs with fingers busy, then the soak
+    // follows. A new play scene is played on; the mode choice is left for a fresh
+    // level, and once it is replaced nothing of either scene is left.
+    enum class Followed { Nothing, PlayScene, ModeChoice };
+
+    void FollowSceneChange()
+    {
+        m_Layer = nullptr;
+        m_InTransition = true;
+        // Input only early in the fade (0.3 s): once it is over a tap or the Back key
+        // would work the scene that came.
+        for (int frames = 0; frames < 600 && zen::Director::instance().isInTransition() && !HasFatalFailure();
+             ++frames) {
+            if (frames < 12 && frames % 3 == 0) {
+                if (Uniform(0, 1) == 0)
+                    m_Game->stage().tap(UniformF(0.0f, 800.0f), UniformF(0.0f, 480.0f));
+                else
+                    m_Game->stage().pressBack();
+            }
+            Step(1);
+        }
+        m_InTransition = false;
+        ASSERT_FALSE(zen::Director::instance().isInTransition()) << Where();
+        if (PlayingGameLayer* play = m_Game->playLayer()) {
+            m_Followed = Followed::PlayScene;
+            m_Layer = play;
+            m_OverFrames = 0;
+            ++m_Runs;
+            return;
+        }
+        ASSERT_TRUE(m_Game->stage().scene()->getChildrenCount() == 1 &&
+                    dynamic_cast<ModeChooseLayer*>(m_Game->stage().scene()->getChildren().front()))
+            << "the scene changed to neither play nor the mode choice, " << Where();
+        m_Followed = Followed::ModeChoice;
+        if (m_FingerDown)
+            Up(ScreenPoint());
+        EndLevel();
+        StartLevel();
     }
 
     void CheckInvariants()
@@ -252,6 +298,10 @@ protected:
             ++m_Frames;
             if (m_InTransition)
                 continue;
+            if (zen::Director::instance().isInTransition()) {
+                FollowSceneChange();
+                return;
+            }
             if (m_Frames % kFramesPerSecond != 0)
                 continue;
             CheckInvariants();
@@ -335,7 +385,15 @@ protected:
             Move(p);
             Up(p);
         } else if (what < 58) {
+            // After the level has ended (or with a board up) the Back key leaves for
+            // the mode choice.
+            const bool leaves = m_Layer && (m_Layer->IsGameOver() || m_Layer->getChildByTag(kTagBoard));
+            m_Followed = Followed::Nothing;
             m_Game->stage().pressBack();
+            if (leaves) {
+                Step(1);
+                ASSERT_EQ(m_Followed, Followed::ModeChoice) << "the Back key did not lead to the mode choice, " << Where();
+            }
         } else if (what < 63) {
             m_Game->stage().tap(kPauseButton.x, kPauseButton.y);
         } else if (what < 65) {
@@ -429,6 +487,7 @@ protected:
     bool m_FingerDown = false;
     bool m_Background = false;
     bool m_InTransition = false;
+    Followed m_Followed = Followed::Nothing;
     std::size_t m_MostFruits = 0;
     std::size_t m_MostKnives = 0;
     std::size_t m_MostNodes = 0;

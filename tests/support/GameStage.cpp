@@ -21,6 +21,7 @@ zen::StageOptions StageOptionsFor(const GameStage::Options& options)
     stage.extraSearchPaths = {ZESTORA_ASSETS_DIR};
     stage.extraSearchPaths.insert(stage.extraSearchPaths.end(), options.extraSearchPaths.begin(),
                                   options.extraSearchPaths.end());
+    stage.dataFolder = options.dataFolder;
     return stage;
 }
 
@@ -40,6 +41,8 @@ GameStage::GameStage(Options options) : m_Stage(StageOptionsFor(options))
         m_Host = nullptr;
     });
     m_Stage.boot([this, &options] {
+        if (options.scriptHost)
+            options.scriptHost(*m_Host);
         if (options.launchApp) {
             m_App = std::make_unique<GameApp>();
             m_App->applicationDidFinishLaunching();
@@ -56,9 +59,9 @@ GameStage::GameStage(Options options) : m_Stage(StageOptionsFor(options))
 
 GameStage::~GameStage() { m_App.reset(); }
 
-PlayingGameLayer* GameStage::startPlay(int mode, int level)
+PlayingGameLayer* GameStage::startPlay(int mode, int level, const PlayStartState& state)
 {
-    zen::Scene* scene = CreatePlayStartScene(mode, level);
+    zen::Scene* scene = CreatePlayStartScene(mode, level, state);
     if (!scene)
         return nullptr;
     runNow(scene);

@@ -10,6 +10,7 @@
 #include "core/host/RecordingHost.h"
 #include "engine/node/Scene.h"
 #include "engine/stage/Stage.h"
+#include "play/PlayStart.h"
 #include "play/PlayingGameLayer.h"
 
 #include <functional>
@@ -30,6 +31,11 @@ public:
         // Boot through the application object's launch (view, state, sounds, first
         // scene) instead of loading the state alone.
         bool launchApp = false;
+        // Keep settings in this folder instead of a new temporary one; a second stage
+        // over the same folder is the app's next launch.
+        std::string dataFolder;
+        // Runs before the launch with the host installed, e.g. to script its answers.
+        std::function<void(RecordingHost&)> scriptHost;
     };
 
     GameStage() : GameStage(Options{}) {}
@@ -38,9 +44,10 @@ public:
     GameStage(const GameStage&) = delete;
     GameStage& operator=(const GameStage&) = delete;
 
-    // Sets mode, level, three lives and a zero total, then runs a new play scene at
-    // once (no transition). The layer, or null when its creation failed.
-    PlayingGameLayer* startPlay(int mode, int level = 1);
+    // Sets mode, level, lives and total (three and zero unless the state says
+    // otherwise), then runs a new play scene at once (no transition). The layer, or
+    // null when its creation failed.
+    PlayingGameLayer* startPlay(int mode, int level = 1, const PlayStartState& state = {});
     // The same with a layer class of the test's own (a PlayingGameLayer that opens
     // its fields to the test), in a scene made as the game makes it.
     template <class L>
@@ -65,6 +72,9 @@ public:
     // Finger down at `from`, one move to `to`, up there: one aimed throw.
     void drag(zen::Vec2 from, zen::Vec2 to);
     std::vector<std::string> sounds() const { return m_Stage.sounds(); }
+    // The scene dump of this moment, as `zestora --dump-scene` writes it (read it with
+    // support/SceneDumpLookup.h).
+    std::string dumpScene() const { return m_Stage.dumpSceneJson(); }
 
 private:
     void prepareGlobals(int mode, int level);

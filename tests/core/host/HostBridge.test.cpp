@@ -166,6 +166,46 @@ TEST_P(HostCallback, StoresOneValue)
 INSTANTIATE_TEST_SUITE_P(HostBridge, HostCallback, testing::ValuesIn(kCallbackCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Records what a bridge observer is told, as the desktop's host log would write it.
+struct SeenLog : HostObserver {
+    std::vector<std::string> lines;
+    void onHostCall(std::string_view method, std::string_view, std::span<const int> args,
+                    std::optional<int> answer) override
+    {
+        std::string line(method);
+        for (int arg : args)
+            line += " " + std::to_string(arg);
+        lines.push_back(line + " -> " + (answer ? std::to_string(*answer) : "skipped"));
+    }
+    void onHostCallback(int type, int value) override
+    {
+        // Told before the game stores the value.
+        lines.push_back("callback " + std::to_string(type) + " " + std::to_string(value) + " reward was " +
+                        std::to_string(GameGlobalMgr::instance()->GetRewardNum()));
+    }
+};
+
+TEST(HostBridge, AnObserverSeesEveryCallWithItsAnswerAndEveryCallback)
+{
+    CoreTestEnv env;
+    SeenLog seen;
+    HostBridge::setObserver(&seen);
+    env.host().setAnswer("GetGiftADStatus", 1);
+    env.host().removeOperation("GoogleHasNative");
+    HostBridge::GoogleShowInterstitial2(1, 2, 0);
+    HostBridge::GetGiftADStatus();
+    HostBridge::GoogleHasNative();
+    HostBridge::onGameCall(1, 4);
+    auto host = HostBridge::setBackend(nullptr);
+    HostBridge::GetVideoADStatus(); // no host at all: skipped too
+    HostBridge::setBackend(std::move(host));
+    EXPECT_EQ(HostBridge::setObserver(nullptr), &seen);
+    HostBridge::GoogleLike(); // nobody watches any more
+    EXPECT_EQ(seen.lines, (std::vector<std::string>{"GoogleShowInterstitial2 1 2 0 -> 0", "GetGiftADStatus -> 1",
+                                                    "GoogleHasNative -> skipped", "callback 1 4 reward was 0",
+                                                    "GetVideoADStatus -> skipped"}));
+}
+
 TEST(HostCallback, RelifeFlagCanBeSetAgain)
 {
     CoreTestEnv env;

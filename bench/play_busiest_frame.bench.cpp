@@ -1,0 +1,157 @@
+// The busiest frames play can make, one frame's update at a time (nothing drawn):
+//
+// - Level: a level-mode level on a knife budget (the HUD's knife counter refreshing
+//   with every throw) showering fruits four at a time, with the net and the fire
+//   effects running together and five knives in flight among thirty fruits.
+// - Bonus: a bonus stage with knives cutting its giant fruit again and again, each cut
+//   bursting into juice.
+//
+// Each iteration is one frame; the time shown is the mean frame, and the counter
+// `worst_ms` the slowest single frame seen after a warm-up. The clock is stopped so that
+// the level never ends.
+#include "core/GameGlobalMgr.h"
+#include "engine/director/Director.h"
+#include "engine/node/Scene.h"
+#include "engine/stage/Stage.h"
+#include "play/LeaderSprite.h"
+#include "play/PlayTags.h"
+#include "play/PlayingGameLayer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class BusiestLayer : public PlayingGameLayer {
+public:
+    static BusiestLayer* create() { return zen::create<BusiestLayer>(); }
+    // Endless knives, no bombs, and the showering pattern.
+    void KeepPlaying()
+    {
+        m_KnifeNum = 1000000;
+        m_BombLimit = 0;
+        m_PatternIndex = 5;
+    }
+};
+
+constexpr std::size_t kFruits = 30;
+constexpr std::size_t kKnives = 5;
+constexpr int kTopUpEvery = 12;
+
+std::unique_ptr<zen::Stage> MakeStage()
+{
+    zen::StageOptions options;
+    options.drawFrames = false;
+    options.searchPaths = {ZESTORA_CONTENT_DIR};
+    options.extraSearchPaths = {ZESTORA_ASSETS_DIR};
+    auto stage = std::make_unique<zen::Stage>(options);
+    stage->boot([] { GameGlobalMgr::instance()->LoadGameData(); });
+    return stage;
+}
+
+BusiestLayer* RunLevel(int level)
+{
+    GameGlobalMgr::instance()->SetGameMode(2);
+    GameGlobalMgr::instance()->SetCurrentLevel(level);
+    GameGlobalMgr::instance()->SetModeLife(3);
+    zen::Scene* scene = zen::Scene::create();
+    BusiestLayer* layer = BusiestLayer::create();
+    scene->addChild(layer, 2, kTagPlayLayer);
+    zen::Director::instance().replaceScene(scene);
+    zen::Director::instance().applyPendingScene();
+    return layer;
+}
+
+// Throws from the launcher towards `target` until `knives` are in flight.
+void ThrowAt(zen::Stage& stage, const PlayingGameLayer& layer, zen::Vec2 target, std::size_t knives)
+{
+    const zen::Vec2 launcher = layer.GetLeaderKnife()->getPosition();
+    for (int tries = 0; layer.GetFlyingKnives().size() < knives && tries < 20; ++tries) {
+        stage.touchDown(launcher.x, launcher.y);
+        stage.touchMove(target.x, target.y + float(tries % 5 - 2) * 15.0f);
+        stage.touchUp(target.x, target.y);
+    }
+}
+
+// Times each step of one frame; the slowest goes to `worst`. The first frames of a
+// kind load their pictures and effect descriptions once and are not counted.
+constexpr int kWarmUpFrames = 120;
+
+void StepTimed(zen::Stage& stage, double& worst, int frame)
+{
+    if (frame <= kWarmUpFrames) {
+        stage.stepFrames(1);
+        return;
+    }
+    const auto start = Clock::now();
+    stage.stepFrames(1);
+    worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+}
+
+void BM_BusiestLevelFrame(benchmark::State& state)
+{
+    auto stage = MakeStage();
+    BusiestLayer* layer = nullptr;
+    // A level 9 that cuts fruits on a knife budget: seeds are tried until one gives it.
+    for (unsigned seed = 1; !layer || layer->GetTargetType() != 1 || layer->GetLimitType() != 0; ++seed) {
+        std::srand(seed);
+        layer = RunLevel(9);
+    }
+    stage->stepSeconds(3.4); // the level starts when the target board leaves
+    layer->unschedule("Update_Time_Flow");
+    const FruitData fruit = GameGlobalMgr::instance()->GetFruitList().at(5);
+    double worst = 0.0;
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % kTopUpEvery == 0) {
+            layer->KeepPlaying();
+            if (!layer->getChildByTag(kTagNetBackdrop))
+                layer->CutNetFruitCall({400, 240}, nullptr);
+            if (!layer->getChildByTag(kTagFireBackdrop))
+                layer->CutFireFruitCall({500, 300}, nullptr);
+            while (layer->GetFlyingFruits().size() < kFruits)
+                layer->SpriteBouceAction(FruitStageInfo{}, fruit);
+            ThrowAt(*stage, *layer, {180, 240}, kKnives);
+        }
+        StepTimed(*stage, worst, frame);
+    }
+    if (layer->IsGameOver())
+        state.SkipWithError("the level ended during the measurement");
+    state.counters["worst_ms"] = worst;
+    state.counters["fruits"] = double(layer->GetFlyingFruits().size());
+}
+BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+void BM_BonusStageJuiceFrame(benchmark::State& state)
+{
+    auto stage = MakeStage();
+    std::srand(1);
+    BusiestLayer* layer = RunLevel(1001);
+    stage->stepSeconds(2.5); // the stage starts on its own timer
+    layer->unschedule("Update_Time_Flow");
+    double worst = 0.0;
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % kTopUpEvery == 0) {
+            layer->KeepPlaying();
+            for (const auto& entry : layer->GetFlyingFruits()) {
+                if (entry.data.Num == kKindGiant) {
+                    ThrowAt(*stage, *layer, entry.sprite->getPosition(), kKnives);
+                    break;
+                }
+            }
+        }
+        StepTimed(*stage, worst, frame);
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["fruits"] = double(layer->GetFlyingFruits().size());
+}
+BENCHMARK(BM_BonusStageJuiceFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+} // namespace
