@@ -405,6 +405,12 @@ TEST(BeginLevelLayer, TheBackKeyLeavesTheLevelWhileTheIntroIsUp)
         EXPECT_EQ(global->GetModeLife(), c.leaves ? 3 : 2) << c.name;
         EXPECT_EQ(global->GetCurrentLevel(), c.leaves ? 1 : 6) << c.name;
         EXPECT_EQ(global->GetTotalScore(), c.leaves ? 0 : 900) << c.name;
+        stage.stepSeconds(0.4); // the 0.3 s fade
+        bool modeChoice = false;
+        for (const zen::Node* child : stage.stage().scene()->getChildren())
+            modeChoice = modeChoice || std::string(child->typeName()) == "ModeChooseLayer";
+        EXPECT_EQ(modeChoice, c.leaves) << c.name;
+        EXPECT_EQ(stage.playLayer() == nullptr, c.leaves) << c.name;
     }
 }
 
