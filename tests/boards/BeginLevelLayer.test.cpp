@@ -14,6 +14,7 @@
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "hud/PlayNumLayer.h"
+#include "support/SceneDumpLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -334,6 +335,45 @@ TEST(BeginLevelLayer, StartAtAnyMomentBringsTheTargetBoardOnlyAfterTheIntroLeft)
         EXPECT_EQ(Count(stage.sounds(), "ZS_gameready.mp3"), 1) << c.name << ": the level starts once";
         EXPECT_TRUE(layer->IsTouchEnabled()) << c.name;
     }
+}
+
+// The intro's way out as the scene dump shows it: the intro on tag 22, the target
+// board on tag 102, never both, and the target board's arrival once the intro is gone.
+TEST(BeginLevelLayer, TheSceneDumpShowsTheIntroLeaveBeforeTheTargetBoardComes)
+{
+    struct Moment {
+        double at;
+        const char* intro; // type on tag 22, "" for none
+        double introY, near;
+        const char* front; // type on tag 102
+    };
+    const Moment moments[] = {
+        {0.3, "BeginLevelLayer", 360, 720 / 0.6 / 60, ""},
+        {1.0, "BeginLevelLayer", 0, 0, ""}, // start pressed here
+        {1.15, "BeginLevelLayer", 300, 600 / 0.3 / 60, ""},
+        {1.35, "", 0, 0, "TargetShowLayer"},
+        {1.35 + 2.8, "", 0, 0, ""},
+    };
+    GameStage stage;
+    stage.host().setAnswer("GetGiftADStatus", 1);
+    std::srand(*SeedWhere({Odd()}));
+    ASSERT_TRUE(StartLevel(8, 3));
+    double now = 0;
+    for (const Moment& m : moments) {
+        stage.stepSeconds(m.at - now);
+        now = m.at;
+        const zen::test::DumpJson dump = zen::test::ParseDump(stage.dumpScene());
+        const auto* intro = zen::test::DumpChildByTags(dump["scene"], {kTagPlayLayer, kTagBoard});
+        const auto* front = zen::test::DumpChildByTags(dump["scene"], {kTagPlayLayer, kTagFrontBoard});
+        EXPECT_EQ(intro ? (*intro)["type"].get<std::string>() : "", m.intro) << m.at;
+        EXPECT_EQ(front ? (*front)["type"].get<std::string>() : "", m.front) << m.at;
+        if (intro) {
+            EXPECT_NEAR((*intro)["y"].get<double>(), m.introY, m.near + 0.01) << m.at;
+        }
+        if (m.at == 1.0 && Intro(stage))
+            Tap(stage, *StartButton(*Intro(stage)));
+    }
+    EXPECT_EQ(Count(stage.sounds(), "ZS_gameready.mp3"), 1);
 }
 
 // What the play scene does with each gift when the level starts: more knives or more

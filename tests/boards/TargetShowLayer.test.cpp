@@ -7,6 +7,7 @@
 #include "core/GameGlobalMgr.h"
 #include "engine/node/Label.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "support/SceneDumpLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,50 @@ TEST(TargetShowLayer, ArrivesRestsLeavesAndStartsTheLevelOnceAt2Point7Seconds)
     for (const Sample& s : trace)
         EXPECT_EQ(s.starts, s.t > last ? 1 : 0) << "at " << s.t << " s";
     EXPECT_TRUE(layer->IsTouchEnabled());
+}
+
+// The same timeline as the scene dump shows it: where the board is, what it runs, and
+// what the play layer runs once the board has gone.
+TEST(TargetShowLayer, TheSceneDumpFollowsTheBoardFromArrivalToTheStart)
+{
+    struct Moment {
+        double at;
+        bool board;
+        double x, y, near; // near: a frame's worth of the movement
+        int actions;
+        std::vector<std::string> timers; // the board's
+        bool playing;                    // the play layer runs its flight check
+    };
+    const Moment moments[] = {
+        {0.5, false, 0, 0, 0, 0, {}, false},
+        {0.6 + 0.25, true, -385, -30, 830 / 0.5 / 60, 1, {"TargetFlyStart"}, false},
+        {0.6 + 1.5, true, 0, -30, 0, 0, {"TargetFlyStart"}, false},
+        {0.6 + 2.3, true, 0, -55, 50 / 0.2 / 60, 1, {}, false},
+        {0.6 + 2.6, true, 0, -80 + 500.0 * 0.2 / 0.3, 500 / 0.3 / 60, 1, {}, false},
+        {0.6 + 2.8, false, 0, 0, 0, 0, {}, true},
+    };
+    GameStage stage;
+    std::srand(1);
+    ASSERT_TRUE(StartLevel(1, 3));
+    double now = 0;
+    for (const Moment& m : moments) {
+        stage.stepSeconds(m.at - now);
+        now = m.at;
+        const zen::test::DumpJson dump = zen::test::ParseDump(stage.dumpScene());
+        const zen::test::DumpJson* board = zen::test::DumpChildByTags(dump["scene"], {kTagPlayLayer, kTagFrontBoard});
+        ASSERT_EQ(board != nullptr, m.board) << m.at;
+        if (board) {
+            EXPECT_EQ((*board)["type"], "TargetShowLayer") << m.at;
+            EXPECT_NEAR((*board)["x"].get<double>(), m.x, m.near + 0.01) << m.at;
+            EXPECT_NEAR((*board)["y"].get<double>(), m.y, m.near + 0.01) << m.at;
+            EXPECT_EQ((*board)["running_actions"], m.actions) << m.at;
+            EXPECT_EQ((*board)["timers"].get<std::vector<std::string>>(), m.timers) << m.at;
+        }
+        const zen::test::DumpJson* play = zen::test::DumpChildByTags(dump["scene"], {kTagPlayLayer});
+        ASSERT_TRUE(play);
+        const auto timers = (*play)["timers"].get<std::vector<std::string>>();
+        EXPECT_EQ(std::count(timers.begin(), timers.end(), "FlyingCheckSchedule") == 1, m.playing) << m.at;
+    }
 }
 
 } // namespace
