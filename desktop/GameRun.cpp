@@ -105,7 +105,7 @@ int GameRun::prepare(bool windowed)
         m_SoundLog->install();
         audio = std::move(log);
     }
-    zen::AudioPlayer::setInstance(std::move(audio)); // null: the silent recording player
+    zen::AudioPlayer::setInstance(std::move(audio)); // null: the silent player, which keeps nothing
 
     DesktopHost::LogHook log;
     if (m_Options.verbose)
@@ -243,6 +243,9 @@ int GameRun::prepareFolders()
     zen::FileUtils& files = zen::FileUtils::instance();
     files.setSearchPaths(std::move(content));
     files.setWritablePath(data.string());
+    // One line each: a run's first unsaved change, and a damaged file moved aside.
+    zen::SettingsStore::instance().setProblemHandler(
+        [this](zen::SettingsStore::Problem, const std::string& message) { m_Err << "zestora: " << message << "\n"; });
     zen::SettingsStore::instance().open(settings);
     return 0;
 }
@@ -438,6 +441,7 @@ void GameRun::tearDown()
     m_HostLogFile.flush();
     m_SoundLogFile.flush();
     zen::SettingsStore::instance().close();
+    zen::SettingsStore::instance().setProblemHandler(nullptr);
     if (!m_TempDataDir.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(m_TempDataDir, ignored);

@@ -91,7 +91,7 @@ void HostLog::onHostCallback(int type, int value)
 // --- Sounds ----------------------------------------------------------------------------
 
 SoundLog::SoundLog(std::unique_ptr<zen::AudioPlayer> player, JsonLinesFile& file)
-    : m_Player(player ? std::move(player) : std::make_unique<zen::RecordingAudio>())
+    : m_Player(player ? std::move(player) : std::make_unique<zen::SilentAudio>())
     , m_File(file)
 {
 }

@@ -4,15 +4,32 @@
 #include "engine/node/Node.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zen {
+
+namespace {
+
+bool hasSlot(Node* target) { return target->actionSlotForManager() != Node::kNoActionSlot; }
+
+// Clears the slot before stopping: stop() and the last release may run code that
+// looks at this node's actions again.
+void stopInSlot(Action*& slot)
+{
+    Action* action = slot;
+    slot = nullptr;
+    action->stop();
+    action->release();
+}
+
+} // namespace
 
 void ActionManager::addAction(Action* action, Node* target)
 {
     action->retain();
     target->actionsForManager().push_back(action);
-    if (!target->inActionListFlag()) {
-        target->inActionListFlag() = true;
+    if (!hasSlot(target)) {
+        target->actionSlotForManager() = m_Targets.size();
         m_Targets.push_back(target);
     }
     action->startWithTarget(target);
@@ -21,7 +38,7 @@ void ActionManager::addAction(Action* action, Node* target)
 void ActionManager::removeAction(Action* action)
 {
     Node* target = action->getOriginalTarget();
-    if (!target) {
+    if (!target || !hasSlot(target)) {
         return;
     }
     auto& actions = target->actionsForManager();
@@ -29,49 +46,40 @@ void ActionManager::removeAction(Action* action)
     if (it == actions.end()) {
         return;
     }
-    *it = nullptr;
-    m_NeedsCompact = true;
-    action->stop();
-    action->release();
-    if (!m_Updating) {
-        compact();
-    }
+    stopInSlot(*it);
+    settleTarget(target);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target)
 {
+    if (!hasSlot(target)) {
+        return; // no actions: the common case when a whole subtree is cleaned up
+    }
+    // Indexed: a stop may run code that adds to this very list.
     auto& actions = target->actionsForManager();
     for (std::size_t i = 0; i < actions.size(); ++i) {
-        if (Action* action = actions[i]) {
-            actions[i] = nullptr;
-            action->stop();
-            action->release();
+        if (actions[i]) {
+            stopInSlot(actions[i]);
         }
     }
-    m_NeedsCompact = true;
-    if (!m_Updating) {
-        compact();
-    }
+    settleTarget(target);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target, bool all)
 {
+    if (!hasSlot(target)) {
+        return;
+    }
     auto& actions = target->actionsForManager();
     for (std::size_t i = 0; i < actions.size(); ++i) {
-        Action* action = actions[i];
-        if (action && action->getTag() == tag) {
-            actions[i] = nullptr;
-            m_NeedsCompact = true;
-            action->stop();
-            action->release();
+        if (actions[i] && actions[i]->getTag() == tag) {
+            stopInSlot(actions[i]);
             if (!all) {
                 break;
             }
         }
     }
-    if (!m_Updating) {
-        compact();
-    }
+    settleTarget(target);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const
@@ -93,14 +101,10 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
 void ActionManager::forgetTarget(Node* target)
 {
     removeAllActionsFromTarget(target);
-    auto it = std::find(m_Targets.begin(), m_Targets.end(), target);
-    if (it != m_Targets.end()) {
-        *it = nullptr;
-        m_NeedsCompact = true;
-    }
-    target->inActionListFlag() = false;
-    if (!m_Updating) {
-        compact();
+    if (hasSlot(target)) {
+        // Still holds its slot during the pass; the pass skips it from now on.
+        target->actionsForManager().clear();
+        dropTarget(target);
     }
 }
 
@@ -117,6 +121,7 @@ void ActionManager::update(float dt)
         // Actions added by call-backs during this pass wait for the next frame.
         const std::size_t actionCount = target->actionsForManager().size();
         for (std::size_t j = 0; j < actionCount; ++j) {
+            // Call-backs may grow the list: index it afresh after every step.
             Action* action = target->actionsForManager()[j];
             if (!action) {
                 continue;
@@ -125,10 +130,8 @@ void ActionManager::update(float dt)
             action->step(dt);
             // The step may have stopped the action (or all of the node's actions).
             if (target->actionsForManager()[j] == action && action->isDone()) {
-                target->actionsForManager()[j] = nullptr;
+                stopInSlot(target->actionsForManager()[j]);
                 m_NeedsCompact = true;
-                action->stop();
-                action->release();
             }
             action->release();
             if (!target->isActive()) {
@@ -138,38 +141,80 @@ void ActionManager::update(float dt)
         target->release();
     }
     m_Updating = false;
-    compact();
+    // Most frames end no action: then there is nothing to sweep.
+    if (std::exchange(m_NeedsCompact, false)) {
+        for (Node* target : m_Targets) {
+            if (target) {
+                compactTarget(target);
+            }
+        }
+    }
+    compactTargets();
 }
 
-void ActionManager::compact()
+void ActionManager::settleTarget(Node* target)
 {
-    if (!m_NeedsCompact) {
+    if (m_Updating) {
+        m_NeedsCompact = true; // swept after the pass
         return;
     }
-    m_NeedsCompact = false;
-    for (Node*& target : m_Targets) {
-        if (!target) {
-            continue;
-        }
-        auto& actions = target->actionsForManager();
-        std::erase(actions, nullptr);
-        if (actions.empty()) {
-            target->inActionListFlag() = false;
-            target = nullptr;
-        }
+    compactTarget(target);
+    if (m_DeadTargets * 2 > m_Targets.size()) {
+        compactTargets();
+    }
+}
+
+void ActionManager::compactTarget(Node* target)
+{
+    auto& actions = target->actionsForManager();
+    std::erase(actions, nullptr);
+    if (actions.empty() && hasSlot(target)) {
+        dropTarget(target);
+    }
+}
+
+void ActionManager::dropTarget(Node* target)
+{
+    m_Targets[target->actionSlotForManager()] = nullptr;
+    target->actionSlotForManager() = Node::kNoActionSlot;
+    ++m_DeadTargets;
+}
+
+void ActionManager::compactTargets()
+{
+    if (m_Updating || m_DeadTargets == 0) {
+        return;
     }
     std::erase(m_Targets, nullptr);
+    for (std::size_t i = 0; i < m_Targets.size(); ++i) {
+        m_Targets[i]->actionSlotForManager() = i;
+    }
+    m_DeadTargets = 0;
 }
 
 void ActionManager::clear()
 {
-    for (Node* target : m_Targets) {
-        if (target) {
+    // Held like a pass: stopping actions may destroy nodes, and slots must not move
+    // under this loop. Called from a call-back inside update(), the pass still walks
+    // the targets: the sweep is left to its end.
+    const bool inPass = std::exchange(m_Updating, true);
+    for (std::size_t i = 0; i < m_Targets.size(); ++i) {
+        if (Node* target = m_Targets[i]) {
             removeAllActionsFromTarget(target);
         }
     }
-    m_NeedsCompact = true;
-    compact();
+    m_Updating = inPass;
+    if (inPass) {
+        m_NeedsCompact = true;
+        return;
+    }
+    m_NeedsCompact = false;
+    for (Node* target : m_Targets) {
+        if (target) {
+            compactTarget(target);
+        }
+    }
+    compactTargets();
 }
 
 std::size_t ActionManager::actionCount() const

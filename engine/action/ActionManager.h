@@ -1,9 +1,15 @@
 // Steps the actions of every node, once per frame, in the order the nodes first ran
-// an action and then in the order of their actions.
+// an action and then in the order of their actions. A node whose last action ends
+// leaves that order; running an action again puts it at the end.
 //
 // Actions run during a step (by a call-back) are first stepped in the next frame.
 // Call-backs may stop any action or remove any node: slots are cleared in place and
 // compacted after the pass, and the node and action being stepped are retained.
+//
+// Each node knows its slot in the pass, so stopping a node's actions or forgetting a
+// destroyed node costs what that node has, never a walk over every node: tearing
+// down a scene is linear in its nodes. Freed slots are reclaimed after each pass, or
+// outside the pass once they outnumber the live ones.
 #pragma once
 
 #include <cstddef>
@@ -30,11 +36,17 @@ public:
     std::size_t actionCount() const;
 
 private:
-    void compact();
+    // Drops the target's cleared action slots; a target left with none leaves the pass.
+    void compactTarget(Node* target);
+    void dropTarget(Node* target);
+    void compactTargets();
+    // Outside the pass, a removal settles the target at once.
+    void settleTarget(Node* target);
 
     std::vector<Node*> m_Targets;
+    std::size_t m_DeadTargets = 0;
     bool m_Updating = false;
-    bool m_NeedsCompact = false;
+    bool m_NeedsCompact = false; // a slot was cleared during the pass
 };
 
 } // namespace zen

@@ -1,9 +1,10 @@
-// The installed audio back end, and the headless RecordingAudio.
+// The installed audio back end, the silent one and the tests' recording one.
 //
-// Depends on nothing but the standard library. RecordingAudio keeps the music state a
-// real player would report (playing, paused) so that game code asking
-// isBackgroundMusicPlaying() behaves the same headless.
+// Depends on nothing but the standard library.
 #include "engine/audio/AudioPlayer.h"
+
+#include <cstddef>
+#include <utility>
 
 namespace zen {
 
@@ -21,92 +22,150 @@ AudioPlayer& AudioPlayer::instance()
 {
     auto& player = installed();
     if (!player)
-        player = std::make_unique<RecordingAudio>();
+        player = std::make_unique<SilentAudio>();
     return *player;
 }
 
 std::unique_ptr<AudioPlayer> AudioPlayer::setInstance(std::unique_ptr<AudioPlayer> player)
 {
     auto old = std::move(installed());
-    installed() = player ? std::move(player) : std::make_unique<RecordingAudio>();
+    installed() = player ? std::move(player) : std::make_unique<SilentAudio>();
     return old;
 }
 
-void RecordingAudio::playBackgroundMusic(const std::string& file, bool loop)
+// --- SilentAudio -----------------------------------------------------------------
+
+void SilentAudio::playBackgroundMusic(const std::string& file, bool loop)
 {
+    (void)loop;
     if (m_Ended)
         return;
-    m_Requests.push_back({Op::PlayMusic, file, loop});
     m_Music = file;
     m_MusicPlaying = true;
     m_MusicPaused = false;
 }
 
-void RecordingAudio::stopBackgroundMusic(bool releaseData)
+void SilentAudio::stopBackgroundMusic(bool releaseData)
 {
+    (void)releaseData;
     if (m_Ended)
         return;
-    m_Requests.push_back({Op::StopMusic, {}, releaseData});
     m_Music.clear();
     m_MusicPlaying = false;
     m_MusicPaused = false;
 }
 
-void RecordingAudio::pauseBackgroundMusic()
+void SilentAudio::pauseBackgroundMusic()
 {
     if (m_Ended)
         return;
-    m_Requests.push_back({Op::PauseMusic, {}});
     m_MusicPaused = m_MusicPlaying;
 }
 
-void RecordingAudio::resumeBackgroundMusic()
+void SilentAudio::resumeBackgroundMusic()
 {
     if (m_Ended)
         return;
-    m_Requests.push_back({Op::ResumeMusic, {}});
     m_MusicPaused = false;
 }
 
-bool RecordingAudio::isBackgroundMusicPlaying() const
+bool SilentAudio::isBackgroundMusicPlaying() const
 {
     return m_MusicPlaying && !m_MusicPaused;
 }
 
-unsigned RecordingAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain)
+unsigned SilentAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain)
 {
+    (void)file, (void)loop, (void)pitch, (void)pan, (void)gain;
     if (m_Ended)
         return 0;
-    m_Requests.push_back({Op::PlayEffect, file, loop, pitch, pan, gain});
     const unsigned id = m_NextEffectId++;
     if (m_NextEffectId == 0) // 0 means "nothing plays"; never hand it out
         m_NextEffectId = 1;
     return id;
 }
 
-void RecordingAudio::stopAllEffects()
+void SilentAudio::end()
 {
-    if (m_Ended)
-        return;
-    m_Requests.push_back({Op::StopAllEffects, {}});
-}
-
-void RecordingAudio::preloadEffect(const std::string& file)
-{
-    if (m_Ended)
-        return;
-    m_Requests.push_back({Op::Preload, file});
-}
-
-void RecordingAudio::end()
-{
-    if (m_Ended)
-        return;
-    m_Requests.push_back({Op::End, {}});
     m_Ended = true;
     m_Music.clear();
     m_MusicPlaying = false;
     m_MusicPaused = false;
+}
+
+// --- RecordingAudio --------------------------------------------------------------
+
+void RecordingAudio::record(Request request)
+{
+    if (m_Requests.size() >= m_Cap) {
+        // Half at a time: dropping costs nothing per request on average.
+        const std::size_t drop = m_Requests.size() / 2;
+        m_Requests.erase(m_Requests.begin(), m_Requests.begin() + static_cast<std::ptrdiff_t>(drop));
+        m_Dropped += drop;
+    }
+    m_Requests.push_back(std::move(request));
+}
+
+void RecordingAudio::playBackgroundMusic(const std::string& file, bool loop)
+{
+    if (hasEnded())
+        return;
+    record({Op::PlayMusic, file, loop});
+    SilentAudio::playBackgroundMusic(file, loop);
+}
+
+void RecordingAudio::stopBackgroundMusic(bool releaseData)
+{
+    if (hasEnded())
+        return;
+    record({Op::StopMusic, {}, releaseData});
+    SilentAudio::stopBackgroundMusic(releaseData);
+}
+
+void RecordingAudio::pauseBackgroundMusic()
+{
+    if (hasEnded())
+        return;
+    record({Op::PauseMusic, {}});
+    SilentAudio::pauseBackgroundMusic();
+}
+
+void RecordingAudio::resumeBackgroundMusic()
+{
+    if (hasEnded())
+        return;
+    record({Op::ResumeMusic, {}});
+    SilentAudio::resumeBackgroundMusic();
+}
+
+unsigned RecordingAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain)
+{
+    if (hasEnded())
+        return 0;
+    record({Op::PlayEffect, file, loop, pitch, pan, gain});
+    return SilentAudio::playEffect(file, loop, pitch, pan, gain);
+}
+
+void RecordingAudio::stopAllEffects()
+{
+    if (hasEnded())
+        return;
+    record({Op::StopAllEffects, {}});
+}
+
+void RecordingAudio::preloadEffect(const std::string& file)
+{
+    if (hasEnded())
+        return;
+    record({Op::Preload, file});
+}
+
+void RecordingAudio::end()
+{
+    if (hasEnded())
+        return;
+    record({Op::End, {}});
+    SilentAudio::end();
 }
 
 std::vector<std::string> RecordingAudio::effectsPlayed() const

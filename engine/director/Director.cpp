@@ -52,6 +52,7 @@ void Director::stepFrame()
         return;
     }
     applyPendingScene();
+    m_Scheduler.beginFrame(); // timers scheduled by actions from here wait for the next frame
     m_Actions.update(m_Interval);
     m_Scheduler.update(m_Interval);
     m_TotalTime += m_Interval;

@@ -37,10 +37,16 @@ void Scheduler::schedule(Node* target, std::function<void(float)> callback, floa
                          const std::string& key, TimerOptions options)
 {
     if (Timer* existing = find(target, key)) {
-        // Rescheduling keeps the time already counted and changes only the rhythm.
-        existing->interval = interval;
-        existing->count = options.count;
+        // A timer rescheduled inside its own callback is still calling the old one:
+        // the new one is stored here and the old one dropped when the call returns.
         existing->callback = std::move(callback);
+        existing->interval = interval;
+        existing->delay = options.delay;
+        existing->useDelay = options.delay > 0.0f;
+        existing->count = options.count;
+        existing->elapsed = 0.0;
+        existing->fired = 0;
+        existing->fresh = m_FrameUnderWay;
         return;
     }
     Timer timer;
@@ -51,7 +57,7 @@ void Scheduler::schedule(Node* target, std::function<void(float)> callback, floa
     timer.delay = options.delay;
     timer.useDelay = options.delay > 0.0f;
     timer.count = options.count;
-    timer.fresh = m_Updating;
+    timer.fresh = m_FrameUnderWay;
     // m_Timers may reallocate here; update() indexes, never holds references across callbacks.
     m_Timers.push_back(std::move(timer));
     ++target->timerCountForScheduler();
@@ -108,7 +114,9 @@ void Scheduler::clear()
     for (Timer& timer : m_Timers) {
         kill(timer);
     }
-    compact();
+    if (!m_Updating) {
+        compact(); // inside update() the pass still walks the list; it compacts at its end
+    }
 }
 
 void Scheduler::compact()
@@ -120,28 +128,43 @@ void Scheduler::compact()
     m_NeedsCompact = false;
 }
 
-void Scheduler::fire(std::size_t index)
+void Scheduler::fire(std::size_t index, float argument)
 {
-    // The callback may add timers (reallocating m_Timers) or remove this one; copy what
-    // is needed and look the timer up again by index afterwards.
-    Node* target = m_Timers[index].target;
-    float interval = static_cast<float>(m_Timers[index].interval);
-    std::function<void(float)> callback = m_Timers[index].callback;
-    ++m_Timers[index].fired;
-    if (m_Timers[index].count != kRepeatForever && m_Timers[index].fired >= m_Timers[index].count) {
-        kill(m_Timers[index]);
+    // The callback may add timers (reallocating m_Timers), remove this one or
+    // reschedule it: it is moved out for the call (no copy, no allocation), the timer is
+    // looked up again by index afterwards, and the callback goes back only if nothing
+    // took its place.
+    Timer& timer = m_Timers[index];
+    Node* target = timer.target;
+    ++timer.fired;
+    if (timer.count != kRepeatForever && timer.fired >= timer.count) {
+        kill(timer);
     }
+    std::function<void(float)> callback = std::move(timer.callback);
+    timer.callback = nullptr;
     target->retain();
-    callback(interval);
+    callback(argument);
     target->release();
+    Timer& after = m_Timers[index];
+    if (!after.callback && !after.dead) {
+        after.callback = std::move(callback);
+    }
+}
+
+void Scheduler::beginFrame()
+{
+    for (Timer& timer : m_Timers) {
+        timer.fresh = false;
+    }
+    m_FrameUnderWay = true;
 }
 
 void Scheduler::update(double dt)
 {
-    m_Updating = true;
-    for (Timer& timer : m_Timers) {
-        timer.fresh = false;
+    if (!m_FrameUnderWay) {
+        beginFrame();
     }
+    m_Updating = true;
     const std::size_t count = m_Timers.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (m_Timers[i].dead || m_Timers[i].fresh || !m_Timers[i].target->isActive()) {
@@ -154,31 +177,28 @@ void Scheduler::update(double dt)
             }
             m_Timers[i].elapsed -= m_Timers[i].delay;
             m_Timers[i].useDelay = false;
-            fire(i);
+            fire(i, static_cast<float>(m_Timers[i].interval <= 0.0 ? dt : m_Timers[i].interval));
+            if (m_Timers[i].interval <= 0.0) {
+                m_Timers[i].elapsed = 0.0; // the delay's fire is this frame's one
+                continue;
+            }
         }
         if (m_Timers[i].interval <= 0.0) {
             // An every-frame timer fires once per frame with the frame's time.
             if (!m_Timers[i].dead) {
                 m_Timers[i].elapsed = 0.0;
-                Node* target = m_Timers[i].target;
-                std::function<void(float)> callback = m_Timers[i].callback;
-                ++m_Timers[i].fired;
-                if (m_Timers[i].count != kRepeatForever && m_Timers[i].fired >= m_Timers[i].count) {
-                    kill(m_Timers[i]);
-                }
-                target->retain();
-                callback(static_cast<float>(dt));
-                target->release();
+                fire(i, static_cast<float>(dt));
             }
             continue;
         }
-        while (!m_Timers[i].dead && m_Timers[i].elapsed >= m_Timers[i].interval &&
+        while (!m_Timers[i].dead && !m_Timers[i].fresh && m_Timers[i].elapsed >= m_Timers[i].interval &&
                m_Timers[i].target->isActive()) {
             m_Timers[i].elapsed -= m_Timers[i].interval;
-            fire(i);
+            fire(i, static_cast<float>(m_Timers[i].interval));
         }
     }
     m_Updating = false;
+    m_FrameUnderWay = false;
     compact();
 }
 

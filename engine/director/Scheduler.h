@@ -1,10 +1,14 @@
 // Per-node timers.
 //
 // Timers fire in the order they were first scheduled, whatever node they belong to,
-// because replays depend on a fixed order. A timer scheduled during a frame starts
-// counting with the next frame. Elapsed time is kept in double precision so that a
-// 0.01 s timer at 1/60 s frames fires exactly 100 times a second, for hours.
-// Callbacks may schedule, unschedule (themselves included) and remove nodes.
+// because replays depend on a fixed order. A timer scheduled during a frame (from an
+// action's end or another timer) starts counting with the next frame, so that it never
+// gets a frame's time it did not wait through; one scheduled between frames (a touch,
+// a key) counts from the frame that follows. Rescheduling a timer starts it afresh
+// with its new interval, count and delay. Elapsed time is kept in double precision so
+// that a 0.01 s timer at 1/60 s frames fires exactly 100 times a second, for hours.
+// Callbacks may schedule, unschedule (themselves included), remove nodes and clear
+// the whole scheduler.
 #pragma once
 
 #include "engine/node/Node.h"
@@ -25,6 +29,9 @@ public:
     // The keys of the target's live timers, in the order they were first scheduled.
     std::vector<std::string> timerKeys(const Node* target) const;
 
+    // The frame has begun: timers scheduled from now until the end of update() wait
+    // for the next frame. update() begins the frame itself when nobody has.
+    void beginFrame();
     void update(double dt);
     // Drops every timer (used when the director is reset).
     void clear();
@@ -48,10 +55,11 @@ private:
     Timer* find(const Node* target, const std::string& key);
     const Timer* find(const Node* target, const std::string& key) const;
     void kill(Timer& timer);
-    void fire(std::size_t index);
+    void fire(std::size_t index, float argument);
     void compact();
 
     std::vector<Timer> m_Timers;
+    bool m_FrameUnderWay = false;
     bool m_Updating = false;
     bool m_NeedsCompact = false;
 };

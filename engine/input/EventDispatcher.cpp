@@ -23,6 +23,18 @@ void collectInDrawOrder(Node* node, std::vector<Node*>& out)
     }
 }
 
+// Marks the listener removed and tells its owner it has one fewer.
+void retire(EventListener* listener)
+{
+    if (listener->isRemoved()) {
+        return;
+    }
+    listener->markRemoved();
+    if (Node* owner = listener->getOwner()) {
+        --owner->listenerCountForDispatcher();
+    }
+}
+
 bool usable(const EventListener* listener)
 {
     return !listener->isRemoved() && listener->isEnabled() && listener->getOwner() &&
@@ -40,6 +52,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     }
     listener->retain();
     listener->setOwner(node);
+    ++node->listenerCountForDispatcher();
     m_Listeners.push_back(listener);
 }
 
@@ -48,22 +61,21 @@ void EventDispatcher::removeEventListener(EventListener* listener)
     if (!listener || listener->isRemoved()) {
         return;
     }
-    listener->markRemoved();
+    retire(listener);
     compact();
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node)
 {
-    bool any = false;
+    if (node->listenerCountForDispatcher() == 0) {
+        return; // the common case when a whole subtree is cleaned up
+    }
     for (EventListener* listener : m_Listeners) {
-        if (listener->getOwner() == node && !listener->isRemoved()) {
-            listener->markRemoved();
-            any = true;
+        if (listener->getOwner() == node) {
+            retire(listener);
         }
     }
-    if (any) {
-        compact();
-    }
+    compact();
 }
 
 bool EventDispatcher::hasListenersFor(const Node* node) const
@@ -248,7 +260,7 @@ void EventDispatcher::clear()
 {
     releaseClaims();
     for (EventListener* listener : m_Listeners) {
-        listener->markRemoved();
+        retire(listener);
     }
     compact();
 }

@@ -71,6 +71,7 @@ FileUtils& FileUtils::instance()
 void FileUtils::setSearchPaths(std::vector<std::string> paths)
 {
     m_SearchPaths.clear();
+    m_FoundPaths.clear();
     for (auto& path : paths)
         addSearchPath(path);
 }
@@ -78,6 +79,7 @@ void FileUtils::setSearchPaths(std::vector<std::string> paths)
 void FileUtils::addSearchPath(const std::string& path)
 {
     m_SearchPaths.push_back(asFolder(path));
+    m_FoundPaths.clear(); // any change of the paths asks the file system afresh
 }
 
 void FileUtils::setWritablePath(const std::string& path)
@@ -91,10 +93,14 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const
         return {};
     if (isAbsolute(name))
         return isRegularFile(name) ? name : std::string();
+    if (auto found = m_FoundPaths.find(name); found != m_FoundPaths.end())
+        return found->second;
     for (const auto& folder : m_SearchPaths) {
         std::string candidate = folder + name;
-        if (isRegularFile(candidate))
+        if (isRegularFile(candidate)) {
+            m_FoundPaths.emplace(name, candidate);
             return candidate;
+        }
     }
     return {};
 }

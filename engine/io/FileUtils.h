@@ -7,10 +7,19 @@
 // folder) are kept with a trailing '/'. Only regular files count as files: a folder of
 // the name is passed over. Nothing here throws or logs: a missing file is an empty
 // answer.
+//
+// Where a relative name was found is remembered, so the caches that look a name up
+// on every load (textures, fonts, particles, atlases) ask the file system once per
+// name, not once per load. Content folders do not change while the game runs; the
+// memory is forgotten when the search paths change, and purgeCachedEntries() forgets
+// it for a caller that changes the folders' files. Names not found are not
+// remembered: a file that appears later is found. Absolute names are always asked.
+// Main thread only, like everything that loads content.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zen {
@@ -29,6 +38,8 @@ public:
 
     // Full path of an existing file, or "" when no search path holds it.
     std::string fullPathForFilename(const std::string& name) const;
+    // Forgets where names were found (after files of the search paths changed).
+    void purgeCachedEntries() { m_FoundPaths.clear(); }
     // A relative name is looked up through the search paths.
     bool isFileExist(const std::string& fullPath) const;
 
@@ -43,6 +54,7 @@ public:
 private:
     std::vector<std::string> m_SearchPaths;
     std::string m_WritablePath;
+    mutable std::unordered_map<std::string, std::string> m_FoundPaths;
 };
 
 } // namespace zen

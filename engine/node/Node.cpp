@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace zen {
 
@@ -172,9 +173,8 @@ void Node::removeFromParentAndCleanup(bool cleanup)
 
 void Node::removeChild(Node* child, bool cleanup)
 {
-    auto it = std::find(m_Children.begin(), m_Children.end(), child);
-    if (it != m_Children.end()) {
-        detachChild(child, static_cast<std::size_t>(it - m_Children.begin()), cleanup);
+    if (child && child->m_Parent == this) {
+        detachChild(child, 0, cleanup);
     }
 }
 
@@ -203,11 +203,13 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup)
     if (cleanup) {
         child->cleanup();
     }
-    auto it = std::find(m_Children.begin(), m_Children.end(), child);
-    if (it == m_Children.end()) {
+    // Searched from the end: the newest children (halves, splashes) are the likeliest
+    // to go, and removing all children, last first, stays linear.
+    auto it = std::find(m_Children.rbegin(), m_Children.rend(), child);
+    if (it == m_Children.rend()) {
         return;
     }
-    m_Children.erase(it);
+    m_Children.erase(std::next(it).base());
     child->m_Parent = nullptr;
     // The parent's reference goes to the pool: a node removed inside a callback stays
     // valid until the frame ends.

@@ -11,6 +11,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -171,9 +172,15 @@ public:
     // --- Bookkeeping used by the engine ----------------------------------------
     static std::size_t liveCount();
     std::vector<Action*>& actionsForManager() { return m_Actions; }
-    bool& inActionListFlag() { return m_InActionList; }
+    // Where the action manager keeps this node in its pass (kNoActionSlot: nowhere),
+    // so that removing a node never searches the manager's list.
+    static constexpr std::size_t kNoActionSlot = static_cast<std::size_t>(-1);
+    std::size_t& actionSlotForManager() { return m_ActionSlot; }
     unsigned& timerCountForScheduler() { return m_TimerCount; }
     unsigned timerCount() const { return m_TimerCount; }
+    // Live input listeners owned by this node: most nodes have none, and their
+    // clean-up then never walks the dispatcher's list.
+    unsigned& listenerCountForDispatcher() { return m_ListenerCount; }
     // The class's name as the code names it, for tree dumps.
     virtual const char* typeName() const { return "Node"; }
     // What the node says about itself when a run is inspected: its type, tag, z-order,
@@ -214,8 +221,9 @@ private:
     bool m_Paused = false;
 
     std::vector<Action*> m_Actions;
-    bool m_InActionList = false;
+    std::size_t m_ActionSlot = kNoActionSlot;
     unsigned m_TimerCount = 0;
+    unsigned m_ListenerCount = 0;
 };
 
 } // namespace zen

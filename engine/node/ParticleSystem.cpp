@@ -20,7 +20,34 @@ constexpr std::uint32_t kRandomSeed = 0x2545F491u;
 
 float clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
-std::uint8_t toByte(float unit) { return static_cast<std::uint8_t>(std::lround(clamp01(unit) * 255.0f)); }
+// Rounds to the nearest byte; the value is never negative here, so adding a half and
+// truncating rounds as lround would, at a fraction of its cost per channel.
+std::uint8_t toByte(float unit) { return static_cast<std::uint8_t>(clamp01(unit) * 255.0f + 0.5f); }
+
+bool sameTransform(const AffineTransform& x, const AffineTransform& y)
+{
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+
+// Each particle is a square of its size turned about its centre: the quad's
+// transform is the frame's, turned and moved to the particle. Most particles do not
+// spin, and then the frame only moves.
+AffineTransform particleTransform(const AffineTransform& base, Vec2 pos, float size, float rotation)
+{
+    const float half = size * 0.5f;
+    if (rotation == 0.0f) {
+        const float x = pos.x - half;
+        const float y = pos.y - half;
+        return {base.a, base.b, base.c, base.d, base.a * x + base.c * y + base.tx, base.b * x + base.d * y + base.ty};
+    }
+    const float radians = -degreesToRadians(rotation); // clockwise, as nodes turn
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    const AffineTransform local{c, s, -s, c, pos.x - c * half + s * half, pos.y - s * half - c * half};
+    return base.concat(local);
+}
+
+constexpr std::uint32_t kUnusedFrame = ~std::uint32_t{0};
 
 } // namespace
 
@@ -72,6 +99,7 @@ void ParticleSystem::resetSystem()
     m_Elapsed = 0.0;
     m_EmitCounter = 0.0;
     m_Particles.clear();
+    m_Frames.clear();
 }
 
 void ParticleSystem::describe(NodeDescription& out) const
@@ -97,7 +125,7 @@ float ParticleSystem::random11()
     return static_cast<float>(double(m_RandomState) / 4294967295.0 * 2.0 - 1.0);
 }
 
-void ParticleSystem::emit(const AffineTransform& frame)
+void ParticleSystem::emit(std::uint32_t frame)
 {
     const ParticleDescription& d = *m_Description;
     Particle p;
@@ -134,13 +162,13 @@ void ParticleSystem::emit(const AffineTransform& frame)
 
 void ParticleSystem::step(Particle& p, float dt) const
 {
-    Vec2 radial;
-    if (!p.pos.isZero()) {
-        radial = p.pos * (1.0f / p.pos.length());
+    Vec2 accel{m_Description->gravityX, m_Description->gravityY};
+    // Most effects have no radial or tangential pull: spare them the square root.
+    if ((p.radialAccel != 0.0f || p.tangentialAccel != 0.0f) && !p.pos.isZero()) {
+        const Vec2 radial = p.pos * (1.0f / p.pos.length());
+        const Vec2 tangential{-radial.y, radial.x};
+        accel = radial * p.radialAccel + tangential * p.tangentialAccel + accel;
     }
-    const Vec2 tangential{-radial.y, radial.x};
-    const Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel +
-                       Vec2{m_Description->gravityX, m_Description->gravityY};
     p.velocity += accel * dt;
     p.pos += p.velocity * dt;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -165,8 +193,12 @@ void ParticleSystem::update(float dt)
             if (m_Particles.size() < most) {
                 m_EmitCounter += dt;
             }
+            std::uint32_t frameIndex = kUnusedFrame;
             while (m_Particles.size() < most && m_EmitCounter > interval) {
-                emit(frame);
+                if (frameIndex == kUnusedFrame) {
+                    frameIndex = internFrame(frame);
+                }
+                emit(frameIndex);
                 m_EmitCounter -= interval;
             }
         }
@@ -186,24 +218,71 @@ void ParticleSystem::update(float dt)
             m_Particles.pop_back();
         }
     }
+    if (m_Frames.size() > 2 * m_Particles.size() + 8) {
+        pruneFrames();
+    }
     if (m_AutoRemove && !m_Emitting && m_Particles.empty()) {
         // The scheduler holds this node for the length of the call: removing here is safe.
         removeFromParentAndCleanup(true);
     }
 }
 
-AffineTransform ParticleSystem::particleToWorld(const Particle& p, const AffineTransform& base) const
+std::uint32_t ParticleSystem::internFrame(const AffineTransform& frame)
 {
-    const float half = p.size * 0.5f;
-    float c = 1.0f, s = 0.0f;
-    if (p.rotation != 0.0f) {
-        const float radians = -degreesToRadians(p.rotation); // clockwise, as nodes turn
-        c = std::cos(radians);
-        s = std::sin(radians);
+    // Grouped particles keep a frame too (the identity, never drawn): an emitter whose
+    // position type changes while particles live still finds one for each.
+    if (m_Frames.empty() || !sameTransform(m_Frames.back(), frame)) {
+        m_Frames.push_back(frame);
     }
-    // Rotate about the particle's centre, then place the centre at its position.
-    const AffineTransform local{c, s, -s, c, p.pos.x - c * half + s * half, p.pos.y - s * half - c * half};
-    return base.concat(local);
+    return static_cast<std::uint32_t>(m_Frames.size() - 1);
+}
+
+void ParticleSystem::pruneFrames()
+{
+    // Pruned once the frames outnumber twice the particles: linear in both, and rare
+    // enough to cost nothing per particle. The newest frame stays for the next
+    // emission to share.
+    std::vector<std::uint32_t> renumbered(m_Frames.size(), kUnusedFrame);
+    if (!m_Frames.empty()) {
+        renumbered.back() = 0;
+    }
+    for (const Particle& p : m_Particles) {
+        renumbered[p.frame] = 0;
+    }
+    std::uint32_t kept = 0;
+    for (std::size_t i = 0; i < m_Frames.size(); ++i) {
+        if (renumbered[i] != kUnusedFrame) {
+            m_Frames[kept] = m_Frames[i];
+            renumbered[i] = kept++;
+        }
+    }
+    m_Frames.resize(kept);
+    for (Particle& p : m_Particles) {
+        p.frame = renumbered[p.frame];
+    }
+}
+
+const AffineTransform* ParticleSystem::frameBases(const AffineTransform& nodeToWorld)
+{
+    switch (m_PositionType) {
+    case ParticlePositionType::Free:
+        return m_Frames.data();
+    case ParticlePositionType::Relative: {
+        AffineTransform parentToWorld;
+        if (getParent()) {
+            parentToWorld = getParent()->getNodeToWorldTransform();
+        }
+        m_FrameBases.resize(m_Frames.size());
+        for (std::size_t i = 0; i < m_Frames.size(); ++i) {
+            m_FrameBases[i] = parentToWorld.concat(m_Frames[i]);
+        }
+        return m_FrameBases.data();
+    }
+    case ParticlePositionType::Grouped:
+        break;
+    }
+    m_FrameBases.assign(1, nodeToWorld);
+    return m_FrameBases.data();
 }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity)
@@ -211,10 +290,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     if (m_Particles.empty()) {
         return;
     }
-    AffineTransform parentToWorld;
-    if (m_PositionType == ParticlePositionType::Relative && getParent()) {
-        parentToWorld = getParent()->getNodeToWorldTransform();
-    }
+    const AffineTransform* bases = frameBases(nodeToWorld);
+    const bool grouped = m_PositionType == ParticlePositionType::Grouped;
     Quad quad;
     quad.texture = m_Texture.get();
     quad.textureRect = m_TextureRect;
@@ -225,13 +302,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         if (p.size <= 0.0f) {
             continue;
         }
-        AffineTransform base = nodeToWorld;
-        if (m_PositionType == ParticlePositionType::Free) {
-            base = p.frame;
-        } else if (m_PositionType == ParticlePositionType::Relative) {
-            base = parentToWorld.concat(p.frame);
-        }
-        quad.transform = particleToWorld(p, base);
+        quad.transform = particleTransform(bases[grouped ? 0 : p.frame], p.pos, p.size, p.rotation);
         quad.size = {p.size, p.size};
         quad.color = {static_cast<std::uint8_t>(toByte(p.color[0]) * tint.r / 255),
                       static_cast<std::uint8_t>(toByte(p.color[1]) * tint.g / 255),

@@ -74,16 +74,20 @@ private:
         float rotation = 0, deltaRotation = 0;
         ParticleColor color{}, deltaColor{};
         float life = 0; // seconds left
-        // Free: the emitter's node-to-world transform at emission; relative: its
-        // node-to-parent transform; grouped: unused.
-        AffineTransform frame;
+        std::uint32_t frame = 0; // in m_Frames
     };
 
     // Uniform in [-1, 1].
     float random11();
-    void emit(const AffineTransform& frame);
+    void emit(std::uint32_t frame);
     void step(Particle& p, float dt) const;
-    AffineTransform particleToWorld(const Particle& p, const AffineTransform& base) const;
+    // The emitter's transform at this emission, shared with the particles emitted
+    // under the same one.
+    std::uint32_t internFrame(const AffineTransform& frame);
+    // Drops the frames no particle uses any more.
+    void pruneFrames();
+    // Where each frame of m_Frames lies in the world at this draw.
+    const AffineTransform* frameBases(const AffineTransform& nodeToWorld);
 
     std::shared_ptr<const ParticleDescription> m_Description;
     RefPtr<Texture2D> m_Texture;
@@ -100,6 +104,12 @@ private:
     double m_EmitCounter = 0.0;
     std::uint32_t m_RandomState = 0;
     std::vector<Particle> m_Particles;
+    // Free: the emitter's node-to-world transforms at emission; relative: its
+    // node-to-parent transforms; grouped: the identity, unused. An emitter that stands
+    // still emits every particle under one of them, so a draw places each frame once,
+    // not each particle.
+    std::vector<AffineTransform> m_Frames;
+    std::vector<AffineTransform> m_FrameBases; // kept between draws to spare allocations
 };
 
 } // namespace zen

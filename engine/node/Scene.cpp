@@ -36,6 +36,11 @@ Layer::~Layer()
 void Layer::setKeyboardEnabled(bool enabled)
 {
     auto& events = Director::instance().getEventDispatcher();
+    if (m_KeyListener && m_KeyListener->isRemoved()) {
+        // Dropped by a clean-up: forget it, so that keys can be enabled again.
+        m_KeyListener->release();
+        m_KeyListener = nullptr;
+    }
     if (enabled == (m_KeyListener != nullptr)) {
         return;
     }

@@ -21,9 +21,10 @@ public:
     ~Layer() override;
     const char* typeName() const override { return "Layer"; }
 
-    // Routes key events of the running scene to onKeyPressed/onKeyReleased.
+    // Routes key events of the running scene to onKeyPressed/onKeyReleased. Removing
+    // the layer with clean-up turns its keys off; it may turn them on again.
     void setKeyboardEnabled(bool enabled);
-    bool isKeyboardEnabled() const { return m_KeyListener != nullptr; }
+    bool isKeyboardEnabled() const { return m_KeyListener && !m_KeyListener->isRemoved(); }
     virtual void onKeyPressed(KeyCode key) { (void)key; }
     virtual void onKeyReleased(KeyCode key) { (void)key; }
 

@@ -226,7 +226,8 @@ void Stage::stepSeconds(double seconds)
     if (seconds <= 0.0) {
         return;
     }
-    // The director's rule: the nearest whole number of frames, at least one.
+    // Rounded as the director rounds, so that a stage and a run step alike: the
+    // nearest whole number of frames, at least one.
     auto frames = std::llround(seconds / Director::instance().getAnimationInterval());
     stepFrames(static_cast<int>(frames < 1 ? 1 : frames));
 }

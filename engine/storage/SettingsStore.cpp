@@ -253,44 +253,54 @@ bool writeAll(int fd, std::string_view bytes)
 }
 
 // Writes with write(2) on a descriptor, so there is no stdio buffer to flush: fsync
-// alone takes the bytes to the disk before the rename can expose them.
-bool replaceFile(const std::string& path, std::string_view bytes)
+// alone takes the bytes to the disk before the rename can expose them. Returns 0 or
+// the errno of the step that failed.
+int replaceFile(const std::string& path, std::string_view bytes)
 {
     const std::string folder = folderOf(path);
     makeFolders(folder);
     std::string temp = path + std::string(kTempInfix) + "XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+        return errno;
+    int error = 0;
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
         ::unlink(temp.c_str());
-        return false;
+        return error;
     }
     syncFolder(folder);
-    return true;
+    return 0;
 }
 
 enum class ReadResult { Absent, NotAFile, Failed, Read };
 
-ReadResult readFile(const std::string& path, std::string& out)
+// On Failed, errno tells why.
+ReadResult readFile(const std::string& path, std::string& out, const SettingsStore::ReadOpener& opener)
 {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return errno == ENOENT ? ReadResult::Absent : ReadResult::Failed;
     if (!S_ISREG(info.st_mode))
         return ReadResult::NotAFile;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int flags = O_RDONLY | O_CLOEXEC;
+    const int fd = opener ? opener(path.c_str(), flags) : ::open(path.c_str(), flags);
     if (fd < 0)
-        return ReadResult::Failed;
+        return errno == ENOENT ? ReadResult::Absent : ReadResult::Failed;
     char chunk[16 * 1024];
     for (;;) {
         const ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
+            const int error = errno;
             ::close(fd);
+            errno = error;
             return ReadResult::Failed;
         }
         if (got == 0)
@@ -301,30 +311,32 @@ ReadResult readFile(const std::string& path, std::string& out)
     return ReadResult::Read;
 }
 
-// Moves the file to the first free "<path>.damaged[.N]"; false if it stays in place.
-bool moveAside(const std::string& path)
+// Moves the file to the first free "<path>.damaged[.N]" and gives that name; nullopt
+// (and errno) if it stays in place.
+std::optional<std::string> moveAside(const std::string& path)
 {
     for (int n = 0; n < 1000; ++n) {
         const std::string aside = path + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n));
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
             syncFolder(folderOf(path));
-            return true;
+            return aside;
         }
         if (errno == EEXIST)
             continue;
         if (errno != EINVAL && errno != ENOSYS)
-            return false;
+            return std::nullopt;
         // The file system cannot refuse to replace; look first (a small race, no worse).
         struct stat info {};
         if (::lstat(aside.c_str(), &info) == 0)
             continue;
         if (::rename(path.c_str(), aside.c_str()) == 0) {
             syncFolder(folderOf(path));
-            return true;
+            return aside;
         }
-        return false;
+        return std::nullopt;
     }
-    return false;
+    errno = EEXIST;
+    return std::nullopt;
 }
 
 // A process killed between creating its temporary file and renaming it leaves the
@@ -423,40 +435,124 @@ void SettingsStore::close()
     m_FilePath.clear();
     m_Values.clear();
     m_WritesBlocked = false;
+    m_BlockedReason.clear();
+    m_Unread = false;
+    m_UnreadReason.clear();
+    m_Changes.clear();
+    m_ClearedWhileUnread = false;
+    m_Dirty = false;
+    m_NotSavedReported = false;
+    m_WriteCount = 0;
+}
+
+void SettingsStore::report(Problem problem, const std::string& message)
+{
+    if (m_OnProblem)
+        m_OnProblem(problem, message);
+}
+
+void SettingsStore::reportNotSaved(const std::string& message)
+{
+    if (m_NotSavedReported)
+        return; // once is enough to tell the player; the game goes on regardless
+    m_NotSavedReported = true;
+    report(Problem::NotSaved, message);
 }
 
 void SettingsStore::load()
 {
     removeStaleTemporaries(m_FilePath);
+    readBack();
+}
+
+// Reads the file into m_Values, laying this run's changes (if any) over it. False
+// while the file is there but cannot be read.
+bool SettingsStore::readBack()
+{
     std::string text;
-    const ReadResult read = readFile(m_FilePath, text);
-    if (read == ReadResult::Absent)
-        return;
-    if (read == ReadResult::NotAFile) {
-        // A folder (or other thing) in the way: writes will fail on their own and
-        // leave it alone.
-        return;
+    const ReadResult read = readFile(m_FilePath, text, m_ReadOpener);
+    if (read == ReadResult::Failed) {
+        m_Unread = true;
+        m_UnreadReason = std::strerror(errno);
+        return false;
     }
+    std::map<std::string, Value> values;
     if (read == ReadResult::Read) {
-        if (auto values = parseSettings(text)) {
-            m_Values = std::move(*values);
-            return;
-        }
+        if (auto parsed = parseSettings(text))
+            values = std::move(*parsed);
+        else
+            setAside();
     }
-    m_WritesBlocked = !moveAside(m_FilePath);
+    // Absent, or a folder in the way (writes will fail on their own and leave it
+    // alone): nothing to lay the changes over.
+    if (m_Unread) {
+        if (m_ClearedWhileUnread)
+            values.clear();
+        for (auto& [key, change] : m_Changes) {
+            if (change)
+                values.insert_or_assign(key, std::move(*change));
+            else
+                values.erase(key);
+        }
+        m_Changes.clear();
+        m_ClearedWhileUnread = false;
+        m_Unread = false;
+        m_UnreadReason.clear();
+    }
+    m_Values = std::move(values);
+    return true;
+}
+
+// Only a file that was read and found damaged comes here.
+void SettingsStore::setAside()
+{
+    if (auto aside = moveAside(m_FilePath)) {
+        report(Problem::MovedAside,
+               "the settings file '" + m_FilePath + "' was damaged; it was moved to '" + *aside + "'");
+        return;
+    }
+    m_WritesBlocked = true;
+    m_BlockedReason = std::strerror(errno);
 }
 
 bool SettingsStore::write()
 {
-    if (m_FilePath.empty() || m_WritesBlocked)
+    if (m_FilePath.empty())
         return false;
-    return replaceFile(m_FilePath, serialize(m_Values));
+    if (m_Unread && !readBack()) {
+        reportNotSaved("the settings file '" + m_FilePath + "' cannot be read (" + m_UnreadReason +
+                       "); this run's changes are kept in memory and saved once it can be read");
+        return false;
+    }
+    if (m_WritesBlocked) {
+        reportNotSaved("the damaged settings file '" + m_FilePath + "' cannot be moved aside (" + m_BlockedReason +
+                       "); the settings are not saved");
+        return false;
+    }
+    if (const int error = replaceFile(m_FilePath, serialize(m_Values))) {
+        reportNotSaved("the settings cannot be saved to '" + m_FilePath + "' (" + std::strerror(error) + ")");
+        return false;
+    }
+    ++m_WriteCount;
+    m_Dirty = false;
+    return true;
 }
 
 void SettingsStore::set(const std::string& key, Value value)
 {
+    if (m_Unread)
+        m_Changes.insert_or_assign(key, value);
     m_Values.insert_or_assign(key, std::move(value));
+    m_Dirty = true;
     write();
+}
+
+void SettingsStore::noteRemoval(const std::string& key)
+{
+    if (m_Unread)
+        m_Changes.insert_or_assign(key, std::nullopt);
+    m_Values.erase(key);
+    m_Dirty = true;
 }
 
 int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) const
@@ -513,19 +609,33 @@ bool SettingsStore::hasKey(const std::string& key) const
 
 void SettingsStore::removeKey(const std::string& key)
 {
-    m_Values.erase(key);
+    noteRemoval(key);
+    write();
+}
+
+void SettingsStore::removeKeys(const std::vector<std::string>& keys)
+{
+    for (const std::string& key : keys)
+        noteRemoval(key);
     write();
 }
 
 void SettingsStore::removeAllKeys()
 {
+    if (m_Unread) {
+        m_Changes.clear();
+        m_ClearedWhileUnread = true;
+    }
     m_Values.clear();
+    m_Dirty = true;
     write();
 }
 
 bool SettingsStore::flush()
 {
-    return write();
+    if (m_FilePath.empty())
+        return false;
+    return !m_Dirty || write();
 }
 
 } // namespace zen

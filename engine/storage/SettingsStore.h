@@ -3,9 +3,16 @@
 //
 // Every write reaches the disk at once and atomically (temporary file in the same
 // folder, flush, rename over the old file, flush the folder), so a process killed at
-// any moment leaves either the old or the new file. A file that cannot be parsed
-// loads as empty and is moved aside as "<file>.damaged" (".damaged.1", ... when that
-// is taken), never silently overwritten.
+// any moment leaves either the old or the new file. A file that was read and cannot be
+// parsed loads as empty and is moved aside as "<file>.damaged" (".damaged.1", ...
+// when that is taken), never silently overwritten.
+//
+// A file that is there but cannot be read for now (too many open files, no
+// permission, an I/O error) holds the player's records: it is neither moved nor
+// written over. This run's changes are kept in memory and the read is tried again
+// before each write; once it succeeds, the file's values with this run's changes on
+// top are written. The owner hears of a run's first unsaved change and of every file
+// moved aside through the problem handler, and the game plays on.
 //
 // Reading under another type: integers, floats and bools read as one another (a float
 // read as an integer truncates toward zero; one outside the int range, or NaN, gives
@@ -15,9 +22,13 @@
 // give the default.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace zen {
 
@@ -43,23 +54,58 @@ public:
     void setStringForKey(const std::string& key, const std::string& value);
 
     bool hasKey(const std::string& key) const;
+    // Each removal below is one atomic write, however many keys go.
     void removeKey(const std::string& key);
+    void removeKeys(const std::vector<std::string>& keys);
     void removeAllKeys();
 
-    // Writes the file now; every setter already does, so this only repeats it.
+    // Writes what has not reached the file yet (every change is written at once, so
+    // this only retries a write that failed); true when the file holds every value.
     bool flush();
+    // Files written since the store was opened.
+    std::uint64_t writeCount() const { return m_WriteCount; }
 
     using Value = std::variant<int, bool, float, std::string>;
 
+    enum class Problem {
+        NotSaved,   // a change could not reach the file (said once per opening)
+        MovedAside, // a damaged file was moved aside; the message says where
+    };
+    // The message is one sentence naming the file and the reason. The handler stays
+    // across open() and close(); pass nullptr to stop hearing.
+    using ProblemHandler = std::function<void(Problem, const std::string& message)>;
+    void setProblemHandler(ProblemHandler handler) { m_OnProblem = std::move(handler); }
+    // Opens the settings file for reading, as open(2) does (-1 and errno on failure).
+    // Tests put a failing one here; nullptr restores open(2).
+    using ReadOpener = std::function<int(const char* path, int flags)>;
+    void setReadOpener(ReadOpener opener) { m_ReadOpener = std::move(opener); }
+
 private:
     void set(const std::string& key, Value value);
+    void noteRemoval(const std::string& key);
     void load();
+    bool readBack();
+    void setAside();
     bool write();
+    void report(Problem problem, const std::string& message);
+    void reportNotSaved(const std::string& message);
 
     std::string m_FilePath;
     std::map<std::string, Value> m_Values;
     // Set when a damaged file could not be moved aside: writing would destroy it.
     bool m_WritesBlocked = false;
+    std::string m_BlockedReason;
+    // The file is there but could not be read: m_Values holds only this run's changes,
+    // also kept in m_Changes (nullopt for a removal) to lay over the file once read.
+    bool m_Unread = false;
+    std::string m_UnreadReason;
+    std::map<std::string, std::optional<Value>> m_Changes;
+    bool m_ClearedWhileUnread = false;
+    bool m_Dirty = false;
+    bool m_NotSavedReported = false;
+    std::uint64_t m_WriteCount = 0;
+    ProblemHandler m_OnProblem;
+    ReadOpener m_ReadOpener;
 };
 
 } // namespace zen

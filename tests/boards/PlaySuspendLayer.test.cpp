@@ -260,6 +260,8 @@ TEST_F(PauseBoardTest, ResumeSlidesTheBoardAwayAndPlayGoesOn)
     m_Stage->stepSeconds(0.15);
     EXPECT_EQ(Board(m_Play), nullptr);
     EXPECT_EQ(host().countOf("GoogleHideNative"), 1);
+    // The resume is a timer asked for at the slide's end, so it fires in the next frame.
+    m_Stage->stepFrames(1);
     EXPECT_FALSE(m_Play->IsPlayHeld());
     EXPECT_FALSE(m_Play->isPaused());
     EXPECT_TRUE(m_Play->IsTouchEnabled());

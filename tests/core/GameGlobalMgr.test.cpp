@@ -161,6 +161,19 @@ TEST(GameGlobalMgr, SwitchesAndLevelRecordSurviveARelaunch)
     EXPECT_EQ(Store().getIntegerForKey("m_BackMusicFlag", -1), 1);
 }
 
+// Each switch reaches the file in one write: its setter writes and the flush after it
+// has nothing left to do.
+TEST(GameGlobalMgr, EachSwitchWritesTheFileOnce)
+{
+    CoreTestEnv env;
+    Global().LoadGameData();
+    for (void (GameGlobalMgr::*setter)(bool) : {&GameGlobalMgr::setBgMusic, &GameGlobalMgr::setEffectMusic}) {
+        const auto before = Store().writeCount();
+        (Global().*setter)(false);
+        EXPECT_EQ(Store().writeCount(), before + 1);
+    }
+}
+
 struct RecordCase {
     const char* name;
     friend void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -243,6 +244,20 @@ TEST_F(GameRunTest, AHeadlessRunLastsTenSecondsUnlessToldOtherwise)
     std::ostringstream err;
     EXPECT_EQ(RunGame(headless(), hooks(), out, err), 0) << err.str();
     EXPECT_NE(out.str().find("\"sim_seconds\":10.000,\"frames\":600,"), std::string::npos) << out.str();
+}
+
+TEST_F(GameRunTest, ADamagedSettingsFileSetAsideIsToldOnStandardError)
+{
+    WriteText((m_Data.path() / "settings.txt").string(), "not settings");
+    Options options = headless();
+    options.seconds = 0.1;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunGame(options, hooks(), out, err), 0) << err.str();
+    const std::string aside = (m_Data.path() / "settings.txt.damaged").string();
+    const std::string said = err.str();
+    EXPECT_NE(said.find("moved to '" + aside + "'"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 } // namespace

@@ -101,6 +101,8 @@ protected:
         Director::instance().setAnimationInterval(kFrame);
     }
     void TearDown() override { Director::instance().reset(); }
+
+    HookCounts counts[3]; // outlive the scenes, which the tear-down ends
 };
 
 TEST_P(SceneChange, TheLastRequestWinsAndDroppedScenesLeaveNothing)
@@ -108,7 +110,6 @@ TEST_P(SceneChange, TheLastRequestWinsAndDroppedScenesLeaveNothing)
     const SceneChangeCase& c = GetParam();
     Director& d = Director::instance();
     const std::size_t nodesBefore = Node::liveCount();
-    HookCounts counts[3];
     auto askForC = [&] {
         Scene* next = HookScene::make(counts[2]);
         d.replaceScene(c.ask == Ask::Plain ? next : TransitionFade::create(0.3f, next));
@@ -175,25 +176,25 @@ INSTANTIATE_TEST_SUITE_P(
         SceneChangeCase{"fadeInPlainIncomingFinished", false, When::IncomingFinished, Ask::Fade, kEnteredAndFinished}),
     [](const auto& row) { return std::string(row.param.name); });
 
-class SceneRequestTest : public EngineTest {};
+class SceneRequestTest : public EngineTest {
+protected:
+    HookCounts b; // outlive the scenes, which the tear-down ends
+    HookCounts c;
+};
 
 TEST_F(SceneRequestTest, TwoRequestsInOneFrameEnterOnlyTheLast)
 {
-    HookCounts first;
-    HookCounts second;
-    director().replaceScene(TransitionFade::create(0.3f, HookScene::make(first)));
-    director().replaceScene(HookScene::make(second));
+    director().replaceScene(TransitionFade::create(0.3f, HookScene::make(b)));
+    director().replaceScene(HookScene::make(c));
     director().stepFrame();
-    EXPECT_EQ(first.enter, 0);
-    EXPECT_EQ(second.enter, 1);
-    EXPECT_EQ(second.finished, 1);
+    EXPECT_EQ(b.enter, 0);
+    EXPECT_EQ(c.enter, 1);
+    EXPECT_EQ(c.finished, 1);
 }
 
 TEST_F(SceneRequestTest, ARequestMadeAsTheFadeEndsWinsOverTheFadesOwnHandOver)
 {
     // b's action ends in the same frame as the fade (0.3 s): b is dropped for c.
-    HookCounts b;
-    HookCounts c;
     HookScene* incoming = HookScene::make(b);
     incoming->getChildren()[0]->runAction(Sequence::create(
         {DelayTime::create(0.3f), CallFunc::create([&] { director().replaceScene(HookScene::make(c)); })}));
@@ -208,8 +209,6 @@ TEST_F(SceneRequestTest, ARequestMadeAsTheFadeEndsWinsOverTheFadesOwnHandOver)
 
 TEST_F(SceneRequestTest, InputIsBackAsSoonAsAPlainReplaceCutsAFadeShort)
 {
-    HookCounts b;
-    HookCounts c;
     director().replaceScene(TransitionFade::create(0.6f, HookScene::make(b)));
     director().stepFrames(5);
     ASSERT_FALSE(director().getEventDispatcher().isEnabled());

@@ -1,5 +1,11 @@
 #include "support/EngineTest.h"
 
+#include "engine/action/Actions.h"
+#include "engine/input/EventListener.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace zen::test {
@@ -181,6 +187,209 @@ TEST_F(SchedulerTest, StoppedFrameLoopRunsNothing)
     director().stepFrames(10);
     EXPECT_EQ(fires, 10);
 }
+
+// --- Promises kept whatever schedules a timer --------------------------------------
+
+enum class Asker { ActionEnd, Timer, Touch, Key };
+
+struct AskerCase {
+    const char* name;
+    Asker asker;
+};
+
+class TimerScheduledFrom : public EngineTest, public ::testing::WithParamInterface<AskerCase> {};
+
+// A 0.04 s timer (2.4 frames) fires in the third frame that starts after it was asked
+// for, whoever asked: a timer asked for during a frame gets none of that frame's time.
+TEST_P(TimerScheduledFrom, StartsCountingInTheNextFrame)
+{
+    Node* node = addNode();
+    int started = 0;
+    int askedAt = -1;
+    int firedAt = -1;
+    auto ask = [&] {
+        askedAt = started;
+        node->scheduleOnce([&](float) { firedAt = started; }, 0.04f, "asked");
+    };
+    auto* touch = EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [&](Touch*) { ask(); return false; };
+    auto* key = EventListenerKeyboard::create();
+    key->onKeyReleased = [&](KeyCode) { ask(); };
+    director().getEventDispatcher().addEventListenerWithSceneGraphPriority(touch, node);
+    director().getEventDispatcher().addEventListenerWithSceneGraphPriority(key, node);
+    switch (GetParam().asker) {
+    case Asker::ActionEnd: node->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create(ask)})); break;
+    case Asker::Timer: node->scheduleOnce([&](float) { ask(); }, 0.1f, "asker"); break;
+    case Asker::Touch:
+    case Asker::Key: break;
+    }
+    for (int frame = 0; frame < 20; ++frame) {
+        if (frame == 6 && GetParam().asker == Asker::Touch) {
+            director().getEventDispatcher().touchBegan({10, 10});
+        }
+        if (frame == 6 && GetParam().asker == Asker::Key) {
+            director().getEventDispatcher().keyReleased(KeyCode::Back);
+        }
+        ++started;
+        director().stepFrame();
+    }
+    ASSERT_GE(askedAt, 0);
+    EXPECT_EQ(firedAt - askedAt, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TimerScheduledFrom,
+                         ::testing::Values(AskerCase{"actionEnd", Asker::ActionEnd}, AskerCase{"timer", Asker::Timer},
+                                           AskerCase{"touch", Asker::Touch}, AskerCase{"key", Asker::Key}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct TimerSpec {
+    float interval;
+    unsigned count;
+    float delay;
+};
+
+struct RescheduleCase {
+    const char* name;
+    TimerSpec first;
+    double rescheduleAt; // seconds after the first schedule
+    TimerSpec second;
+    double run;
+    std::vector<double> fireTimes;
+};
+
+void PrintTo(const RescheduleCase& c, std::ostream* os) { *os << c.name; }
+
+class Rescheduling : public EngineTest, public ::testing::WithParamInterface<RescheduleCase> {};
+
+TEST_P(Rescheduling, ReplacesTheRhythmAndStartsAfresh)
+{
+    const RescheduleCase& c = GetParam();
+    Node* node = addNode();
+    std::vector<double> times;
+    auto record = [&](float) { times.push_back(director().getTotalTime() + kFrame); };
+    node->schedule(record, c.first.interval, "t", TimerOptions{c.first.count, c.first.delay});
+    director().stepSeconds(c.rescheduleAt);
+    node->schedule(record, c.second.interval, "t", TimerOptions{c.second.count, c.second.delay});
+    director().stepSeconds(c.run - c.rescheduleAt);
+    ASSERT_EQ(times.size(), c.fireTimes.size());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        EXPECT_NEAR(times[i], c.fireTimes[i], kFrame * 1.01) << "fire " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Rescheduling,
+    ::testing::Values(
+        // Two of three fires are spent; the new count of three starts from none.
+        RescheduleCase{"countStartsAfresh", {0.5f, 3, 0.0f}, 1.2, {0.5f, 3, 0.0f}, 5.0, {0.5, 1.0, 1.7, 2.2, 2.7}},
+        RescheduleCase{"newDelayHonoured", {1.0f, 0, 0.0f}, 0.5, {1.0f, 2, 2.0f}, 5.0, {2.5, 3.5}},
+        RescheduleCase{"elapsedTimeRestarts", {1.0f, 0, 0.0f}, 0.9, {1.0f, 2, 0.0f}, 5.0, {1.9, 2.9}},
+        // A one-shot pushed back while it waits, as a power-up whose time is extended.
+        RescheduleCase{"oneShotPushedBack", {10.0f, 1, 0.0f}, 5.0, {11.0f, 1, 0.0f}, 20.0, {16.0}},
+        RescheduleCase{"slowerInterval", {0.1f, 0, 0.0f}, 0.55, {1.0f, 1, 0.0f}, 3.0,
+                       {0.1, 0.2, 0.3, 0.4, 0.5, 1.55}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SchedulerTest, ReschedulingInsideItsOwnCallbackSwapsTheCallback)
+{
+    Node* node = addNode();
+    int oldFires = 0;
+    int newFires = 0;
+    auto big = std::make_shared<std::vector<int>>(100, 7); // a capture the old callback owns
+    node->schedule([&, big](float) {
+        ++oldFires;
+        node->schedule([&](float) { ++newFires; }, 0.5f, "self");
+        EXPECT_EQ(big->at(99), 7); // still alive while the old callback runs
+    }, 0.001f, "self");
+    director().stepSeconds(2.0);
+    EXPECT_EQ(oldFires, 1);
+    EXPECT_EQ(newFires, 3); // 0.5 s from the next frame: at about 0.52, 1.02 and 1.52 s
+}
+
+TEST_F(SchedulerTest, DelayedEveryFrameTimerFiresOncePerFrame)
+{
+    int fires = 0;
+    std::vector<int> perFrame;
+    addNode()->schedule([&](float) { ++fires; }, 0.0f, "every", TimerOptions{kRepeatForever, 0.1f});
+    for (int frame = 0; frame < 12; ++frame) {
+        int before = fires;
+        director().stepFrame();
+        perFrame.push_back(fires - before);
+    }
+    EXPECT_EQ(perFrame, (std::vector<int>{0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1}));
+}
+
+enum class Clearing { Scheduler, Actions };
+enum class ClearFrom { Timer, ActionEnd };
+
+struct ClearCase {
+    const char* name;
+    Clearing what;
+    ClearFrom from;
+};
+
+class ClearingInsideAnUpdate : public EngineTest, public ::testing::WithParamInterface<ClearCase> {};
+
+// The clearing callback then schedules every-frame timers, which start in the next
+// frame: a scheduler that compacted its list under the running pass would fire them at
+// once, or skip the timers that survive.
+TEST_P(ClearingInsideAnUpdate, IsSafeAndStopsTheRest)
+{
+    const ClearCase& c = GetParam();
+    constexpr int kAfter = 8;
+    int busyFires = 0;
+    int actionEnds = 0;
+    int afterFires = 0;
+    int frame = 0;
+    int clearedIn = -1;
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 6; ++i) {
+        Node* node = addNode();
+        nodes.push_back(node);
+        node->schedule([&](float) { ++busyFires; }, 0.01f, "busy");
+        node->runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] { ++actionEnds; })}));
+    }
+    auto clear = [&] {
+        clearedIn = frame;
+        if (c.what == Clearing::Scheduler) {
+            director().getScheduler().clear();
+        } else {
+            director().getActionManager().clear();
+        }
+        Node* after = addNode();
+        for (int i = 0; i < kAfter; ++i) {
+            after->schedule([&](float) { ++afterFires; }, 0.0f, "after" + std::to_string(i));
+        }
+    };
+    if (c.from == ClearFrom::Timer) {
+        nodes[2]->scheduleOnce([&](float) { clear(); }, 0.2f, "clear");
+    } else {
+        nodes[2]->runAction(Sequence::create({DelayTime::create(0.2f), CallFunc::create(clear)}));
+    }
+    for (frame = 0; frame < 60; ++frame) {
+        director().stepFrame();
+    }
+    ASSERT_GE(clearedIn, 0);
+    EXPECT_EQ(afterFires, kAfter * (59 - clearedIn));
+    if (c.what == Clearing::Scheduler) {
+        EXPECT_EQ(director().getScheduler().timerCount(), std::size_t{kAfter});
+        EXPECT_EQ(actionEnds, 6);
+        EXPECT_LT(busyFires, 6 * 30);
+    } else {
+        EXPECT_EQ(director().getActionManager().actionCount(), 0u);
+        EXPECT_EQ(actionEnds, 0);
+        EXPECT_EQ(director().getScheduler().timerCount(), std::size_t{6 + kAfter});
+        EXPECT_EQ(busyFires, 6 * 100);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClearingInsideAnUpdate,
+    ::testing::Values(ClearCase{"schedulerFromTimer", Clearing::Scheduler, ClearFrom::Timer},
+                      ClearCase{"schedulerFromActionEnd", Clearing::Scheduler, ClearFrom::ActionEnd},
+                      ClearCase{"actionsFromTimer", Clearing::Actions, ClearFrom::Timer},
+                      ClearCase{"actionsFromActionEnd", Clearing::Actions, ClearFrom::ActionEnd}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace zen::test

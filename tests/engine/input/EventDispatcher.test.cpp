@@ -86,6 +86,26 @@ TEST_F(InputTest, ListenersDieWithTheirNode)
     EXPECT_EQ(events().listenerCount(), 0u);
 }
 
+TEST_F(InputTest, ListenersRemovedByHandOrWithTheirNodeLeaveTheOthersListening)
+{
+    Node* first = nullptr;
+    Node* second = nullptr;
+    auto* firstListener = listen("first", 1, false, false, &first);
+    listen("second", 2, false, false, &second);
+    listen("third", 3, false, false);
+    events().removeEventListener(firstListener); // by hand, then the node gets a new one
+    auto* again = EventListenerTouchOneByOne::create();
+    again->onTouchBegan = [this](Touch*) { m_Log.push_back("first.again"); return false; };
+    events().addEventListenerWithSceneGraphPriority(again, first);
+    second->removeFromParentAndCleanup(true);
+    director().stepFrame();
+    tap(100, 100);
+    EXPECT_EQ(m_Log, (std::vector<std::string>{"third.began", "first.again"}));
+    first->removeFromParentAndCleanup(true);
+    director().stepFrame();
+    EXPECT_EQ(events().listenerCount(), 1u);
+}
+
 TEST_F(InputTest, HandlerRemovingItsNodeIsSafe)
 {
     Node* owner = nullptr;
@@ -269,6 +289,30 @@ TEST_F(InputTest, KeyReleasedReachesLayersThatEnabledKeys)
     events().keyReleased(KeyCode::Back);
     events().keyReleased(KeyCode::Menu);
     EXPECT_EQ(layer->keys, (std::vector<KeyCode>{KeyCode::Back, KeyCode::Menu}));
+}
+
+// A board taken off with clean-up and shown again (kept by its owner meanwhile) must
+// hear the Back key again once it asks for keys.
+TEST_F(InputTest, LayerReaddedAfterCleanUpCanEnableKeysAgain)
+{
+    struct KeyLayer : Layer {
+        int keys = 0;
+        void onKeyReleased(KeyCode) override { ++keys; }
+    };
+    RefPtr<KeyLayer> layer = zen::create<KeyLayer>();
+    scene()->addChild(layer.get());
+    layer->setKeyboardEnabled(true);
+    layer->removeFromParentAndCleanup(true);
+    EXPECT_FALSE(layer->isKeyboardEnabled());
+    director().stepFrame();
+    scene()->addChild(layer.get());
+    layer->setKeyboardEnabled(true);
+    events().keyReleased(KeyCode::Back);
+    EXPECT_EQ(layer->keys, 1);
+    EXPECT_TRUE(layer->isKeyboardEnabled());
+    layer->setKeyboardEnabled(false);
+    events().keyReleased(KeyCode::Back);
+    EXPECT_EQ(layer->keys, 1);
 }
 
 } // namespace

@@ -57,6 +57,33 @@ TEST_F(FileUtilsTest, NamesResolveInTheFirstSearchPathHoldingThem)
     EXPECT_FALSE(files().isFileExist("missing.txt"));
 }
 
+TEST_F(FileUtilsTest, WhereANameWasFoundIsRememberedUntilThePathsChange)
+{
+    const std::string inSecond = m_Temp.write("second/atlas.plist", "second");
+    EXPECT_EQ(files().fullPathForFilename("atlas.plist"), inSecond);
+    // A copy put in the first folder afterwards is not seen: the file system is not
+    // asked again for a name already found.
+    const std::string inFirst = m_Temp.write("Données de jeu ゲーム/atlas.plist", "first");
+    EXPECT_EQ(files().fullPathForFilename("atlas.plist"), inSecond);
+
+    FileUtils::instance().purgeCachedEntries();
+    EXPECT_EQ(files().fullPathForFilename("atlas.plist"), inFirst);
+    FileUtils::instance().setSearchPaths({m_Second});
+    EXPECT_EQ(files().fullPathForFilename("atlas.plist"), inSecond);
+    FileUtils::instance().addSearchPath(m_First);
+    EXPECT_EQ(files().getStringFromFile("atlas.plist"), "second");
+    FileUtils::instance().setSearchPaths({m_First});
+    EXPECT_EQ(files().getStringFromFile("atlas.plist"), "first");
+}
+
+TEST_F(FileUtilsTest, ANameNotFoundIsAskedForAgain)
+{
+    EXPECT_FALSE(files().isFileExist("late.txt"));
+    const std::string late = m_Temp.write("second/late.txt", "here");
+    EXPECT_EQ(files().fullPathForFilename("late.txt"), late);
+    EXPECT_EQ(files().getStringFromFile("late.txt"), "here");
+}
+
 TEST_F(FileUtilsTest, AFolderIsNotAFile)
 {
     std::filesystem::create_directories(m_First + "/atlas.plist");

@@ -29,6 +29,24 @@ TEST_F(NodeTest, ChildrenSortByZThenArrival)
     EXPECT_EQ(parent->getChildren()[1], made[1]);
 }
 
+TEST_F(NodeTest, RemovingChildrenKeepsTheOthersInOrder)
+{
+    Node* parent = addNode();
+    std::vector<Node*> made;
+    for (int i = 0; i < 6; ++i) {
+        made.push_back(Node::create());
+        parent->addChild(made.back());
+    }
+    Node* stranger = addNode();
+    parent->removeChild(stranger); // not its child: nothing happens
+    parent->removeChild(made[5]);
+    parent->removeChild(made[0]);
+    made[3]->removeFromParent();
+    EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{made[1], made[2], made[4]}));
+    EXPECT_EQ(stranger->getParent(), scene());
+    EXPECT_EQ(made[3]->getParent(), nullptr);
+}
+
 TEST_F(NodeTest, TagLookupFindsTheFirstMatchInOrder)
 {
     Node* parent = addNode();

@@ -5,7 +5,10 @@
 #include "support/EngineTest.h"
 #include "tests/engine/resources/ContentFixture.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <ostream>
 #include <string>
@@ -236,6 +239,23 @@ INSTANTIATE_TEST_SUITE_P(Types, ParticlePositionTypes,
                                            PositionTypeCase{"Grouped", ParticlePositionType::Grouped, {160, 320}}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+TEST_F(ParticleTest, PositionTypeMayChangeWhileParticlesLive)
+{
+    ParticleSystem* p = make(Description().set("duration", "<real>-1</real>").set("emissionRate", "<real>200</real>"));
+    ASSERT_NE(p, nullptr);
+    p->setPosition(50, 50);
+    scene()->addChild(p);
+    const ParticlePositionType order[] = {ParticlePositionType::Grouped, ParticlePositionType::Free,
+                                          ParticlePositionType::Relative, ParticlePositionType::Grouped,
+                                          ParticlePositionType::Relative, ParticlePositionType::Free};
+    for (ParticlePositionType type : order) {
+        p->setPositionType(type);
+        director().stepFrames(7);
+        p->setPosition(p->getPositionX() + 5, 50);
+        EXPECT_EQ(draw().size(), p->getParticleCount()) << "every live particle draws";
+    }
+}
+
 TEST_F(ParticleTest, ParticlesMoveFadeAndFall)
 {
     // Straight up at 60 points a second under 60 points a second squared of gravity
@@ -260,6 +280,121 @@ TEST_F(ParticleTest, ParticlesMoveFadeAndFall)
     EXPECT_EQ(quads[0].color.r, 255);
     EXPECT_EQ(quads[0].color.g, 128);
     EXPECT_NEAR(quads[0].color.a, 128, 3);
+}
+
+// --- The quads of a few frames, against a recording -------------------------------------
+//
+// Three spinning, tinted, fading emitters (one of each position type) under a parent
+// that moves and turns, emitters that move too, drawn for a few frames. The quads are
+// compared with a recording kept beside this test, so that making the emitter cheaper
+// cannot change what it draws. On a mismatch the quads drawn are written to
+// particle_quads.actual in the temporary folder, to be looked at (and, after a
+// deliberate change of the picture, copied over the recording).
+std::string describeQuads(const std::vector<Quad>& quads)
+{
+    std::ostringstream text;
+    text.precision(7);
+    for (const Quad& q : quads) {
+        const AffineTransform& t = q.transform;
+        text << t.a << ' ' << t.b << ' ' << t.c << ' ' << t.d << ' ' << t.tx << ' ' << t.ty << ' '
+             << q.size.width << ' ' << int(q.color.r) << ' ' << int(q.color.g) << ' ' << int(q.color.b) << ' '
+             << int(q.color.a) << ' ' << q.additive << '\n';
+    }
+    return text.str();
+}
+
+std::vector<std::vector<double>> parseQuads(const std::string& text)
+{
+    std::vector<std::vector<double>> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        std::vector<double> row;
+        for (double v; fields >> v;) {
+            row.push_back(v);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(ParticleTest, FramesDrawTheRecordedQuads)
+{
+    Node* parent = Node::create();
+    parent->setPosition(300, 200);
+    parent->setRotation(20);
+    parent->setScale(1.5f);
+    scene()->addChild(parent);
+    const Description spinning = Description()
+                                     .set("duration", "<real>-1</real>")
+                                     .set("maxParticles", "<integer>6</integer>")
+                                     .set("emissionRate", "<real>40</real>")
+                                     .set("life", "<real>0.4</real>")
+                                     .set("lifeVariance", "<real>0.1</real>")
+                                     .set("speed", "<real>80</real>")
+                                     .set("speedVariance", "<real>30</real>")
+                                     .set("angleVariance", "<real>180</real>")
+                                     .set("gravityY", "<real>-200</real>")
+                                     .set("radialAccel", "<real>15</real>")
+                                     .set("tangentialAccel", "<real>-25</real>")
+                                     .set("sourcePositionVarianceX", "<real>6</real>")
+                                     .set("startSize", "<real>10</real>")
+                                     .set("startSizeVariance", "<real>3</real>")
+                                     .set("endSize", "<real>2</real>")
+                                     .set("startSpin", "<real>0</real>")
+                                     .set("endSpin", "<real>270</real>")
+                                     .set("startColor", "<array><real>0.9</real><real>0.4</real><real>0.2</real><real>1</real></array>")
+                                     .set("startColorVariance", "<array><real>0.1</real><real>0.1</real><real>0.1</real><real>0</real></array>")
+                                     .set("endColor", "<array><real>0.2</real><real>0.3</real><real>1</real><real>0</real></array>");
+    std::vector<ParticleSystem*> emitters;
+    for (ParticlePositionType type : {ParticlePositionType::Free, ParticlePositionType::Relative, ParticlePositionType::Grouped}) {
+        ParticleSystem* p = make(spinning, "fx/p" + std::to_string(int(type)) + ".plist");
+        ASSERT_NE(p, nullptr);
+        p->setPositionType(type);
+        p->setPosition(20.0f * float(int(type)), 10);
+        p->setRotation(-30);
+        p->setColor({255, 200, 100});
+        p->setOpacity(200);
+        parent->addChild(p);
+        emitters.push_back(p);
+    }
+    std::string drawn;
+    for (int frame = 0; frame < 24; ++frame) {
+        director().stepFrame();
+        parent->setPosition(300.0f + 2.0f * float(frame), 200.0f - float(frame));
+        parent->setRotation(20.0f + 3.0f * float(frame));
+        for (ParticleSystem* p : emitters) {
+            p->setPosition(p->getPositionX() + 1.5f, p->getPositionY());
+        }
+        if (frame % 6 == 5) {
+            drawn += "# frame " + std::to_string(frame) + "\n" + describeQuads(draw());
+        }
+    }
+
+    const std::string recordingPath = std::string(ZESTORA_TEST_DIR) + "/engine/node/data/particle_quads.txt";
+    std::ifstream recordingFile(recordingPath);
+    std::stringstream recording;
+    recording << recordingFile.rdbuf();
+    const auto expected = parseQuads(recording.str());
+    const auto actual = parseQuads(drawn);
+    bool same = expected.size() == actual.size();
+    for (std::size_t i = 0; same && i < expected.size(); ++i) {
+        same = expected[i].size() == actual[i].size();
+        for (std::size_t k = 0; same && k < expected[i].size(); ++k) {
+            // Geometry within float rounding; colour bytes within one step.
+            const double tolerance = k < 7 ? 1e-4 * (1.0 + std::abs(expected[i][k])) : 1.0;
+            same = std::abs(expected[i][k] - actual[i][k]) <= tolerance;
+        }
+    }
+    if (!same) {
+        const std::string actualPath = ::testing::TempDir() + "particle_quads.actual";
+        std::ofstream(actualPath) << drawn;
+        ADD_FAILURE() << "the quads differ from " << recordingPath << "; drawn: " << actualPath;
+    }
+    EXPECT_GT(actual.size(), 30u); // all three emitters are drawing
 }
 
 TEST_F(ParticleTest, TextureMayBeASpriteFrame)

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,6 +144,177 @@ TEST_F(SettingsStoreTest, FailedWriteIsReported)
     store().open(m_Path);
     EXPECT_TRUE(store().flush());
 }
+
+// ---------------------------------------------------------------------------------
+// Saying what went wrong
+// ---------------------------------------------------------------------------------
+
+// Records what the store tells its owner.
+struct Problems {
+    std::vector<std::pair<SettingsStore::Problem, std::string>> heard;
+    Problems()
+    {
+        SettingsStore::instance().setProblemHandler(
+            [this](SettingsStore::Problem problem, const std::string& message) { heard.emplace_back(problem, message); });
+    }
+    ~Problems() { SettingsStore::instance().setProblemHandler(nullptr); }
+};
+
+TEST_F(SettingsStoreTest, AFailedWriteIsToldOnceWithTheFileAndTheReason)
+{
+    Problems problems;
+    m_Temp.write("plain-file", "x");
+    const std::string path = m_Temp / "plain-file/settings.txt";
+    store().open(path);
+    store().setIntegerForKey("Top_Level", 1);
+    store().setIntegerForKey("Mode1_Record", 2);
+    EXPECT_FALSE(store().flush());
+    ASSERT_EQ(problems.heard.size(), 1u);
+    EXPECT_EQ(problems.heard[0].first, SettingsStore::Problem::NotSaved);
+    EXPECT_NE(problems.heard[0].second.find(path), std::string::npos) << problems.heard[0].second;
+    EXPECT_NE(problems.heard[0].second.find(std::strerror(ENOTDIR)), std::string::npos) << problems.heard[0].second;
+}
+
+TEST_F(SettingsStoreTest, ADamagedFileSetAsideIsToldWithWhereItWent)
+{
+    Problems problems;
+    m_Temp.write("settings.txt", "not settings");
+    reopen();
+    ASSERT_EQ(problems.heard.size(), 1u);
+    EXPECT_EQ(problems.heard[0].first, SettingsStore::Problem::MovedAside);
+    EXPECT_NE(problems.heard[0].second.find(m_Temp / "settings.txt.damaged"), std::string::npos)
+        << problems.heard[0].second;
+    store().setIntegerForKey("Top_Level", 1);
+    EXPECT_EQ(problems.heard.size(), 1u) << "writing after the move is fine";
+}
+
+// ---------------------------------------------------------------------------------
+// A file that is there but cannot be read for now
+// ---------------------------------------------------------------------------------
+
+struct UnreadableCase {
+    const char* name;
+    int error;
+};
+
+// The player's records, in a file the store may not read at first.
+class SettingsUnreadable : public SettingsStoreTest, public ::testing::WithParamInterface<UnreadableCase> {
+protected:
+    void SetUp() override
+    {
+        SettingsStoreTest::SetUp();
+        store().setIntegerForKey("Mode2_Record", 500);
+        store().setIntegerForKey("Top_Level", 40);
+        store().setIntegerForKey("m_isSound", 0);
+        m_Bytes = test::TempFolder::read(m_Path);
+        const int error = GetParam().error;
+        store().setReadOpener([this, error](const char* path, int flags) {
+            if (m_Failing) {
+                errno = error;
+                return -1;
+            }
+            return ::open(path, flags);
+        });
+        reopen();
+    }
+    void TearDown() override
+    {
+        store().setReadOpener(nullptr);
+        SettingsStoreTest::TearDown();
+    }
+
+    bool m_Failing = true;
+    std::string m_Bytes;
+};
+
+TEST_P(SettingsUnreadable, IsNeverReplacedAndGetsThisRunsChangesOnceReadable)
+{
+    Problems problems;
+    EXPECT_FALSE(store().hasKey("Top_Level")) << "nothing could be read";
+    store().setIntegerForKey("Mode1_Record", 120);
+    store().removeKey("m_isSound");
+    store().setIntegerForKey("Top_Level", 41);
+    EXPECT_EQ(store().getIntegerForKey("Mode1_Record"), 120) << "this run's changes are in memory";
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(test::TempFolder::read(m_Path), m_Bytes) << "the file is not written over";
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"settings.txt"}) << "nothing set aside or left behind";
+    ASSERT_EQ(problems.heard.size(), 1u);
+    EXPECT_EQ(problems.heard[0].first, SettingsStore::Problem::NotSaved);
+    EXPECT_NE(problems.heard[0].second.find(std::strerror(GetParam().error)), std::string::npos)
+        << problems.heard[0].second;
+
+    m_Failing = false;
+    EXPECT_TRUE(store().flush()); // the read is tried again before the write
+    EXPECT_EQ(store().getIntegerForKey("Mode2_Record"), 500);
+    store().close();
+    reopen();
+    EXPECT_EQ(store().getIntegerForKey("Mode2_Record"), 500) << "the file's own values";
+    EXPECT_EQ(store().getIntegerForKey("Mode1_Record"), 120) << "this run's changes on top";
+    EXPECT_EQ(store().getIntegerForKey("Top_Level"), 41);
+    EXPECT_FALSE(store().hasKey("m_isSound"));
+}
+
+TEST_P(SettingsUnreadable, RemovingEveryKeyMeanwhileDropsTheFilesValues)
+{
+    store().removeAllKeys();
+    store().setIntegerForKey("Top_Level", 2);
+    EXPECT_EQ(test::TempFolder::read(m_Path), m_Bytes);
+    m_Failing = false;
+    store().setIntegerForKey("Mode1_Record", 7);
+    reopen();
+    EXPECT_FALSE(store().hasKey("Mode2_Record"));
+    EXPECT_EQ(store().getIntegerForKey("Top_Level"), 2);
+    EXPECT_EQ(store().getIntegerForKey("Mode1_Record"), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsStore, SettingsUnreadable,
+                         ::testing::Values(UnreadableCase{"TooManyOpenFiles", EMFILE},
+                                           UnreadableCase{"NoPermission", EACCES}, UnreadableCase{"IoError", EIO}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// ---------------------------------------------------------------------------------
+// Group writes
+// ---------------------------------------------------------------------------------
+
+struct GroupCase {
+    const char* name;
+    std::function<void(SettingsStore&)> change;
+    std::vector<std::string> keysLeft;
+};
+
+class SettingsGroupWrite : public SettingsStoreTest, public ::testing::WithParamInterface<GroupCase> {};
+
+TEST_P(SettingsGroupWrite, IsOneWrite)
+{
+    for (const char* key : {"m_BackMusicFlag", "m_isSound", "Mode1_Record", "Mode2_Record", "Top_Level", "other"})
+        store().setIntegerForKey(key, 1);
+    const auto before = store().writeCount();
+    GetParam().change(store());
+    EXPECT_EQ(store().writeCount(), before + 1);
+    reopen();
+    std::vector<std::string> left;
+    for (const char* key : {"m_BackMusicFlag", "m_isSound", "Mode1_Record", "Mode2_Record", "Top_Level", "other"})
+        if (store().hasKey(key))
+            left.push_back(key);
+    EXPECT_EQ(left, GetParam().keysLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsStore, SettingsGroupWrite,
+    ::testing::Values(
+        GroupCase{"SetterThenFlush",
+                  [](SettingsStore& s) {
+                      s.setIntegerForKey("m_isSound", 0);
+                      s.flush();
+                  },
+                  {"m_BackMusicFlag", "m_isSound", "Mode1_Record", "Mode2_Record", "Top_Level", "other"}},
+        GroupCase{"RemoveSomeKeys",
+                  [](SettingsStore& s) {
+                      s.removeKeys({"m_BackMusicFlag", "m_isSound", "Mode1_Record", "Mode2_Record", "Top_Level"});
+                  },
+                  {"other"}},
+        GroupCase{"RemoveAllKeys", [](SettingsStore& s) { s.removeAllKeys(); }, {}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---------------------------------------------------------------------------------
 // Reading under another type
