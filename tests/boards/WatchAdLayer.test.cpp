@@ -315,4 +315,32 @@ TEST_F(ContinueTest, TouchesOnTheFieldThrowNothingWhileThePromptIsUp)
     EXPECT_TRUE(Prompt());
 }
 
+// The time runs out while the finger is down: the prompt takes the screen, and the
+// lift under it throws nothing.
+TEST_F(ContinueTest, AnAimHeldWhenThePromptComesIsDroppedNotThrown)
+{
+    Start(1);
+    host().setAnswer("GetVideoADStatus", 1);
+    const int throwsBefore = Count(m_Stage->sounds(), "ZS_blade_1.mp3") + Count(m_Stage->sounds(), "ZS_blade_2.mp3") +
+                             Count(m_Stage->sounds(), "ZS_blade_3.mp3");
+    m_Stage->stage().touchDown(60, 240);
+    m_Stage->stage().touchMove(60, 250);
+    Lose();
+    ASSERT_TRUE(Prompt());
+    m_Stage->stage().touchUp(60, 250);
+    m_Stage->stepFrames(2);
+    EXPECT_TRUE(m_Layer->GetFlyingKnives().empty());
+    EXPECT_EQ(Count(m_Stage->sounds(), "ZS_blade_1.mp3") + Count(m_Stage->sounds(), "ZS_blade_2.mp3") +
+                  Count(m_Stage->sounds(), "ZS_blade_3.mp3"),
+              throwsBefore);
+
+    // After a continue the next aim throws as ever.
+    host().setAnswer("GetVideoADPlayStatus", 1);
+    TapButton(1);
+    m_Stage->stepSeconds(1.0);
+    ASSERT_FALSE(Prompt());
+    m_Stage->drag({60, 240}, {60, 250});
+    EXPECT_EQ(m_Layer->GetFlyingKnives().size(), 1u);
+}
+
 } // namespace
