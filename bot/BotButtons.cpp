@@ -26,7 +26,8 @@ void Collect(zen::Node& node, const zen::Node* skip, bool menuEnabled, std::vect
     if (auto* item = dynamic_cast<zen::MenuItem*>(&node)) {
         const zen::Rect rect = item->getWorldRect();
         const zen::Vec2 centre{rect.getMidX(), rect.getMidY()};
-        if (menuEnabled && item->isEnabled() && kScreen.containsPoint(centre))
+        const bool hasArea = rect.size.width > 1.0f && rect.size.height > 1.0f;
+        if (menuEnabled && item->isEnabled() && hasArea && kScreen.containsPoint(centre))
             out.push_back({item, ImageOf(*item), centre});
         return;
     }

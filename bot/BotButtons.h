@@ -1,7 +1,7 @@
 // The buttons the bot can see, and which of them carries a run on.
 //
 // A button is a menu item a finger could press now: it and everything above it
-// visible, its menu and itself enabled, its centre on the screen. Buttons are told
+// visible, its menu and itself enabled, grown to some size, its centre on the screen. Buttons are told
 // apart by the picture they show, as a player tells them apart.
 #pragma once
 

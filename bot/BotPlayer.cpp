@@ -34,6 +34,8 @@ constexpr float kAvoidMargin = 30.0f;
 // Frames between throws, and a random extra, so that throws do not come like clockwork.
 constexpr std::uint64_t kThrowGapFrames = 8;
 constexpr std::uint64_t kThrowGapJitter = 8;
+// Frames every button on the screen must have stood still before one is pressed.
+constexpr std::uint64_t kSettleFrames = 45;
 // Frames a fruit stays left to the knife thrown at it beyond the knife's flight.
 constexpr std::uint64_t kClaimSlackFrames = 6;
 // Frames between button presses, and how long a button that led nowhere rests.
@@ -148,7 +150,7 @@ void BotPlayer::trackFruits(const PlayingGameLayer& play)
 
 bool BotPlayer::playFieldOpen(const PlayingGameLayer& play) const
 {
-    return !play.IsGameOver() && play.IsTouchEnabled() && play.GetKnifeNum() > 0 && play.GetLeaderKnife() &&
+    return !play.HasLevelEnded() && play.IsTouchEnabled() && play.GetKnifeNum() > 0 && play.GetLeaderKnife() &&
            !play.getChildByTag(kTagBoard) && !play.getChildByTag(kTagFrontBoard);
 }
 
@@ -229,11 +231,12 @@ std::vector<BotTouch> BotPlayer::pressButton(zen::Node* scene, const PlayingGame
         return {};
     const std::vector<Button> buttons = FindButtons(*scene, play ? play->getChildByTag(kTagPauseMenu) : nullptr);
     restButtons(buttons);
+    noteSightings(buttons);
     const Button* best = nullptr;
     int bestRank = 0;
     for (const Button& button : buttons) {
         const int rank = ButtonRank(button.image, m_Options.mode);
-        if (rank > bestRank && !isResting(button.item.get())) {
+        if (rank > bestRank && !isResting(button.item.get()) && hasSettled(button.item.get())) {
             best = &button;
             bestRank = rank;
         }
@@ -256,6 +259,31 @@ void BotPlayer::restButtons(const std::vector<Button>& buttons)
         if (button.item.get() == m_LastPressed.get())
             m_Resting.emplace_back(m_LastPressed, m_Frame + kButtonRestFrames);
     m_LastPressed.reset();
+}
+
+// Boards bring their buttons in one after another; a person waits for the board to
+// settle and then picks, instead of taking the first button that shows.
+void BotPlayer::noteSightings(const std::vector<Button>& buttons)
+{
+    std::vector<std::pair<zen::RefPtr<zen::MenuItem>, std::uint64_t>> seen;
+    for (const Button& button : buttons) {
+        auto before = std::find_if(m_Sightings.begin(), m_Sightings.end(),
+                                   [&button](const auto& s) { return s.first.get() == button.item.get(); });
+        seen.emplace_back(button.item, before == m_Sightings.end() ? m_Frame : before->second);
+    }
+    m_Sightings = std::move(seen);
+}
+
+bool BotPlayer::hasSettled(const zen::MenuItem* item) const
+{
+    std::uint64_t latest = 0;
+    std::uint64_t mine = m_Frame;
+    for (const auto& [seen, since] : m_Sightings) {
+        latest = std::max(latest, since);
+        if (seen.get() == item)
+            mine = since;
+    }
+    return m_Frame >= mine + kSettleFrames && m_Frame >= latest + kSettleFrames;
 }
 
 bool BotPlayer::isResting(const zen::MenuItem* item) const

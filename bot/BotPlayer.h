@@ -67,6 +67,8 @@ private:
     std::vector<BotTouch> pressButton(zen::Node* scene, const PlayingGameLayer* play);
     void restButtons(const std::vector<Button>& buttons);
     bool isResting(const zen::MenuItem* item) const;
+    void noteSightings(const std::vector<Button>& buttons);
+    bool hasSettled(const zen::MenuItem* item) const;
     std::uint64_t nextRandom();
 
     BotOptions m_Options;
@@ -93,6 +95,8 @@ private:
     zen::RefPtr<zen::MenuItem> m_LastPressed;
     std::vector<std::pair<zen::RefPtr<zen::MenuItem>, std::uint64_t>> m_Resting;
     std::uint64_t m_NextPressFrame = 0;
+    // The buttons on the screen at the last look, with the frame each first showed.
+    std::vector<std::pair<zen::RefPtr<zen::MenuItem>, std::uint64_t>> m_Sightings;
 };
 
 } // namespace bot

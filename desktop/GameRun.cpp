@@ -16,6 +16,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "play/PlayStart.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -114,6 +115,7 @@ int GameRun::prepare(bool windowed)
         m_Options.host, [] { return zen::Director::instance().getTotalTime(); }, [this] { m_QuitRequested = true; },
         std::move(log));
     m_Host = host.get();
+    host->setWarningHook([this](const std::string& line) { m_Err << "zestora: " << line << "\n"; });
     if (m_HostLogFile.isOpen()) {
         m_HostLog = std::make_unique<HostLog>(m_HostLogFile);
         HostBridge::setObserver(m_HostLog.get());
@@ -139,6 +141,18 @@ int GameRun::prepare(bool windowed)
             bot::BotOptions{static_cast<std::uint64_t>(m_Options.botSeed), m_Options.playMode == 1 ? 1 : 2});
 
     const float frame = frameSeconds();
+    if (m_Session) {
+        // A session that runs past the longest run this binary makes is not one it
+        // made; replaying it would run for ages.
+        const std::uint64_t longest = FramesIn(kMaxRunSeconds, frame);
+        const std::uint64_t last = m_Session->events.empty() ? 0 : m_Session->events.back().frame;
+        if (m_Session->endFrame > longest || last > longest) {
+            m_Err << "zestora: the session '" << m_Options.replayFile << "' runs to frame "
+                  << std::max(m_Session->endFrame, last) << ", beyond the longest run (--seconds "
+                  << std::llround(kMaxRunSeconds) << ")\n";
+            return 1;
+        }
+    }
     // The moment a screenshot or a scene dump is taken at.
     const bool hasMoment = !m_Options.screenshotFile.empty() || !m_Options.dumpSceneFile.empty();
     if (m_Session)
@@ -222,7 +236,8 @@ int GameRun::prepareFolders()
         std::filesystem::create_directories(data, error);
     if (data.empty() || error) {
         m_Err << "zestora: cannot make the data folder '" << data.string() << "'\n";
-        return 1;
+        // A folder the user named that cannot be made is a fault of the command line.
+        return m_Options.dataDir.empty() || m_Session ? 1 : 2;
     }
 
     const std::string settings = (data / kSettingsFileName).string();
@@ -259,7 +274,8 @@ void GameRun::deliverLive(InputEvent event)
     if (m_Session)
         return;
     event.frame = frames();
-    m_Recorder.write(event);
+    if (!m_Recorder.write(event))
+        recordingFailed();
     apply(event);
 }
 
@@ -415,12 +431,24 @@ int GameRun::finish()
               << (m_Options.screenshotFile.empty() ? "scene dump" : "screenshot") << " (--at)\n";
         m_Failure = 1;
     }
-    m_Recorder.finish(frames());
+    if (!m_Recorder.finish(frames()))
+        recordingFailed();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count();
     m_Out << FormatSummary(ReadSummary(m_Watcher.counts(), wall)) << std::endl;
 
     tearDown();
     return m_Failure;
+}
+
+void GameRun::recordingFailed()
+{
+    // Said once: the session stops at the first line that could not be written.
+    if (m_RecordingFailed)
+        return;
+    m_RecordingFailed = true;
+    m_Err << "zestora: cannot write the session '" << m_Options.recordFile << "' (" << std::strerror(errno)
+          << "): it stops before the run does\n";
+    m_Failure = 1;
 }
 
 void GameRun::tearDown()

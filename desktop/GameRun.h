@@ -93,6 +93,7 @@ private:
     int prepareOutputs();
     void writeSceneDump();
     void apply(const InputEvent& event);
+    void recordingFailed();
     void letBotPlay();
     bool hasDueEvents() const;
     void tearDown();
@@ -124,6 +125,7 @@ private:
     std::optional<std::uint64_t> m_ScreenshotFrame; // the moment of --at
     bool m_ScreenshotTaken = false;
     bool m_QuitRequested = false;
+    bool m_RecordingFailed = false;
     int m_Failure = 0;
     bool m_Finished = false;
 };

@@ -10,6 +10,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/node/Scene.h"
+#include "play/PlayRules.h"
 
 namespace zen {
 class Label;
@@ -53,7 +54,7 @@ public:
     const char* typeName() const override { return "PlayNumLayer"; }
 
 private:
-    bool IsBonusStage() const { return m_CurLevel >= 1001; }
+    bool IsBonusStage() const { return ::IsBonusStage(m_CurLevel); }
     // Layout rows, in the order they are built.
     void BuildLimitRows();
     void BuildBonusScoreRows();
@@ -63,8 +64,6 @@ private:
     void ShowClock();
     // The banner piece slides in, waits and slides back out, then goes.
     void SlideBannerPiece(zen::Node* piece, zen::Vec2 from, zen::Vec2 to, float wait);
-    // Last step of the play-over: brings in the result board over the play layer.
-    void BringInResultBoard(zen::Node* playLayer);
 
 protected: // readable by the tests through a subclass
     zen::Layer* m_ContentLayer = nullptr;

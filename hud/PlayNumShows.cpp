@@ -3,9 +3,11 @@
 // the scene to the result board.
 //
 // The play layer is the HUD's parent; its pause menu is reached by tag, so hud/
-// needs no play/ header except the shake action.
+// needs no play/ header except the shake action. The play-over makes the result board
+// (boards/), the one thing the HUD creates above itself.
 #include "hud/PlayNumLayer.h"
 
+#include "boards/EndLevelLayer.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
 #include "core/host/HostBridge.h"
@@ -26,7 +28,7 @@ using zen::Vec2;
 void PlayNumLayer::StartGameShowLevel(float dt)
 {
     (void)dt;
-    if (m_CurLevel <= 1000) {
+    if (!IsBonusStage()) {
         SlideBannerPiece(NewHudImage("ui_zi_gq.png"), {-60.0f, 250.0f}, {340.0f, 250.0f}, 1.2f);
         char text[kHudTextSize];
         std::sprintf(text, "%d", m_CurLevel);
@@ -106,6 +108,11 @@ void PlayNumLayer::BigBowCallScore(zen::Node* node)
 
 void PlayNumLayer::PlayOverShow()
 {
+    zen::Node* playLayer = getParent();
+    // One result board per ending: a second call while it is up changes nothing.
+    if (playLayer && dynamic_cast<EndLevelLayer*>(playLayer->getChildByTag(kTagBoard))) {
+        return;
+    }
     CSoundMgr::instance()->StopAllEffect();
     HostBridge::GoogleRemoveBanner();
     GameGlobalMgr* global = GameGlobalMgr::instance();
@@ -113,20 +120,18 @@ void PlayNumLayer::PlayOverShow()
         // A host that cannot be asked counts as having a video ready.
         global->SetRelifeFlag(HostBridge::GetVideoADStatus() == 1);
     }
-    zen::Node* playLayer = getParent();
     if (!playLayer) {
         return;
     }
     if (auto* pauseMenu = dynamic_cast<zen::Menu*>(playLayer->getChildByTag(kTagPauseMenu))) {
         pauseMenu->setEnabled(false);
     }
-    BringInResultBoard(playLayer);
-}
-
-// GAP: the result board (EndLevelLayer) is not in the game yet. When it lands, this
-// creates it, places it at (0, its content height / 2 + 480), adds it to the play
-// layer at z-order 4 with tag 22 and moves it to (0, 0) in 0.6 s.
-void PlayNumLayer::BringInResultBoard(zen::Node* playLayer)
-{
-    (void)playLayer;
+    EndLevelLayer* board = EndLevelLayer::create();
+    if (!board) {
+        return;
+    }
+    // From just above the window down over the play layer.
+    board->setPosition(0.0f, board->getContentSize().height / 2 + 480.0f);
+    playLayer->addChild(board, 4, kTagBoard);
+    board->runAction(zen::MoveTo::create(0.6f, {0.0f, 0.0f}));
 }

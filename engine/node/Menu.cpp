@@ -185,6 +185,13 @@ void Menu::onExit()
     Layer::onExit();
 }
 
+// Boards keep buttons at scale 0 until they grow in: a button with no area on the screen
+// shows nothing and takes no touch, even one that lands exactly on its point.
+bool Menu::Pressable(const Rect& rect, Vec2 point)
+{
+    return rect.size.width > 0.0f && rect.size.height > 0.0f && rect.containsPoint(point);
+}
+
 void Menu::dropSelection()
 {
     if (m_SelectedItem) {
@@ -210,7 +217,7 @@ MenuItem* Menu::itemForTouch(Touch* touch) const
     const auto& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
-        if (item && item->isVisible() && item->isEnabled() && item->getWorldRect().containsPoint(point)) {
+        if (item && item->isVisible() && item->isEnabled() && Pressable(item->getWorldRect(), point)) {
             return item;
         }
     }

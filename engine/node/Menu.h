@@ -115,6 +115,7 @@ public:
 private:
     void dropSelection();
     MenuItem* itemForTouch(Touch* touch) const;
+    static bool Pressable(const Rect& rect, Vec2 point);
     bool shownOnScreen() const;
     bool onTouchBegan(Touch* touch);
     void onTouchMoved(Touch* touch);

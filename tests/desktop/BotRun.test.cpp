@@ -48,7 +48,8 @@ TEST_F(BotRunTest, ItPlaysALevelAndItsSessionReplaysWithoutIt)
 {
     const std::string session = m_Work.file("bot.jsonl");
     const std::string played =
-        run({"--play", "--mode", "2", "--level", "3", "--bot", "--bot-seed", "7", "--seconds", "40", "--record", session});
+        run({"--play", "--mode", "2", "--level", "3", "--bot", "--bot-seed", "7", "--end-after-levels", "1", "--seconds",
+             "120", "--record", session});
     EXPECT_GT(Field(played, "knives_thrown"), 5) << played;
     EXPECT_GT(Field(played, "fruits_cut"), 5) << played;
     EXPECT_EQ(Field(played, "levels_played"), 1) << played;

@@ -4,12 +4,14 @@
 // of the play layer, the HUD is there, and nodes, actions and timers do not pile up.
 // Each time a level has ended it replaces the scene and checks that everything the
 // level made is gone, then plays the level again. When the game changes the scene
-// itself (the Back key, the pause board's replay or return) the soak follows it.
+// itself (the Back key, the pause board's replay or return, the result board's
+// buttons) the soak follows it. Every ending brings at most one result board.
 //
 // The fingers come from a std::mt19937 of the row's own, never from rand(): the
 // game's rand() sequence (seeded by the row) must stay the game's. The default run is
 // short; ZESTORA_SOAK_SECONDS sets the simulated seconds of every row for long runs,
 // and ZESTORA_SOAK_VERBOSE=1 prints what each row got to.
+#include "boards/EndLevelLayer.h"
 #include "core/SoundMgr.h"
 #include "engine/action/Action.h"
 #include "engine/audio/AudioPlayer.h"
@@ -253,6 +255,10 @@ protected:
         ASSERT_EQ(layer, m_Layer) << "the play scene was replaced, " << Where();
         PlayNumLayer* hud = m_Game->hud();
         ASSERT_TRUE(hud) << "no HUD, " << Where();
+        int boards = 0;
+        for (const zen::Node* child : layer->getChildren())
+            boards += dynamic_cast<const EndLevelLayer*>(child) ? 1 : 0;
+        ASSERT_LE(boards, 1) << "two result boards for one ending, " << Where();
         ASSERT_EQ(layer->GetPlayNumLayer(), hud) << Where();
 
         ASSERT_GE(layer->GetKnifeNum(), 0) << "more knives thrown than the budget, " << Where();

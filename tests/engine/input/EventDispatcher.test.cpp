@@ -209,6 +209,17 @@ TEST_F(MenuTest, DisabledOrHiddenMenuIgnoresTouches)
     EXPECT_EQ(m_Fired, 0);
 }
 
+TEST_F(MenuTest, AnItemNotYetGrownInTakesNoTouchEvenOnItsPoint)
+{
+    // Result boards hold their buttons at scale 0 until the board's rows are shown.
+    m_Item->setScale(0.0f);
+    tap(400, 240);
+    EXPECT_EQ(m_Fired, 0);
+    m_Item->setScale(1.0f);
+    tap(400, 240);
+    EXPECT_EQ(m_Fired, 1);
+}
+
 TEST_F(MenuTest, MenuSwallowsTheTouchesItClaims)
 {
     listen("below", 0, true, true);
