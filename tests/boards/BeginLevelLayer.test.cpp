@@ -146,7 +146,7 @@ TEST(BeginLevelLayer, ComesOnlyForLevels4To999WhenTheGiftVideoIsReady)
     const Case cases[] = {
         {"level 3", 3, 1, false},     {"level 4", 4, 1, true},         {"level 999", 999, 1, true},
         {"not ready", 5, 0, false},   {"other answer", 5, 2, false},   {"host lacks it", 5, -1, false},
-        {"bonus stage", 1002, 1, false},
+        {"level 1000 is a bonus stage", 1000, 1, false}, {"bonus stage", 1002, 1, false},
     };
     for (const Case& c : cases) {
         GameStage stage;

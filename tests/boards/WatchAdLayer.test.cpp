@@ -209,6 +209,11 @@ TEST_P(ContinueByHostAnswer, LeadsWhereTheAnswerSaysAndNowhereElse)
         break;
     }
     EXPECT_EQ(host().countOf("GetVideoADStatus"), c.videoReady < 0 ? 0 : 1) << "offered once";
+    // The result board comes with every play-over, and only then.
+    int resultBoards = 0;
+    for (const zen::Node* child : m_Layer->getChildren())
+        resultBoards += std::string(child->typeName()) == "EndLevelLayer";
+    EXPECT_EQ(resultBoards, PlayOvers());
     EXPECT_EQ(host().countOf("PlayVideoAD"), c.videoAt >= 0 && !c.playVideoMissing ? (c.videoTwice ? 2 : 1) : 0);
 }
 
