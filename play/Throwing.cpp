@@ -133,6 +133,16 @@ void PlayingGameLayer::onTouchEnded(zen::Touch*)
     if (m_LeaderKnife)
         m_LeaderKnife->StopRotate();
 
+    // A board that came up while the finger was down (the continue prompt when the
+    // time ran out mid-aim) has the screen now: the aim is dropped, not thrown under it.
+    if (m_IsAiming && (getChildByTag(kTagFrontBoard) || getChildByTag(kTagBoard))) {
+        m_IsAiming = false;
+        if (m_FlyKnife) {
+            m_FlyKnife->removeFromParentAndCleanup(true);
+            m_FlyKnife = nullptr;
+        }
+    }
+
     if (m_IsAiming && m_FlyKnife && m_LeaderKnife) {
         const KnifeThrow aim = ComputeKnifeThrow(m_FlyKnife->getRotation(), m_PullLength, PullCap());
         m_FlyKnife->setAnchorPoint({0.5f, 0.5f});
