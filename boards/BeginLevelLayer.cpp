@@ -5,6 +5,7 @@
 #include "boards/BoardNodes.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
+#include "core/SoundNames.h"
 #include "core/host/HostBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
@@ -88,7 +89,7 @@ bool BeginLevelLayer::init()
     m_LifeNum = global->GetModeLife();
 
     BuildElements(content);
-    CSoundMgr::instance()->PlayEffect("ZS_slide.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundSlide);
     return true;
 }
 
@@ -175,7 +176,7 @@ void BeginLevelLayer::AddPulsingHeart()
 
 void BeginLevelLayer::SpecialToolCallBack(zen::Ref*)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_mainBtn.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundMainClick);
     // A second press during the exit would bring a second target board, and with it a
     // second start of the level; the gift cannot be opened on the way out either.
     if (m_Menu)

@@ -4,6 +4,7 @@
 #include "boards/BoardNodes.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
+#include "core/SoundNames.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/node/Label.h"
@@ -50,7 +51,7 @@ bool TargetShowLayer::init()
     if (zen::Label* total = AddBoardLabel(content, "sz2.fnt", BoardNumber(totalScore), {520.0f, 230.0f}))
         total->setAnchorPoint({1.0f, 0.5f});
 
-    CSoundMgr::instance()->PlayEffect("ZS_slide.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundSlide);
     scheduleOnce([this](float dt) { TargetFlyStart(dt); }, kRestUntil, "TargetFlyStart");
     return true;
 }

@@ -159,7 +159,7 @@ TEST(BeginLevelLayer, ComesOnlyForLevels4To999WhenTheGiftVideoIsReady)
         EXPECT_EQ(Intro(stage) != nullptr, c.shown) << c.name;
         stage.stepSeconds(0.7);
         // Without the intro a level (not the bonus stage) goes straight to the target board.
-        EXPECT_EQ(TargetBoard(stage) != nullptr, !c.shown && c.level <= 999) << c.name;
+        EXPECT_EQ(TargetBoard(stage) != nullptr, !c.shown && !IsBonusStage(c.level)) << c.name;
     }
 }
 
