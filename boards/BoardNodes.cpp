@@ -1,6 +1,7 @@
 // Building blocks of the boards; see BoardNodes.h.
 #include "boards/BoardNodes.h"
 
+#include "core/NumberText.h"
 #include "engine/node/Label.h"
 #include "engine/node/Sprite.h"
 #include "play/PlayingGameLayer.h"
@@ -34,8 +35,8 @@ zen::Label* AddBoardLabel(zen::Node* parent, const std::string& font, const std:
 
 std::string BoardNumber(int value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%d", value);
+    char text[kNumberTextSize];
+    WriteNumber(text, value);
     return text;
 }
 

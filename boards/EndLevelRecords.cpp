@@ -6,6 +6,7 @@
 #include "boards/EndLevelNodes.h"
 #include "boards/EndLevelRules.h"
 #include "core/GameGlobalMgr.h"
+#include "core/NumberText.h"
 #include "core/SoundMgr.h"
 #include "core/SoundNames.h"
 #include "engine/action/Actions.h"
@@ -22,8 +23,8 @@ constexpr int kModeOneRaise = 26;
 
 zen::Label* NewResultLabel(int value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%d", value);
+    char text[kNumberTextSize];
+    WriteNumber(text, value);
     zen::Label* label = NewValueLabel("sz_over.fnt", text);
     if (label) {
         label->setScale(0.6f);

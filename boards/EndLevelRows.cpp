@@ -5,6 +5,7 @@
 #include "boards/EndLevelNodes.h"
 #include "boards/EndLevelRules.h"
 #include "core/GameGlobalMgr.h"
+#include "core/NumberText.h"
 #include "core/SoundMgr.h"
 #include "core/SoundNames.h"
 #include "engine/action/Actions.h"
@@ -18,19 +19,17 @@
 
 namespace {
 
-constexpr int kTextSize = 64;
-
 std::string FormatInt(int value)
 {
-    char text[kTextSize];
-    std::snprintf(text, sizeof text, "%d", value);
+    char text[kNumberTextSize];
+    WriteNumber(text, value);
     return text;
 }
 
 std::string FormatPercent(int value)
 {
-    char text[kTextSize];
-    std::snprintf(text, sizeof text, "%d%s", value, "%");
+    char text[kNumberTextSize];
+    WritePercent(text, value);
     return text;
 }
 

@@ -2,6 +2,7 @@
 #include "boards/PlaySuspendLayer.h"
 
 #include "core/GameGlobalMgr.h"
+#include "core/NumberText.h"
 #include "core/SoundMgr.h"
 #include "core/SoundNames.h"
 #include "core/host/HostBridge.h"
@@ -90,8 +91,8 @@ void PlaySuspendLayer::BuildRows()
     const float totalY = m_GameMode == 1 ? y : y + 40.0f;
     if (zen::Sprite* caption = AddPicture(m_ContentLayer, "ui_zi_4.png", {280.0f, totalY}))
         caption->setAnchorPoint({0.0f, 0.5f});
-    char text[64];
-    std::snprintf(text, sizeof text, "%d", m_TotalScore);
+    char text[kNumberTextSize];
+    WriteNumber(text, m_TotalScore);
     if (zen::Label* total = zen::Label::createWithBMFont("sz2.fnt", text)) {
         total->setAnchorPoint({1.0f, 0.5f});
         total->setPosition(520.0f, totalY);

@@ -5,6 +5,7 @@
 // hundred times a second: each pulse replaces the label's running one (HudActions.h).
 #include "hud/PlayNumLayer.h"
 
+#include "core/NumberText.h"
 #include "engine/action/Actions.h"
 #include "engine/node/Label.h"
 #include "engine/node/Sprite.h"
@@ -22,7 +23,7 @@ void PlayNumLayer::UpdateKnifeNum(int num)
         return;
     }
     char text[kHudTextSize];
-    std::sprintf(text, "%d", num);
+    WriteNumber(text, num);
     m_KnifeLabel->setString(text);
     RunHudPulse(m_KnifeLabel, 1.4f, 0.3f, 1.2f, 0.3f);
 }
@@ -42,7 +43,7 @@ void PlayNumLayer::ShowScore(int score)
         return;
     }
     char text[kHudTextSize];
-    std::sprintf(text, "%d", score);
+    WriteNumber(text, score);
     m_ScoreLabel->setString(text);
 }
 
@@ -55,7 +56,7 @@ void PlayNumLayer::UpdateNeedCut(int num)
     if (IsBonusStage()) {
         // The bonus counter grows by 0.005 per cut; it is gone once it flew to the score.
         if (m_CutNumLabel) {
-            std::sprintf(text, "%d", num);
+            WriteNumber(text, num);
             m_CutNumLabel->setString(text);
             m_CutNumLabel->setScale(static_cast<float>(num * 0.01 * 0.5 + 1.3));
             m_CutNumLabel->setPosition(m_CutPosition);
@@ -75,7 +76,7 @@ void PlayNumLayer::UpdateNeedCut(int num)
                  zen::CallFuncN::create([this](zen::Node* node) { RemoveItselfCall(node); })}));
         }
     } else if (m_CutNumLabel) {
-        std::sprintf(text, "%d", num);
+        WriteNumber(text, num);
         m_CutNumLabel->setString(text);
         m_CutNumLabel->setScale(1.6f);
         m_CutNumLabel->setPosition(m_CutPosition + Vec2(0.0f, 40.0f));
@@ -86,7 +87,7 @@ void PlayNumLayer::UpdateNeedCut(int num)
 
     m_CutCount += 1;
     if (m_CutCountLabel) {
-        std::sprintf(text, "%d", m_CutCount);
+        WriteNumber(text, m_CutCount);
         m_CutCountLabel->setString(text);
         RunHudPulse(m_CutCountLabel, 1.5f, 0.5f, 1.0f, 0.5f);
     }
@@ -165,7 +166,7 @@ void PlayNumLayer::UpdateContinueCount()
     }
     if (m_ContinueLabel) {
         char text[kHudTextSize];
-        std::sprintf(text, "%d", m_ContinueCount);
+        WriteNumber(text, m_ContinueCount);
         m_ContinueLabel->setString(text);
         m_ContinueLabel->setPosition(400.0f, 140.0f);
         m_ContinueLabel->setScale(3.0f);

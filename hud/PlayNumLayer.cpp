@@ -8,6 +8,7 @@
 
 #include "core/FruitData.h"
 #include "core/GameGlobalMgr.h"
+#include "core/NumberText.h"
 #include "engine/director/Director.h"
 #include "engine/node/Label.h"
 #include "engine/node/Sprite.h"
@@ -68,7 +69,7 @@ bool PlayNumLayer::init()
     }
 
     char text[kHudTextSize];
-    std::sprintf(text, "%d", 3);
+    WriteNumber(text, 3);
     m_ContinueLabel = NewHudLabel("sz4.fnt", text);
     PlaceHudNode(m_ContentLayer, m_ContinueLabel, {-100.0f, -100.0f});
     m_ContinueCount = 3;
@@ -106,7 +107,7 @@ void PlayNumLayer::BuildLimitRows()
         m_SecondLabel = NewHudLabel("Num.fnt", text);
         PlaceHudNode(m_ContentLayer, m_SecondLabel, BesideRightOf(separator, m_SecondLabel, 0.0f));
     } else if (m_LimitType == 0 && panel) {
-        std::sprintf(text, "%d", GameGlobalMgr::instance()->GetKnifeTotal());
+        WriteNumber(text, GameGlobalMgr::instance()->GetKnifeTotal());
         m_KnifeLabel = NewHudLabel("Num.fnt", text);
         if (m_KnifeLabel) {
             m_KnifeLabel->setScale(1.2f);
@@ -129,7 +130,7 @@ void PlayNumLayer::BuildBonusScoreRows()
     PlaceHudNode(this, panel, {size.width - 4.0f, 430.0f - size.height / 2});
 
     char text[kHudTextSize];
-    std::sprintf(text, "%d", GameGlobalMgr::instance()->GetTotalScore());
+    WriteNumber(text, GameGlobalMgr::instance()->GetTotalScore());
     m_ScoreLabel = NewHudLabel("Num.fnt", text);
     PlaceHudNode(m_ContentLayer, m_ScoreLabel, {panel->getPositionX() - size.width / 2 + 20.0f, panel->getPositionY()});
 }
@@ -155,7 +156,7 @@ void PlayNumLayer::BuildTargetRows(int needTotal, int record)
 
     char text[kHudTextSize];
     m_CutCount = 0;
-    std::sprintf(text, "%d", m_CutCount);
+    WriteNumber(text, m_CutCount);
     m_CutCountLabel = NewHudLabel("sz4.fnt", text);
     if (PlaceHudNode(m_ContentLayer, m_CutCountLabel, {78.0f, 400.0f})) {
         zen::Label* slash = NewHudLabel("sz1.fnt", "/");
@@ -163,7 +164,7 @@ void PlayNumLayer::BuildTargetRows(int needTotal, int record)
             slash->setScale(1.2f);
         }
         if (PlaceHudNode(m_ContentLayer, slash, m_CutCountLabel->getPosition() + Vec2(32.0f, 0.0f))) {
-            std::sprintf(text, "%d", needTotal);
+            WriteNumber(text, needTotal);
             m_NeedTotalLabel = NewHudLabel("sz1.fnt", text);
             if (m_NeedTotalLabel) {
                 m_NeedTotalLabel->setScale(1.2f);
@@ -183,7 +184,7 @@ void PlayNumLayer::BuildRecordRow(Vec2 badgePosition, int record)
         return;
     }
     char text[kHudTextSize];
-    std::sprintf(text, "%d", record);
+    WriteNumber(text, record);
     zen::Label* recordLabel = NewHudLabel("Num.fnt", text);
     PlaceHudNode(m_ContentLayer, recordLabel, BesideRightOf(badge, recordLabel, 10.0f));
 }
@@ -202,7 +203,7 @@ void PlayNumLayer::BuildModeOneRows(int record)
     PlaceHudNode(this, panel, {size.width + 4.0f, win.height - size.height / 2});
 
     char text[kHudTextSize];
-    std::sprintf(text, "%d", 0);
+    WriteNumber(text, 0);
     m_ScoreLabel = NewHudLabel("Num.fnt", text);
     PlaceHudNode(m_ContentLayer, m_ScoreLabel, {panel->getPositionX() - size.width / 2 + 20.0f, panel->getPositionY()});
 
@@ -210,7 +211,7 @@ void PlayNumLayer::BuildModeOneRows(int record)
     if (!PlaceHudNode(this, badge, {44.0f, panel->getPositionY() - 46.0f})) {
         return;
     }
-    std::sprintf(text, "%d", record);
+    WriteNumber(text, record);
     zen::Label* recordLabel = NewHudLabel("Num.fnt", text);
     // Offset by half the score panel's width (not the badge's), as the layout was drawn.
     PlaceHudNode(m_ContentLayer, recordLabel, badge->getPosition() + Vec2(size.width / 2 + 20.0f, 0.0f));

@@ -9,6 +9,7 @@
 
 #include "boards/EndLevelLayer.h"
 #include "core/GameGlobalMgr.h"
+#include "core/NumberText.h"
 #include "core/SoundMgr.h"
 #include "core/SoundNames.h"
 #include "core/host/HostBridge.h"
@@ -32,7 +33,7 @@ void PlayNumLayer::StartGameShowLevel(float dt)
     if (!IsBonusStage()) {
         SlideBannerPiece(NewHudImage("ui_zi_gq.png"), {-60.0f, 250.0f}, {340.0f, 250.0f}, 1.2f);
         char text[kHudTextSize];
-        std::sprintf(text, "%d", m_CurLevel);
+        WriteNumber(text, m_CurLevel);
         SlideBannerPiece(NewHudLabel("sz3.fnt", text), {860.0f, 256.0f}, {480.0f, 256.0f}, 1.2f);
     } else {
         SlideBannerPiece(NewHudImage("ui_bon.png"), {-60.0f, 250.0f}, {330.0f, 250.0f}, 1.5f);
@@ -98,7 +99,7 @@ void PlayNumLayer::BigBowCallScore(zen::Node* node)
         return;
     }
     char text[kHudTextSize];
-    std::sprintf(text, "%d", GameGlobalMgr::instance()->GetTotalScore());
+    WriteNumber(text, GameGlobalMgr::instance()->GetTotalScore());
     m_ScoreLabel->setString(text);
     RunHudPulse(m_ScoreLabel, 2.0f, 0.3f, 1.0f, 0.3f);
 }

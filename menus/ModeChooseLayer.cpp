@@ -3,6 +3,7 @@
 #include "menus/ModeChooseLayer.h"
 
 #include "core/GameGlobalMgr.h"
+#include "core/NumberText.h"
 #include "core/SoundMgr.h"
 #include "core/SoundNames.h"
 #include "core/host/HostBridge.h"
@@ -125,8 +126,8 @@ bool ModeChooseLayer::init()
 
 zen::Label* ModeChooseLayer::AddRecordLabel(int record, zen::Vec2 position, float rotation)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%d", record);
+    char text[kNumberTextSize];
+    WriteNumber(text, record);
     zen::Label* label = zen::Label::createWithBMFont("sz_over.fnt", text);
     if (!label || !m_RecordLayer)
         return nullptr;
