@@ -24,7 +24,7 @@ struct RecordKey {
     char text[64];
 };
 
-RecordKey RecordKeyOf(int mode)
+RecordKey RecordKeyOf(const int mode)
 {
     RecordKey key;
     std::snprintf(key.text, sizeof key.text, "Mode%d_Record", mode);
@@ -46,26 +46,25 @@ GameGlobalMgr* GameGlobalMgr::instance()
 
 void GameGlobalMgr::LoadGameData()
 {
-    m_ModeLife = 3;
-    m_CurrentLevel = 1;
+    // A launch starts a fresh run: three lives at level 1, with the finger tips.
+    m_Run = GameRunState{.TipsFlag = 1, .CurrentLevel = 1, .ModeLife = 3};
     setGoogleSigin(1);
-    m_TipsFlag = 1;
     SetRewardNum(0);
     SetRelifeFlag(true);
 
-    m_BgMusic = Store().getIntegerForKey(kMusicKey, 1) != 0;
-    m_EffectMusic = Store().getIntegerForKey(kSoundKey, 1) != 0;
+    m_Run.BgMusic = Store().getIntegerForKey(kMusicKey, 1) != 0;
+    m_Run.EffectMusic = Store().getIntegerForKey(kSoundKey, 1) != 0;
 
-    m_Mode1Record = Store().getIntegerForKey(kMode1RecordKey, 0);
-    m_Mode2Record = Store().getIntegerForKey(kMode2RecordKey, 0);
-    m_TopLevel = Store().getIntegerForKey(kTopLevelKey, 0);
+    m_Run.Mode1Record = Store().getIntegerForKey(kMode1RecordKey, 0);
+    m_Run.Mode2Record = Store().getIntegerForKey(kMode2RecordKey, 0);
+    m_Run.TopLevel = Store().getIntegerForKey(kTopLevelKey, 0);
 
-    if (m_Mode1Record > 0)
-        HostBridge::GoogleUploadLB(m_Mode1Record, kBoardMode1Record);
-    if (m_Mode2Record > 0)
-        HostBridge::GoogleUploadLB(m_Mode2Record, kBoardMode2Record);
-    if (m_TopLevel > 0)
-        HostBridge::GoogleUploadLB(m_TopLevel, kBoardTopLevel);
+    if (m_Run.Mode1Record > 0)
+        HostBridge::GoogleUploadLB(m_Run.Mode1Record, kBoardMode1Record);
+    if (m_Run.Mode2Record > 0)
+        HostBridge::GoogleUploadLB(m_Run.Mode2Record, kBoardMode2Record);
+    if (m_Run.TopLevel > 0)
+        HostBridge::GoogleUploadLB(m_Run.TopLevel, kBoardTopLevel);
 
     LoadFruitsConfig();
 }
@@ -83,29 +82,29 @@ bool GameGlobalMgr::LoadFruitsConfig()
     return ParseFruitsConfig(bytes->data(), bytes->size(), m_FruitList);
 }
 
-void GameGlobalMgr::setBgMusic(bool on)
+void GameGlobalMgr::setBgMusic(const bool on)
 {
-    m_BgMusic = on;
+    m_Run.BgMusic = on;
     Store().setIntegerForKey(kMusicKey, on ? 1 : 0);
     Store().flush();
 }
 
-void GameGlobalMgr::setEffectMusic(bool on)
+void GameGlobalMgr::setEffectMusic(const bool on)
 {
-    m_EffectMusic = on;
+    m_Run.EffectMusic = on;
     Store().setIntegerForKey(kSoundKey, on ? 1 : 0);
     Store().flush();
 }
 
-void GameGlobalMgr::SetRecordScore(int score)
+void GameGlobalMgr::SetRecordScore(const int score)
 {
-    m_RecordScore = score;
-    const RecordKey key = RecordKeyOf(m_GameMode);
-    if (m_GameMode == 1) {
-        m_Mode1Record = score;
+    m_Run.RecordScore = score;
+    const RecordKey key = RecordKeyOf(m_Run.GameMode);
+    if (m_Run.GameMode == 1) {
+        m_Run.Mode1Record = score;
         HostBridge::GoogleUploadLB(score, kBoardMode1Record);
-    } else if (m_GameMode == 2) {
-        m_Mode2Record = score;
+    } else if (m_Run.GameMode == 2) {
+        m_Run.Mode2Record = score;
         HostBridge::GoogleUploadLB(score, kBoardMode2Record);
     }
     Store().setIntegerForKey(key.text, score);
@@ -113,56 +112,36 @@ void GameGlobalMgr::SetRecordScore(int score)
 
 int GameGlobalMgr::GetRecordScore()
 {
-    m_RecordScore = Store().getIntegerForKey(RecordKeyOf(m_GameMode).text, 0);
-    return m_RecordScore;
+    m_Run.RecordScore = Store().getIntegerForKey(RecordKeyOf(m_Run.GameMode).text, 0);
+    return m_Run.RecordScore;
 }
 
-void GameGlobalMgr::SetTopLevel(int level)
+void GameGlobalMgr::SetTopLevel(const int level)
 {
     // Reaches the leaderboard at the next launch's report, not here.
-    m_TopLevel = level;
+    m_Run.TopLevel = level;
     Store().setIntegerForKey(kTopLevelKey, level);
 }
 
 int GameGlobalMgr::GetTopLevel()
 {
-    m_TopLevel = Store().getIntegerForKey(kTopLevelKey, 0);
-    return m_TopLevel;
+    m_Run.TopLevel = Store().getIntegerForKey(kTopLevelKey, 0);
+    return m_Run.TopLevel;
 }
 
 int GameGlobalMgr::GetTipsTime()
 {
-    const bool beginner = (m_GameMode == 1 && m_Mode1Record <= kTipsRecordLimit)
-        || (m_GameMode == 2 && m_Mode2Record <= kTipsRecordLimit);
-    m_TipsFlag = beginner ? 1 : 0;
-    return m_TipsFlag;
+    const bool beginner = (m_Run.GameMode == 1 && m_Run.Mode1Record <= kTipsRecordLimit)
+        || (m_Run.GameMode == 2 && m_Run.Mode2Record <= kTipsRecordLimit);
+    m_Run.TipsFlag = beginner ? 1 : 0;
+    return m_Run.TipsFlag;
 }
 
 void GameGlobalMgr::ResetForTests()
 {
     m_FruitList.clear();
+    m_Run = GameRunState{};
     setGoogleSigin(0);
-    m_BgMusic = false;
-    m_EffectMusic = false;
-    m_TipsFlag = 0;
-    m_LimitOfGame = 0;
-    m_KnifeTotal = 0;
-    m_TimeTotal = 0;
-    m_CurrentLevel = 0;
-    m_GameMode = 0;
-    m_NeedCutType = 0;
-    m_NeedCutTotal = 0;
-    m_TargetType = 0;
-    m_ModeLife = 0;
-    m_LevelSuccess = false;
-    m_LevelComplete = 0;
-    m_LevelCombo = 0;
-    m_TotalScore = 0;
-    m_RecordScore = 0;
-    m_Mode1Record = 0;
-    m_Mode2Record = 0;
-    m_TopLevel = 0;
     SetRewardNum(0);
     SetRelifeFlag(false);
-    m_GiftType = 0;
 }

@@ -13,6 +13,34 @@
 
 #include <atomic>
 
+// Everything of the run the main thread reads and writes: the switches, the mode and
+// level, the level's parameters, lives, the outcome of the level just ended, totals,
+// records, the gift and the tips. A plain value, so that a fresh run is one assignment
+// and no field can be forgotten when the run starts over.
+struct GameRunState {
+    bool BgMusic = false;
+    bool EffectMusic = false;
+    int TipsFlag = 0;
+    int LimitOfGame = 0;
+    int KnifeTotal = 0;
+    int TimeTotal = 0;
+    int CurrentLevel = 0;
+    int GameMode = 0;
+    int NeedCutType = 0;
+    int NeedCutTotal = 0;
+    int TargetType = 0;
+    int ModeLife = 0;
+    bool LevelSuccess = false;
+    int LevelComplete = 0;
+    int LevelCombo = 0;
+    int TotalScore = 0;
+    int RecordScore = 0;
+    int Mode1Record = 0;
+    int Mode2Record = 0;
+    int TopLevel = 0;
+    int GiftType = 0;
+};
+
 class GameGlobalMgr {
 public:
     static GameGlobalMgr* instance();
@@ -28,57 +56,60 @@ public:
     bool LoadFruitsConfig();
     FruitList& GetFruitList() { return m_FruitList; }
 
-    void setGoogleSigin(int flag) { m_SiginFlag.store(flag, std::memory_order_relaxed); }
+    void setGoogleSigin(const int flag) { m_SiginFlag.store(flag, std::memory_order_relaxed); }
     int GetSiginFlag() const { return m_SiginFlag.load(std::memory_order_relaxed); }
 
     void setBgMusic(bool on);
-    bool GetBgMusic() const { return m_BgMusic; }
+    bool GetBgMusic() const { return m_Run.BgMusic; }
     void setEffectMusic(bool on);
-    bool GetEffectMusic() const { return m_EffectMusic; }
+    bool GetEffectMusic() const { return m_Run.EffectMusic; }
 
-    void SetLimitOfGame(int limit) { m_LimitOfGame = limit; }
-    int GetLimitofGame() const { return m_LimitOfGame; }
-    void SetKnifeTotal(int total) { m_KnifeTotal = total; }
-    int GetKnifeTotal() const { return m_KnifeTotal; }
-    void SetTimeTotal(int total) { m_TimeTotal = total; }
-    int GetTimeTotal() const { return m_TimeTotal; }
-    void SetCurrentLevel(int level) { m_CurrentLevel = level; }
-    int GetCurrentLevel() const { return m_CurrentLevel; }
-    void SetGameMode(int mode) { m_GameMode = mode; }
-    int GetGameMode() const { return m_GameMode; }
-    void SetNeedCutType(int type) { m_NeedCutType = type; }
-    int GetNeedCutType() const { return m_NeedCutType; }
-    void SetNeedCutTotal(int total) { m_NeedCutTotal = total; }
-    int GetNeedCutTotal() const { return m_NeedCutTotal; }
-    void SetTargetType(int type) { m_TargetType = type; }
-    int GetTargetType() const { return m_TargetType; }
-    void SetModeLife(int lives) { m_ModeLife = lives; }
-    int GetModeLife() const { return m_ModeLife; }
-    void SetLevelSuccess(bool success) { m_LevelSuccess = success; }
-    bool isLevelSuccess() const { return m_LevelSuccess; }
-    void SetLevelComplete(int complete) { m_LevelComplete = complete; }
-    int ReturnLevelComplete() const { return m_LevelComplete; }
-    void SetLevelCombo(int combo) { m_LevelCombo = combo; }
-    int ReturnLevelCombo() const { return m_LevelCombo; }
-    void SetTotalScore(int score) { m_TotalScore = score; }
-    int GetTotalScore() const { return m_TotalScore; }
-    void SetRewardNum(int reward) { m_RewardNum.store(reward, std::memory_order_relaxed); }
+    void SetLimitOfGame(const int limit) { m_Run.LimitOfGame = limit; }
+    int GetLimitofGame() const { return m_Run.LimitOfGame; }
+    void SetKnifeTotal(const int total) { m_Run.KnifeTotal = total; }
+    int GetKnifeTotal() const { return m_Run.KnifeTotal; }
+    void SetTimeTotal(const int total) { m_Run.TimeTotal = total; }
+    int GetTimeTotal() const { return m_Run.TimeTotal; }
+    void SetCurrentLevel(const int level) { m_Run.CurrentLevel = level; }
+    int GetCurrentLevel() const { return m_Run.CurrentLevel; }
+    void SetGameMode(const int mode) { m_Run.GameMode = mode; }
+    int GetGameMode() const { return m_Run.GameMode; }
+    void SetNeedCutType(const int type) { m_Run.NeedCutType = type; }
+    int GetNeedCutType() const { return m_Run.NeedCutType; }
+    void SetNeedCutTotal(const int total) { m_Run.NeedCutTotal = total; }
+    int GetNeedCutTotal() const { return m_Run.NeedCutTotal; }
+    void SetTargetType(const int type) { m_Run.TargetType = type; }
+    int GetTargetType() const { return m_Run.TargetType; }
+    void SetModeLife(const int lives) { m_Run.ModeLife = lives; }
+    int GetModeLife() const { return m_Run.ModeLife; }
+    void SetLevelSuccess(const bool success) { m_Run.LevelSuccess = success; }
+    bool isLevelSuccess() const { return m_Run.LevelSuccess; }
+    void SetLevelComplete(const int complete) { m_Run.LevelComplete = complete; }
+    int ReturnLevelComplete() const { return m_Run.LevelComplete; }
+    void SetLevelCombo(const int combo) { m_Run.LevelCombo = combo; }
+    int ReturnLevelCombo() const { return m_Run.LevelCombo; }
+    void SetTotalScore(const int score) { m_Run.TotalScore = score; }
+    int GetTotalScore() const { return m_Run.TotalScore; }
+    void SetRewardNum(const int reward) { m_RewardNum.store(reward, std::memory_order_relaxed); }
     int GetRewardNum() const { return m_RewardNum.load(std::memory_order_relaxed); }
-    void SetRelifeFlag(bool flag) { m_RelifeFlag.store(flag, std::memory_order_relaxed); }
+    void SetRelifeFlag(const bool flag) { m_RelifeFlag.store(flag, std::memory_order_relaxed); }
     bool GetRelifeFlag() const { return m_RelifeFlag.load(std::memory_order_relaxed); }
-    void SetGiftType(int type) { m_GiftType = type; }
-    int GetGiftType() const { return m_GiftType; }
+    void SetGiftType(const int type) { m_Run.GiftType = type; }
+    int GetGiftType() const { return m_Run.GiftType; }
 
     // Records replace unconditionally; the boards compare before calling.
     void SetRecordScore(int score);
     int GetRecordScore();
-    int GetModeRecordScore(int mode) const { return mode == 1 ? m_Mode1Record : m_Mode2Record; }
+    int GetModeRecordScore(const int mode) const { return mode == 1 ? m_Run.Mode1Record : m_Run.Mode2Record; }
     void SetTopLevel(int level);
     int GetTopLevel();
 
     // 1 when the finger tips are shown: the record of the mode played is below 300.
     int GetTipsTime();
-    void SaveTipsTime() { m_TipsFlag = 0; }
+    void SaveTipsTime() { m_Run.TipsFlag = 0; }
+
+    // The whole run state as one value (what a test or a diagnostic reads at once).
+    const GameRunState& RunState() const { return m_Run; }
 
     // Tests only: every field back to its state before the first LoadGameData.
     void ResetForTests();
@@ -87,28 +118,9 @@ private:
     GameGlobalMgr() = default;
 
     FruitList m_FruitList;
+    GameRunState m_Run;
+    // Written by the host's callback from its own thread.
     std::atomic<int> m_SiginFlag{0};
-    bool m_BgMusic = false;
-    bool m_EffectMusic = false;
-    int m_TipsFlag = 0;
-    int m_LimitOfGame = 0;
-    int m_KnifeTotal = 0;
-    int m_TimeTotal = 0;
-    int m_CurrentLevel = 0;
-    int m_GameMode = 0;
-    int m_NeedCutType = 0;
-    int m_NeedCutTotal = 0;
-    int m_TargetType = 0;
-    int m_ModeLife = 0;
-    bool m_LevelSuccess = false;
-    int m_LevelComplete = 0;
-    int m_LevelCombo = 0;
-    int m_TotalScore = 0;
-    int m_RecordScore = 0;
-    int m_Mode1Record = 0;
-    int m_Mode2Record = 0;
-    int m_TopLevel = 0;
     std::atomic<int> m_RewardNum{0};
     std::atomic<bool> m_RelifeFlag{false};
-    int m_GiftType = 0;
 };

@@ -66,6 +66,26 @@ TEST(GameGlobalMgr, LaunchRestartsTheRun)
     EXPECT_TRUE(Global().GetRelifeFlag());
 }
 
+TEST(GameGlobalMgr, LaunchLeavesNothingOfAnEarlierRun)
+{
+    CoreTestEnv env;
+    Global().SetGameMode(2);
+    Global().SetTotalScore(870);
+    Global().SetLevelSuccess(true);
+    Global().SetLevelCombo(12);
+    Global().SetGiftType(3);
+    Global().SetKnifeTotal(40);
+    Global().LoadGameData();
+    const GameRunState& run = Global().RunState();
+    EXPECT_EQ(run.GameMode, 0);
+    EXPECT_EQ(run.TotalScore, 0);
+    EXPECT_FALSE(run.LevelSuccess);
+    EXPECT_EQ(run.LevelCombo, 0);
+    EXPECT_EQ(run.GiftType, 0);
+    EXPECT_EQ(run.KnifeTotal, 0);
+    EXPECT_EQ(run.TipsFlag, 1);
+}
+
 struct ReportCase {
     const char* name;
     friend void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
