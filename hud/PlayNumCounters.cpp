@@ -19,88 +19,88 @@ using zen::Vec2;
 
 void PlayNumLayer::UpdateKnifeNum(int num)
 {
-    if (m_GameMode == 1 || m_LimitType == 1 || IsBonusStage() || !m_KnifeLabel) {
+    if (m_State.GameMode == 1 || m_State.LimitType == 1 || IsBonusStage() || !m_Elements.KnifeLabel) {
         return;
     }
     char text[kHudTextSize];
     WriteNumber(text, num);
-    m_KnifeLabel->setString(text);
-    RunHudPulse(m_KnifeLabel, 1.4f, 0.3f, 1.2f, 0.3f);
+    m_Elements.KnifeLabel->setString(text);
+    RunHudPulse(m_Elements.KnifeLabel, 1.4f, 0.3f, 1.2f, 0.3f);
 }
 
 void PlayNumLayer::UpdateScore(int score)
 {
-    if (!m_ScoreLabel) {
+    if (!m_Elements.ScoreLabel) {
         return;
     }
     ShowScore(score);
-    RunHudPulse(m_ScoreLabel, 1.5f, 0.5f, 1.0f, 0.5f);
+    RunHudPulse(m_Elements.ScoreLabel, 1.5f, 0.5f, 1.0f, 0.5f);
 }
 
 void PlayNumLayer::ShowScore(int score)
 {
-    if (!m_ScoreLabel) {
+    if (!m_Elements.ScoreLabel) {
         return;
     }
     char text[kHudTextSize];
     WriteNumber(text, score);
-    m_ScoreLabel->setString(text);
+    m_Elements.ScoreLabel->setString(text);
 }
 
 void PlayNumLayer::UpdateNeedCut(int num)
 {
-    if (m_GameMode == 1) {
+    if (m_State.GameMode == 1) {
         return;
     }
     char text[kHudTextSize];
     if (IsBonusStage()) {
         // The bonus counter grows by 0.005 per cut; it is gone once it flew to the score.
-        if (m_CutNumLabel) {
+        if (m_Elements.CutNumLabel) {
             WriteNumber(text, num);
-            m_CutNumLabel->setString(text);
-            m_CutNumLabel->setScale(static_cast<float>(num * 0.01 * 0.5 + 1.3));
-            m_CutNumLabel->setPosition(m_CutPosition);
+            m_Elements.CutNumLabel->setString(text);
+            m_Elements.CutNumLabel->setScale(static_cast<float>(num * 0.01 * 0.5 + 1.3));
+            m_Elements.CutNumLabel->setPosition(m_State.CutPosition);
         }
         return;
     }
-    if (m_TargetType != 1 && m_TargetType != 2) {
+    if (m_State.TargetType != 1 && m_State.TargetType != 2) {
         return;
     }
 
     if (num <= 0) {
         // The target is already met: a "done" mark rises instead of a number.
         zen::Sprite* done = NewHudImage("ui_zi_12.png");
-        if (PlaceHudNode(this, done, m_CutPosition + Vec2(10.0f, 40.0f), 1)) {
+        if (PlaceHudNode(this, done, m_State.CutPosition + Vec2(10.0f, 40.0f), 1)) {
             done->runAction(zen::Sequence::create(
                 {zen::MoveBy::create(1.0f, {0.0f, 10.0f}),
                  zen::CallFuncN::create([this](zen::Node* node) { RemoveItselfCall(node); })}));
         }
-    } else if (m_CutNumLabel) {
+    } else if (m_Elements.CutNumLabel) {
         WriteNumber(text, num);
-        m_CutNumLabel->setString(text);
-        m_CutNumLabel->setScale(1.6f);
-        m_CutNumLabel->setPosition(m_CutPosition + Vec2(0.0f, 40.0f));
-        RunReplacing(m_CutNumLabel,
+        m_Elements.CutNumLabel->setString(text);
+        m_Elements.CutNumLabel->setScale(1.6f);
+        m_Elements.CutNumLabel->setPosition(m_State.CutPosition + Vec2(0.0f, 40.0f));
+        RunReplacing(m_Elements.CutNumLabel,
                      zen::Sequence::create({zen::MoveBy::create(1.2f, {0.0f, 10.0f}), zen::ScaleTo::create(0.2f, 0.0f)}),
                      kHudPopTag);
     }
 
-    m_CutCount += 1;
-    if (m_CutCountLabel) {
-        WriteNumber(text, m_CutCount);
-        m_CutCountLabel->setString(text);
-        RunHudPulse(m_CutCountLabel, 1.5f, 0.5f, 1.0f, 0.5f);
+    m_State.CutCount += 1;
+    if (m_Elements.CutCountLabel) {
+        WriteNumber(text, m_State.CutCount);
+        m_Elements.CutCountLabel->setString(text);
+        RunHudPulse(m_Elements.CutCountLabel, 1.5f, 0.5f, 1.0f, 0.5f);
     }
 }
 
 void PlayNumLayer::SetCutPosition(Vec2 position)
 {
-    m_CutPosition = position;
+    m_State.CutPosition = position;
 }
 
 Vec2 PlayNumLayer::GetScorePosition()
 {
-    return m_ScoreLabel ? m_ScoreLabel->getPosition() : Vec2(780.0f, 460.0f);
+    return m_Elements.ScoreLabel ? m_Elements.ScoreLabel->getPosition() : Vec2(780.0f, 460.0f);
 }
 
 // ---------------------------------------------------------------------------------
@@ -109,49 +109,49 @@ Vec2 PlayNumLayer::GetScorePosition()
 
 void PlayNumLayer::AddTimeCall(int seconds)
 {
-    m_Seconds += seconds;
-    if (m_Seconds >= 60) {
-        m_Seconds -= 60;
-        m_Minutes += 1;
+    m_State.Seconds += seconds;
+    if (m_State.Seconds >= 60) {
+        m_State.Seconds -= 60;
+        m_State.Minutes += 1;
     }
     ShowClock();
-    RunHudPulse(m_MinuteLabel, 1.2f, 0.3f, 1.0f, 0.3f);
-    RunHudPulse(m_SecondLabel, 1.2f, 0.3f, 1.0f, 0.3f);
+    RunHudPulse(m_Elements.MinuteLabel, 1.2f, 0.3f, 1.0f, 0.3f);
+    RunHudPulse(m_Elements.SecondLabel, 1.2f, 0.3f, 1.0f, 0.3f);
 }
 
 void PlayNumLayer::Update_Time_Flow(float dt)
 {
     (void)dt;
-    if (m_Seconds == 0) {
-        if (m_Minutes == 0) {
+    if (m_State.Seconds == 0) {
+        if (m_State.Minutes == 0) {
             return; // the clock stays at zero
         }
-        m_Minutes -= 1;
-        m_Seconds = 60;
+        m_State.Minutes -= 1;
+        m_State.Seconds = 60;
     }
-    m_Seconds -= 1;
+    m_State.Seconds -= 1;
     ShowClock();
 }
 
 int PlayNumLayer::IsTimeOver()
 {
-    return m_Minutes == 0 ? m_Seconds : 10;
+    return m_State.Minutes == 0 ? m_State.Seconds : 10;
 }
 
 // Only a time-budget HUD shows the clock; with a knife budget it runs unseen.
 void PlayNumLayer::ShowClock()
 {
-    if (m_LimitType != 1) {
+    if (m_State.LimitType != 1) {
         return;
     }
     char text[kHudTextSize];
-    if (m_MinuteLabel) {
-        FormatClockValue(text, m_Minutes);
-        m_MinuteLabel->setString(text);
+    if (m_Elements.MinuteLabel) {
+        FormatClockValue(text, m_State.Minutes);
+        m_Elements.MinuteLabel->setString(text);
     }
-    if (m_SecondLabel) {
-        FormatClockValue(text, m_Seconds);
-        m_SecondLabel->setString(text);
+    if (m_Elements.SecondLabel) {
+        FormatClockValue(text, m_State.Seconds);
+        m_Elements.SecondLabel->setString(text);
     }
 }
 
@@ -161,32 +161,32 @@ void PlayNumLayer::ShowClock()
 
 void PlayNumLayer::UpdateContinueCount()
 {
-    if (m_ContinueCount <= 0) {
+    if (m_State.ContinueCount <= 0) {
         return;
     }
-    if (m_ContinueLabel) {
+    if (m_Elements.ContinueLabel) {
         char text[kHudTextSize];
-        WriteNumber(text, m_ContinueCount);
-        m_ContinueLabel->setString(text);
-        m_ContinueLabel->setPosition(400.0f, 140.0f);
-        m_ContinueLabel->setScale(3.0f);
-        RunReplacing(m_ContinueLabel,
+        WriteNumber(text, m_State.ContinueCount);
+        m_Elements.ContinueLabel->setString(text);
+        m_Elements.ContinueLabel->setPosition(400.0f, 140.0f);
+        m_Elements.ContinueLabel->setScale(3.0f);
+        RunReplacing(m_Elements.ContinueLabel,
                      zen::Sequence::create({zen::MoveBy::create(0.2f, {0.0f, 100.0f}), zen::DelayTime::create(0.6f),
                                             zen::MoveBy::create(0.2f, {0.0f, 100.0f})}),
                      kHudPopTag);
     }
-    m_ContinueCount -= 1;
+    m_State.ContinueCount -= 1;
 }
 
 int PlayNumLayer::GetContinueCount()
 {
-    if (m_ContinueCount != 0) {
-        return m_ContinueCount;
+    if (m_State.ContinueCount != 0) {
+        return m_State.ContinueCount;
     }
-    if (m_ContinueLabel) {
-        m_ContinueLabel->stopAllActionsByTag(kHudPopTag);
-        m_ContinueLabel->setPosition(-100.0f, -100.0f);
-        m_ContinueLabel->setScale(0.0f);
+    if (m_Elements.ContinueLabel) {
+        m_Elements.ContinueLabel->stopAllActionsByTag(kHudPopTag);
+        m_Elements.ContinueLabel->setPosition(-100.0f, -100.0f);
+        m_Elements.ContinueLabel->setScale(0.0f);
     }
     return 0;
 }

@@ -25,54 +25,54 @@ bool PlayNumLayer::init()
         return false;
     }
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    m_GameMode = global->GetGameMode();
-    m_LimitType = global->GetLimitofGame();
-    m_TargetType = global->GetTargetType();
-    m_NeedCutType = global->GetNeedCutType();
-    m_CurLevel = global->GetCurrentLevel();
+    m_State.GameMode = global->GetGameMode();
+    m_State.LimitType = global->GetLimitofGame();
+    m_State.TargetType = global->GetTargetType();
+    m_State.NeedCutType = global->GetNeedCutType();
+    m_State.CurLevel = global->GetCurrentLevel();
     const int needTotal = global->GetNeedCutTotal();
     const int record = global->GetRecordScore();
 
-    m_ContentLayer = zen::Layer::create();
-    if (!m_ContentLayer) {
+    m_Elements.ContentLayer = zen::Layer::create();
+    if (!m_Elements.ContentLayer) {
         return false;
     }
-    addChild(m_ContentLayer, 1);
+    addChild(m_Elements.ContentLayer, 1);
 
     int timeTotal = 0;
     if (IsBonusStage()) {
-        m_LimitType = 1;
+        m_State.LimitType = 1;
         timeTotal = 12;
-        m_CutNumLabel = NewHudLabel("sz4.fnt", "");
-        if (m_CutNumLabel) {
-            m_CutNumLabel->setScale(3.0f);
-            m_ContentLayer->addChild(m_CutNumLabel, 0, 0);
+        m_Elements.CutNumLabel = NewHudLabel("sz4.fnt", "");
+        if (m_Elements.CutNumLabel) {
+            m_Elements.CutNumLabel->setScale(3.0f);
+            m_Elements.ContentLayer->addChild(m_Elements.CutNumLabel, 0, 0);
         }
     } else {
         timeTotal = global->GetTimeTotal();
     }
     // Kept with a knife budget too: the clock then runs unseen and still ends the level.
-    m_Minutes = timeTotal / 60;
-    m_Seconds = timeTotal % 60;
+    m_State.Minutes = timeTotal / 60;
+    m_State.Seconds = timeTotal % 60;
 
-    if (m_GameMode == 1) {
+    if (m_State.GameMode == 1) {
         BuildModeOneRows(record);
     } else {
         BuildLimitRows();
         if (IsBonusStage()) {
             BuildBonusScoreRows();
-        } else if (m_TargetType == 1 || m_TargetType == 2) {
+        } else if (m_State.TargetType == 1 || m_State.TargetType == 2) {
             BuildTargetRows(needTotal, record);
-        } else if (m_TargetType == 0) {
+        } else if (m_State.TargetType == 0) {
             BuildRecordRow({50.0f, 406.0f}, record);
         }
     }
 
     char text[kHudTextSize];
     WriteNumber(text, 3);
-    m_ContinueLabel = NewHudLabel("sz4.fnt", text);
-    PlaceHudNode(m_ContentLayer, m_ContinueLabel, {-100.0f, -100.0f});
-    m_ContinueCount = 3;
+    m_Elements.ContinueLabel = NewHudLabel("sz4.fnt", text);
+    PlaceHudNode(m_Elements.ContentLayer, m_Elements.ContinueLabel, {-100.0f, -100.0f});
+    m_State.ContinueCount = 3;
     return true;
 }
 
@@ -85,34 +85,34 @@ void PlayNumLayer::BuildLimitRows()
     if (panel) {
         const zen::Size size = panel->getContentSize();
         PlaceHudNode(this, panel, {size.width / 2, win.height - size.height / 2});
-        m_LimitIcon = NewHudImage(m_LimitType == 1 ? "ui_051.png" : "ui_041.png");
-        if (m_LimitIcon) {
-            m_LimitIconHome = {m_LimitIcon->getContentSize().width / 2, panel->getPositionY()};
-            PlaceHudNode(this, m_LimitIcon, m_LimitIconHome);
+        m_Elements.LimitIcon = NewHudImage(m_State.LimitType == 1 ? "ui_051.png" : "ui_041.png");
+        if (m_Elements.LimitIcon) {
+            m_State.LimitIconHome = {m_Elements.LimitIcon->getContentSize().width / 2, panel->getPositionY()};
+            PlaceHudNode(this, m_Elements.LimitIcon, m_State.LimitIconHome);
         }
     }
 
     char text[kHudTextSize];
-    if (m_LimitType == 1) {
-        FormatClockValue(text, m_Minutes);
-        m_MinuteLabel = NewHudLabel("Num.fnt", text);
-        if (!PlaceHudNode(m_ContentLayer, m_MinuteLabel, {75.0f, 456.0f})) {
+    if (m_State.LimitType == 1) {
+        FormatClockValue(text, m_State.Minutes);
+        m_Elements.MinuteLabel = NewHudLabel("Num.fnt", text);
+        if (!PlaceHudNode(m_Elements.ContentLayer, m_Elements.MinuteLabel, {75.0f, 456.0f})) {
             return;
         }
         zen::Label* separator = NewHudLabel("Num.fnt", ":");
-        if (!PlaceHudNode(m_ContentLayer, separator, m_MinuteLabel->getPosition() + Vec2(24.0f, 0.0f))) {
+        if (!PlaceHudNode(m_Elements.ContentLayer, separator, m_Elements.MinuteLabel->getPosition() + Vec2(24.0f, 0.0f))) {
             return;
         }
-        FormatClockValue(text, m_Seconds);
-        m_SecondLabel = NewHudLabel("Num.fnt", text);
-        PlaceHudNode(m_ContentLayer, m_SecondLabel, BesideRightOf(separator, m_SecondLabel, 0.0f));
-    } else if (m_LimitType == 0 && panel) {
+        FormatClockValue(text, m_State.Seconds);
+        m_Elements.SecondLabel = NewHudLabel("Num.fnt", text);
+        PlaceHudNode(m_Elements.ContentLayer, m_Elements.SecondLabel, BesideRightOf(separator, m_Elements.SecondLabel, 0.0f));
+    } else if (m_State.LimitType == 0 && panel) {
         WriteNumber(text, GameGlobalMgr::instance()->GetKnifeTotal());
-        m_KnifeLabel = NewHudLabel("Num.fnt", text);
-        if (m_KnifeLabel) {
-            m_KnifeLabel->setScale(1.2f);
+        m_Elements.KnifeLabel = NewHudLabel("Num.fnt", text);
+        if (m_Elements.KnifeLabel) {
+            m_Elements.KnifeLabel->setScale(1.2f);
         }
-        PlaceHudNode(m_ContentLayer, m_KnifeLabel,
+        PlaceHudNode(m_Elements.ContentLayer, m_Elements.KnifeLabel,
                      {panel->getContentSize().width / 2 + 13.0f, panel->getPositionY()});
     }
 }
@@ -131,45 +131,45 @@ void PlayNumLayer::BuildBonusScoreRows()
 
     char text[kHudTextSize];
     WriteNumber(text, GameGlobalMgr::instance()->GetTotalScore());
-    m_ScoreLabel = NewHudLabel("Num.fnt", text);
-    PlaceHudNode(m_ContentLayer, m_ScoreLabel, {panel->getPositionX() - size.width / 2 + 20.0f, panel->getPositionY()});
+    m_Elements.ScoreLabel = NewHudLabel("Num.fnt", text);
+    PlaceHudNode(m_Elements.ContentLayer, m_Elements.ScoreLabel, {panel->getPositionX() - size.width / 2 + 20.0f, panel->getPositionY()});
 }
 
 // A fruit target: the pop-up number, the fruit picture, "cut / needed", the record.
 void PlayNumLayer::BuildTargetRows(int needTotal, int record)
 {
-    m_CutNumLabel = NewHudLabel("sz4.fnt", "");
-    if (m_CutNumLabel) {
-        m_CutNumLabel->setScale(2.0f);
-        m_ContentLayer->addChild(m_CutNumLabel, 0, 0);
+    m_Elements.CutNumLabel = NewHudLabel("sz4.fnt", "");
+    if (m_Elements.CutNumLabel) {
+        m_Elements.CutNumLabel->setScale(2.0f);
+        m_Elements.ContentLayer->addChild(m_Elements.CutNumLabel, 0, 0);
     }
 
     const FruitList& fruits = GameGlobalMgr::instance()->GetFruitList();
-    const auto fruit = fruits.find(m_NeedCutType);
+    const auto fruit = fruits.find(m_State.NeedCutType);
     if (fruit != fruits.end()) {
-        m_NeedFruitSprite = zen::Sprite::createWithSpriteFrameName(fruit->second.Pic);
-        if (m_NeedFruitSprite) {
-            m_NeedFruitSprite->setScale(0.6f);
+        m_Elements.NeedFruitSprite = zen::Sprite::createWithSpriteFrameName(fruit->second.Pic);
+        if (m_Elements.NeedFruitSprite) {
+            m_Elements.NeedFruitSprite->setScale(0.6f);
         }
-        PlaceHudNode(this, m_NeedFruitSprite, {30.0f, 400.0f}, 1);
+        PlaceHudNode(this, m_Elements.NeedFruitSprite, {30.0f, 400.0f}, 1);
     }
 
     char text[kHudTextSize];
-    m_CutCount = 0;
-    WriteNumber(text, m_CutCount);
-    m_CutCountLabel = NewHudLabel("sz4.fnt", text);
-    if (PlaceHudNode(m_ContentLayer, m_CutCountLabel, {78.0f, 400.0f})) {
+    m_State.CutCount = 0;
+    WriteNumber(text, m_State.CutCount);
+    m_Elements.CutCountLabel = NewHudLabel("sz4.fnt", text);
+    if (PlaceHudNode(m_Elements.ContentLayer, m_Elements.CutCountLabel, {78.0f, 400.0f})) {
         zen::Label* slash = NewHudLabel("sz1.fnt", "/");
         if (slash) {
             slash->setScale(1.2f);
         }
-        if (PlaceHudNode(m_ContentLayer, slash, m_CutCountLabel->getPosition() + Vec2(32.0f, 0.0f))) {
+        if (PlaceHudNode(m_Elements.ContentLayer, slash, m_Elements.CutCountLabel->getPosition() + Vec2(32.0f, 0.0f))) {
             WriteNumber(text, needTotal);
-            m_NeedTotalLabel = NewHudLabel("sz1.fnt", text);
-            if (m_NeedTotalLabel) {
-                m_NeedTotalLabel->setScale(1.2f);
+            m_Elements.NeedTotalLabel = NewHudLabel("sz1.fnt", text);
+            if (m_Elements.NeedTotalLabel) {
+                m_Elements.NeedTotalLabel->setScale(1.2f);
             }
-            PlaceHudNode(m_ContentLayer, m_NeedTotalLabel, BesideRightOf(slash, m_NeedTotalLabel, 0.0f));
+            PlaceHudNode(m_Elements.ContentLayer, m_Elements.NeedTotalLabel, BesideRightOf(slash, m_Elements.NeedTotalLabel, 0.0f));
         }
     }
 
@@ -186,7 +186,7 @@ void PlayNumLayer::BuildRecordRow(Vec2 badgePosition, int record)
     char text[kHudTextSize];
     WriteNumber(text, record);
     zen::Label* recordLabel = NewHudLabel("Num.fnt", text);
-    PlaceHudNode(m_ContentLayer, recordLabel, BesideRightOf(badge, recordLabel, 10.0f));
+    PlaceHudNode(m_Elements.ContentLayer, recordLabel, BesideRightOf(badge, recordLabel, 10.0f));
 }
 
 // Mode 1: the running score in the top left corner (where the level mode has its
@@ -204,8 +204,8 @@ void PlayNumLayer::BuildModeOneRows(int record)
 
     char text[kHudTextSize];
     WriteNumber(text, 0);
-    m_ScoreLabel = NewHudLabel("Num.fnt", text);
-    PlaceHudNode(m_ContentLayer, m_ScoreLabel, {panel->getPositionX() - size.width / 2 + 20.0f, panel->getPositionY()});
+    m_Elements.ScoreLabel = NewHudLabel("Num.fnt", text);
+    PlaceHudNode(m_Elements.ContentLayer, m_Elements.ScoreLabel, {panel->getPositionX() - size.width / 2 + 20.0f, panel->getPositionY()});
 
     zen::Sprite* badge = NewHudImage("best.png");
     if (!PlaceHudNode(this, badge, {44.0f, panel->getPositionY() - 46.0f})) {
@@ -214,5 +214,5 @@ void PlayNumLayer::BuildModeOneRows(int record)
     WriteNumber(text, record);
     zen::Label* recordLabel = NewHudLabel("Num.fnt", text);
     // Offset by half the score panel's width (not the badge's), as the layout was drawn.
-    PlaceHudNode(m_ContentLayer, recordLabel, badge->getPosition() + Vec2(size.width / 2 + 20.0f, 0.0f));
+    PlaceHudNode(m_Elements.ContentLayer, recordLabel, badge->getPosition() + Vec2(size.width / 2 + 20.0f, 0.0f));
 }

@@ -17,6 +17,37 @@ class Label;
 class Sprite;
 }
 
+// The values the HUD shows: the layout read from GameGlobalMgr when built, the clock,
+// the cut counts and the countdown after a continue.
+struct PlayNumState {
+    int GameMode = 0;
+    int LimitType = 0;
+    int TargetType = 0;
+    int NeedCutType = 0;
+    int CurLevel = 0;
+    int Minutes = 0;
+    int Seconds = 0;
+    zen::Vec2 CutPosition;
+    int CutCount = 0;
+    zen::Vec2 LimitIconHome; // where the icon rests between warning shakes
+    int ContinueCount = 3;
+};
+
+// The HUD's elements, children of the HUD that live as long as it does.
+struct PlayNumElements {
+    zen::Layer* ContentLayer = nullptr;
+    zen::Label* MinuteLabel = nullptr;
+    zen::Label* SecondLabel = nullptr;
+    zen::Label* KnifeLabel = nullptr;
+    zen::Label* ScoreLabel = nullptr;
+    zen::Label* CutNumLabel = nullptr;
+    zen::Label* CutCountLabel = nullptr;
+    zen::Label* NeedTotalLabel = nullptr;
+    zen::Sprite* LimitIcon = nullptr;
+    zen::Sprite* NeedFruitSprite = nullptr;
+    zen::Label* ContinueLabel = nullptr;
+};
+
 class PlayNumLayer : public zen::Layer {
 public:
     static PlayNumLayer* create() { return zen::create<PlayNumLayer>(); }
@@ -53,8 +84,13 @@ public:
 
     const char* typeName() const override { return "PlayNumLayer"; }
 
+    // What the HUD shows, as values, and the elements showing it (null where an asset
+    // failed to load or the layout has no such row); read by tests and diagnostics.
+    const PlayNumState& state() const { return m_State; }
+    const PlayNumElements& elements() const { return m_Elements; }
+
 private:
-    bool IsBonusStage() const { return ::IsBonusStage(m_CurLevel); }
+    bool IsBonusStage() const { return ::IsBonusStage(m_State.CurLevel); }
     // Layout rows, in the order they are built.
     void BuildLimitRows();
     void BuildBonusScoreRows();
@@ -67,29 +103,6 @@ private:
     // Mode 1, at the play-over: whether the revive by video stays on offer.
     void DecideReviveOffer();
 
-protected: // readable by the tests through a subclass
-    zen::Layer* m_ContentLayer = nullptr;
-
-    int m_GameMode = 0;
-    int m_LimitType = 0;
-    int m_TargetType = 0;
-    int m_NeedCutType = 0;
-    int m_CurLevel = 0;
-    int m_Minutes = 0;
-    int m_Seconds = 0;
-
-    zen::Label* m_MinuteLabel = nullptr;
-    zen::Label* m_SecondLabel = nullptr;
-    zen::Label* m_KnifeLabel = nullptr;
-    zen::Label* m_ScoreLabel = nullptr;
-    zen::Label* m_CutNumLabel = nullptr;
-    zen::Vec2 m_CutPosition;
-    zen::Label* m_CutCountLabel = nullptr;
-    zen::Label* m_NeedTotalLabel = nullptr;
-    int m_CutCount = 0;
-    zen::Sprite* m_LimitIcon = nullptr;
-    zen::Vec2 m_LimitIconHome; // where the icon rests between warning shakes
-    zen::Sprite* m_NeedFruitSprite = nullptr;
-    zen::Label* m_ContinueLabel = nullptr;
-    int m_ContinueCount = 3;
+    PlayNumState m_State;
+    PlayNumElements m_Elements;
 };

@@ -33,7 +33,7 @@ void PlayNumLayer::StartGameShowLevel(float dt)
     if (!IsBonusStage()) {
         SlideBannerPiece(NewHudImage("ui_zi_gq.png"), {-60.0f, 250.0f}, {340.0f, 250.0f}, 1.2f);
         char text[kHudTextSize];
-        WriteNumber(text, m_CurLevel);
+        WriteNumber(text, m_State.CurLevel);
         SlideBannerPiece(NewHudLabel("sz3.fnt", text), {860.0f, 256.0f}, {480.0f, 256.0f}, 1.2f);
     } else {
         SlideBannerPiece(NewHudImage("ui_bon.png"), {-60.0f, 250.0f}, {330.0f, 250.0f}, 1.5f);
@@ -43,7 +43,7 @@ void PlayNumLayer::StartGameShowLevel(float dt)
 
 void PlayNumLayer::SlideBannerPiece(zen::Node* piece, Vec2 from, Vec2 to, float wait)
 {
-    if (!PlaceHudNode(m_ContentLayer, piece, from)) {
+    if (!PlaceHudNode(m_Elements.ContentLayer, piece, from)) {
         return;
     }
     piece->runAction(zen::Sequence::create({zen::MoveTo::create(0.4f, to), zen::DelayTime::create(wait),
@@ -53,21 +53,21 @@ void PlayNumLayer::SlideBannerPiece(zen::Node* piece, Vec2 from, Vec2 to, float 
 
 void PlayNumLayer::ShakeTheLimite()
 {
-    if (m_GameMode == 1) {
+    if (m_State.GameMode == 1) {
         return;
     }
-    if (m_LimitIcon) {
+    if (m_Elements.LimitIcon) {
         // Warnings can overlap (knives leaving one after another): each shake returns
         // the icon to where it stood when it began, so a shake begun mid-shake would
         // leave the icon off its place. Every shake begins from the icon's rest spot.
-        m_LimitIcon->setPosition(m_LimitIconHome);
+        m_Elements.LimitIcon->setPosition(m_State.LimitIconHome);
         if (zen::ActionInterval* shake = ShakeAction::create(1.0f, 8.0f)) {
-            m_LimitIcon->runAction(shake);
+            m_Elements.LimitIcon->runAction(shake);
         }
     }
-    if (m_TargetType == 2 && m_NeedFruitSprite) {
+    if (m_State.TargetType == 2 && m_Elements.NeedFruitSprite) {
         auto* throb = zen::Sequence::create({zen::ScaleTo::create(0.4f, 0.9f), zen::ScaleTo::create(0.4f, 0.6f)});
-        m_NeedFruitSprite->runAction(zen::Repeat::create(throb, 3));
+        m_Elements.NeedFruitSprite->runAction(zen::Repeat::create(throb, 3));
     }
 }
 
@@ -77,10 +77,10 @@ void PlayNumLayer::ShakeTheLimite()
 
 void PlayNumLayer::CutNumCallScore()
 {
-    if (!m_CutNumLabel) {
+    if (!m_Elements.CutNumLabel) {
         return;
     }
-    m_CutNumLabel->runAction(zen::Sequence::create(
+    m_Elements.CutNumLabel->runAction(zen::Sequence::create(
         {zen::MoveTo::create(0.8f, {40.0f, 400.0f}),
          zen::CallFuncN::create([this](zen::Node* node) { BigBowCallScore(node); })}));
 }
@@ -89,19 +89,19 @@ void PlayNumLayer::BigBowCallScore(zen::Node* node)
 {
     (void)node;
     CSoundMgr::instance()->PlayEffect(kSoundScore1);
-    if (m_CutNumLabel) {
-        m_CutNumLabel->removeFromParentAndCleanup(true);
+    if (m_Elements.CutNumLabel) {
+        m_Elements.CutNumLabel->removeFromParentAndCleanup(true);
         // Cuts can still come in the stage's last seconds; they must not reach the
         // removed label.
-        m_CutNumLabel = nullptr;
+        m_Elements.CutNumLabel = nullptr;
     }
-    if (!m_ScoreLabel) {
+    if (!m_Elements.ScoreLabel) {
         return;
     }
     char text[kHudTextSize];
     WriteNumber(text, GameGlobalMgr::instance()->GetTotalScore());
-    m_ScoreLabel->setString(text);
-    RunHudPulse(m_ScoreLabel, 2.0f, 0.3f, 1.0f, 0.3f);
+    m_Elements.ScoreLabel->setString(text);
+    RunHudPulse(m_Elements.ScoreLabel, 2.0f, 0.3f, 1.0f, 0.3f);
 }
 
 // ---------------------------------------------------------------------------------
@@ -115,7 +115,7 @@ void PlayNumLayer::BigBowCallScore(zen::Node* node)
 void PlayNumLayer::DecideReviveOffer()
 {
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (m_GameMode == 1 && global->GetRelifeFlag()) {
+    if (m_State.GameMode == 1 && global->GetRelifeFlag()) {
         // A host that cannot be asked counts as having a video ready.
         global->SetRelifeFlag(HostBridge::GetVideoADStatus() == 1);
     }

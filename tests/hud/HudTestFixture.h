@@ -20,22 +20,6 @@
 #include <sstream>
 #include <string>
 
-// The HUD with its elements readable by the tests.
-class HudProbe : public PlayNumLayer {
-public:
-    zen::Label* minuteLabel() const { return m_MinuteLabel; }
-    zen::Label* secondLabel() const { return m_SecondLabel; }
-    zen::Label* knifeLabel() const { return m_KnifeLabel; }
-    zen::Label* scoreLabel() const { return m_ScoreLabel; }
-    zen::Label* cutNumLabel() const { return m_CutNumLabel; }
-    zen::Label* cutCountLabel() const { return m_CutCountLabel; }
-    zen::Label* needTotalLabel() const { return m_NeedTotalLabel; }
-    zen::Label* continueLabel() const { return m_ContinueLabel; }
-    zen::Sprite* limitIcon() const { return m_LimitIcon; }
-    zen::Sprite* needFruitSprite() const { return m_NeedFruitSprite; }
-    zen::Layer* contentLayer() const { return m_ContentLayer; }
-};
-
 struct HudLevel {
     int mode = 2;
     int level = 5;
@@ -67,7 +51,7 @@ protected:
     }
 
     // Publishes the level and builds the HUD in the play layer, with the content.
-    HudProbe* buildHud(const HudLevel& level)
+    PlayNumLayer* buildHud(const HudLevel& level)
     {
         if (!m_ContentAdded) {
             zen::FileUtils::instance().addSearchPath(ZESTORA_CONTENT_DIR);
@@ -78,7 +62,7 @@ protected:
     }
 
     // The same with whatever search paths are set: alone, every asset is missing.
-    HudProbe* buildHudWithoutContent(const HudLevel& level)
+    PlayNumLayer* buildHudWithoutContent(const HudLevel& level)
     {
         GameGlobalMgr* global = GameGlobalMgr::instance();
         global->SetGameMode(level.mode);
@@ -99,7 +83,7 @@ protected:
         scene()->addChild(m_PlayLayer, 2, kTagPlayLayer);
         m_PauseMenu = zen::Menu::create();
         m_PlayLayer->addChild(m_PauseMenu, 1, kTagPauseMenu);
-        HudProbe* hud = zen::create<HudProbe>();
+        PlayNumLayer* hud = PlayNumLayer::create();
         if (hud) {
             m_PlayLayer->addChild(hud, 3, kTagHud);
         }

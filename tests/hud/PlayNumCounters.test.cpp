@@ -14,9 +14,9 @@ namespace {
 constexpr HudLevel kTimeLevel{2, 5, 1, 1, 6, 75, 10, 0};
 constexpr HudLevel kKnifeLevel{2, 5, 0, 1, 6, 40, 10, 0};
 
-std::string ClockOf(const HudProbe* hud)
+std::string ClockOf(const PlayNumLayer* hud)
 {
-    return TextOf(hud->minuteLabel()) + ":" + TextOf(hud->secondLabel());
+    return TextOf(hud->elements().MinuteLabel) + ":" + TextOf(hud->elements().SecondLabel);
 }
 
 // ---------------------------------------------------------------------------------
@@ -25,7 +25,7 @@ std::string ClockOf(const HudProbe* hud)
 
 TEST_F(HudTest, SeventyFiveSecondsCountDownAcrossTheMinute)
 {
-    HudProbe* hud = buildHud(kTimeLevel);
+    PlayNumLayer* hud = buildHud(kTimeLevel);
     EXPECT_EQ(ClockOf(hud), "01:15");
     for (int tick = 1; tick <= 16; ++tick) {
         EXPECT_EQ(hud->IsTimeOver(), 10) << "before tick " << tick;
@@ -41,7 +41,7 @@ TEST_F(HudTest, ShortLevelReportsEverySecondThenStaysAtZero)
 {
     HudLevel level = kTimeLevel;
     level.timeTotal = 12;
-    HudProbe* hud = buildHud(level);
+    PlayNumLayer* hud = buildHud(level);
     for (int tick = 1; tick <= 13; ++tick) {
         EXPECT_EQ(hud->IsTimeOver(), 13 - tick) << "before tick " << tick;
         hud->Update_Time_Flow(1.1f);
@@ -65,13 +65,13 @@ TEST_F(HudTest, AddedTimeCarriesIntoTheMinutes)
     for (const Case& c : cases) {
         HudLevel level = kTimeLevel;
         level.timeTotal = c.total;
-        HudProbe* hud = buildHud(level);
+        PlayNumLayer* hud = buildHud(level);
         hud->AddTimeCall(c.added);
         EXPECT_EQ(ClockOf(hud), c.shown) << c.total << " + " << c.added;
         EXPECT_EQ(hud->IsTimeOver(), c.timeOver) << c.total << " + " << c.added;
         stepSeconds(0.7);
-        EXPECT_FLOAT_EQ(hud->minuteLabel()->getScale(), 1.0f);
-        EXPECT_FLOAT_EQ(hud->secondLabel()->getScale(), 1.0f);
+        EXPECT_FLOAT_EQ(hud->elements().MinuteLabel->getScale(), 1.0f);
+        EXPECT_FLOAT_EQ(hud->elements().SecondLabel->getScale(), 1.0f);
         playLayer()->removeFromParentAndCleanup(true);
     }
 }
@@ -81,7 +81,7 @@ TEST_F(HudTest, KnifeBudgetClockRunsUnseen)
 {
     HudLevel level = kKnifeLevel;
     level.timeTotal = 50;
-    HudProbe* hud = buildHud(level);
+    PlayNumLayer* hud = buildHud(level);
     hud->AddTimeCall(10);
     EXPECT_EQ(hud->IsTimeOver(), 10);
     hud->Update_Time_Flow(1.1f);
@@ -94,13 +94,13 @@ TEST_F(HudTest, KnifeBudgetClockRunsUnseen)
 
 TEST_F(HudTest, KnifeCounterShowsTheKnivesLeft)
 {
-    HudProbe* hud = buildHud(kKnifeLevel);
+    PlayNumLayer* hud = buildHud(kKnifeLevel);
     hud->UpdateKnifeNum(7);
-    EXPECT_EQ(TextOf(hud->knifeLabel()), "7");
+    EXPECT_EQ(TextOf(hud->elements().KnifeLabel), "7");
     stepSeconds(0.3);
-    EXPECT_NEAR(hud->knifeLabel()->getScale(), 1.4f, 1e-4f);
+    EXPECT_NEAR(hud->elements().KnifeLabel->getScale(), 1.4f, 1e-4f);
     stepSeconds(0.4);
-    EXPECT_FLOAT_EQ(hud->knifeLabel()->getScale(), 1.2f);
+    EXPECT_FLOAT_EQ(hud->elements().KnifeLabel->getScale(), 1.2f);
 }
 
 TEST_F(HudTest, KnifeCounterIgnoredWithoutAKnifeBudget)
@@ -115,7 +115,7 @@ TEST_F(HudTest, KnifeCounterIgnoredWithoutAKnifeBudget)
         {"bonus stage", {2, 1001, 0, 1, 6, 40, 10, 0}},
     };
     for (const Case& c : cases) {
-        HudProbe* hud = buildHud(c.level);
+        PlayNumLayer* hud = buildHud(c.level);
         const std::string before = Snapshot(hud);
         hud->UpdateKnifeNum(7);
         EXPECT_EQ(Snapshot(hud), before) << c.name;
@@ -132,27 +132,27 @@ TEST_F(HudTest, SixFruitTargetPopsTheNumbersLeftThenTheDoneMark)
     for (int target : {1, 2}) {
         HudLevel level = kKnifeLevel;
         level.target = target;
-        HudProbe* hud = buildHud(level);
+        PlayNumLayer* hud = buildHud(level);
         const zen::Vec2 cut{300.0f, 200.0f};
 
         for (int cutNumber = 1; cutNumber <= 6; ++cutNumber) {
             hud->SetCutPosition(cut);
             hud->UpdateNeedCut(6 - (cutNumber - 1));
-            EXPECT_EQ(TextOf(hud->cutNumLabel()), std::to_string(7 - cutNumber)) << "cut " << cutNumber;
-            EXPECT_EQ(TextOf(hud->cutCountLabel()), std::to_string(cutNumber)) << "cut " << cutNumber;
+            EXPECT_EQ(TextOf(hud->elements().CutNumLabel), std::to_string(7 - cutNumber)) << "cut " << cutNumber;
+            EXPECT_EQ(TextOf(hud->elements().CutCountLabel), std::to_string(cutNumber)) << "cut " << cutNumber;
             if (cutNumber == 1) {
-                EXPECT_FLOAT_EQ(hud->cutNumLabel()->getScale(), 1.6f);
-                EXPECT_EQ(hud->cutNumLabel()->getPosition(), cut + zen::Vec2(0.0f, 40.0f));
+                EXPECT_FLOAT_EQ(hud->elements().CutNumLabel->getScale(), 1.6f);
+                EXPECT_EQ(hud->elements().CutNumLabel->getPosition(), cut + zen::Vec2(0.0f, 40.0f));
             }
             stepSeconds(1.5);
         }
-        EXPECT_FLOAT_EQ(hud->cutNumLabel()->getScale(), 0.0f);
+        EXPECT_FLOAT_EQ(hud->elements().CutNumLabel->getScale(), 0.0f);
 
         // The seventh cut: the target is met, a "done" mark rises from the cut instead.
         const std::size_t children = hud->getChildrenCount();
         hud->UpdateNeedCut(0);
-        EXPECT_EQ(TextOf(hud->cutNumLabel()), "1");
-        EXPECT_EQ(TextOf(hud->cutCountLabel()), "7");
+        EXPECT_EQ(TextOf(hud->elements().CutNumLabel), "1");
+        EXPECT_EQ(TextOf(hud->elements().CutCountLabel), "7");
         ASSERT_EQ(hud->getChildrenCount(), children + 1);
         const zen::Node* done = hud->getChildren().back();
         EXPECT_EQ(static_cast<const zen::Sprite*>(done)->getTexture(), zen::Sprite::create("ui_zi_12.png")->getTexture());
@@ -168,7 +168,7 @@ TEST_F(HudTest, CutsOfAClearTheScreenLevelShowNothing)
 {
     HudLevel level = kKnifeLevel;
     level.target = 0;
-    HudProbe* hud = buildHud(level);
+    PlayNumLayer* hud = buildHud(level);
     const std::string before = Snapshot(hud);
     hud->SetCutPosition({300.0f, 200.0f});
     hud->UpdateNeedCut(3);
@@ -179,31 +179,31 @@ TEST_F(HudTest, CutsOfAClearTheScreenLevelShowNothing)
 // Two quick cuts: the first pop-up's shrink must not cut the second one short.
 TEST_F(HudTest, QuickSecondCutPopsForItsFullTime)
 {
-    HudProbe* hud = buildHud(kKnifeLevel);
+    PlayNumLayer* hud = buildHud(kKnifeLevel);
     hud->SetCutPosition({300.0f, 200.0f});
     hud->UpdateNeedCut(6);
     stepSeconds(0.5);
     hud->SetCutPosition({500.0f, 300.0f});
     hud->UpdateNeedCut(5);
     stepSeconds(1.0); // past the first pop-up's end
-    EXPECT_FLOAT_EQ(hud->cutNumLabel()->getScale(), 1.6f);
+    EXPECT_FLOAT_EQ(hud->elements().CutNumLabel->getScale(), 1.6f);
     stepSeconds(0.2); // the second one has risen its full 10 points
-    EXPECT_NEAR(hud->cutNumLabel()->getPositionY(), 350.0f, 1e-3f);
-    EXPECT_NEAR(hud->cutNumLabel()->getPositionX(), 500.0f, 1e-3f);
+    EXPECT_NEAR(hud->elements().CutNumLabel->getPositionY(), 350.0f, 1e-3f);
+    EXPECT_NEAR(hud->elements().CutNumLabel->getPositionX(), 500.0f, 1e-3f);
     stepSeconds(0.25);
-    EXPECT_FLOAT_EQ(hud->cutNumLabel()->getScale(), 0.0f);
+    EXPECT_FLOAT_EQ(hud->elements().CutNumLabel->getScale(), 0.0f);
 }
 
 TEST_F(HudTest, BonusCounterGrowsWithTheCutsAtTheCut)
 {
-    HudProbe* hud = buildHud({2, 1001, 1, 1, 6, 40, 10, 0});
+    PlayNumLayer* hud = buildHud({2, 1001, 1, 1, 6, 40, 10, 0});
     for (int cuts : {1, 2, 10, 60, 200}) {
         const zen::Vec2 cut{190.0f + static_cast<float>(cuts), 250.0f};
         hud->SetCutPosition(cut);
         hud->UpdateNeedCut(cuts);
-        EXPECT_EQ(TextOf(hud->cutNumLabel()), std::to_string(cuts));
-        EXPECT_FLOAT_EQ(hud->cutNumLabel()->getScale(), static_cast<float>(cuts * 0.01 * 0.5 + 1.3)) << cuts;
-        EXPECT_EQ(hud->cutNumLabel()->getPosition(), cut);
+        EXPECT_EQ(TextOf(hud->elements().CutNumLabel), std::to_string(cuts));
+        EXPECT_FLOAT_EQ(hud->elements().CutNumLabel->getScale(), static_cast<float>(cuts * 0.01 * 0.5 + 1.3)) << cuts;
+        EXPECT_EQ(hud->elements().CutNumLabel->getPosition(), cut);
     }
 }
 
@@ -213,15 +213,15 @@ TEST_F(HudTest, BonusCounterGrowsWithTheCutsAtTheCut)
 
 TEST_F(HudTest, ScorePositionFallsBackWithoutAScoreLabel)
 {
-    HudProbe* levelHud = buildHud(kKnifeLevel);
+    PlayNumLayer* levelHud = buildHud(kKnifeLevel);
     EXPECT_EQ(levelHud->GetScorePosition(), zen::Vec2(780.0f, 460.0f));
     playLayer()->removeFromParentAndCleanup(true);
 
-    HudProbe* modeOne = buildHud({1, 1, 0, 1, 6, 40, 500, 0});
-    ASSERT_NE(modeOne->scoreLabel(), nullptr);
-    EXPECT_EQ(modeOne->GetScorePosition(), modeOne->scoreLabel()->getPosition());
+    PlayNumLayer* modeOne = buildHud({1, 1, 0, 1, 6, 40, 500, 0});
+    ASSERT_NE(modeOne->elements().ScoreLabel, nullptr);
+    EXPECT_EQ(modeOne->GetScorePosition(), modeOne->elements().ScoreLabel->getPosition());
     modeOne->UpdateScore(120);
-    EXPECT_EQ(TextOf(modeOne->scoreLabel()), "120");
+    EXPECT_EQ(TextOf(modeOne->elements().ScoreLabel), "120");
 }
 
 // ---------------------------------------------------------------------------------
@@ -232,29 +232,29 @@ TEST_F(HudTest, ScorePositionFallsBackWithoutAScoreLabel)
 // then the digit is hidden; the count is not reset for a later continue.
 TEST_F(HudTest, ContinueCountdownShowsThreeTwoOneThenHides)
 {
-    HudProbe* hud = buildHud(kTimeLevel);
+    PlayNumLayer* hud = buildHud(kTimeLevel);
     std::vector<std::string> shown;
     std::vector<zen::Vec2> risenTo;
     for (int second = 0; second < 4; ++second) {
         if (hud->GetContinueCount() != 0) {
             hud->UpdateContinueCount();
-            shown.push_back(TextOf(hud->continueLabel()));
-            EXPECT_FLOAT_EQ(hud->continueLabel()->getScale(), 3.0f);
+            shown.push_back(TextOf(hud->elements().ContinueLabel));
+            EXPECT_FLOAT_EQ(hud->elements().ContinueLabel->getScale(), 3.0f);
         }
         stepSeconds(1.0);
-        risenTo.push_back(hud->continueLabel()->getPosition());
+        risenTo.push_back(hud->elements().ContinueLabel->getPosition());
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(risenTo[static_cast<std::size_t>(i)].y, 340.0f, 1e-3f) << i;
         EXPECT_NEAR(risenTo[static_cast<std::size_t>(i)].x, 400.0f, 1e-3f) << i;
     }
-    EXPECT_EQ(hud->continueLabel()->getPosition(), zen::Vec2(-100.0f, -100.0f));
-    EXPECT_FLOAT_EQ(hud->continueLabel()->getScale(), 0.0f);
+    EXPECT_EQ(hud->elements().ContinueLabel->getPosition(), zen::Vec2(-100.0f, -100.0f));
+    EXPECT_FLOAT_EQ(hud->elements().ContinueLabel->getScale(), 0.0f);
 
     hud->UpdateContinueCount();
     EXPECT_EQ(hud->GetContinueCount(), 0);
-    EXPECT_EQ(hud->continueLabel()->getPosition(), zen::Vec2(-100.0f, -100.0f));
+    EXPECT_EQ(hud->elements().ContinueLabel->getPosition(), zen::Vec2(-100.0f, -100.0f));
 }
 
 // ---------------------------------------------------------------------------------
@@ -264,18 +264,18 @@ TEST_F(HudTest, ContinueCountdownShowsThreeTwoOneThenHides)
 struct PulseCase {
     const char* name;
     HudLevel level;
-    std::function<void(HudProbe*, int)> refresh;
-    std::function<zen::Label*(HudProbe*)> label;
+    std::function<void(PlayNumLayer*, int)> refresh;
+    std::function<zen::Label*(PlayNumLayer*)> label;
     float peak, upTime, rest, downTime;
 };
 
 const PulseCase kPulses[] = {
-    {"KnifeCounter", kKnifeLevel, [](HudProbe* hud, int i) { hud->UpdateKnifeNum(50 - i % 40); },
-     [](HudProbe* hud) { return hud->knifeLabel(); }, 1.4f, 0.3f, 1.2f, 0.3f},
-    {"CutCounter", {2, 5, 0, 1, 1000, 40, 10, 0}, [](HudProbe* hud, int i) { hud->UpdateNeedCut(900 - i); },
-     [](HudProbe* hud) { return hud->cutCountLabel(); }, 1.5f, 0.5f, 1.0f, 0.5f},
-    {"Score", {1, 1, 0, 1, 6, 40, 500, 0}, [](HudProbe* hud, int i) { hud->UpdateScore(i * 10); },
-     [](HudProbe* hud) { return hud->scoreLabel(); }, 1.5f, 0.5f, 1.0f, 0.5f},
+    {"KnifeCounter", kKnifeLevel, [](PlayNumLayer* hud, int i) { hud->UpdateKnifeNum(50 - i % 40); },
+     [](PlayNumLayer* hud) { return hud->elements().KnifeLabel; }, 1.4f, 0.3f, 1.2f, 0.3f},
+    {"CutCounter", {2, 5, 0, 1, 1000, 40, 10, 0}, [](PlayNumLayer* hud, int i) { hud->UpdateNeedCut(900 - i); },
+     [](PlayNumLayer* hud) { return hud->elements().CutCountLabel; }, 1.5f, 0.5f, 1.0f, 0.5f},
+    {"Score", {1, 1, 0, 1, 6, 40, 500, 0}, [](PlayNumLayer* hud, int i) { hud->UpdateScore(i * 10); },
+     [](PlayNumLayer* hud) { return hud->elements().ScoreLabel; }, 1.5f, 0.5f, 1.0f, 0.5f},
 };
 
 class PulseTest : public HudTest, public ::testing::WithParamInterface<PulseCase> {};
@@ -283,7 +283,7 @@ class PulseTest : public HudTest, public ::testing::WithParamInterface<PulseCase
 TEST_P(PulseTest, HundredRefreshesInOneFrameKeepOnePulse)
 {
     const PulseCase& c = GetParam();
-    HudProbe* hud = buildHud(c.level);
+    PlayNumLayer* hud = buildHud(c.level);
     zen::Label* label = c.label(hud);
     ASSERT_NE(label, nullptr);
     for (int i = 0; i < 100; ++i) {
@@ -300,7 +300,7 @@ TEST_P(PulseTest, HundredRefreshesInOneFrameKeepOnePulse)
 TEST_P(PulseTest, LooksLikeThePiledUpPulses)
 {
     const PulseCase& c = GetParam();
-    HudProbe* hud = buildHud(c.level);
+    PlayNumLayer* hud = buildHud(c.level);
     zen::Label* label = c.label(hud);
     ASSERT_NE(label, nullptr);
     zen::Node* pile = addNode();

@@ -18,19 +18,19 @@ class HudLayoutTest : public HudTest, public ::testing::WithParamInterface<Layou
 TEST_P(HudLayoutTest, BuildsTheElementsOfItsConfiguration)
 {
     const LayoutCase& c = GetParam();
-    HudProbe* hud = buildHud(c.level);
+    PlayNumLayer* hud = buildHud(c.level);
     ASSERT_NE(hud, nullptr);
-    EXPECT_EQ(hud->knifeLabel() != nullptr, c.knife);
-    EXPECT_EQ(hud->minuteLabel() != nullptr, c.clock);
-    EXPECT_EQ(hud->secondLabel() != nullptr, c.clock);
-    EXPECT_EQ(hud->scoreLabel() != nullptr, c.score);
-    EXPECT_EQ(hud->cutCountLabel() != nullptr, c.cutCount);
-    EXPECT_EQ(hud->needTotalLabel() != nullptr, c.cutCount);
-    EXPECT_EQ(hud->needFruitSprite() != nullptr, c.needFruit);
-    EXPECT_EQ(hud->cutNumLabel() != nullptr, c.cutNum);
-    ASSERT_EQ(hud->limitIcon() != nullptr, c.icon != nullptr);
+    EXPECT_EQ(hud->elements().KnifeLabel != nullptr, c.knife);
+    EXPECT_EQ(hud->elements().MinuteLabel != nullptr, c.clock);
+    EXPECT_EQ(hud->elements().SecondLabel != nullptr, c.clock);
+    EXPECT_EQ(hud->elements().ScoreLabel != nullptr, c.score);
+    EXPECT_EQ(hud->elements().CutCountLabel != nullptr, c.cutCount);
+    EXPECT_EQ(hud->elements().NeedTotalLabel != nullptr, c.cutCount);
+    EXPECT_EQ(hud->elements().NeedFruitSprite != nullptr, c.needFruit);
+    EXPECT_EQ(hud->elements().CutNumLabel != nullptr, c.cutNum);
+    ASSERT_EQ(hud->elements().LimitIcon != nullptr, c.icon != nullptr);
     if (c.icon) {
-        EXPECT_EQ(hud->limitIcon()->getTexture(), zen::Sprite::create(c.icon)->getTexture());
+        EXPECT_EQ(hud->elements().LimitIcon->getTexture(), zen::Sprite::create(c.icon)->getTexture());
     }
 }
 
@@ -80,16 +80,16 @@ const zen::Sprite* ChildShowing(const zen::Node* parent, const char* image)
 TEST_P(ScorePanelTest, SitsByItsOwnWidthWithTheScoreOnIt)
 {
     const ScorePanelCase& c = GetParam();
-    HudProbe* hud = buildHud(c.level);
+    PlayNumLayer* hud = buildHud(c.level);
     const zen::Sprite* panel = ChildShowing(hud, "ui_1.png");
     ASSERT_NE(panel, nullptr);
     const zen::Size size = panel->getContentSize();
     const zen::Vec2 at{size.width + c.beyondOwnWidth, c.top - size.height / 2};
     EXPECT_EQ(panel->getAnchorPoint(), zen::Vec2(1.0f, 0.5f));
     EXPECT_EQ(panel->getPosition(), at);
-    ASSERT_NE(hud->scoreLabel(), nullptr);
+    ASSERT_NE(hud->elements().ScoreLabel, nullptr);
     const zen::Vec2 score{at.x - size.width / 2 + 20.0f, at.y};
-    EXPECT_EQ(hud->scoreLabel()->getPosition(), score);
+    EXPECT_EQ(hud->elements().ScoreLabel->getPosition(), score);
     EXPECT_EQ(hud->GetScorePosition(), score);
     const zen::Sprite* badge = ChildShowing(hud, "best.png");
     ASSERT_EQ(badge != nullptr, c.recordBadge);
@@ -108,13 +108,13 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ScorePanelTest, ::testing::ValuesIn(kScorePane
 
 TEST_F(HudTest, FirstTextsComeFromTheLevel)
 {
-    HudProbe* knives = buildHud({2, 5, 0, 1, 17, 40, 11, 0});
-    EXPECT_EQ(TextOf(knives->knifeLabel()), "11");
-    EXPECT_FLOAT_EQ(knives->knifeLabel()->getScale(), 1.2f);
-    EXPECT_EQ(TextOf(knives->cutCountLabel()), "0");
-    EXPECT_EQ(TextOf(knives->needTotalLabel()), "17");
-    EXPECT_EQ(TextOf(knives->continueLabel()), "3");
-    EXPECT_EQ(knives->continueLabel()->getPosition(), zen::Vec2(-100.0f, -100.0f));
+    PlayNumLayer* knives = buildHud({2, 5, 0, 1, 17, 40, 11, 0});
+    EXPECT_EQ(TextOf(knives->elements().KnifeLabel), "11");
+    EXPECT_FLOAT_EQ(knives->elements().KnifeLabel->getScale(), 1.2f);
+    EXPECT_EQ(TextOf(knives->elements().CutCountLabel), "0");
+    EXPECT_EQ(TextOf(knives->elements().NeedTotalLabel), "17");
+    EXPECT_EQ(TextOf(knives->elements().ContinueLabel), "3");
+    EXPECT_EQ(knives->elements().ContinueLabel->getPosition(), zen::Vec2(-100.0f, -100.0f));
     EXPECT_EQ(knives->GetContinueCount(), 3);
     // A knife-budget level keeps its clock, unseen, for time-over.
     EXPECT_EQ(knives->IsTimeOver(), 40);
@@ -122,11 +122,11 @@ TEST_F(HudTest, FirstTextsComeFromTheLevel)
 
 TEST_F(HudTest, BonusStageClockIsTwelveSecondsAndShowsTheTotal)
 {
-    HudProbe* hud = buildHud({2, 1006, 0, 1, 6, 75, 10, 1234});
-    EXPECT_EQ(TextOf(hud->minuteLabel()), "00");
-    EXPECT_EQ(TextOf(hud->secondLabel()), "12");
-    EXPECT_EQ(TextOf(hud->scoreLabel()), "1234");
-    EXPECT_FLOAT_EQ(hud->cutNumLabel()->getScale(), 3.0f);
+    PlayNumLayer* hud = buildHud({2, 1006, 0, 1, 6, 75, 10, 1234});
+    EXPECT_EQ(TextOf(hud->elements().MinuteLabel), "00");
+    EXPECT_EQ(TextOf(hud->elements().SecondLabel), "12");
+    EXPECT_EQ(TextOf(hud->elements().ScoreLabel), "1234");
+    EXPECT_FLOAT_EQ(hud->elements().CutNumLabel->getScale(), 3.0f);
 }
 
 // Every operation on a HUD whose fonts and images are all missing does nothing
@@ -135,10 +135,10 @@ class MissingContentTest : public HudTest, public ::testing::WithParamInterface<
 
 TEST_P(MissingContentTest, EveryOperationIsSilent)
 {
-    HudProbe* hud = buildHudWithoutContent(GetParam());
+    PlayNumLayer* hud = buildHudWithoutContent(GetParam());
     ASSERT_NE(hud, nullptr);
-    EXPECT_EQ(hud->knifeLabel(), nullptr);
-    EXPECT_EQ(hud->continueLabel(), nullptr);
+    EXPECT_EQ(hud->elements().KnifeLabel, nullptr);
+    EXPECT_EQ(hud->elements().ContinueLabel, nullptr);
     hud->StartGameShowLevel(0);
     hud->ShakeTheLimite();
     hud->UpdateKnifeNum(3);
@@ -155,7 +155,7 @@ TEST_P(MissingContentTest, EveryOperationIsSilent)
     EXPECT_EQ(hud->GetScorePosition(), zen::Vec2(780.0f, 460.0f));
     hud->PlayOverShow();
     stepSeconds(3.0);
-    EXPECT_EQ(hud->contentLayer()->getChildrenCount(), 0u);
+    EXPECT_EQ(hud->elements().ContentLayer->getChildrenCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Configurations, MissingContentTest,

@@ -38,8 +38,8 @@ class BannerTest : public HudTest, public ::testing::WithParamInterface<BannerCa
 TEST_P(BannerTest, PiecesSlideInWaitAndLeave)
 {
     const BannerCase& c = GetParam();
-    HudProbe* hud = buildHud({2, c.level, 1, 1, 6, 40, 10, 0});
-    zen::Layer* content = hud->contentLayer();
+    PlayNumLayer* hud = buildHud({2, c.level, 1, 1, 6, 40, 10, 0});
+    zen::Layer* content = hud->elements().ContentLayer;
     const std::size_t before = content->getChildrenCount();
     hud->StartGameShowLevel(0);
     ASSERT_EQ(content->getChildrenCount(), before + 2);
@@ -68,9 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, BannerTest, ::testing::ValuesIn(kBanners),
 
 TEST_F(HudTest, LevelBannerNamesTheLevel)
 {
-    HudProbe* hud = buildHud({2, 23, 1, 1, 6, 40, 10, 0});
+    PlayNumLayer* hud = buildHud({2, 23, 1, 1, 6, 40, 10, 0});
     hud->StartGameShowLevel(0);
-    const auto* number = dynamic_cast<const zen::Label*>(hud->contentLayer()->getChildren().back());
+    const auto* number = dynamic_cast<const zen::Label*>(hud->elements().ContentLayer->getChildren().back());
     EXPECT_EQ(TextOf(number), "23");
 }
 
@@ -80,8 +80,8 @@ TEST_F(HudTest, LevelBannerNamesTheLevel)
 
 TEST_F(HudTest, OverlappingWarningsLeaveTheIconInPlace)
 {
-    HudProbe* hud = buildHud(kKnifeLevel);
-    zen::Sprite* icon = hud->limitIcon();
+    PlayNumLayer* hud = buildHud(kKnifeLevel);
+    zen::Sprite* icon = hud->elements().LimitIcon;
     ASSERT_NE(icon, nullptr);
     const zen::Vec2 home = icon->getPosition();
     std::srand(7);
@@ -97,8 +97,8 @@ TEST_F(HudTest, BombTargetAlsoThrobsTheFruitPicture)
 {
     HudLevel level = kKnifeLevel;
     level.target = 2;
-    HudProbe* hud = buildHud(level);
-    zen::Sprite* fruit = hud->needFruitSprite();
+    PlayNumLayer* hud = buildHud(level);
+    zen::Sprite* fruit = hud->elements().NeedFruitSprite;
     ASSERT_NE(fruit, nullptr);
     hud->ShakeTheLimite();
     stepSeconds(0.4);
@@ -111,10 +111,10 @@ TEST_F(HudTest, BombTargetAlsoThrobsTheFruitPicture)
 
     // A plain fruit target only shakes the icon.
     playLayer()->removeFromParentAndCleanup(true);
-    HudProbe* plain = buildHud(kKnifeLevel);
+    PlayNumLayer* plain = buildHud(kKnifeLevel);
     plain->ShakeTheLimite();
-    EXPECT_EQ(plain->needFruitSprite()->getNumberOfRunningActions(), 0u);
-    EXPECT_EQ(plain->limitIcon()->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(plain->elements().NeedFruitSprite->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(plain->elements().LimitIcon->getNumberOfRunningActions(), 1u);
 }
 
 // ---------------------------------------------------------------------------------
@@ -123,23 +123,23 @@ TEST_F(HudTest, BombTargetAlsoThrobsTheFruitPicture)
 
 TEST_F(HudTest, BonusCounterFliesToTheScoreAndLeaves)
 {
-    HudProbe* hud = buildHud({2, 1001, 1, 1, 6, 40, 10, 300});
+    PlayNumLayer* hud = buildHud({2, 1001, 1, 1, 6, 40, 10, 300});
     hud->SetCutPosition({400.0f, 200.0f});
     hud->UpdateNeedCut(25);
-    zen::Label* counter = hud->cutNumLabel();
+    zen::Label* counter = hud->elements().CutNumLabel;
     ASSERT_NE(counter, nullptr);
     hud->CutNumCallScore();
     GameGlobalMgr::instance()->SetTotalScore(425); // the giant fruit's exit raised it
     stepSeconds(0.5);
-    EXPECT_EQ(TextOf(hud->scoreLabel()), "300");
+    EXPECT_EQ(TextOf(hud->elements().ScoreLabel), "300");
     stepSeconds(0.3);
-    EXPECT_EQ(hud->cutNumLabel(), nullptr);
-    EXPECT_EQ(TextOf(hud->scoreLabel()), "425");
+    EXPECT_EQ(hud->elements().CutNumLabel, nullptr);
+    EXPECT_EQ(TextOf(hud->elements().ScoreLabel), "425");
     EXPECT_EQ(audio().effectsPlayed(), (std::vector<std::string>{"ZS_score_1.mp3"}));
     stepSeconds(0.3);
-    EXPECT_NEAR(hud->scoreLabel()->getScale(), 2.0f, 1e-4f);
+    EXPECT_NEAR(hud->elements().ScoreLabel->getScale(), 2.0f, 1e-4f);
     stepSeconds(0.35);
-    EXPECT_FLOAT_EQ(hud->scoreLabel()->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(hud->elements().ScoreLabel->getScale(), 1.0f);
 
     // Cuts in the stage's last seconds find no counter; nothing breaks.
     const std::string before = Snapshot(hud);
@@ -155,7 +155,7 @@ TEST_F(HudTest, BonusCounterFliesToTheScoreAndLeaves)
 
 TEST_F(HudTest, PlayOverSilencesEffectsDropsTheBannerAndLocksPause)
 {
-    HudProbe* hud = buildHud(kKnifeLevel);
+    PlayNumLayer* hud = buildHud(kKnifeLevel);
     audio().clear();
     hud->PlayOverShow();
     // The level's effects stop before the result board's first sound.
@@ -181,7 +181,7 @@ TEST_P(RelifeTest, ReviveStaysOfferedOnlyWithAVideo)
     const RelifeCase& c = GetParam();
     HudLevel level = kKnifeLevel;
     level.mode = c.mode;
-    HudProbe* hud = buildHud(level);
+    PlayNumLayer* hud = buildHud(level);
     GameGlobalMgr::instance()->SetRelifeFlag(c.flagBefore);
     if (c.videoStatus) {
         host().setAnswer("GetVideoADStatus", *c.videoStatus);
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Hosts, RelifeTest, ::testing::ValuesIn(kRelife),
 
 TEST_F(HudTest, PlayOverOutsideAPlayLayerStillEnds)
 {
-    HudProbe* hud = buildHud(kKnifeLevel);
+    PlayNumLayer* hud = buildHud(kKnifeLevel);
     hud->retain();
     hud->removeFromParentAndCleanup(true);
     hud->PlayOverShow();
