@@ -14,25 +14,15 @@ bool HudPulse::init(float peak, float upTime, float rest, float downTime)
     return m_Pulse && initWithDuration(upTime + downTime);
 }
 
-HudPulse::~HudPulse()
-{
-    if (m_Pulse) {
-        m_Pulse->release();
-    }
-}
+HudPulse::~HudPulse() = default;
 
 void HudPulse::replacePulse()
 {
     zen::Sequence* pulse =
         zen::Sequence::create({zen::ScaleTo::create(m_UpTime, m_Peak), zen::ScaleTo::create(m_DownTime, m_Rest)});
-    if (!pulse) {
-        return;
+    if (pulse) {
+        m_Pulse = pulse;
     }
-    pulse->retain();
-    if (m_Pulse) {
-        m_Pulse->release();
-    }
-    m_Pulse = pulse;
 }
 
 void HudPulse::startWithTarget(zen::Node* target)

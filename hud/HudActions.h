@@ -13,6 +13,7 @@
 #pragma once
 
 #include "engine/action/Action.h"
+#include "engine/base/Ref.h"
 
 namespace zen {
 class Node;
@@ -31,7 +32,7 @@ public:
         return zen::create<HudPulse>(peak, upTime, rest, downTime);
     }
     bool init(float peak, float upTime, float rest, float downTime);
-    ~HudPulse() override;
+    ~HudPulse() override; // where the pulse's type is complete
 
     // One more pulse, beginning at the next frame.
     void restart() { ++m_Restarts; }
@@ -45,7 +46,7 @@ private:
     void replacePulse();
 
     float m_Peak = 1.0f, m_UpTime = 0.0f, m_Rest = 1.0f, m_DownTime = 0.0f;
-    zen::Sequence* m_Pulse = nullptr; // retained; the newest pulse
+    zen::RefPtr<zen::Sequence> m_Pulse; // the newest pulse
     int m_Restarts = 0;
 };
 

@@ -74,7 +74,7 @@ public:
     void ShakeTheLimite();
 
     void CutNumCallScore();
-    void BigBowCallScore(zen::Node* node);
+    void BigBowCallScore();
 
     void UpdateContinueCount();
     int GetContinueCount();

@@ -82,12 +82,11 @@ void PlayNumLayer::CutNumCallScore()
     }
     m_Elements.CutNumLabel->runAction(zen::Sequence::create(
         {zen::MoveTo::create(0.8f, {40.0f, 400.0f}),
-         zen::CallFuncN::create([this](zen::Node* node) { BigBowCallScore(node); })}));
+         zen::CallFuncN::create([this](zen::Node*) { BigBowCallScore(); })}));
 }
 
-void PlayNumLayer::BigBowCallScore(zen::Node* node)
+void PlayNumLayer::BigBowCallScore()
 {
-    (void)node;
     CSoundMgr::instance()->PlayEffect(kSoundScore1);
     if (m_Elements.CutNumLabel) {
         m_Elements.CutNumLabel->removeFromParentAndCleanup(true);

@@ -149,7 +149,7 @@ TEST_P(MissingContentTest, EveryOperationIsSilent)
     hud->AddTimeCall(10);
     hud->Update_Time_Flow(0);
     hud->CutNumCallScore();
-    hud->BigBowCallScore(nullptr);
+    hud->BigBowCallScore();
     hud->UpdateContinueCount();
     hud->GetContinueCount();
     EXPECT_EQ(hud->GetScorePosition(), zen::Vec2(780.0f, 460.0f));
