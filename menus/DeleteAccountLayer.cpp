@@ -41,6 +41,14 @@ bool DeleteAccountLayer::init()
     m_Board->setScale(0.7f);
     m_Board->runAction(zen::Sequence::create({zen::ScaleTo::create(0.17f, 1.05f), zen::ScaleTo::create(0.11f, 1.0f)}));
 
+    BuildButtons();
+    BlockTouchesBelow();
+    return true;
+}
+
+// Close, delete and cancel, on the board.
+void DeleteAccountLayer::BuildButtons()
+{
     const zen::Size board = m_Board->getContentSize();
     auto close = [this](zen::Ref* sender) { CloseCallBack(sender); };
     std::vector<zen::MenuItem*> items;
@@ -62,7 +70,10 @@ bool DeleteAccountLayer::init()
         m_Menu->setPosition(0.0f, 0.0f);
         m_Board->addChild(m_Menu, 2);
     }
+}
 
+void DeleteAccountLayer::BlockTouchesBelow()
+{
     // The dialog is modal: it claims every touch that its own buttons, drawn above
     // it, leave, so nothing of the main menu below can be pressed.
     zen::EventListenerTouchOneByOne* blocker = zen::EventListenerTouchOneByOne::create();
@@ -71,7 +82,6 @@ bool DeleteAccountLayer::init()
     blocker->onTouchMoved = [](zen::Touch*) {};
     blocker->onTouchEnded = [](zen::Touch*) {};
     zen::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(blocker, this);
-    return true;
 }
 
 void DeleteAccountLayer::CloseCallBack(zen::Ref* /*sender*/)

@@ -30,6 +30,8 @@ public:
     void RemoveItself(zen::Node* node);
 
 private:
+    void BuildButtons();
+    void BlockTouchesBelow();
     void CloseBoardWith(zen::FiniteTimeAction* shrink);
 
     zen::Size m_VisibleSize;

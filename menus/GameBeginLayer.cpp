@@ -82,8 +82,18 @@ bool GameBeginLayer::init()
         addChild(m_Logo, 1);
     }
 
+    BuildMenu(visible);
+
+    setKeyboardEnabled(true);
+    return true;
+}
+
+// Start, the music and sound switches (with their off marks as the settings are), like,
+// share and account deletion, in one menu.
+void GameBeginLayer::BuildMenu(const zen::Size visible)
+{
     m_StartButton = MakeButton("ui_jy1.png", "ui_jy2.png",
-                               {origin.x + visible.width * 0.5f, origin.y + visible.height * 0.5f - 70.0f}, 0.0f,
+                               {visible.width * 0.5f, visible.height * 0.5f - 70.0f}, 0.0f,
                                [this](zen::Ref* sender) { menuCloseCallback(sender); });
     m_MusicSwitch = MakeButton("ui_tb_8.png", "ui_tb_8.png", {340.0f, 40.0f}, 0.0f,
                                [this](zen::Ref* sender) { SoundCallback(sender); });
@@ -115,9 +125,6 @@ bool GameBeginLayer::init()
         m_Menu->setPosition(0.0f, 0.0f);
         addChild(m_Menu, 1, kTagMainMenu);
     }
-
-    setKeyboardEnabled(true);
-    return true;
 }
 
 // A mark that no image could be made for is stood in for by an empty sprite, so the

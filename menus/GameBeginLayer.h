@@ -38,6 +38,7 @@ public:
     void TransToNextScene(zen::Node* node);
 
 private:
+    void BuildMenu(zen::Size visible);
     zen::Sprite* AddOffMark(const char* image, zen::Ref* sender, int tag);
 
     zen::Sprite* m_Logo = nullptr;

@@ -76,7 +76,18 @@ bool ModeChooseLayer::init()
         addChild(backdrop, 0);
     }
 
-    const float signY = origin.y + visible.height * 0.5f + kSignsStartAbove;
+    BuildMenu(origin.y + visible.height * 0.5f + kSignsStartAbove);
+    BuildRecords();
+
+    HostBridge::GoogleShowBanner();
+    scheduleOnce([this](float dt) { ModeMoveUpDown(dt); }, 1.2f, "ModeMoveUpDown");
+    setKeyboardEnabled(true);
+    return true;
+}
+
+// The two mode signs, hanging at `signY` until they drop in, and the Back button.
+void ModeChooseLayer::BuildMenu(const float signY)
+{
     auto press = [this](zen::Ref* sender) { menuCloseCallback(sender); };
     m_ModeOneSign = zen::MenuItemImage::create("ui_xg1.png", "ui_xg1.png", press);
     if (m_ModeOneSign) {
@@ -106,7 +117,11 @@ bool ModeChooseLayer::init()
         m_Menu->setPosition(0.0f, 0.0f);
         addChild(m_Menu, 1, kTagModeMenu);
     }
+}
 
+// The records painted on the signs, for the modes that have one.
+void ModeChooseLayer::BuildRecords()
+{
     m_RecordLayer = zen::Layer::create();
     addChild(m_RecordLayer, 1);
 
@@ -117,11 +132,6 @@ bool ModeChooseLayer::init()
         m_ModeOneRecordLabel = AddRecordLabel(m_ModeOneRecord, {240.0f, 650.0f}, 5.5f);
     if (m_ModeTwoRecord > 0)
         m_ModeTwoRecordLabel = AddRecordLabel(m_ModeTwoRecord, {580.0f, 616.0f}, -8.5f);
-
-    HostBridge::GoogleShowBanner();
-    scheduleOnce([this](float dt) { ModeMoveUpDown(dt); }, 1.2f, "ModeMoveUpDown");
-    setKeyboardEnabled(true);
-    return true;
 }
 
 zen::Label* ModeChooseLayer::AddRecordLabel(int record, zen::Vec2 position, float rotation)

@@ -35,6 +35,8 @@ public:
     void GoBackToMainMenu(zen::Ref* sender);
 
 private:
+    void BuildMenu(float signY);
+    void BuildRecords();
     zen::Label* AddRecordLabel(int record, zen::Vec2 position, float rotation);
     void ReturnToMainMenu();
 
