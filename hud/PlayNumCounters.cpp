@@ -47,28 +47,46 @@ void PlayNumLayer::ShowScore(int score)
     m_Elements.ScoreLabel->setString(text);
 }
 
-void PlayNumLayer::UpdateNeedCut(int num)
+void PlayNumLayer::UpdateNeedCut(const int num)
 {
     if (m_State.GameMode == 1) {
         return;
     }
-    char text[kHudTextSize];
     if (IsBonusStage()) {
-        // The bonus counter grows by 0.005 per cut; it is gone once it flew to the score.
-        if (m_Elements.CutNumLabel) {
-            WriteNumber(text, num);
-            m_Elements.CutNumLabel->setString(text);
-            m_Elements.CutNumLabel->setScale(static_cast<float>(num * 0.01 * 0.5 + 1.3));
-            m_Elements.CutNumLabel->setPosition(m_State.CutPosition);
-        }
+        ShowBonusCuts(num);
         return;
     }
     if (m_State.TargetType != 1 && m_State.TargetType != 2) {
         return;
     }
+    ShowStillNeeded(num);
+    m_State.CutCount += 1;
+    if (m_Elements.CutCountLabel) {
+        char text[kHudTextSize];
+        WriteNumber(text, m_State.CutCount);
+        m_Elements.CutCountLabel->setString(text);
+        RunHudPulse(m_Elements.CutCountLabel, 1.5f, 0.5f, 1.0f, 0.5f);
+    }
+}
 
+// The bonus counter grows by 0.005 per cut; it is gone once it flew to the score.
+void PlayNumLayer::ShowBonusCuts(const int num)
+{
+    if (!m_Elements.CutNumLabel) {
+        return;
+    }
+    char text[kHudTextSize];
+    WriteNumber(text, num);
+    m_Elements.CutNumLabel->setString(text);
+    m_Elements.CutNumLabel->setScale(static_cast<float>(num * 0.01 * 0.5 + 1.3));
+    m_Elements.CutNumLabel->setPosition(m_State.CutPosition);
+}
+
+// The pop-up over the cut: the number still needed, or a "done" mark once the target
+// is already met.
+void PlayNumLayer::ShowStillNeeded(const int num)
+{
     if (num <= 0) {
-        // The target is already met: a "done" mark rises instead of a number.
         zen::Sprite* done = NewHudImage("ui_zi_12.png");
         if (PlaceHudNode(this, done, m_State.CutPosition + Vec2(10.0f, 40.0f), 1)) {
             done->runAction(zen::Sequence::create(
@@ -76,6 +94,7 @@ void PlayNumLayer::UpdateNeedCut(int num)
                  zen::CallFuncN::create([this](zen::Node* node) { RemoveItselfCall(node); })}));
         }
     } else if (m_Elements.CutNumLabel) {
+        char text[kHudTextSize];
         WriteNumber(text, num);
         m_Elements.CutNumLabel->setString(text);
         m_Elements.CutNumLabel->setScale(1.6f);
@@ -83,13 +102,6 @@ void PlayNumLayer::UpdateNeedCut(int num)
         RunReplacing(m_Elements.CutNumLabel,
                      zen::Sequence::create({zen::MoveBy::create(1.2f, {0.0f, 10.0f}), zen::ScaleTo::create(0.2f, 0.0f)}),
                      kHudPopTag);
-    }
-
-    m_State.CutCount += 1;
-    if (m_Elements.CutCountLabel) {
-        WriteNumber(text, m_State.CutCount);
-        m_Elements.CutCountLabel->setString(text);
-        RunHudPulse(m_Elements.CutCountLabel, 1.5f, 0.5f, 1.0f, 0.5f);
     }
 }
 

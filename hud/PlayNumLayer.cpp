@@ -39,6 +39,15 @@ bool PlayNumLayer::init()
     }
     addChild(m_Elements.ContentLayer, 1);
 
+    SetUpClock();
+    BuildRows(needTotal, record);
+    BuildContinueCount();
+    return true;
+}
+
+// A bonus stage runs on its own short clock, with the big cut counter in the middle.
+void PlayNumLayer::SetUpClock()
+{
     int timeTotal = 0;
     if (IsBonusStage()) {
         m_State.LimitType = 1;
@@ -49,31 +58,37 @@ bool PlayNumLayer::init()
             m_Elements.ContentLayer->addChild(m_Elements.CutNumLabel, 0, 0);
         }
     } else {
-        timeTotal = global->GetTimeTotal();
+        timeTotal = GameGlobalMgr::instance()->GetTimeTotal();
     }
     // Kept with a knife budget too: the clock then runs unseen and still ends the level.
     m_State.Minutes = timeTotal / 60;
     m_State.Seconds = timeTotal % 60;
+}
 
+void PlayNumLayer::BuildRows(const int needTotal, const int record)
+{
     if (m_State.GameMode == 1) {
         BuildModeOneRows(record);
-    } else {
-        BuildLimitRows();
-        if (IsBonusStage()) {
-            BuildBonusScoreRows();
-        } else if (m_State.TargetType == 1 || m_State.TargetType == 2) {
-            BuildTargetRows(needTotal, record);
-        } else if (m_State.TargetType == 0) {
-            BuildRecordRow({50.0f, 406.0f}, record);
-        }
+        return;
     }
+    BuildLimitRows();
+    if (IsBonusStage()) {
+        BuildBonusScoreRows();
+    } else if (m_State.TargetType == 1 || m_State.TargetType == 2) {
+        BuildTargetRows(needTotal, record);
+    } else if (m_State.TargetType == 0) {
+        BuildRecordRow({50.0f, 406.0f}, record);
+    }
+}
 
+// The countdown digit after a continue waits off screen until it is needed.
+void PlayNumLayer::BuildContinueCount()
+{
     char text[kHudTextSize];
     WriteNumber(text, 3);
     m_Elements.ContinueLabel = NewHudLabel("sz4.fnt", text);
     PlaceHudNode(m_Elements.ContentLayer, m_Elements.ContinueLabel, {-100.0f, -100.0f});
     m_State.ContinueCount = 3;
-    return true;
 }
 
 // The panel at the top left with the knife or clock icon, and the clock or the knife

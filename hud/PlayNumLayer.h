@@ -91,13 +91,18 @@ public:
 
 private:
     bool IsBonusStage() const { return ::IsBonusStage(m_State.CurLevel); }
-    // Layout rows, in the order they are built.
+    // Construction steps, and the layout rows in the order they are built.
+    void SetUpClock();
+    void BuildRows(int needTotal, int record);
+    void BuildContinueCount();
     void BuildLimitRows();
     void BuildBonusScoreRows();
     void BuildTargetRows(int needTotal, int record);
     void BuildRecordRow(zen::Vec2 badgePosition, int record);
     void BuildModeOneRows(int record);
     void ShowClock();
+    void ShowBonusCuts(int num);
+    void ShowStillNeeded(int num);
     // The banner piece slides in, waits and slides back out, then goes.
     void SlideBannerPiece(zen::Node* piece, zen::Vec2 from, zen::Vec2 to, float wait);
     // Mode 1, at the play-over: whether the revive by video stays on offer.
