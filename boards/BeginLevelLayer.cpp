@@ -33,7 +33,7 @@ constexpr int kMostLives = 3;
 // The budget gift that fits the level: knives for a knife budget, seconds otherwise.
 int BudgetGift(int limitType) { return limitType == 0 ? kGiftKnives : kGiftSeconds; }
 
-zen::Armature* PlayArmature(const char* name, zen::Vec2 position, zen::Node* parent)
+zen::Armature* PlayArmature(const char* name, const zen::Vec2 position, zen::Node* parent)
 {
     zen::Armature* armature = zen::Armature::create(name);
     if (!armature)
@@ -47,7 +47,7 @@ zen::Armature* PlayArmature(const char* name, zen::Vec2 position, zen::Node* par
 
 } // namespace
 
-int ChooseGiftType(int targetType, int limitType, int level, int lives)
+int ChooseGiftType(const int targetType, const int limitType, const int level, const int lives)
 {
     const int r = std::rand();
     // A bomb level is won with fire knives: its gift always brings fire fruits.

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-zen::Sprite* AddBoardImage(zen::Node* parent, const std::string& file, zen::Vec2 position, int zOrder)
+zen::Sprite* AddBoardImage(zen::Node* parent, const std::string& file, const zen::Vec2 position, const int zOrder)
 {
     if (!parent)
         return nullptr;
@@ -20,8 +20,8 @@ zen::Sprite* AddBoardImage(zen::Node* parent, const std::string& file, zen::Vec2
     return sprite;
 }
 
-zen::Label* AddBoardLabel(zen::Node* parent, const std::string& font, const std::string& text, zen::Vec2 position,
-                          int zOrder)
+zen::Label* AddBoardLabel(zen::Node* parent, const std::string& font, const std::string& text, const zen::Vec2 position,
+                          const int zOrder)
 {
     if (!parent)
         return nullptr;
@@ -33,7 +33,7 @@ zen::Label* AddBoardLabel(zen::Node* parent, const std::string& font, const std:
     return label;
 }
 
-std::string BoardNumber(int value)
+std::string BoardNumber(const int value)
 {
     char text[kNumberTextSize];
     WriteNumber(text, value);

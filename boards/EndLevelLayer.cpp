@@ -51,7 +51,7 @@ void EndLevelLayer::onExitTransitionDidStart()
     zen::Layer::onExitTransitionDidStart();
 }
 
-void EndLevelLayer::ScheduleOnceAfter(Timer handler, float delay, const char* key)
+void EndLevelLayer::ScheduleOnceAfter(Timer handler, const float delay, const char* key)
 {
     scheduleOnce([this, handler](float dt) { (this->*handler)(dt); }, delay, key);
 }

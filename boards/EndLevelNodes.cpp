@@ -8,7 +8,7 @@
 
 #include <vector>
 
-bool PlaceBoardNode(zen::Node* parent, zen::Node* node, zen::Vec2 position, int zOrder)
+bool PlaceBoardNode(zen::Node* parent, zen::Node* node, const zen::Vec2 position, const int zOrder)
 {
     if (!parent || !node) {
         return false;
@@ -18,7 +18,7 @@ bool PlaceBoardNode(zen::Node* parent, zen::Node* node, zen::Vec2 position, int 
     return true;
 }
 
-zen::Sprite* PlaceCaption(zen::Node* parent, const char* image, zen::Vec2 position)
+zen::Sprite* PlaceCaption(zen::Node* parent, const char* image, const zen::Vec2 position)
 {
     zen::Sprite* caption = zen::Sprite::create(image);
     if (!PlaceBoardNode(parent, caption, position)) {
@@ -57,7 +57,7 @@ zen::Menu* NewBoardMenu(std::initializer_list<zen::MenuItem*> items)
     return menu;
 }
 
-void PlaceHidden(zen::Node* node, zen::Vec2 position)
+void PlaceHidden(zen::Node* node, const zen::Vec2 position)
 {
     if (!node) {
         return;
@@ -66,7 +66,7 @@ void PlaceHidden(zen::Node* node, zen::Vec2 position)
     node->setScale(0.0f);
 }
 
-void GrowTo(zen::Node* node, float scale)
+void GrowTo(zen::Node* node, const float scale)
 {
     if (node) {
         node->runAction(zen::ScaleTo::create(0.3f, scale));

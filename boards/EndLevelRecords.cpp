@@ -21,7 +21,7 @@ namespace {
 // Mode 1's final rows sit higher, where mode 2 shows the level reached.
 constexpr int kModeOneRaise = 26;
 
-zen::Label* NewResultLabel(int value)
+zen::Label* NewResultLabel(const int value)
 {
     char text[kNumberTextSize];
     WriteNumber(text, value);
@@ -56,7 +56,7 @@ void EndLevelLayer::UpFlyToldTheRecord(zen::Node*)
 // The board leaves through the top, changes while out of sight and comes back. The
 // revive offer is the change only while the run still has its revive; taking that
 // path clears the flag, so the offer is made once.
-void EndLevelLayer::FlyOutAndBack(bool offerAllowed)
+void EndLevelLayer::FlyOutAndBack(const bool offerAllowed)
 {
     CSoundMgr::instance()->PlayEffect(kSoundSlide);
     GameGlobalMgr* global = GameGlobalMgr::instance();
@@ -209,7 +209,7 @@ void EndLevelLayer::CelebrateRecord()
     ScheduleOnceAfter(&EndLevelLayer::ShowCopleteFlowerFlow, 0.1f, "ShowCopleteFlowerFlow");
 }
 
-void EndLevelLayer::ShowBestCaption(bool newRecord)
+void EndLevelLayer::ShowBestCaption(const bool newRecord)
 {
     const float yb = static_cast<float>(m_BaseY);
     zen::Sprite* caption = zen::Sprite::create(newRecord ? "ui_zi_8.png" : "ui_zi_18.png");

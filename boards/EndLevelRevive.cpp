@@ -24,7 +24,7 @@
 namespace {
 
 // Where heart k of the lives picture sits (the picture shows three).
-zen::Vec2 HeartPosition(int k, int baseY)
+zen::Vec2 HeartPosition(const int k, const int baseY)
 {
     const float y = static_cast<float>(baseY) - 120.0f;
     switch (k) {

@@ -19,14 +19,14 @@
 
 namespace {
 
-std::string FormatInt(int value)
+std::string FormatInt(const int value)
 {
     char text[kNumberTextSize];
     WriteNumber(text, value);
     return text;
 }
 
-std::string FormatPercent(int value)
+std::string FormatPercent(const int value)
 {
     char text[kNumberTextSize];
     WritePercent(text, value);
@@ -35,8 +35,8 @@ std::string FormatPercent(int value)
 
 } // namespace
 
-void EndLevelLayer::ShowRow(const char* sound, const char* caption, zen::Vec2 captionAt, const char* font,
-                            const std::string& value, zen::Vec2 valueAt, zen::Sprite*& image, zen::Label*& label)
+void EndLevelLayer::ShowRow(const char* sound, const char* caption, const zen::Vec2 captionAt, const char* font,
+                            const std::string& value, const zen::Vec2 valueAt, zen::Sprite*& image, zen::Label*& label)
 {
     CSoundMgr::instance()->PlayEffect(sound);
     image = PlaceCaption(m_ContentLayer, caption, captionAt);
@@ -87,7 +87,7 @@ void EndLevelLayer::ShowTotalScore(float)
     }
 }
 
-zen::Label* EndLevelLayer::AddRankLabel(int percent, zen::Vec2 at)
+zen::Label* EndLevelLayer::AddRankLabel(const int percent, const zen::Vec2 at)
 {
     zen::Label* label = NewValueLabel("sz_cop.fnt", FormatPercent(percent).c_str());
     if (!PlaceBoardNode(m_ContentLayer, label, at)) {

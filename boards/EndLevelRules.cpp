@@ -1,7 +1,7 @@
 // Rank percentages and the next level number. All divisions truncate toward zero.
 #include "boards/EndLevelRules.h"
 
-int LevelRankPercent(int level)
+int LevelRankPercent(const int level)
 {
     if (level > 50)
         return 99;
@@ -16,7 +16,7 @@ int LevelRankPercent(int level)
     return level * 100 / 24;
 }
 
-int FinalScoreRankPercent(int total)
+int FinalScoreRankPercent(const int total)
 {
     if (total > 20000)
         return 98;
@@ -25,7 +25,7 @@ int FinalScoreRankPercent(int total)
     return total / 180;
 }
 
-int OfferScoreRankPercent(int total)
+int OfferScoreRankPercent(const int total)
 {
     if (total > 40000)
         return 98;
@@ -34,7 +34,7 @@ int OfferScoreRankPercent(int total)
     return total / 360;
 }
 
-int NextLevelNumber(int level)
+int NextLevelNumber(const int level)
 {
     if (IsBonusStage(level))
         return (level - kBonusStageBase) * 5 + 1;

@@ -26,7 +26,7 @@ constexpr zen::Vec2 kAway{0.0f, 700.0f};
 constexpr float kSlide = 0.3f;
 constexpr float kFade = 0.3f;
 
-zen::Sprite* AddPicture(zen::Node* parent, const char* file, zen::Vec2 at)
+zen::Sprite* AddPicture(zen::Node* parent, const char* file, const zen::Vec2 at)
 {
     zen::Sprite* picture = zen::Sprite::create(file);
     if (picture) {
@@ -36,7 +36,7 @@ zen::Sprite* AddPicture(zen::Node* parent, const char* file, zen::Vec2 at)
     return picture;
 }
 
-zen::Sprite* CreateLifePicture(int lives)
+zen::Sprite* CreateLifePicture(const int lives)
 {
     char name[64];
     std::snprintf(name, sizeof name, "ui_life_%d.png", lives + 1);
@@ -148,7 +148,7 @@ void PlaySuspendLayer::BuildMenu()
     }
 }
 
-void PlaySuspendLayer::AddMark(const char* file, zen::Ref* sender, int tag)
+void PlaySuspendLayer::AddMark(const char* file, zen::Ref* sender, const int tag)
 {
     auto* item = dynamic_cast<zen::Node*>(sender);
     zen::Sprite* mark = zen::Sprite::create(file);

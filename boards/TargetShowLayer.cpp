@@ -57,7 +57,7 @@ bool TargetShowLayer::init()
 }
 
 // The kind's catalogue picture; a kind the catalogue lacks shows none.
-void TargetShowLayer::AddTargetFruit(int kind)
+void TargetShowLayer::AddTargetFruit(const int kind)
 {
     const FruitList& catalogue = GameGlobalMgr::instance()->GetFruitList();
     const auto found = catalogue.find(kind);

@@ -11,7 +11,7 @@ namespace {
 
 // TinyXML's own file loader folds line ends, its Parse does not: CR LF and a lone CR
 // both become LF so that Windows-edited files read the same.
-std::string WithUnixLineEnds(const unsigned char* bytes, std::size_t size)
+std::string WithUnixLineEnds(const unsigned char* bytes, const std::size_t size)
 {
     std::string text;
     text.reserve(size);
@@ -75,7 +75,7 @@ bool ReadFruit(const TiXmlElement& fruit, FruitData& record)
 
 } // namespace
 
-bool ParseFruitsConfig(const unsigned char* bytes, std::size_t size, FruitList& catalogue)
+bool ParseFruitsConfig(const unsigned char* bytes, const std::size_t size, FruitList& catalogue)
 {
     const std::string text = WithUnixLineEnds(bytes, size);
     TiXmlDocument document;

@@ -10,7 +10,7 @@ CSoundMgr* CSoundMgr::instance()
     return &manager;
 }
 
-void CSoundMgr::PlayBgMusic(const char* file, bool loop)
+void CSoundMgr::PlayBgMusic(const char* file, const bool loop)
 {
     if (!file)
         return;
@@ -35,7 +35,7 @@ void CSoundMgr::StopAllEffect()
     zen::AudioPlayer::instance().stopAllEffects();
 }
 
-void CSoundMgr::StopCurrentBgMusic(bool release)
+void CSoundMgr::StopCurrentBgMusic(const bool release)
 {
     zen::AudioPlayer::instance().stopBackgroundMusic(release);
 }

@@ -4,7 +4,7 @@
 #include "engine/action/Actions.h"
 #include "engine/node/Node.h"
 
-bool HudPulse::init(float peak, float upTime, float rest, float downTime)
+bool HudPulse::init(const float peak, const float upTime, const float rest, const float downTime)
 {
     m_Peak = peak;
     m_UpTime = upTime;
@@ -31,7 +31,7 @@ void HudPulse::startWithTarget(zen::Node* target)
     m_Pulse->startWithTarget(target);
 }
 
-void HudPulse::step(float dt)
+void HudPulse::step(const float dt)
 {
     m_Pulse->step(dt);
     if (m_Restarts == 0 || !m_Target) {
@@ -59,7 +59,7 @@ void HudPulse::stop()
     ActionInterval::stop();
 }
 
-void RunHudPulse(zen::Node* node, float peak, float upTime, float rest, float downTime)
+void RunHudPulse(zen::Node* node, const float peak, const float upTime, const float rest, const float downTime)
 {
     if (!node) {
         return;
@@ -74,7 +74,7 @@ void RunHudPulse(zen::Node* node, float peak, float upTime, float rest, float do
     }
 }
 
-void RunReplacing(zen::Node* node, zen::FiniteTimeAction* action, int tag)
+void RunReplacing(zen::Node* node, zen::FiniteTimeAction* action, const int tag)
 {
     if (!node || !action) {
         return;

@@ -15,7 +15,7 @@ zen::Sprite* NewHudImage(const char* file)
     return zen::Sprite::create(file);
 }
 
-bool PlaceHudNode(zen::Node* parent, zen::Node* node, zen::Vec2 position, int zOrder)
+bool PlaceHudNode(zen::Node* parent, zen::Node* node, const zen::Vec2 position, const int zOrder)
 {
     if (!parent || !node) {
         return false;
@@ -25,7 +25,7 @@ bool PlaceHudNode(zen::Node* parent, zen::Node* node, zen::Vec2 position, int zO
     return true;
 }
 
-zen::Vec2 BesideRightOf(const zen::Node* left, const zen::Node* node, float gap)
+zen::Vec2 BesideRightOf(const zen::Node* left, const zen::Node* node, const float gap)
 {
     if (!left || !node) {
         return {};

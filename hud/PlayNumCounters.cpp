@@ -17,7 +17,7 @@
 
 using zen::Vec2;
 
-void PlayNumLayer::UpdateKnifeNum(int num)
+void PlayNumLayer::UpdateKnifeNum(const int num)
 {
     if (m_State.GameMode == 1 || m_State.LimitType == 1 || IsBonusStage() || !m_Elements.KnifeLabel) {
         return;
@@ -28,7 +28,7 @@ void PlayNumLayer::UpdateKnifeNum(int num)
     RunHudPulse(m_Elements.KnifeLabel, 1.4f, 0.3f, 1.2f, 0.3f);
 }
 
-void PlayNumLayer::UpdateScore(int score)
+void PlayNumLayer::UpdateScore(const int score)
 {
     if (!m_Elements.ScoreLabel) {
         return;
@@ -37,7 +37,7 @@ void PlayNumLayer::UpdateScore(int score)
     RunHudPulse(m_Elements.ScoreLabel, 1.5f, 0.5f, 1.0f, 0.5f);
 }
 
-void PlayNumLayer::ShowScore(int score)
+void PlayNumLayer::ShowScore(const int score)
 {
     if (!m_Elements.ScoreLabel) {
         return;
@@ -105,7 +105,7 @@ void PlayNumLayer::ShowStillNeeded(const int num)
     }
 }
 
-void PlayNumLayer::SetCutPosition(Vec2 position)
+void PlayNumLayer::SetCutPosition(const Vec2 position)
 {
     m_State.CutPosition = position;
 }
@@ -119,7 +119,7 @@ Vec2 PlayNumLayer::GetScorePosition()
 // The clock
 // ---------------------------------------------------------------------------------
 
-void PlayNumLayer::AddTimeCall(int seconds)
+void PlayNumLayer::AddTimeCall(const int seconds)
 {
     m_State.Seconds += seconds;
     if (m_State.Seconds >= 60) {
@@ -131,7 +131,7 @@ void PlayNumLayer::AddTimeCall(int seconds)
     RunHudPulse(m_Elements.SecondLabel, 1.2f, 0.3f, 1.0f, 0.3f);
 }
 
-void PlayNumLayer::Update_Time_Flow(float dt)
+void PlayNumLayer::Update_Time_Flow(const float dt)
 {
     (void)dt;
     if (m_State.Seconds == 0) {

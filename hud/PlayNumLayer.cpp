@@ -151,7 +151,7 @@ void PlayNumLayer::BuildBonusScoreRows()
 }
 
 // A fruit target: the pop-up number, the fruit picture, "cut / needed", the record.
-void PlayNumLayer::BuildTargetRows(int needTotal, int record)
+void PlayNumLayer::BuildTargetRows(const int needTotal, const int record)
 {
     m_Elements.CutNumLabel = NewHudLabel("sz4.fnt", "");
     if (m_Elements.CutNumLabel) {
@@ -192,7 +192,7 @@ void PlayNumLayer::BuildTargetRows(int needTotal, int record)
 }
 
 // The "best" badge with the record to its right.
-void PlayNumLayer::BuildRecordRow(Vec2 badgePosition, int record)
+void PlayNumLayer::BuildRecordRow(const Vec2 badgePosition, const int record)
 {
     zen::Sprite* badge = NewHudImage("best.png");
     if (!PlaceHudNode(this, badge, badgePosition)) {
@@ -206,7 +206,7 @@ void PlayNumLayer::BuildRecordRow(Vec2 badgePosition, int record)
 
 // Mode 1: the running score in the top left corner (where the level mode has its
 // knife or clock panel; the panel is placed by its own width) and the record below it.
-void PlayNumLayer::BuildModeOneRows(int record)
+void PlayNumLayer::BuildModeOneRows(const int record)
 {
     const zen::Size win = zen::Director::instance().getWinSize();
     zen::Sprite* panel = NewHudImage("ui_1.png");

@@ -27,7 +27,7 @@
 
 using zen::Vec2;
 
-void PlayNumLayer::StartGameShowLevel(float dt)
+void PlayNumLayer::StartGameShowLevel(const float dt)
 {
     (void)dt;
     if (!IsBonusStage()) {
@@ -41,7 +41,7 @@ void PlayNumLayer::StartGameShowLevel(float dt)
     }
 }
 
-void PlayNumLayer::SlideBannerPiece(zen::Node* piece, Vec2 from, Vec2 to, float wait)
+void PlayNumLayer::SlideBannerPiece(zen::Node* piece, const Vec2 from, const Vec2 to, const float wait)
 {
     if (!PlaceHudNode(m_Elements.ContentLayer, piece, from)) {
         return;

@@ -14,7 +14,7 @@
 
 namespace {
 
-zen::MenuItemImage* MakeButton(const char* normal, const char* pressed, zen::Vec2 position,
+zen::MenuItemImage* MakeButton(const char* normal, const char* pressed, const zen::Vec2 position,
                                zen::MenuItem::Callback callback)
 {
     zen::MenuItemImage* button = zen::MenuItemImage::create(normal, pressed, std::move(callback));

@@ -23,7 +23,7 @@ namespace {
 constexpr float kFadeToModeChoice = 0.4f;
 
 // The main menu's buttons start at scale 0 and grow in when the layer enters.
-zen::MenuItemImage* MakeButton(const char* normal, const char* pressed, zen::Vec2 position, float scale,
+zen::MenuItemImage* MakeButton(const char* normal, const char* pressed, const zen::Vec2 position, const float scale,
                                zen::MenuItem::Callback callback)
 {
     zen::MenuItemImage* button = zen::MenuItemImage::create(normal, pressed, std::move(callback));
@@ -34,7 +34,7 @@ zen::MenuItemImage* MakeButton(const char* normal, const char* pressed, zen::Vec
     return button;
 }
 
-void ScaleIn(zen::Node* node, float duration, float scale)
+void ScaleIn(zen::Node* node, const float duration, const float scale)
 {
     if (node)
         node->runAction(zen::ScaleTo::create(duration, scale));
@@ -42,7 +42,7 @@ void ScaleIn(zen::Node* node, float duration, float scale)
 
 // The exit animation takes over from an entry animation that may still be running,
 // so that a quick press does not leave a button growing back after it shrank.
-void ScaleOut(zen::Node* node, float duration)
+void ScaleOut(zen::Node* node, const float duration)
 {
     if (!node)
         return;
@@ -129,7 +129,7 @@ void GameBeginLayer::BuildMenu(const zen::Size visible)
 
 // A mark that no image could be made for is stood in for by an empty sprite, so the
 // switch still finds its state by the tag.
-zen::Sprite* GameBeginLayer::AddOffMark(const char* image, zen::Ref* sender, int tag)
+zen::Sprite* GameBeginLayer::AddOffMark(const char* image, zen::Ref* sender, const int tag)
 {
     zen::Sprite* mark = zen::Sprite::create(image);
     if (!mark)

@@ -29,14 +29,14 @@ constexpr float kFadeToMainMenu = 0.6f;
 constexpr float kSignsStartAbove = 480.0f;
 
 // The drop: down past the resting place, then back up by 50.
-zen::FiniteTimeAction* Drop(float depth)
+zen::FiniteTimeAction* Drop(const float depth)
 {
     return zen::Sequence::create(
         {zen::MoveBy::create(0.4f, {0.0f, -depth}), zen::MoveBy::create(0.2f, {0.0f, 50.0f})});
 }
 
 // A sign and its record label run the same moves, so the label keeps to its sign.
-zen::Action* Sway(float duration, float dy)
+zen::Action* Sway(const float duration, const float dy)
 {
     return zen::RepeatForever::create(
         zen::Sequence::create({zen::MoveBy::create(duration, {0.0f, dy}), zen::MoveBy::create(duration, {0.0f, -dy})}));
@@ -134,7 +134,7 @@ void ModeChooseLayer::BuildRecords()
         m_ModeTwoRecordLabel = AddRecordLabel(m_ModeTwoRecord, {580.0f, 616.0f}, -8.5f);
 }
 
-zen::Label* ModeChooseLayer::AddRecordLabel(int record, zen::Vec2 position, float rotation)
+zen::Label* ModeChooseLayer::AddRecordLabel(const int record, const zen::Vec2 position, const float rotation)
 {
     char text[kNumberTextSize];
     WriteNumber(text, record);

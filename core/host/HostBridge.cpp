@@ -33,7 +33,7 @@ int CallInt(std::string_view method, int skippedAnswer = kSkippedAnswer)
 
 } // namespace
 
-bool IsHostOperation(std::string_view name, std::string_view signature, std::size_t argCount)
+bool IsHostOperation(std::string_view name, std::string_view signature, const std::size_t argCount)
 {
     const bool declared = std::any_of(kHostOperations.begin(), kHostOperations.end(), [&](const HostOperation& op) {
         return op.name == name && op.signature == signature;
@@ -89,7 +89,7 @@ int HostBridge::GoogleHasNative() { return CallInt("GoogleHasNative"); }
 void HostBridge::GoogleShowNative(int a, int b, int c, int d) { CallVoid("GoogleShowNative", "(IIII)V", {a, b, c, d}); }
 void HostBridge::GoogleHideNative() { CallVoid("GoogleHideNative", "()V"); }
 
-void HostBridge::onGameCall(int type, int value)
+void HostBridge::onGameCall(const int type, const int value)
 {
     if (HostObserver* observer = g_Observer.load(std::memory_order_acquire))
         observer->onHostCallback(type, value);

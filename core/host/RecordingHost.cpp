@@ -56,7 +56,7 @@ int RecordingHost::countOf(const std::string& method) const
     }));
 }
 
-bool RecordingHost::provides(std::string_view method, std::string_view signature, std::size_t argCount) const
+bool RecordingHost::provides(std::string_view method, std::string_view signature, const std::size_t argCount) const
 {
     return !m_Removed.contains(std::string(method)) && IsHostOperation(method, signature, argCount);
 }
