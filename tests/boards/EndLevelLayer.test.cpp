@@ -259,7 +259,7 @@ TEST_F(EndLevelTest, MenuStartsANewRunAndTheBoardLeaves)
 {
     EndLevelLayer* b = endLevel({.mode = 2, .level = 3, .success = true, .complete = 100, .combo = 1, .lives = 2,
                                  .total = 90, .relife = false});
-    b->retain(); // looked at while its scene fades out
+    zen::RefPtr<EndLevelLayer> kept(b); // looked at while its scene fades out
     step(2.6);
     press("ui_an1.png");
     EXPECT_EQ(sounds().back(), "ZS_subBtn.mp3");
@@ -270,7 +270,7 @@ TEST_F(EndLevelTest, MenuStartsANewRunAndTheBoardLeaves)
     // The board leaves upward as the scene fades to the mode choice.
     step(0.15);
     EXPECT_GT(b->getPositionY(), 100.0f);
-    b->release();
+    kept.reset();
     step(0.3);
     zen::Scene* scene = game().stage().scene();
     ASSERT_NE(scene, nullptr);

@@ -208,12 +208,11 @@ INSTANTIATE_TEST_SUITE_P(Hosts, RelifeTest, ::testing::ValuesIn(kRelife),
 TEST_F(HudTest, PlayOverOutsideAPlayLayerStillEnds)
 {
     PlayNumLayer* hud = buildHud(kKnifeLevel);
-    hud->retain();
+    const zen::RefPtr<PlayNumLayer> kept(hud); // outlives its removal from the play layer
     hud->removeFromParentAndCleanup(true);
     hud->PlayOverShow();
     EXPECT_EQ(host().madeCalls(), (std::vector<std::string>{"GoogleRemoveBanner"}));
     EXPECT_TRUE(pauseMenu()->isEnabled());
-    hud->release();
 }
 
 } // namespace
