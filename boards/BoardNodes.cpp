@@ -6,8 +6,6 @@
 #include "engine/node/Sprite.h"
 #include "play/PlayingGameLayer.h"
 
-#include <cstdio>
-
 zen::Sprite* AddBoardImage(zen::Node* parent, const std::string& file, const zen::Vec2 position, const int zOrder)
 {
     if (!parent)

@@ -18,8 +18,6 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
 
-#include <cstdio>
-
 bool EndLevelLayer::init()
 {
     const bool ready = zen::Layer::init();

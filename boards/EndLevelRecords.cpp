@@ -14,8 +14,6 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
 
-#include <cstdio>
-
 namespace {
 
 // Mode 1's final rows sit higher, where mode 2 shows the level reached.

@@ -15,8 +15,6 @@
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
 
-#include <cstdio>
-
 namespace {
 
 std::string FormatInt(const int value)

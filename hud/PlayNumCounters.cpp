@@ -13,8 +13,6 @@
 #include "hud/HudActions.h"
 #include "hud/HudNodes.h"
 
-#include <cstdio>
-
 using zen::Vec2;
 
 void PlayNumLayer::UpdateKnifeNum(const int num)

@@ -15,8 +15,6 @@
 #include "hud/ClockText.h"
 #include "hud/HudNodes.h"
 
-#include <cstdio>
-
 using zen::Vec2;
 
 bool PlayNumLayer::init()

@@ -23,8 +23,6 @@
 #include "play/PlayTags.h"
 #include "play/ShakeAction.h"
 
-#include <cstdio>
-
 using zen::Vec2;
 
 void PlayNumLayer::StartGameShowLevel(const float dt)

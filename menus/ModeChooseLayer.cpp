@@ -18,7 +18,6 @@
 #include "menus/MenuTags.h"
 #include "play/PlayingGameLayer.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace {
