@@ -7,7 +7,7 @@
 // The gift goes to GameGlobalMgr (SetGiftType) for the play layer to apply when the
 // level starts; the extra life is given here, at once (SetModeLife), so the lives are
 // right even if the player leaves the level from the intro. Depends on the play layer
-// it is added to (tag 22), the host bridge and the gift animations.
+// it is added to (kTagBoard), the host bridge and the gift animations.
 #pragma once
 
 #include "engine/node/Scene.h"

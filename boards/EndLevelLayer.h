@@ -10,7 +10,7 @@
 //   EndLevelButtons.cpp  Menu, Replay and Next
 //   EndLevelRecords.cpp  the final results and the records
 //   EndLevelRevive.cpp   lives, the heart reward and the revive offer
-// The HUD's play-over makes it and adds it to the play layer (tag 22, z-order 4).
+// The HUD's play-over makes it and adds it to the play layer (kTagBoard, z-order 4).
 #pragma once
 
 #include "engine/node/Scene.h"

@@ -2,6 +2,7 @@
 // result, and the fireworks. Values appear at once; there is no counting up.
 #include "boards/EndLevelLayer.h"
 
+#include "boards/BoardNodes.h"
 #include "boards/EndLevelNodes.h"
 #include "boards/EndLevelRules.h"
 #include "core/GameGlobalMgr.h"
@@ -16,13 +17,6 @@
 #include "engine/node/Sprite.h"
 
 namespace {
-
-std::string FormatInt(const int value)
-{
-    char text[kNumberTextSize];
-    WriteNumber(text, value);
-    return text;
-}
 
 std::string FormatPercent(const int value)
 {
@@ -54,14 +48,14 @@ void EndLevelLayer::ShowLevelComplete(float)
 void EndLevelLayer::ShowComboResult(float)
 {
     const float yb = static_cast<float>(m_BaseY);
-    ShowRow(kSoundScore2, "ui_zi_2.png", {280.0f, yb - 10.0f}, "sz1.fnt", FormatInt(m_LevelCombo),
+    ShowRow(kSoundScore2, "ui_zi_2.png", {280.0f, yb - 10.0f}, "sz1.fnt", BoardNumber(m_LevelCombo),
             {520.0f, yb - 10.0f}, m_RowImage2, m_RowLabel2);
 }
 
 void EndLevelLayer::ShowLevelScore(float)
 {
     const float yb = static_cast<float>(m_BaseY);
-    ShowRow(kSoundScore3, "ui_zi_3.png", {280.0f, yb - 40.0f}, "sz1.fnt", FormatInt(m_LevelScore),
+    ShowRow(kSoundScore3, "ui_zi_3.png", {280.0f, yb - 40.0f}, "sz1.fnt", BoardNumber(m_LevelScore),
             {520.0f, yb - 40.0f}, m_RowImage3, m_RowLabel3);
 }
 
@@ -70,7 +64,7 @@ void EndLevelLayer::ShowTotalScore(float)
     const float yb = static_cast<float>(m_BaseY);
     const bool bonus = IsBonusStage();
     ShowRow(kSoundScore4, "ui_zi_4.png", bonus ? zen::Vec2{270.0f, yb} : zen::Vec2{280.0f, yb - 74.0f},
-            "sz2.fnt", FormatInt(m_TotalScore), bonus ? zen::Vec2{530.0f, yb} : zen::Vec2{520.0f, yb - 74.0f},
+            "sz2.fnt", BoardNumber(m_TotalScore), bonus ? zen::Vec2{530.0f, yb} : zen::Vec2{520.0f, yb - 74.0f},
             m_TotalImage, m_TotalLabel);
 
     // Only a total above the record is one: an equal total leaves the record alone.

@@ -7,7 +7,7 @@
 // interstitial and a native advertisement. It swallows every touch: nothing under it
 // may be touched while play is held.
 //
-// The play layer brings it in (PlayingGameLayer::PlayPauseLayerCall, tag 102) and is
+// The play layer brings it in (PlayingGameLayer::PlayPauseLayerCall, kTagFrontBoard) and is
 // its parent; resuming calls the parent's ContinuePlayingGame. Depends on
 // GameGlobalMgr, CSoundMgr, the host bridge, the play scene and the mode choice scene.
 #pragma once

@@ -6,7 +6,7 @@
 //
 // It has no buttons and no touch handling, so it cannot be dismissed early. Built
 // from GameGlobalMgr (the level parameters the play layer has just published) and
-// the fruit catalogue. Depends on the play layer it is added to (tag 102).
+// the fruit catalogue. Depends on the play layer it is added to (kTagFrontBoard).
 #pragma once
 
 #include "engine/node/Scene.h"

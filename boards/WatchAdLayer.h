@@ -7,7 +7,7 @@
 // While it is up it swallows every touch that its buttons do not take, so nothing is
 // thrown under it. It leaves once: after the first way out is chosen its buttons and
 // the polling stop, so a level is never both continued and ended. Depends on the play
-// layer it is added to (tag 102) and the host bridge.
+// layer it is added to (kTagFrontBoard) and the host bridge.
 #pragma once
 
 #include "engine/base/Geometry.h"

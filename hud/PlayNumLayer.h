@@ -2,7 +2,7 @@
 // target fruit and its counts, record, score), the level banner, the pop-up number at
 // a cut, the 3-2-1 countdown after a continue, and the play-over hand-over.
 //
-// It holds no game rules: the play layer (its parent, tag 1 of the scene) tells it
+// It holds no game rules: the play layer (its parent, kTagPlayLayer in the scene) tells it
 // what changed, and it reads GameGlobalMgr only when built and at the play-over.
 // It reaches the play layer's nodes through getParent() and tags only, so hud/ does
 // not depend on play/ headers (ShakeAction aside).

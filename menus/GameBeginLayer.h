@@ -19,7 +19,7 @@ class Sprite;
 
 class GameBeginLayer : public zen::Layer {
 public:
-    // A new scene holding a new main menu (z-order -1, tag 22).
+    // A new scene holding a new main menu (z-order -1, kTagMainMenuLayer).
     static zen::Scene* scene();
     static GameBeginLayer* create() { return zen::create<GameBeginLayer>(); }
     ~GameBeginLayer() override;

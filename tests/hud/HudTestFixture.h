@@ -1,6 +1,6 @@
 // A HUD built the way the play scene builds it: the level's values put into the
-// global state first, then the HUD added with tag 222 to a play layer (tag 1 of a
-// running scene) that also holds a pause menu with tag 21. Content comes from the
+// global state first, then the HUD added as kTagHud to a play layer (kTagPlayLayer in a
+// running scene) that also holds a pause menu as kTagPauseMenu. Content comes from the
 // built content folder; audio and host are the recording ones.
 #pragma once
 
