@@ -181,6 +181,19 @@ INSTANTIATE_TEST_SUITE_P(Lives, BonusStageTest,
                                            BonusCase{"OneLife", 1, true, 400.0f, "ui_life_3.png"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Stage 1000, the bonus after the last generated level, is a bonus stage on the board
+// as it is in play: the bonus result, a plain Next, and the levels begin again.
+TEST_F(BoardStage, LastBonusAfterTheLastLevelEndsAsABonusStage)
+{
+    endLevel({.mode = 2, .level = 1000, .success = true, .complete = 0, .combo = 0, .lives = 3, .total = 420});
+    EXPECT_TRUE(has("ui_bon.png"));
+    EXPECT_EQ(item("ui_an15.png"), nullptr);
+    ASSERT_NE(item("ui_an5.png"), nullptr);
+    step(6.0);
+    press("ui_an5.png");
+    EXPECT_EQ(global()->GetCurrentLevel(), 1);
+}
+
 struct LossCase {
     const char* name;
     int lives;
