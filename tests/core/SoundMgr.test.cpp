@@ -19,7 +19,8 @@ std::vector<std::string> Describe(const std::vector<zen::RecordingAudio::Request
     for (const auto& r : requests) {
         std::string line = std::to_string(static_cast<int>(r.op)) + " " + r.file + " " + (r.flag ? "1" : "0");
         if (r.op == Op::PlayEffect)
-            line += " " + std::to_string(r.pitch) + " " + std::to_string(r.pan) + " " + std::to_string(r.gain);
+            for (const float value : {r.pitch, r.pan, r.gain})
+                line.append(" ").append(std::to_string(value));
         lines.push_back(line);
     }
     return lines;

@@ -173,8 +173,10 @@ struct SeenLog : HostObserver {
                     std::optional<int> answer) override
     {
         std::string line(method);
-        for (int arg : args)
-            line += " " + std::to_string(arg);
+        for (int arg : args) {
+            line += ' ';
+            line += std::to_string(arg);
+        }
         lines.push_back(line + " -> " + (answer ? std::to_string(*answer) : "skipped"));
     }
     void onHostCallback(int type, int value) override
