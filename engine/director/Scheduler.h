@@ -52,6 +52,8 @@ private:
         bool fresh = true; // scheduled during the current frame
     };
 
+    static constexpr std::size_t kNoTimer = static_cast<std::size_t>(-1);
+    std::size_t indexOf(const Node* target, const std::string& key) const;
     Timer* find(const Node* target, const std::string& key);
     const Timer* find(const Node* target, const std::string& key) const;
     void kill(Timer& timer);

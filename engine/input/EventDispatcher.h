@@ -37,6 +37,7 @@ public:
     ~EventDispatcher();
 
 private:
+    static void retire(EventListener* listener);
     // Listeners of running nodes, topmost first.
     template <class T>
     std::vector<T*> listenersInPriorityOrder() const;
