@@ -185,7 +185,7 @@ protected:
     ~Node() override;
 
     void sortChildrenIfNeeded() const;
-    void detachChild(Node* child, std::size_t index, bool cleanup);
+    void detachChild(Node* child, bool cleanup);
 
 private:
     // Only the classes that keep these counts and lists touch them, so the node's
