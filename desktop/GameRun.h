@@ -91,6 +91,11 @@ private:
     // Opens the files the run will write as it goes, before anything runs: one that
     // cannot be written ends the run before it starts.
     int prepareOutputs();
+    int openRecording();
+    void installAudio(bool windowed);
+    void installHost();
+    int launchGame();
+    void planFrames();
     void writeSceneDump();
     void apply(const InputEvent& event);
     void letBotPlay();
