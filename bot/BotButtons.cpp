@@ -21,9 +21,11 @@ void Collect(zen::Node& node, const zen::Node* skip, bool menuEnabled, std::vect
 {
     if (!node.isVisible() || &node == skip)
         return;
-    if (auto* menu = dynamic_cast<zen::Menu*>(&node))
-        menuEnabled = menu->isEnabled();
-    if (auto* item = dynamic_cast<zen::MenuItem*>(&node)) {
+    if (node.getChildrenCount() > 0) {
+        if (auto* menu = dynamic_cast<zen::Menu*>(&node))
+            menuEnabled = menu->isEnabled();
+    }
+    if (auto* item = menuEnabled ? dynamic_cast<zen::MenuItem*>(&node) : nullptr) {
         const zen::Rect rect = item->getWorldRect();
         const zen::Vec2 centre{rect.getMidX(), rect.getMidY()};
         const bool hasArea = rect.size.width > 1.0f && rect.size.height > 1.0f;
@@ -44,6 +46,7 @@ struct Rank {
 // that saves the run, go on to the next level, play again; leaving a board last.
 constexpr Rank kRanks[] = {
     {"ui_jy1.png", 90},     // main menu: start
+    {"Gift_blankArea.png", 82}, // level intro: open the gift first
     {"go1.png", 80},        // level intro: start
     {"ui_an9.png", 70},     // revive or continue: watch the video
     {"ui_an15.png", 60},    // result board: next, a bonus stage ahead

@@ -3,19 +3,13 @@
 #include "core/GameGlobalMgr.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
+#include "play/PlayRules.h"
 #include "play/PlayTags.h"
 #include "play/PlayingGameLayer.h"
 
 #include <algorithm>
 
 namespace bot {
-
-namespace {
-
-// Bonus stages carry level numbers from 1000 up; they are not levels reached.
-bool IsBonusLevel(int level) { return level >= 1000; }
-
-} // namespace
 
 PlayWatcher::PlayWatcher() = default;
 PlayWatcher::~PlayWatcher() = default;
@@ -48,10 +42,11 @@ void PlayWatcher::followLevel(PlayingGameLayer* play)
     }
     if (!play)
         return;
-    if (!IsBonusLevel(play->GetCurLevel()))
+    // Bonus stages are not levels reached.
+    if (!IsBonusStage(play->GetCurLevel()))
         m_Counts.maxLevel = std::max(m_Counts.maxLevel, play->GetCurLevel());
     // A continue brings a level back from its end; the outcome that counts is the last.
-    if (play->IsGameOver()) {
+    if (play->HasLevelEnded()) {
         m_SeenOver = true;
         m_LastWon = GameGlobalMgr::instance()->isLevelSuccess();
     }

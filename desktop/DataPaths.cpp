@@ -22,11 +22,23 @@ bool IsFolder(const std::filesystem::path& path)
 
 std::vector<std::string> ContentSearchPaths(const std::string& givenDir, std::string& warning)
 {
+    // The folder given comes first, so that it can replace any single file, and the
+    // built-in content and assets after it fill in whatever it does not have.
+    std::vector<std::string> paths;
     if (!givenDir.empty()) {
-        if (!IsFolder(givenDir))
-            warning = "the content folder '" + givenDir + "' does not exist";
-        return {givenDir};
+        std::error_code error;
+        const std::filesystem::path full = std::filesystem::absolute(givenDir, error);
+        paths.push_back((error ? std::filesystem::path(givenDir) : full).lexically_normal().string());
     }
+    std::vector<std::string> builtIn = BuiltInContentPaths();
+    if (builtIn.empty() && paths.empty())
+        warning = "no content folder found (build the zestora_content target or pass --content-dir)";
+    paths.insert(paths.end(), builtIn.begin(), builtIn.end());
+    return paths;
+}
+
+std::vector<std::string> BuiltInContentPaths()
+{
     std::vector<std::filesystem::path> candidates;
     const std::string exe = zen::FileUtils::executableDirectory();
     if (!exe.empty()) {
@@ -47,7 +59,6 @@ std::vector<std::string> ContentSearchPaths(const std::string& givenDir, std::st
 #endif
         return paths;
     }
-    warning = "no content folder found (build the zestora_content target or pass --content-dir)";
     return {};
 }
 

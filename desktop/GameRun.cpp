@@ -16,6 +16,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "play/PlayStart.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -88,8 +89,7 @@ int GameRun::prepare(bool windowed)
     installHost();
     if (int status = launchGame())
         return status;
-    planFrames();
-    return 0;
+    return planFrames();
 }
 
 int GameRun::openRecording()
@@ -133,6 +133,7 @@ void GameRun::installHost()
         m_Options.host, [] { return zen::Director::instance().getTotalTime(); }, [this] { m_QuitRequested = true; },
         std::move(log));
     m_Host = host.get();
+    host->setWarningHook([this](const std::string& line) { m_Err << "zestora: " << line << "\n"; });
     if (m_HostLogFile.isOpen()) {
         m_HostLog = std::make_unique<HostLog>(m_HostLogFile);
         HostBridge::setObserver(m_HostLog.get());
@@ -164,10 +165,29 @@ int GameRun::launchGame()
     return 0;
 }
 
+// A session that runs past the longest run this binary makes is not one it made;
+// replaying it would run for ages.
+int GameRun::refuseOverlongSession(float frame)
+{
+    if (!m_Session)
+        return 0;
+    const std::uint64_t longest = FramesIn(kMaxRunSeconds, frame);
+    const std::uint64_t last = m_Session->events.empty() ? 0 : m_Session->events.back().frame;
+    if (m_Session->endFrame > longest || last > longest) {
+        m_Err << "zestora: the session '" << m_Options.replayFile << "' runs to frame "
+              << std::max(m_Session->endFrame, last) << ", beyond the longest run (--seconds "
+              << std::llround(kMaxRunSeconds) << ")\n";
+        return 1;
+    }
+    return 0;
+}
+
 // The frame the run ends at, and the one a screenshot or scene dump is taken at.
-void GameRun::planFrames()
+int GameRun::planFrames()
 {
     const float frame = frameSeconds();
+    if (int status = refuseOverlongSession(frame))
+        return status;
     const bool hasMoment = !m_Options.screenshotFile.empty() || !m_Options.dumpSceneFile.empty();
     if (m_Session)
         m_EndFrame = m_Session->endFrame;
@@ -177,6 +197,7 @@ void GameRun::planFrames()
         m_EndFrame = FramesIn(hasMoment ? m_Options.screenshotAt.value_or(0.0) : kDefaultHeadlessSeconds, frame);
     if (hasMoment)
         m_ScreenshotFrame = FramesIn(m_Options.screenshotAt.value_or(0.0), frame);
+    return 0;
 }
 
 int GameRun::prepareOutputs()
@@ -249,7 +270,8 @@ int GameRun::prepareFolders()
         std::filesystem::create_directories(data, error);
     if (data.empty() || error) {
         m_Err << "zestora: cannot make the data folder '" << data.string() << "'\n";
-        return 1;
+        // A folder the user named that cannot be made is a fault of the command line.
+        return m_Options.dataDir.empty() || m_Session ? 1 : 2;
     }
 
     const std::string settings = (data / kSettingsFileName).string();
@@ -286,7 +308,8 @@ void GameRun::deliverLive(InputEvent event)
     if (m_Session)
         return;
     event.frame = frames();
-    m_Recorder.write(event);
+    if (!m_Recorder.write(event))
+        recordingFailed();
     apply(event);
 }
 
@@ -442,12 +465,24 @@ int GameRun::finish()
               << (m_Options.screenshotFile.empty() ? "scene dump" : "screenshot") << " (--at)\n";
         m_Failure = 1;
     }
-    m_Recorder.finish(frames());
+    if (!m_Recorder.finish(frames()))
+        recordingFailed();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count();
     m_Out << FormatSummary(ReadSummary(m_Watcher.counts(), wall)) << std::endl;
 
     tearDown();
     return m_Failure;
+}
+
+void GameRun::recordingFailed()
+{
+    // Said once: the session stops at the first line that could not be written.
+    if (m_RecordingFailed)
+        return;
+    m_RecordingFailed = true;
+    m_Err << "zestora: cannot write the session '" << m_Options.recordFile << "' (" << std::strerror(errno)
+          << "): it stops before the run does\n";
+    m_Failure = 1;
 }
 
 void GameRun::tearDown()

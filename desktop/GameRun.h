@@ -95,9 +95,11 @@ private:
     void installAudio(bool windowed);
     void installHost();
     int launchGame();
-    void planFrames();
+    int refuseOverlongSession(float frame);
+    int planFrames();
     void writeSceneDump();
     void apply(const InputEvent& event);
+    void recordingFailed();
     void letBotPlay();
     bool hasDueEvents() const;
     void tearDown();
@@ -129,6 +131,7 @@ private:
     std::optional<std::uint64_t> m_ScreenshotFrame; // the moment of --at
     bool m_ScreenshotTaken = false;
     bool m_QuitRequested = false;
+    bool m_RecordingFailed = false;
     int m_Failure = 0;
     bool m_Finished = false;
 };

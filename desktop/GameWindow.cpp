@@ -5,6 +5,7 @@
 #include "engine/director/Director.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace desktop {
@@ -19,6 +20,19 @@ constexpr int kFakeVsyncLoops = 30;
 constexpr double kInstantPresentSeconds = 0.002;
 // How long the loop sleeps between looks while the game is in the background.
 constexpr int kBackgroundWaitMs = 100;
+
+// SDL falls back to these when it finds no display. A window on them is never seen,
+// so unless the user chose one on purpose (SDL_VIDEODRIVER), there is no display.
+bool IsStandInDriver(const char* driver)
+{
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool UserChoseVideoDriver()
+{
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    return chosen && *chosen;
+}
 
 double SecondsSince(Uint64 start)
 {
@@ -41,6 +55,12 @@ bool GameWindow::initVideo(std::string& error)
         return false;
     }
     m_VideoStarted = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (IsStandInDriver(driver) && !UserChoseVideoDriver()) {
+        error = std::string("no display: SDL fell back to its '") + driver + "' driver";
+        close();
+        return false;
+    }
     return true;
 }
 
@@ -94,6 +114,7 @@ void GameWindow::run(GameRun& game, const RunHooks& hooks)
         if (hooks.eachLoop)
             hooks.eachLoop(game.frames(), m_Window);
         handleEvents(game);
+        followDrawable(game);
         game.deliverDue();
         game.takeScreenshotIfDue();
         if (m_Quit || game.done())
@@ -167,9 +188,21 @@ void GameWindow::tellViewSize(GameRun& game)
         || windowHeight <= 0)
         return;
     m_Translator.setScale(float(pixelsWide) / float(windowWidth), float(pixelsHigh) / float(windowHeight));
+    m_ToldWidth = pixelsWide;
+    m_ToldHeight = pixelsHigh;
     // Touches are read against the view's frame, so it follows the drawable. A replay
     // keeps the frame it recorded, which makes its touches land where they did.
     game.deliverLive({0, InputType::View, float(pixelsWide), float(pixelsHigh)});
+}
+
+void GameWindow::followDrawable(GameRun& game)
+{
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    if (SDL_GetRendererOutputSize(m_Renderer->sdl(), &pixelsWide, &pixelsHigh) != 0)
+        return;
+    if (pixelsWide != m_ToldWidth || pixelsHigh != m_ToldHeight)
+        tellViewSize(game);
 }
 
 void GameWindow::toggleFullscreen()

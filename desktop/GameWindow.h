@@ -45,11 +45,17 @@ public:
 private:
     void handleEvents(GameRun& game);
     void tellViewSize(GameRun& game);
+    // Tells the view again whenever the drawable's size is not the one it was told:
+    // a size change does not always come with an event (leaving full screen under an
+    // X server without a window manager, say), so the loop looks every time.
+    void followDrawable(GameRun& game);
     void toggleFullscreen();
 
     SDL_Window* m_Window = nullptr;
     std::unique_ptr<SdlRenderer> m_Renderer;
     EventTranslator m_Translator;
+    int m_ToldWidth = 0;  // the drawable size the view was last given
+    int m_ToldHeight = 0;
     bool m_Vsync = false;
     bool m_VideoStarted = false;
     bool m_Quit = false;

@@ -1,18 +1,22 @@
 // The option table and its parser. Values come as "--name value" or "--name=value".
 #include "desktop/Options.h"
 
+#include "play/PlayRules.h"
+
+#include <unistd.h>
+
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace desktop {
 
 namespace {
 
-// Longer runs than this would overflow the frame counter's arithmetic long before
-// anyone waited for them.
-constexpr double kMaxSeconds = 1.0e9;
 // Scores are ints in the game and its stored records.
 constexpr long long kMaxScore = 2147483647;
 
@@ -43,7 +47,7 @@ std::optional<double> ParseNumber(std::string_view text)
 std::string ParseSeconds(std::string_view text, std::optional<double>& out)
 {
     const auto value = ParseNumber(text);
-    if (!value || *value < 0.0 || *value > kMaxSeconds)
+    if (!value || *value < 0.0 || *value > kMaxRunSeconds)
         return Quoted(text) + " is not a number of seconds (0 or more)";
     out = *value;
     return {};
@@ -94,6 +98,23 @@ std::string ParseIntegerInto(std::string_view text, int& out, long long low, lon
     if (!value)
         return Quoted(text) + " is not a whole number from " + std::to_string(low) + " to " +
                std::to_string(high);
+    out = static_cast<int>(*value);
+    return {};
+}
+
+// The levels --level takes, said the same way in the help and in the error.
+constexpr long long kHighestLevel = 1000000;
+static_assert(kLastGeneratedLevel == 999 && kHighestLevel == 1000000, "say the new range in kLevelRange");
+#define ZESTORA_LEVEL_RANGE "1 to 999; 1000 to 1000000 a bonus stage"
+constexpr std::string_view kLevelRange = ZESTORA_LEVEL_RANGE;
+constexpr std::string_view kLevelHelp = "with --play --mode 2: the level (" ZESTORA_LEVEL_RANGE ")";
+#undef ZESTORA_LEVEL_RANGE
+
+std::string ParseLevel(std::string_view text, int& out)
+{
+    const auto value = ParseInteger(text, 1, kHighestLevel);
+    if (!value)
+        return Quoted(text) + " is not a level (" + std::string(kLevelRange) + ")";
     out = static_cast<int>(*value);
     return {};
 }
@@ -154,8 +175,8 @@ const std::array kOptions{
                [](Options& o, std::string_view) { o.play = true; return std::string(); }},
     OptionSpec{"mode", "M", "with --play: 1 the long scored game, 2 the level mode", true, false,
                [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playMode, 1, 2); }},
-    OptionSpec{"level", "L", "with --play --mode 2: the level (1 to 999; 1001 and above a bonus stage)", true,
-               false, [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playLevel, 1, 1000000); }},
+    OptionSpec{"level", "L", kLevelHelp, true, false,
+               [](Options& o, std::string_view v) { return ParseLevel(v, o.playLevel); }},
     OptionSpec{"lives", "N", "with --play --mode 2: lives at the start (1 to 3, default 3)", true, false,
                [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playLives, 1, 3); }},
     OptionSpec{"total-score", "T", "with --play --mode 2: total score at the start (default 0)", true, false,
@@ -241,6 +262,102 @@ std::string CheckCombination(const Options& options, const std::vector<const Opt
     return {};
 }
 
+// --- Paths ----------------------------------------------------------------------------
+// A path is taken as the shell user means it: relative to the current folder. It is
+// made absolute here, so that nothing later (the content's own relative references,
+// a search path joined to a name) can take it from anywhere else. A path the game
+// cannot use is a bad command line now rather than a black screen or a lost file
+// at the end of the run.
+
+namespace fs = std::filesystem;
+
+std::string Absolute(const std::string& path)
+{
+    std::error_code error;
+    const fs::path full = fs::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
+}
+
+bool CanUse(const fs::path& path, int mode) { return ::access(path.c_str(), mode) == 0; }
+
+// An existing folder the game can list and read.
+std::string CheckReadableFolder(std::string_view option, std::string& path)
+{
+    path = Absolute(path);
+    std::error_code error;
+    if (!fs::exists(path, error))
+        return "--" + std::string(option) + ": the folder '" + path + "' does not exist";
+    if (!fs::is_directory(path, error))
+        return "--" + std::string(option) + ": '" + path + "' is not a folder";
+    if (!CanUse(path, R_OK | X_OK))
+        return "--" + std::string(option) + ": the folder '" + path + "' cannot be read";
+    return {};
+}
+
+// A data folder may be made by the run (a first start), but one that is there must be
+// a folder the game can read and write.
+std::string CheckDataFolder(std::string& path)
+{
+    path = Absolute(path);
+    std::error_code error;
+    if (!fs::exists(path, error))
+        return {};
+    if (!fs::is_directory(path, error))
+        return "--data-dir: '" + path + "' is not a folder";
+    if (!CanUse(path, R_OK | W_OK | X_OK))
+        return "--data-dir: the folder '" + path + "' cannot be read and written";
+    return {};
+}
+
+std::string CheckReadableFile(std::string_view option, std::string& path)
+{
+    path = Absolute(path);
+    std::error_code error;
+    if (!fs::exists(path, error))
+        return "--" + std::string(option) + ": the file '" + path + "' does not exist";
+    if (fs::is_directory(path, error))
+        return "--" + std::string(option) + ": '" + path + "' is a folder, not a file";
+    if (!CanUse(path, R_OK))
+        return "--" + std::string(option) + ": the file '" + path + "' cannot be read";
+    return {};
+}
+
+// A file the run will write: its folder must be there and writable.
+std::string CheckWritableFile(std::string_view option, std::string& path)
+{
+    path = Absolute(path);
+    std::error_code error;
+    if (fs::is_directory(path, error))
+        return "--" + std::string(option) + ": '" + path + "' is a folder, not a file";
+    const fs::path folder = fs::path(path).parent_path();
+    if (!fs::is_directory(folder, error))
+        return "--" + std::string(option) + ": the folder '" + folder.string() + "' does not exist";
+    if (!CanUse(folder, W_OK | X_OK))
+        return "--" + std::string(option) + ": the folder '" + folder.string() + "' cannot be written";
+    return {};
+}
+
+std::string CheckPaths(Options& options)
+{
+    std::string error;
+    if (!options.contentDir.empty() && !(error = CheckReadableFolder("content-dir", options.contentDir)).empty())
+        return error;
+    if (!options.dataDir.empty() && !(error = CheckDataFolder(options.dataDir)).empty())
+        return error;
+    if (!options.replayFile.empty() && !(error = CheckReadableFile("replay", options.replayFile)).empty())
+        return error;
+    const std::pair<const char*, std::string*> written[] = {
+        {"record", &options.recordFile},       {"screenshot", &options.screenshotFile},
+        {"dump-scene", &options.dumpSceneFile}, {"host-log", &options.hostLogFile},
+        {"sound-log", &options.soundLogFile},
+    };
+    for (const auto& [option, path] : written) {
+        if (!path->empty() && !(error = CheckWritableFile(option, *path)).empty())
+            return error;
+    }
+    return {};
+}
+
 } // namespace
 
 ParsedOptions ParseOptions(std::span<const std::string> args)
@@ -286,6 +403,8 @@ ParsedOptions ParseOptions(std::span<const std::string> args)
     }
     if (!options.help && !options.version)
         result.error = CheckCombination(options, given);
+    if (!options.help && !options.version && result.error.empty())
+        result.error = CheckPaths(options);
     return result;
 }
 

@@ -17,6 +17,10 @@
 
 namespace desktop {
 
+// The longest run --seconds asks for; longer ones would overflow the frame counter's
+// arithmetic long before anyone waited for them. A replay is held to it too.
+constexpr double kMaxRunSeconds = 1.0e9;
+
 struct Options {
     bool help = false;
     bool version = false;

@@ -223,6 +223,8 @@ std::optional<Session> LoadSession(const std::string& path, std::string& error)
     while (std::getline(in, text)) {
         ++lineNumber;
         const std::string where = "session '" + path + "', line " + std::to_string(lineNumber) + ": ";
+        // getline stops at the end of the file without a line end: the last line.
+        const bool cutShort = in.eof();
         if (text.empty())
             continue;
         if (session.complete) {
@@ -230,6 +232,8 @@ std::optional<Session> LoadSession(const std::string& path, std::string& error)
             return std::nullopt;
         }
         const json line = json::parse(text, nullptr, false);
+        if (line.is_discarded() && cutShort && headerRead)
+            break; // the line the run was writing when it died
         if (line.is_discarded()) {
             error = where + "not JSON";
             return std::nullopt;
@@ -293,10 +297,10 @@ bool SessionWriter::open(const std::string& path, const SessionHeader& header, s
     return true;
 }
 
-void SessionWriter::write(const InputEvent& event)
+bool SessionWriter::write(const InputEvent& event)
 {
     if (!m_Out.is_open())
-        return;
+        return true;
     json line;
     line["frame"] = event.frame;
     line["type"] = NameOf(kTypeNames, event.type);
@@ -306,24 +310,28 @@ void SessionWriter::write(const InputEvent& event)
     }
     if (IsKey(event.type))
         line["key"] = KeyToName(event.key);
-    writeLine(line.dump());
+    return writeLine(line.dump());
 }
 
-void SessionWriter::finish(std::uint64_t endFrame)
+bool SessionWriter::finish(std::uint64_t endFrame)
 {
     if (!m_Out.is_open())
-        return;
+        return true;
     json line;
     line["frame"] = endFrame;
     line["type"] = "end";
-    writeLine(line.dump());
+    bool written = writeLine(line.dump());
     m_Out.close();
+    return written && !m_Out.fail();
 }
 
-void SessionWriter::writeLine(const std::string& line)
+bool SessionWriter::writeLine(const std::string& line)
 {
+    // Once a write failed the stream stays failed: nothing after it is written, so the
+    // file never holds a line with a gap before it.
     m_Out << line << '\n';
     m_Out.flush();
+    return static_cast<bool>(m_Out);
 }
 
 } // namespace desktop

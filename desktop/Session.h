@@ -6,6 +6,8 @@
 // The file is JSON lines: a header, one line per event, and an "end" line with the
 // frame the run stopped at. Lines are flushed as they are written, so a run that dies
 // leaves every event up to its death; such a session replays up to its last event.
+// A crash or a full disk can cut the last line in the middle: a last line without its
+// line end that is not whole JSON is left out, and the replay goes to the event before.
 // Depends on nlohmann-json and the engine's key codes.
 #pragma once
 
@@ -63,11 +65,13 @@ public:
     // Writes the header at once; false (with a reason) when the file cannot be made.
     bool open(const std::string& path, const SessionHeader& header, std::string& error);
     bool isOpen() const { return m_Out.is_open(); }
-    void write(const InputEvent& event);
-    void finish(std::uint64_t endFrame);
+    // False once a line could not be written (a full disk, a closed pipe): the session
+    // on disk then ends before the run does.
+    bool write(const InputEvent& event);
+    bool finish(std::uint64_t endFrame);
 
 private:
-    void writeLine(const std::string& line);
+    bool writeLine(const std::string& line);
     std::ofstream m_Out;
 };
 

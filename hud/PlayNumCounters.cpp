@@ -18,7 +18,7 @@ using zen::Vec2;
 
 void PlayNumLayer::UpdateKnifeNum(int num)
 {
-    if (m_GameMode == 1 || m_LimitType == 1 || m_CurLevel > 1000 || !m_KnifeLabel) {
+    if (m_GameMode == 1 || m_LimitType == 1 || IsBonusStage() || !m_KnifeLabel) {
         return;
     }
     char text[kHudTextSize];
@@ -52,7 +52,7 @@ void PlayNumLayer::UpdateNeedCut(int num)
         return;
     }
     char text[kHudTextSize];
-    if (m_CurLevel > 1000) {
+    if (IsBonusStage()) {
         // The bonus counter grows by 0.005 per cut; it is gone once it flew to the score.
         if (m_CutNumLabel) {
             std::sprintf(text, "%d", num);
@@ -62,7 +62,7 @@ void PlayNumLayer::UpdateNeedCut(int num)
         }
         return;
     }
-    if (m_CurLevel > 999 || (m_TargetType != 1 && m_TargetType != 2)) {
+    if (m_TargetType != 1 && m_TargetType != 2) {
         return;
     }
 

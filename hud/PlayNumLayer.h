@@ -10,6 +10,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/node/Scene.h"
+#include "play/PlayRules.h"
 
 namespace zen {
 class Label;
@@ -53,7 +54,7 @@ public:
     const char* typeName() const override { return "PlayNumLayer"; }
 
 private:
-    bool IsBonusStage() const { return m_CurLevel >= 1001; }
+    bool IsBonusStage() const { return ::IsBonusStage(m_CurLevel); }
     // Layout rows, in the order they are built.
     void BuildLimitRows();
     void BuildBonusScoreRows();

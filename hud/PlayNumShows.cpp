@@ -28,7 +28,7 @@ using zen::Vec2;
 void PlayNumLayer::StartGameShowLevel(float dt)
 {
     (void)dt;
-    if (m_CurLevel <= 1000) {
+    if (!IsBonusStage()) {
         SlideBannerPiece(NewHudImage("ui_zi_gq.png"), {-60.0f, 250.0f}, {340.0f, 250.0f}, 1.2f);
         char text[kHudTextSize];
         std::sprintf(text, "%d", m_CurLevel);

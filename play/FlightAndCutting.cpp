@@ -96,6 +96,12 @@ void PlayingGameLayer::ScoreFadeOverCaLL(zen::Node* node)
 {
     if (!node)
         return;
+    // Points still on their way when the run ended arrive too late: the result board
+    // already has the score.
+    if (HasLevelEnded()) {
+        node->removeFromParentAndCleanup(true);
+        return;
+    }
     m_CurrentScore += node->getTag();
     if (m_PlayNumLayer)
         m_PlayNumLayer->UpdateScore(m_CurrentScore);
@@ -159,7 +165,7 @@ void PlayingGameLayer::KnifeSpark(const FlyingKnife& knife, zen::Vec2 at)
 
 PlayingGameLayer::FruitHit PlayingGameLayer::FindFruitInReach(zen::Vec2 p, int& ordinarySeen)
 {
-    // The rule refreshes the HUD's knife counter for every fruit the knife passes. The
+    // The knife counter must be fresh after every fruit the knife passes. The
     // count cannot change during the scan and nothing reads the HUD in between, so one
     // refresh at the end of the scan (before any cut) shows exactly the same; it spares
     // the HUD dozens of identical label updates per knife and tick.
@@ -212,7 +218,7 @@ bool PlayingGameLayer::CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Ve
             node->removeFromParentAndCleanup(true);
             return true;
         }
-        if (m_TargetType == 2) {
+        if (m_TargetType == 2 && !HasLevelEnded()) {
             if (m_PlayNumLayer) {
                 m_PlayNumLayer->SetCutPosition(f);
                 m_PlayNumLayer->UpdateNeedCut(m_NeedCutTotal - m_CutCount);
@@ -235,9 +241,16 @@ bool PlayingGameLayer::CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Ve
     Burst(this, hit.data.JuicePlist, f, 2);
 
     knife.m_HitCount += 1;
+    // Knives still in flight after the end cut what they meet, but the level's counts
+    // and score are settled: a late cut changes neither.
+    if (HasLevelEnded()) {
+        if (kind != kKindGiant)
+            m_FlyingFruits.erase(fruit);
+        return false;
+    }
     if (knife.m_HitCount == 2) {
         CSoundMgr::instance()->PlayEffect("ZS_HitCombo.mp3");
-        if (m_CurLevel <= 999) {
+        if (!IsBonusStage(m_CurLevel)) {
             m_ComboCount += 1;
             if (!knife.m_IsFire) {
                 if (zen::Sprite* combo = zen::Sprite::create("ui_zi_13.png")) {
@@ -270,7 +283,7 @@ bool PlayingGameLayer::CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Ve
             m_PlayNumLayer->UpdateNeedCut(m_NeedCutTotal - m_CutCount);
         }
         m_CutCount += 1;
-    } else if (m_CurLevel > 1000) {
+    } else if (IsBonusStage(m_CurLevel)) {
         if (m_PlayNumLayer)
             m_PlayNumLayer->SetCutPosition({f.x + 190, f.y});
         m_CutCount += 1;
@@ -322,19 +335,18 @@ void PlayingGameLayer::KnifeLeft(int ordinarySeen)
         m_PlayNumLayer->ShakeTheLimite(); // the low-knives warning
 
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (ordinarySeen == 0 && m_TargetType == 0 && !m_IsGameOver && m_FlyingKnives.empty()) {
+    if (ordinarySeen == 0 && m_TargetType == 0 && !m_IsGameOver && !HasLevelEnded() && m_FlyingKnives.empty()) {
         // Clear-the-screen win: the last knife saw no ordinary fruit left.
         global->SetLevelSuccess(true);
         m_CompletePercent = 100;
         global->SetLevelComplete(100);
         global->SetLevelCombo(m_ComboCount);
         unschedule("Update_Time_Flow");
-        if (m_PlayNumLayer)
-            m_PlayNumLayer->PlayOverShow();
+        ShowPlayOver();
         m_IsGameOver = true;
     }
 
-    if (m_KnifeNum > 0 || m_IsGameOver || !m_FlyingKnives.empty())
+    if (m_KnifeNum > 0 || m_IsGameOver || HasLevelEnded() || !m_FlyingKnives.empty())
         return;
     global->SetLevelSuccess(m_CutCount >= m_NeedCutTotal);
     if (ContinueOffered())
@@ -345,7 +357,6 @@ void PlayingGameLayer::KnifeLeft(int ordinarySeen)
     global->SetLevelComplete(m_CompletePercent);
     global->SetLevelCombo(m_ComboCount);
     unschedule("Update_Time_Flow");
-    if (m_PlayNumLayer)
-        m_PlayNumLayer->PlayOverShow();
+    ShowPlayOver();
     m_IsGameOver = true;
 }

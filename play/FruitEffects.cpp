@@ -71,14 +71,15 @@ void PlayingGameLayer::CutEndBomb(zen::Vec2 pos, zen::Sprite*)
     CSoundMgr::instance()->StopAllEffect();
     CSoundMgr::instance()->PlayEffect("ZS_Bomb.mp3");
     // A level already ended (a second bomb during the explosion, a bomb after a
-    // mode-1 checkpoint) must not end again: that would bring in a second result
-    // board and settle the level twice.
-    const bool alreadyEnded = m_IsGameOver || getChildByTag(kTagBoard);
+    // mode-1 checkpoint or after the last knife) must not end again: that would bring
+    // in a second result board and settle the level twice. It only bursts.
+    const bool alreadyEnded = HasLevelEnded();
     m_IsGameOver = true;
     m_BombPos = pos;
     AddBurst(this, "OverBowFire.plist", pos, 3);
     if (alreadyEnded)
         return;
+    m_LevelEnd = LevelEnd::Exploding;
     ScheduleOnceAfter(&PlayingGameLayer::EndBombFire, 0.8f, "EndBombFire");
     if (getScale() != 1.0f) {
         setScale(1.0f);

@@ -1,9 +1,9 @@
 // Fruit production: the periodic producer, the choice of kind, and the flight
 // patterns that toss, drop, throw and bounce fruits across the field.
 //
-// Every pattern draws its random figures first, in the order the rule names them,
-// then makes the sprite: a missing picture loses the fruit but not the draws, so the
-// sequence of the rest of the level stays the same.
+// Every pattern draws its random figures first, always in the same order, then makes
+// the sprite: a missing picture loses the fruit but not the draws, so the sequence of
+// the rest of the level (and a recorded session's replay) stays the same.
 #include "play/PlayingGameLayer.h"
 #include "play/PlayRules.h"
 

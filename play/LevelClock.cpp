@@ -11,6 +11,7 @@
 #include "engine/node/Sprite.h"
 #include "hud/PlayNumLayer.h"
 #include "play/BoardGaps.h"
+#include "play/PlayRules.h"
 
 #include <cstdlib>
 
@@ -148,7 +149,7 @@ void PlayingGameLayer::ModeOneTick(int t)
 
 void PlayingGameLayer::LevelModeTick(int t)
 {
-    const bool bonus = m_CurLevel >= 1001;
+    const bool bonus = IsBonusStage(m_CurLevel);
     const int v = m_PlayNumLayer ? m_PlayNumLayer->IsTimeOver() : 10;
 
     if (v >= 1 && v <= 4 && m_LimitType == 0 && m_PlayNumLayer)
@@ -174,7 +175,7 @@ void PlayingGameLayer::LevelModeTick(int t)
     if (m_PlayNumLayer)
         m_PlayNumLayer->Update_Time_Flow(0.0f);
 
-    if (m_CurLevel < 9 || m_CurLevel > 1000)
+    if (m_CurLevel < 9 || bonus)
         return;
     if (m_TargetType == 1 || m_TargetType == 2) {
         if (m_PatternIndex != 2 && t % 8 == 0)
@@ -192,8 +193,14 @@ void PlayingGameLayer::LevelModeTick(int t)
 void PlayingGameLayer::LevelTimeOver(bool& offered)
 {
     unschedule("Update_Time_Flow");
+    if (HasLevelEnded()) {
+        // A clock that a continue or its countdown started again may still reach zero
+        // after another ending: the level has its outcome, and the tick ends here.
+        offered = true;
+        return;
+    }
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (m_CurLevel > 999) {
+    if (IsBonusStage(m_CurLevel)) {
         global->SetLevelSuccess(true);
     } else {
         global->SetLevelSuccess(m_CutCount >= m_NeedCutTotal);
@@ -206,8 +213,7 @@ void PlayingGameLayer::LevelTimeOver(bool& offered)
         return;
     SetTouchEnabled(false);
     unscheduleAllCallbacks();
-    if (m_PlayNumLayer)
-        m_PlayNumLayer->PlayOverShow();
+    ShowPlayOver();
     m_IsGameOver = true;
 }
 
@@ -216,6 +222,13 @@ void PlayingGameLayer::LevelTimeOver(bool& offered)
 int PlayingGameLayer::CompletionPercent() const
 {
     return m_NeedCutTotal == 0 ? 0 : m_CutCount * 100 / m_NeedCutTotal;
+}
+
+void PlayingGameLayer::ShowPlayOver()
+{
+    m_LevelEnd = LevelEnd::Over;
+    if (m_PlayNumLayer)
+        m_PlayNumLayer->PlayOverShow();
 }
 
 // Offers the watch-video continue prompt when the level was lost, in mode 2, with
@@ -235,35 +248,53 @@ bool PlayingGameLayer::ContinueOffered()
     addChild(prompt, 4, kTagFrontBoard);
     prompt->runAction(zen::MoveTo::create(0.3f, {0.0f, 0.0f}));
     m_ContinueShown = 1;
+    m_LevelEnd = LevelEnd::Offered;
     return true;
 }
 
 void PlayingGameLayer::TransToGameOverShow(zen::Node*)
 {
+    // A mode-1 checkpoint ends a level in play; the end of a bomb's explosion settles
+    // the level the bomb ended. Any other ending came first and stands.
+    if (m_LevelEnd != LevelEnd::InPlay && m_LevelEnd != LevelEnd::Exploding)
+        return;
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (m_GameMode == 1 || m_CurLevel > 1000 || m_TargetType == 0)
+    if (m_GameMode == 1 || IsBonusStage(m_CurLevel) || m_TargetType == 0)
         global->SetLevelSuccess(false);
     if (m_GameMode == 2) {
         const int pct = CompletionPercent();
-        if (m_TargetType == 1)
+        // A bomb in a deflect-bombs level is judged as in a fruit-target level: won
+        // only with the count met. Leaving the flag alone would pass on the previous
+        // level's outcome, and a bomb after a won level would count as a win.
+        if (m_TargetType == 1 || m_TargetType == 2)
             global->SetLevelSuccess(pct >= 100);
         global->SetLevelComplete(pct);
         global->SetLevelCombo(m_ComboCount);
     }
     if (ContinueOffered())
         return;
-    if (!getChildByTag(kTagFrontBoard) && m_PlayNumLayer)
-        m_PlayNumLayer->PlayOverShow();
+    if (getChildByTag(kTagFrontBoard))
+        return;
+    // m_IsGameOver stays as it was: after a mode-1 checkpoint the Back key waits for
+    // the result board. Throws are refused all the same, the level having ended.
+    ShowPlayOver();
 }
 
 void PlayingGameLayer::LevelFailShow()
 {
+    // The prompt's "give up" (or a level ended as lost while in play). Once the level
+    // is over, or while a bomb's explosion is still to settle it, a second call would
+    // bring in a second result board.
+    if (m_LevelEnd != LevelEnd::InPlay && m_LevelEnd != LevelEnd::Offered)
+        return;
+    // The prompt is only offered for a lost level, so this changes nothing after it;
+    // called in play it must not pass on the previous level's outcome.
+    GameGlobalMgr::instance()->SetLevelSuccess(false);
     m_CompletePercent = CompletionPercent();
     GameGlobalMgr::instance()->SetLevelComplete(m_CompletePercent);
     GameGlobalMgr::instance()->SetLevelCombo(m_ComboCount);
     unschedule("Update_Time_Flow");
-    if (m_PlayNumLayer)
-        m_PlayNumLayer->PlayOverShow();
+    ShowPlayOver();
     m_IsGameOver = true;
 }
 
@@ -271,7 +302,11 @@ void PlayingGameLayer::LevelFailShow()
 
 void PlayingGameLayer::ContinueGameStart(int limitType)
 {
+    // The explosion settles the level first; nothing can be continued before that.
+    if (m_LevelEnd == LevelEnd::Exploding)
+        return;
     CSoundMgr::instance()->PlayEffect("ZS_gameready.mp3");
+    m_LevelEnd = LevelEnd::InPlay;
     m_IsGameOver = false;
     if (limitType != 0) {
         if (m_PlayNumLayer)
@@ -296,6 +331,10 @@ void PlayingGameLayer::ContinueTimeCount(float)
         return;
     }
     unschedule("ContinueTimeCount");
+    // The level may have ended again during the countdown (the five knives gone):
+    // the countdown's end must not bring it back into play.
+    if (HasLevelEnded())
+        return;
     ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, "Update_Time_Flow");
     m_IsGameOver = false;
     SetTouchEnabled(true);
@@ -318,13 +357,16 @@ void PlayingGameLayer::ContinuePlayingGame()
 
 void PlayingGameLayer::ResumeHeldPlay()
 {
-    bool touch = true;
-    if (m_PlayHold.isHolding()) {
-        touch = m_TouchBeforePause;
+    // A held pause gives back what it took: touch as it was, and the pause button that
+    // was pressed. Without one, closing the board resumes a level in play, and is no
+    // way back into a level that has ended.
+    const bool held = m_PlayHold.isHolding();
+    const bool touch = held ? m_TouchBeforePause : !HasLevelEnded();
+    if (held)
         m_PlayHold.release();
-    } else {
+    else
         resume();
-    }
     SetTouchEnabled(touch);
-    SetPauseMenuEnabled(true);
+    if (held || !HasLevelEnded())
+        SetPauseMenuEnabled(true);
 }

@@ -2,8 +2,9 @@
 //
 // One generator serves the play layer (LoadParamsOfGame publishes its result) and
 // the designer's `zestora levels` tool, so the tool shows exactly what play gets.
-// The order of the rand() draws is part of the rule: a given seed gives a given
-// sequence of levels.
+// The order of the rand() draws is part of the generator: a given seed must give the
+// same sequence of levels, so that recorded sessions replay and the designer's
+// tables stay true.
 #pragma once
 
 struct LevelParams {
@@ -17,11 +18,12 @@ struct LevelParams {
     int needCutTotal = 0;
 };
 
-// Draws what the level needs from rand(), in the rule's order.
+// Draws what the level needs from rand(), always in the same order.
 LevelParams GenerateLevelParams(int level);
 
 // The level wobble W of a rand() value r, in -2..2: 5 x r in 32-bit two's complement
-// (wrapping on overflow, as the original arithmetic did), then its signed remainder
-// by 3. DrawLevelWobble() is LevelWobbleOf(rand()).
+// (wrapping on overflow: the wrapped product is what gives the wobble its spread, and
+// every level's counts depend on it), then its signed remainder by 3.
+// DrawLevelWobble() is LevelWobbleOf(rand()).
 int LevelWobbleOf(int r);
 int DrawLevelWobble();

@@ -1,9 +1,21 @@
-// The rule arithmetic of play, as pure functions of their inputs (and of rand(), where
-// the rule draws), so that tables of cases can test them without a scene. The play
+// The arithmetic of play, as pure functions of their inputs (and of rand(), where a
+// choice draws), so that tables of cases can test them without a scene. The play
 // layer calls exactly these.
 #pragma once
 
 #include "engine/base/Geometry.h"
+
+// --- Levels ----------------------------------------------------------------------------
+
+// Levels 1 to 999 are generated from their number; every number from 1000 on is a
+// bonus stage: the short timed stage with the giant fruit. 1000 is the stage a won
+// level 999 leads to, a last bonus after the last generated level; 1001 to 1199 are
+// the stages that follow every fifth level (level 5 leads to 1001). The play layer,
+// the HUD and the boards all ask this one rule, so no part of the game can take a
+// stage for a level (a level 1000 that was a level in one place and a bonus stage in
+// another could be neither played nor ended).
+constexpr int kLastGeneratedLevel = 999;
+constexpr bool IsBonusStage(int level) { return level > kLastGeneratedLevel; }
 
 // --- Fruit production ------------------------------------------------------------------
 
@@ -25,7 +37,8 @@ struct FruitKindChoice {
     bool bombAdded = false;  // counts toward the bomb limit, with the bomb sound
 };
 
-// One kind for one thrown fruit, drawing from rand() as the rule says.
+// One kind for one thrown fruit, drawing from rand() in a fixed order (a replay must
+// draw the same kinds).
 FruitKindChoice ChooseFruitKind(const FruitKindInputs& in);
 
 // --- Throwing --------------------------------------------------------------------------

@@ -2,10 +2,10 @@
 // for practice, tests and scripts.
 //
 // Call after the app has launched (the global state and the catalogue are loaded).
-// It sets the mode, and in mode 2 the level (1 to 999 a generated level; 1001 and
-// above a bonus stage), with the lives and total score of the state given (a fresh
-// game's by default), and returns the play scene to run. Null when the mode is not 1
-// or 2 or the level is below 1.
+// It sets the mode, and in mode 2 the level (1 to 999 a generated level; 1000 and
+// above a bonus stage, see IsBonusStage), with the lives and total score of the state
+// given (a fresh game's by default), and returns the play scene to run. Null when the
+// mode is not 1 or 2 or the level is below 1.
 #pragma once
 
 namespace zen {

@@ -14,14 +14,13 @@
 #include "hud/PlayNumLayer.h"
 #include "play/BoardGaps.h"
 #include "play/LeaderSprite.h"
+#include "play/PlayRules.h"
 
 #include <cstdlib>
 
 namespace {
 
 constexpr int kModeOneKnives = 500;
-// Levels above this are bonus stages.
-constexpr int kLastLevel = 999;
 
 } // namespace
 
@@ -72,7 +71,7 @@ bool PlayingGameLayer::init()
         global->SetKnifeTotal(kModeOneKnives);
     } else {
         m_CurLevel = global->GetCurrentLevel();
-        if (m_CurLevel > kLastLevel)
+        if (IsBonusStage(m_CurLevel))
             ScheduleEvery(&PlayingGameLayer::BonusTimeStartPlay, 1.0f, "BonusTimeStartPlay");
         else
             LoadParamsOfGame();
@@ -137,7 +136,7 @@ void PlayingGameLayer::LoadScene()
         addChild(backdrop, -1);
     }
 
-    if (m_GameMode == 1 || m_CurLevel > 1000)
+    if (m_GameMode == 1 || IsBonusStage(m_CurLevel))
         return;
     if (m_TargetType == 0) {
         const int a = std::rand();
@@ -181,7 +180,7 @@ void PlayingGameLayer::LevelPlayingGame()
         return;
     }
     // The bonus stage starts on its own timer; a mode other than 1 or 2 starts nothing.
-    if (m_GameMode != 2 || m_CurLevel > kLastLevel)
+    if (m_GameMode != 2 || IsBonusStage(m_CurLevel))
         return;
 
     if (HostBridge::GetGiftADStatus() == 1 && m_CurLevel >= 4) {
@@ -198,7 +197,7 @@ void PlayingGameLayer::LevelPlayingGame()
 
 void PlayingGameLayer::ShowTargetLayer(float)
 {
-    zen::Layer* board = CreateTargetShowLayer(*this);
+    zen::Layer* board = CreateTargetShowLayer();
     if (!board)
         return;
     board->setPosition(-800.0f, -30.0f);

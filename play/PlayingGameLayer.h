@@ -49,6 +49,18 @@ extern bool g_LevelParamsLoaded;
 
 class PlayingGameLayer : public zen::Layer {
 public:
+    // Where the level stands. The first ending path (time over, last knife, cleared
+    // screen, bomb, mode-1 checkpoint, a declined continue) moves it on from InPlay;
+    // the others then find the level ended and leave its outcome, score and counts
+    // alone, whatever order they come in and whether or not a board is on screen.
+    // Only ContinueGameStart (the continue prompt, the mode-1 revive) brings it back.
+    enum class LevelEnd {
+        InPlay,
+        Exploding, // a bomb went off: the end of its explosion settles the level
+        Offered,   // the continue prompt decides: ContinueGameStart or LevelFailShow
+        Over,      // the play-over: the result board has the level
+    };
+
     static zen::Scene* scene();
     static PlayingGameLayer* create();
     ~PlayingGameLayer() override;
@@ -155,6 +167,8 @@ public:
     int GetBombLimit() const { return m_BombLimit; }
     int GetCompletePercent() const { return m_CompletePercent; }
     bool IsGameOver() const { return m_IsGameOver; }
+    LevelEnd GetLevelEnd() const { return m_LevelEnd; }
+    bool HasLevelEnded() const { return m_LevelEnd != LevelEnd::InPlay; }
     bool IsTouchEnabled() const { return m_TouchEnabled; }
     const std::vector<int>& GetFormationList() const { return m_FormationList; }
 
@@ -186,6 +200,10 @@ protected:
     void KnifeLeft(int ordinarySeen);
 
     // Level end helpers.
+    // After the outcome is written: the continue prompt, or else the play-over.
+    void DecideEnd();
+    // The play-over: the result board comes in and the level is over until a revive.
+    void ShowPlayOver();
     bool ContinueOffered();
     int CompletionPercent() const;
     void LevelTimeOver(bool& offered);
@@ -197,7 +215,7 @@ protected:
     // Pause helper.
     void ResumeHeldPlay();
 
-    // Fields, in the design's order.
+    // The level's state, shared by the operations of every file named above.
     int m_LifeNum = 0;
     int m_ContinueShown = 0;
     LeaderSprite* m_LeaderKnife = nullptr;
@@ -236,4 +254,5 @@ protected:
     // The pause holds the layer and everything on it; touches come back as they were.
     zen::SubtreePause m_PlayHold;
     bool m_TouchBeforePause = false;
+    LevelEnd m_LevelEnd = LevelEnd::InPlay;
 };

@@ -19,9 +19,11 @@
 
 namespace {
 
-// The original's degrees-per-radian factor; not 180/pi, and the angles depend on it.
+// Degrees per radian of the aim, a little off 180/pi on purpose: recorded sessions
+// and the players' trained aim expect exactly the angles this factor gives.
 constexpr double kDegreesPerRadian = 57.29747;
-// The original's pi for the throw direction.
+// Pi of the throw direction, kept at this precision for the same reason: a replayed
+// session must throw every knife along the very same line.
 constexpr double kThrowPi = 3.141592;
 // Where a knife waits between the finger going down and the throw.
 constexpr zen::Vec2 kParkedKnife{-100.0f, -100.0f};
@@ -35,7 +37,9 @@ float PullCap() { return g_LevelParamsLoaded ? 40.0f : 50.0f; }
 KnifeThrow ComputeKnifeThrow(float knifeRotation, float pull, float cap)
 {
     KnifeThrow out;
-    out.angle = static_cast<int>(knifeRotation + 360) % 360;
+    // The aim is cut to whole degrees before it is turned into [0, 360): truncating
+    // after adding 360 would round an aim of -135.5 down to 224 instead of 225.
+    out.angle = (static_cast<int>(knifeRotation) + 360) % 360;
     const float t = static_cast<float>(std::tan((360 - out.angle) * kThrowPi / 180));
     const float k = std::sqrt(t * t + 1);
     const float speed = pull / cap * 40;
@@ -65,7 +69,7 @@ float PlayingGameLayer::CalculateAngel(zen::Vec2& a, zen::Vec2& b)
 bool PlayingGameLayer::onTouchBegan(zen::Touch*)
 {
     m_IsAiming = false;
-    if (m_IsGameOver || m_KnifeNum < 1 || getChildByTag(kTagBoard))
+    if (m_IsGameOver || HasLevelEnded() || m_KnifeNum < 1 || getChildByTag(kTagBoard))
         return false;
     m_IsAiming = true;
 
@@ -128,6 +132,16 @@ void PlayingGameLayer::onTouchEnded(zen::Touch*)
     }
     if (m_LeaderKnife)
         m_LeaderKnife->StopRotate();
+
+    // A board that came up while the finger was down (the continue prompt when the
+    // time ran out mid-aim) has the screen now: the aim is dropped, not thrown under it.
+    if (m_IsAiming && (getChildByTag(kTagFrontBoard) || getChildByTag(kTagBoard))) {
+        m_IsAiming = false;
+        if (m_FlyKnife) {
+            m_FlyKnife->removeFromParentAndCleanup(true);
+            m_FlyKnife = nullptr;
+        }
+    }
 
     if (m_IsAiming && m_FlyKnife && m_LeaderKnife) {
         const KnifeThrow aim = ComputeKnifeThrow(m_FlyKnife->getRotation(), m_PullLength, PullCap());

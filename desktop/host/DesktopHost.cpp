@@ -7,7 +7,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +18,10 @@
 namespace {
 
 constexpr const char* kLeaderboardFileName = "leaderboards.txt";
+// A save writes "leaderboards.txt.tmp-XXXXXX" first; one that a killed run left behind
+// is removed at the next start. Older versions wrote "leaderboards.txt.XXXXXX".
+constexpr std::string_view kTempInfix = ".tmp-";
+constexpr std::size_t kTempRandomChars = 6;
 constexpr int kRewardCallType = 1;
 
 bool WriteAll(int fd, const std::string& text)
@@ -33,26 +40,63 @@ bool WriteAll(int fd, const std::string& text)
 
 // Temporary file beside the target, flushed, renamed over it, then the folder flushed
 // so that the rename itself survives a power cut: either the old or the new file.
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& text)
+// Returns "" or what failed and why.
+std::string WriteFileAtomically(const std::filesystem::path& path, const std::string& text)
 {
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    std::string temp = path.string() + ".XXXXXX";
+    std::string temp = path.string() + std::string(kTempInfix) + std::string(kTempRandomChars, 'X');
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
-        return false;
+        return std::string("cannot make a file beside it: ") + std::strerror(errno);
     const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    const int writeError = errno;
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+    const int closeError = errno;
+    std::string why;
+    if (!written)
+        why = std::string("cannot write: ") + std::strerror(writeError);
+    else if (!closed)
+        why = std::string("cannot write: ") + std::strerror(closeError);
+    else if (::rename(temp.c_str(), path.c_str()) != 0)
+        why = std::string("cannot put it in place: ") + std::strerror(errno);
+    if (!why.empty()) {
         ::unlink(temp.c_str());
-        return false;
+        return why;
     }
     const int folder = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);
     }
+    return {};
+}
+
+bool IsMkstempSuffix(std::string_view text)
+{
+    if (text.size() != kTempRandomChars)
+        return false;
+    for (char c : text) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    }
     return true;
+}
+
+// Removes the temporary files of saves that a killed run never finished.
+void RemoveLeftoverTemporaries(const std::filesystem::path& path)
+{
+    const std::string prefix = path.filename().string() + ".";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || !entry.is_regular_file(error))
+            continue;
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        const std::string_view infix = kTempInfix.substr(1); // after the dot
+        if ((rest.starts_with(infix) && IsMkstempSuffix(rest.substr(infix.size()))) || IsMkstempSuffix(rest))
+            std::filesystem::remove(entry.path(), error);
+    }
 }
 
 bool ParseInt(std::string_view text, int& value)
@@ -84,8 +128,10 @@ DesktopHost::DesktopHost(DesktopHostOptions options, Clock clock, ExitHook onExi
     if (!(m_Options.videoSeconds >= 0.0)) // negative or NaN
         m_Options.videoSeconds = 0.0;
     const std::string& folder = zen::FileUtils::instance().getWritablePath();
-    if (!folder.empty())
+    if (!folder.empty()) {
         m_LeaderboardPath = (std::filesystem::path(folder) / kLeaderboardFileName).string();
+        RemoveLeftoverTemporaries(m_LeaderboardPath);
+    }
     loadLeaderboards();
 }
 
@@ -153,8 +199,16 @@ void DesktopHost::uploadScore(int score, int board)
     if (found != m_Best.end() && found->second >= score)
         return;
     m_Best[board] = score;
-    if (!saveLeaderboards())
-        log("leaderboards could not be saved to " + m_LeaderboardPath);
+    const std::string why = saveLeaderboards();
+    if (why.empty())
+        return;
+    log("leaderboards could not be saved to " + m_LeaderboardPath + " (" + why + ")");
+    // Said once a run: every later best would fail the same way.
+    if (!m_SaveFailureTold && m_Warn) {
+        m_SaveFailureTold = true;
+        m_Warn("cannot save the leaderboards to '" + m_LeaderboardPath + "' (" + why +
+               "); the game plays on and keeps the best scores for this run");
+    }
 }
 
 void DesktopHost::startPlay(VideoPlay& play, const char* what, bool ready)
@@ -212,10 +266,10 @@ void DesktopHost::loadLeaderboards()
     }
 }
 
-bool DesktopHost::saveLeaderboards() const
+std::string DesktopHost::saveLeaderboards() const
 {
     if (m_LeaderboardPath.empty())
-        return true;
+        return {};
     std::string text = "# Zestora leaderboards: board best-score\n";
     for (const auto& [board, score] : m_Best)
         text += std::to_string(board) + " " + std::to_string(score) + "\n";

@@ -1,7 +1,8 @@
 // The desktop's stand-in for the phone's host application.
 //
 // Leaderboards are a local file, "leaderboards.txt" in the user's data folder (best
-// score per board, rewritten atomically on every new best). Gift and rewarded videos are simulated: a
+// score per board, rewritten atomically on every new best; a temporary file a killed
+// run left is removed at the next start; a save that fails is told once a run). Gift and rewarded videos are simulated: a
 // play lasts `videoSeconds` on the given time source (game seconds, so a replayed
 // session gives the same answers) and then ends with the configured status. Exit goes
 // to a hook (the front end closes the window); ads that would appear on screen
@@ -56,6 +57,9 @@ public:
     int bestScore(int board) const;
     // Where the leaderboards live ("" when there is no writable path: kept in memory).
     const std::string& leaderboardPath() const { return m_LeaderboardPath; }
+    // Told, once a run, when the leaderboards cannot be saved: what and why. The player
+    // should hear of it (unlike the log, which only a verbose run shows).
+    void setWarningHook(LogHook warn) { m_Warn = std::move(warn); }
 
 private:
     struct VideoPlay {
@@ -70,7 +74,8 @@ private:
     void startPlay(VideoPlay& play, const char* what, bool ready);
     void finishDuePlays();
     void loadLeaderboards();
-    bool saveLeaderboards() const;
+    // "" when saved, else what failed and why.
+    std::string saveLeaderboards() const;
     void log(const std::string& line) const;
 
     DesktopHostOptions m_Options;
@@ -78,6 +83,8 @@ private:
     ExitHook m_OnExit;
     LogHook m_Log;
     GameCallHook m_GameCall;
+    LogHook m_Warn;
+    bool m_SaveFailureTold = false;
     std::string m_LeaderboardPath;
     std::map<int, int> m_Best;
     VideoPlay m_Video;

@@ -12,7 +12,12 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <sstream>
 
 namespace {
@@ -157,6 +162,45 @@ TEST_F(GameRunTest, AnUnreadableSessionFailsTheRun)
     EXPECT_EQ(replay(m_Work.file("bad.jsonl"), 1), "");
     EXPECT_NE(m_ReplayErrors.str().find("unknown type 'warp'"), std::string::npos) << m_ReplayErrors.str();
     EXPECT_EQ(replay(m_Work.file("missing.jsonl"), 1), "");
+}
+
+// A frame no run of this binary reaches would keep the replay going for ages.
+TEST_F(GameRunTest, ASessionBeyondTheLongestRunIsRefused)
+{
+    const std::string header = R"({"zestora_session":1,"version":"t","options":{},"settings_hex":null})";
+    for (const std::string& tail : {std::string(R"({"frame":100000000000,"type":"end"})"),
+                                    std::string(R"({"frame":100000000000,"type":"background"})")}) {
+        WriteText(m_Work.file("far.jsonl"), header + "\n" + tail + "\n");
+        EXPECT_EQ(replay(m_Work.file("far.jsonl"), 1), "") << tail;
+        const std::string errors = m_ReplayErrors.str();
+        EXPECT_NE(LastLine(errors).find("beyond the longest run"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("beyond"), errors.rfind("beyond")) << "said once: " << errors;
+    }
+}
+
+// The disk fills up (here: the pipe the session goes to closes) after the run began.
+TEST_F(GameRunTest, ARecordingThatFailsDuringTheRunFailsTheRun)
+{
+    const std::string fifo = m_Work.file("session.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const auto oldPipe = std::signal(SIGPIPE, SIG_IGN);
+    Options options = headless();
+    options.recordFile = fifo;
+    options.seconds = 0.5;
+    RunHooks closeTheReader = hooks();
+    closeTheReader.afterLaunch = [reader] {
+        RunTestScene();
+        ::close(reader); // the header is written; the next line has nowhere to go
+    };
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunGame(options, closeTheReader, out, err), 1);
+    std::signal(SIGPIPE, oldPipe);
+    const std::string errors = err.str();
+    EXPECT_NE(errors.find("cannot write the session"), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 
 TEST_F(GameRunTest, ARecordingThatCannotBeWrittenFailsBeforeTheRun)

@@ -345,6 +345,33 @@ TEST_F(WindowTest, F11TogglesFullScreenAndTheViewFollows)
         EXPECT_EQ(l.viewWidth, float(l.drawableWidth));
 }
 
+// A size change that no event reports (as when a window leaves full screen with no
+// window manager to answer) must reach the view all the same.
+TEST_F(WindowTest, TheViewFollowsASizeChangeThatNoEventReports)
+{
+    int step = 0;
+    int waited = 0;
+    int drawableWidth = 0;
+    float viewWidth = 0.0f;
+    const int status = run(windowed(), [&](std::uint64_t frame, SDL_Window* window) {
+        if (step == 0 && frame >= 3) {
+            SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
+            SDL_SetWindowSize(window, 1000, 600);
+            step = 1;
+        } else if (step == 1 && ++waited >= 30) {
+            int height = 0;
+            SDL_GetRendererOutputSize(SDL_GetRenderer(window), &drawableWidth, &height);
+            viewWidth = zen::Director::instance().getOpenGLView()->getFrameSize().width;
+            SDL_EventState(SDL_WINDOWEVENT, SDL_ENABLE);
+            PushQuit();
+            step = 2;
+        }
+    });
+    EXPECT_EQ(status, 0) << m_Err.str();
+    EXPECT_EQ(drawableWidth, 1000);
+    EXPECT_EQ(viewWidth, float(drawableWidth));
+}
+
 // --- Recorded sessions -----------------------------------------------------------------
 
 TEST_F(WindowTest, AWindowedRecordingReplaysToTheSameLineHeadlessAndWindowed)

@@ -1,10 +1,12 @@
 // The zestora binary itself, as scripts run it: exit statuses, the one-line errors,
 // the one summary line of a headless run, and a recorded run replayed by a fresh
 // process to the same line. No display is used (the window tests have their own).
+#include "desktop/DataPaths.h"
 #include "desktop/DesktopTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <stb_image.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +14,7 @@
 
 #include <fcntl.h>
 
+#include <filesystem>
 #include <vector>
 
 extern char** environ;
@@ -28,8 +31,9 @@ struct Result {
     std::string err;
 };
 
-// Runs the binary with `args` and an environment without a display.
-Result RunBinary(const TempFolder& folder, std::vector<std::string> args)
+// Runs the binary with `args` and an environment without a display, on the video
+// driver given ("": none chosen, SDL picks one).
+Result RunBinary(const TempFolder& folder, std::vector<std::string> args, const std::string& videoDriver = "x11")
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -38,7 +42,9 @@ Result RunBinary(const TempFolder& folder, std::vector<std::string> args)
             && !entry.starts_with("SDL_VIDEODRIVER="))
             env.push_back(entry);
     }
-    env.emplace_back("SDL_VIDEODRIVER=x11"); // never a stand-in driver: no display means no window
+    // x11 by default: never a stand-in driver, so no display means no window.
+    if (!videoDriver.empty())
+        env.push_back("SDL_VIDEODRIVER=" + videoDriver);
     args.insert(args.begin(), ZESTORA_BINARY);
 
     const std::string outPath = folder.file("stdout.txt");
@@ -67,6 +73,17 @@ Result RunBinary(const TempFolder& folder, std::vector<std::string> args)
     result.out = ReadText(outPath);
     result.err = ReadText(errPath);
     return result;
+}
+
+int CountLinesOf(const std::string& text, const std::string& prefix)
+{
+    int lines = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        lines += text.compare(at, prefix.size(), prefix) == 0;
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
 }
 
 class LauncherTest : public ::testing::Test {
@@ -124,12 +141,66 @@ TEST_F(LauncherTest, AFreshProcessReplaysARecordedRunToTheSameLine)
     EXPECT_NE(ReadText(session).find("\"video-end\":\"skipped\""), std::string::npos);
 }
 
+// With no display SDL may fall back to a driver that draws nowhere: a window there
+// would play unseen. Only a driver the user chose on purpose may be one of those.
 TEST_F(LauncherTest, WithoutADisplayTheWindowIsRefusedWithAHint)
 {
-    const Result result = RunBinary(m_Folder, {"--seconds", "1", "--data-dir", m_Data.path().string()});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("--headless"), std::string::npos) << result.err;
-    EXPECT_EQ(result.out, "");
+    struct Case {
+        const char* driver;
+        int status;
+    };
+    // (A run on "offscreen" loads the system's software GL, whose blocks outlive it and
+    // would trouble the leak checker of a sanitizer build; "dummy" shows the same rule.)
+    for (const Case c : {Case{"x11", 1}, Case{"", 1}, Case{"dummy", 0}}) {
+        SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + c.driver);
+        const Result result =
+            RunBinary(m_Folder, {"--seconds", "0.2", "--data-dir", m_Data.path().string()}, c.driver);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        if (c.status == 1) {
+            EXPECT_NE(result.err.find("--headless"), std::string::npos) << result.err;
+            // Only our own lines: the display libraries SDL tries may print theirs.
+            EXPECT_EQ(CountLinesOf(result.err, "zestora: "), 1) << result.err;
+            EXPECT_EQ(result.out, "");
+        }
+    }
+}
+
+// A shell user names folders from where they stand: the game's own content folder given
+// as a relative path shows the same picture as given whole.
+TEST_F(LauncherTest, ARelativeContentFolderIsTakenFromTheCurrentFolder)
+{
+    std::string warning;
+    const std::vector<std::string> builtIn = desktop::ContentSearchPaths("", warning);
+    ASSERT_FALSE(builtIn.empty()) << warning;
+    const std::string relative = std::filesystem::relative(builtIn.front(), std::filesystem::current_path()).string();
+    ASSERT_FALSE(relative.empty());
+    ASSERT_FALSE(std::filesystem::path(relative).is_absolute());
+    const std::string shot = m_Folder.file("shot.png");
+    const Result result = RunBinary(m_Folder, {"--headless", "--play", "--mode", "1", "--screenshot", shot, "--at", "1",
+                                               "--content-dir", relative, "--data-dir", m_Data.path().string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    const std::size_t centre = (std::size_t(height / 2) * width + std::size_t(width / 2)) * 4;
+    EXPECT_GT(int(pixels[centre]) + pixels[centre + 1] + pixels[centre + 2], 0) << "the backdrop is drawn";
+    stbi_image_free(pixels);
+}
+
+TEST_F(LauncherTest, AFolderThatCannotBeUsedIsABadCommandLine)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--headless", "--content-dir", m_Folder.file("none")},
+          std::vector<std::string>{"--headless", "--data-dir", ZESTORA_BINARY},
+          std::vector<std::string>{"--headless", "--replay", m_Folder.file("none.jsonl")}}) {
+        const Result result = RunBinary(m_Folder, args);
+        EXPECT_EQ(result.status, 2) << args[1] << ": " << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_NE(result.err.find(args[1]), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
 }
 
 } // namespace

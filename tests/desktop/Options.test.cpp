@@ -2,8 +2,12 @@
 // and how a session's recorded options come back on replay.
 #include "desktop/Options.h"
 
-#include <gtest/gtest.h>
+#include "desktop/DesktopTestSupport.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ModeWithoutPlay", {"--mode", "1"}, "need --play"},
         RefusedCase{"ModeThree", {"--play", "--mode", "3"}, "'3' is not a whole number from 1 to 2"},
         RefusedCase{"LevelInModeOne", {"--play", "--mode", "1", "--level", "4"}, "--level needs --mode 2"},
-        RefusedCase{"LevelZero", {"--play", "--mode", "2", "--level", "0"}, "'0' is not a whole number"},
+        RefusedCase{"LevelZero", {"--play", "--mode", "2", "--level", "0"}, "'0' is not a level"},
+        RefusedCase{"LevelTooHigh", {"--play", "--mode", "2", "--level", "1000001"}, "'1000001' is not a level"},
         RefusedCase{"PlayOnReplay", {"--replay", "a", "--play", "--mode", "1"}, "cannot be used with --replay"},
         RefusedCase{"NoLives", {"--play", "--mode", "2", "--lives", "0"}, "'0' is not a whole number from 1 to 3"},
         RefusedCase{"FourLives", {"--play", "--mode", "2", "--lives", "4"}, "'4' is not a whole number from 1 to 3"},
@@ -106,6 +111,67 @@ TEST(Options, PlayStartIsPartOfWhatARecordingReplays)
               (std::map<std::string, std::string>{{"level", "12"}, {"mode", "2"}, {"play", ""}}));
 }
 
+// Whoever reads the help and then mistypes a level must meet the same range twice.
+TEST(Options, TheLevelRangeIsTheSameInTheHelpAndInTheError)
+{
+    const std::string error = Parse({"--play", "--mode", "2", "--level", "x"}).error;
+    const auto open = error.find('(');
+    ASSERT_NE(open, std::string::npos) << error;
+    const std::string range = error.substr(open);
+    const std::string help = desktop::HelpText();
+    const auto line = help.find("  --level L");
+    ASSERT_NE(line, std::string::npos);
+    const std::string helpLine = help.substr(line, help.find('\n', line) - line);
+    EXPECT_NE(helpLine.find(range), std::string::npos) << "help: " << helpLine << "\nerror: " << error;
+    for (const char* level : {"1", "999", "1000", "1001", "1000000"})
+        EXPECT_EQ(Parse({"--play", "--mode", "2", "--level", level}).error, "") << level;
+}
+
+// Every path option, as a shell user means it: relative to the current folder, and
+// refused at once when the run could not use it.
+TEST(Options, PathsAreTakenFromTheCurrentFolderAndCheckedAtOnce)
+{
+    desktop::test::TempFolder folder;
+    desktop::test::WriteText(folder.file("file.txt"), "x");
+    std::filesystem::create_directories(folder.file("content"));
+    const std::string relative =
+        std::filesystem::relative(folder.file("content"), std::filesystem::current_path()).string();
+    const auto good = Parse({"--headless", "--content-dir", relative, "--data-dir", relative});
+    ASSERT_EQ(good.error, "");
+    EXPECT_EQ(std::filesystem::path(good.options.contentDir), std::filesystem::path(folder.file("content")));
+    EXPECT_EQ(std::filesystem::path(good.options.dataDir), std::filesystem::path(folder.file("content")));
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {{"--content-dir", folder.file("none")}, "does not exist"},
+        {{"--content-dir", folder.file("file.txt")}, "is not a folder"},
+        {{"--data-dir", folder.file("file.txt")}, "is not a folder"},
+        {{"--replay", folder.file("none.jsonl")}, "does not exist"},
+        {{"--replay", folder.file("content")}, "is a folder"},
+        {{"--record", folder.file("no/such/session.jsonl")}, "does not exist"},
+        {{"--screenshot", folder.file("content")}, "is a folder"},
+        {{"--screenshot", folder.file("no/such/shot.png")}, "does not exist"},
+        {{"--dump-scene", folder.file("no/such/scene.json")}, "does not exist"},
+        {{"--host-log", folder.file("content")}, "is a folder"},
+        {{"--sound-log", folder.file("no/such/sounds.jsonl")}, "does not exist"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = Parse(c.args);
+        EXPECT_NE(parsed.error.find(c.errorPart), std::string::npos) << c.args[0] << ": " << parsed.error;
+        EXPECT_TRUE(parsed.error.starts_with(c.args[0])) << parsed.error;
+    }
+    // A data folder that is not there yet is made by the run.
+    EXPECT_EQ(Parse({"--data-dir", folder.file("new")}).error, "");
+    if (::geteuid() != 0) { // the superuser reads every folder
+        std::filesystem::permissions(folder.file("content"), std::filesystem::perms::none);
+        EXPECT_NE(Parse({"--content-dir", folder.file("content")}).error.find("cannot be read"), std::string::npos);
+        std::filesystem::permissions(folder.file("content"), std::filesystem::perms::owner_all);
+    }
+}
+
 struct LevelsCase {
     const char* name;
     std::vector<std::string> args;
@@ -147,20 +213,25 @@ TEST(Options, HelpAndVersionWinOverTheRules)
 
 TEST(Options, ReplayMayStillBeWatchedHeadlessOrPhotographed)
 {
-    const auto parsed = Parse({"--replay", "s.jsonl", "--headless", "--screenshot", "a.png", "--at", "4"});
+    desktop::test::TempFolder folder;
+    desktop::test::WriteText(folder.file("s.jsonl"), "");
+    const auto parsed =
+        Parse({"--replay", folder.file("s.jsonl"), "--headless", "--screenshot", folder.file("a.png"), "--at", "4"});
     EXPECT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.options.screenshotAt, 4.0);
 }
 
 TEST(Options, AReplayCanBeLookedInsideWithoutChangingIt)
 {
-    const auto parsed = Parse({"--replay", "s.jsonl", "--headless", "--dump-scene", "d.json", "--at", "1.5",
-                               "--host-log", "h.jsonl", "--sound-log", "s.log"});
+    desktop::test::TempFolder folder;
+    desktop::test::WriteText(folder.file("s.jsonl"), "");
+    const auto parsed = Parse({"--replay", folder.file("s.jsonl"), "--headless", "--dump-scene", folder.file("d.json"),
+                               "--at", "1.5", "--host-log", folder.file("h.jsonl"), "--sound-log", folder.file("s.log")});
     ASSERT_EQ(parsed.error, "");
-    EXPECT_EQ(parsed.options.dumpSceneFile, "d.json");
+    EXPECT_EQ(parsed.options.dumpSceneFile, folder.file("d.json"));
     EXPECT_EQ(parsed.options.screenshotAt, 1.5);
-    EXPECT_EQ(parsed.options.hostLogFile, "h.jsonl");
-    EXPECT_EQ(parsed.options.soundLogFile, "s.log");
+    EXPECT_EQ(parsed.options.hostLogFile, folder.file("h.jsonl"));
+    EXPECT_EQ(parsed.options.soundLogFile, folder.file("s.log"));
     // Looking is not part of the run: nothing of it goes into a recording.
     EXPECT_TRUE(parsed.options.shaping.empty());
 }

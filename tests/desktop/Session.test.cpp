@@ -71,6 +71,33 @@ TEST(Session, ARunThatDiedReplaysUpToItsLastEvent)
     EXPECT_FALSE(session->header.settings.has_value());
 }
 
+// A crash or a full disk stops the file anywhere: wherever it stops, the session reads
+// as the whole lines before the cut.
+TEST(Session, ALastLineCutAnywhereIsLeftOut)
+{
+    const std::vector<std::string> lines{
+        R"({"frame":0,"type":"view","x":800.0,"y":480.0})", R"({"frame":5,"type":"down","x":1.5,"y":2.0})",
+        R"({"frame":8,"type":"key_up","key":"back"})", R"({"frame":9,"type":"end"})"};
+    std::string whole = kHeader + "\n";
+    std::vector<std::size_t> lineStarts;
+    for (const std::string& line : lines) {
+        lineStarts.push_back(whole.size());
+        whole += line + "\n";
+    }
+    TempFolder folder;
+    for (std::size_t cut = lineStarts.front() + 1; cut < whole.size(); ++cut) {
+        if (whole[cut - 1] == '\n' || whole[cut] == '\n')
+            continue; // not in the middle of a line
+        WriteText(folder.file("s.jsonl"), whole.substr(0, cut));
+        std::string error;
+        const auto session = desktop::LoadSession(folder.file("s.jsonl"), error);
+        ASSERT_TRUE(session) << "cut at " << cut << ": " << error;
+        const auto wholeLines = std::size_t(std::count(whole.begin(), whole.begin() + cut, '\n')) - 1;
+        EXPECT_FALSE(session->complete) << "cut at " << cut;
+        EXPECT_EQ(session->events.size(), std::min<std::size_t>(wholeLines, 3)) << "cut at " << cut;
+    }
+}
+
 struct DamagedCase {
     const char* name;
     std::string text;
@@ -95,6 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamagedCase{"Empty", "", "is empty"},
         DamagedCase{"NotJson", "zestora\n", "line 1: not JSON"},
+        // A broken line with its line end was written that way: damage, not a cut.
+        DamagedCase{"BrokenLineInTheMiddle", kHeader + "\n{\"frame\":1,\"ty\n{\"frame\":2,\"type\":\"end\"}\n", "line 2: not JSON"},
+        DamagedCase{"BrokenLastLineWithItsEnd", kHeader + "\n{\"frame\":1,\"ty\n", "line 2: not JSON"},
         DamagedCase{"NoHeader", "{\"frame\":0,\"type\":\"end\"}\n", "no header line"},
         DamagedCase{"OtherFormat", "{\"zestora_session\":2}\n", "format 2"},
         DamagedCase{"OptionNotText", "{\"zestora_session\":1,\"options\":{\"a\":1}}\n", "'a' is not a string"},

@@ -40,8 +40,10 @@ const LayoutCase kLayouts[] = {
     {"TimeBudgetFruitTarget", {2, 5, 1, 1, 6, 40, 10, 0}, false, true, false, true, true, true, "ui_051.png"},
     {"BombTarget", {2, 12, 0, 2, 8, 40, 10, 0}, true, false, false, true, true, true, "ui_041.png"},
     {"ClearTheScreen", {2, 2, 0, 0, 1, 30, 9, 0}, true, false, false, false, false, false, "ui_041.png"},
-    {"LevelOneThousandIsNoBonus", {2, 1000, 1, 1, 6, 40, 10, 0}, false, true, false, true, true, true, "ui_051.png"},
+    {"LevelNineHundredNinetyNine", {2, 999, 1, 1, 6, 40, 10, 0}, false, true, false, true, true, true, "ui_051.png"},
     // A bonus stage always runs on the clock, whatever limit the last level left.
+    {"LevelOneThousandIsABonusStage", {2, 1000, 0, 1, 6, 40, 10, 500}, false, true, true, false, false, true,
+     "ui_051.png"},
     {"BonusStage", {2, 1001, 0, 1, 6, 40, 10, 500}, false, true, true, false, false, true, "ui_051.png"},
     // Mode 1 keeps whatever target the last level-mode game published: it must not show it.
     {"ModeOne", {1, 7, 0, 1, 6, 40, 500, 0}, false, false, true, false, false, false, nullptr},

@@ -58,7 +58,8 @@ TEST_P(BannerTest, PiecesSlideInWaitAndLeave)
 
 const BannerCase kBanners[] = {
     {"Level", 7, {-60, 250}, {340, 250}, {860, 256}, {480, 256}, 1.2},
-    {"LevelOneThousand", 1000, {-60, 250}, {340, 250}, {860, 256}, {480, 256}, 1.2},
+    {"LevelNineHundredNinetyNine", 999, {-60, 250}, {340, 250}, {860, 256}, {480, 256}, 1.2},
+    {"LevelOneThousandIsABonusStage", 1000, {-60, 250}, {330, 250}, {860, 250}, {490, 250}, 1.5},
     {"Bonus", 1001, {-60, 250}, {330, 250}, {860, 250}, {490, 250}, 1.5},
 };
 

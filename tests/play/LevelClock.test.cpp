@@ -182,19 +182,23 @@ TEST_F(ClockTest, TheTimeWarningShowsOnceWithFourSecondsLeft)
 
 TEST_F(ClockTest, ABonusStageWarnsEveryFourthTickAndEndsWon)
 {
-    Start(2, 1001);
-    m_Layer->m_NeedCutTotal = 50;
-    int shown = 0;
-    for (int t = 1; t <= 12; ++t) {
+    for (int level : {1000, 1001}) {
+        Start(2, level);
+        SCOPED_TRACE("level " + std::to_string(level));
+        GameGlobalMgr::instance()->SetLevelSuccess(false);
+        m_Layer->m_NeedCutTotal = 50;
+        int shown = 0;
+        for (int t = 1; t <= 12; ++t) {
+            Ticks(1);
+            shown = Warnings();
+        }
+        // Ticks 1, 5 and 9, and the four-seconds warning at tick 9 too.
+        EXPECT_EQ(shown, 4);
+        EXPECT_FALSE(m_Layer->m_IsGameOver);
         Ticks(1);
-        shown = Warnings();
+        EXPECT_TRUE(m_Layer->m_IsGameOver);
+        EXPECT_TRUE(GameGlobalMgr::instance()->isLevelSuccess());
     }
-    // Ticks 1, 5 and 9, and the four-seconds warning at tick 9 too.
-    EXPECT_EQ(shown, 4);
-    EXPECT_FALSE(m_Layer->m_IsGameOver);
-    Ticks(1);
-    EXPECT_TRUE(m_Layer->m_IsGameOver);
-    EXPECT_TRUE(GameGlobalMgr::instance()->isLevelSuccess());
 }
 
 TEST_F(ClockTest, BarricadesMoveByTheClockFromLevel9)
@@ -207,7 +211,8 @@ TEST_F(ClockTest, BarricadesMoveByTheClockFromLevel9)
         {"level 8", 8, 1, 0, 0},
         {"level 9, fruit target", 9, 1, 0, 2},
         {"level 9, side throws", 9, 2, 2, 0},
-        {"level 1000", 1000, 1, 3, 2},
+        {"level 999", 999, 1, 3, 2},
+        {"level 1000 is a bonus stage", 1000, 1, 3, 0},
     };
     for (const Case& c : cases) {
         Start(2, c.level, 7);
@@ -263,6 +268,149 @@ TEST_F(ClockTest, TheContinueIsConsideredOnlyForALostLevelWithLivesToSpare)
         m_Layer->TransToGameOverShow(nullptr);
         EXPECT_EQ(host().countOf("GetVideoADStatus") - asked, c.asks ? 1 : 0) << c.name;
     }
+}
+
+// --- Each level ends once, whatever the order of its endings --------------------------------
+
+enum class Event {
+    TimeOver,      // the clock reaches zero
+    LastKnife,     // the last knife leaves the field, an ordinary fruit still in it
+    Cleared,       // a knife leaves the field with no ordinary fruit left in it
+    Bomb,          // a plain knife reaches a bomb
+    ExplosionEnds, // 4 s pass: a bomb's explosion has run its course
+    Checkpoint,    // mode 1 reaches tick 85 with too few points
+    Cut,           // a knife cuts an ordinary fruit (in mode 1 its points fly for 1 s)
+    Wait,          // 4 s pass
+    Decline,       // the continue prompt's "give up"
+    Continue,      // a continue or a revive with five knives
+};
+
+struct EndingCase {
+    const char* name;
+    int mode, target;
+    std::vector<Event> events;
+    bool won;
+    int percent; // -1: not written (mode 1)
+    int playOvers;
+};
+
+void PrintTo(const EndingCase& row, std::ostream* out) { *out << row.name; }
+
+class LevelEndTest : public ClockTest, public ::testing::WithParamInterface<EndingCase> {
+protected:
+    void Run(Event event)
+    {
+        switch (event) {
+        case Event::TimeOver:
+            for (int i = 0; i < 10000 && m_Stage->hud()->IsTimeOver() > 0; ++i)
+                m_Stage->hud()->Update_Time_Flow(0.0f);
+            m_Layer->Update_Time_Flow(0.0f);
+            break;
+        case Event::LastKnife:
+            m_Layer->m_KnifeNum = 0;
+            Fruit(1, {400, 420});
+            m_Layer->AddKnife({828, 100}, {10, 0});
+            m_Layer->Tick();
+            break;
+        case Event::Cleared:
+            m_Layer->m_FlyingFruits.clear();
+            m_Layer->AddKnife({828, 100}, {10, 0});
+            m_Layer->Tick();
+            break;
+        case Event::Bomb:
+            Fruit(kKindBomb, {400, 240});
+            m_Layer->AddKnife({400, 240}, {10, 0});
+            m_Layer->Tick();
+            break;
+        case Event::Checkpoint:
+            m_Layer->m_TimeTicks = 84;
+            m_Layer->Update_Time_Flow(0.0f);
+            break;
+        case Event::Cut:
+            Fruit(1, {300, 300});
+            m_Layer->AddKnife({300, 300}, {10, 0});
+            m_Layer->Tick();
+            break;
+        case Event::ExplosionEnds:
+        case Event::Wait:
+            m_Stage->stepSeconds(4.0);
+            break;
+        case Event::Decline:
+            m_Layer->LevelFailShow();
+            break;
+        case Event::Continue:
+            // As the revive does: play goes on, and its result board leaves.
+            m_Layer->ContinueGameStart(0);
+            if (zen::Node* board = m_Layer->getChildByTag(kTagBoard))
+                board->removeFromParentAndCleanup(true);
+            break;
+        }
+    }
+};
+
+TEST_P(LevelEndTest, TheFirstEndingStandsUntilAContinue)
+{
+    const EndingCase& c = GetParam();
+    Start(c.mode);
+    GameGlobalMgr* global = GameGlobalMgr::instance();
+    global->SetLevelSuccess(true); // the level before was won
+    global->SetLevelComplete(-1);
+    global->SetTotalScore(500);
+    m_Layer->m_TargetType = c.target;
+    m_Layer->m_CutCount = 10;
+    m_Layer->m_NeedCutTotal = 20;
+    for (Event event : c.events)
+        Run(event);
+    EXPECT_EQ(PlayOvers(), c.playOvers);
+    EXPECT_EQ(global->isLevelSuccess(), c.won);
+    EXPECT_EQ(global->ReturnLevelComplete(), c.percent);
+    EXPECT_EQ(m_Layer->m_CutCount, 10) << "cuts after the end do not count";
+    EXPECT_EQ(global->GetTotalScore(), 500) << "points after the end do not count";
+    EXPECT_TRUE(m_Layer->HasLevelEnded());
+    if (c.mode == 2) {
+        EXPECT_TRUE(m_Layer->IsGameOver());
+    }
+    EXPECT_FALSE(m_Layer->onTouchBegan(nullptr)) << "no throw after the end";
+}
+
+using E = Event;
+const EndingCase kEndings[] = {
+    {"TimeOverThenLastKnife", 2, 1, {E::TimeOver, E::LastKnife}, false, 50, 1},
+    {"LastKnifeThenTimeOver", 2, 1, {E::LastKnife, E::TimeOver}, false, 50, 1},
+    {"TimeOverDuringTheExplosion", 2, 1, {E::Bomb, E::TimeOver, E::ExplosionEnds}, false, 50, 1},
+    {"LastKnifeDuringTheExplosion", 2, 1, {E::Bomb, E::LastKnife, E::ExplosionEnds}, false, 50, 1},
+    {"TwoBombs", 2, 1, {E::Bomb, E::Bomb, E::ExplosionEnds}, false, 50, 1},
+    {"TimeOverThenABomb", 2, 1, {E::TimeOver, E::Bomb, E::ExplosionEnds}, false, 50, 1},
+    {"BombInADeflectBombsLevelAfterAWin", 2, 2, {E::Bomb, E::ExplosionEnds}, false, 50, 1},
+    {"ClearedThenLastKnife", 2, 0, {E::Cleared, E::LastKnife}, true, 100, 1},
+    {"ClearedThenABomb", 2, 0, {E::Cleared, E::Bomb, E::ExplosionEnds}, true, 100, 1},
+    {"TimeOverThenCleared", 2, 0, {E::TimeOver, E::Cleared}, false, 50, 1},
+    {"CheckpointThenABomb", 1, 1, {E::Checkpoint, E::Bomb, E::ExplosionEnds}, false, -1, 1},
+    {"ABombThenACheckpoint", 1, 1, {E::Bomb, E::Checkpoint, E::ExplosionEnds}, false, -1, 1},
+    {"PointsInFlightAtACheckpoint", 1, 1, {E::Cut, E::Checkpoint, E::Wait}, false, -1, 1},
+    {"ACutAfterTimeOver", 2, 1, {E::TimeOver, E::Cut, E::Wait}, false, 50, 1},
+    {"DeclinedTwice", 2, 1, {E::Decline, E::Decline}, false, 50, 1},
+    {"DeclinedAfterTimeOver", 2, 1, {E::TimeOver, E::Decline}, false, 50, 1},
+    {"DeclinedDuringTheExplosion", 2, 1, {E::Bomb, E::Decline, E::ExplosionEnds}, false, 50, 1},
+    // A continue is the way back: the level can end once more.
+    {"EndedAgainAfterAContinue", 2, 1, {E::LastKnife, E::Continue, E::LastKnife}, false, 50, 2},
+    {"EndedDuringTheContinueCountdown", 2, 1, {E::LastKnife, E::Continue, E::LastKnife, E::Wait}, false, 50, 2},
+    {"ABombAfterARevive", 1, 1, {E::Checkpoint, E::Continue, E::Bomb, E::ExplosionEnds}, false, -1, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(EventOrders, LevelEndTest, ::testing::ValuesIn(kEndings),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ClockTest, ResumingFromThePauseDoesNotReopenAnEndedLevel)
+{
+    m_Layer->SetTouchEnabled(false);
+    m_Layer->LevelFailShow();
+    m_Layer->pause();
+    m_Layer->ContinuePlayingGame();
+    m_Stage->stepFrames(1); // play resumes once the frame's timers have had their turn
+    EXPECT_FALSE(m_Layer->isPaused());
+    EXPECT_FALSE(m_Layer->IsTouchEnabled());
+    EXPECT_TRUE(m_Layer->HasLevelEnded());
 }
 
 // --- Continue and resume -------------------------------------------------------------------

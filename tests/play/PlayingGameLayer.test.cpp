@@ -335,6 +335,7 @@ TEST_F(PlayLevelTest, TheWayIntoPlayDependsOnModeAndLevel)
         {"mode 1 starts at once", 1, 1, 0, false, true, false, true},
         {"level 3 asks for the gift and brings the target board", 2, 3, 1, true, false, false, false},
         {"level 999 is still a level", 2, 999, 1, true, false, false, false},
+        {"level 1000 is a bonus stage", 2, 1000, 0, false, false, true, false},
         {"the bonus stage waits for its own start", 2, 1002, 0, false, false, true, false},
         {"no mode chosen: nothing starts", 0, 1, 0, false, false, false, true},
     };
@@ -351,6 +352,30 @@ TEST_F(PlayLevelTest, TheWayIntoPlayDependsOnModeAndLevel)
         auto* pause = dynamic_cast<zen::Menu*>(stage.stage().findByTagPath({kTagPlayLayer, kTagPauseMenu}));
         ASSERT_TRUE(pause) << c.name;
         EXPECT_EQ(pause->isEnabled(), c.pauseEnabled) << c.name;
+    }
+}
+
+// Level 1000, where a won level 999 leads, is a bonus stage like those after every
+// fifth level: a giant fruit, a 12-second clock, and an end as won.
+TEST_F(PlayLevelTest, EveryBonusStageIsPlayedToItsEnd)
+{
+    for (int level : {1000, 1001, 1199}) {
+        GameStage stage;
+        SCOPED_TRACE("level " + std::to_string(level));
+        std::srand(1);
+        GameGlobalMgr::instance()->SetLevelSuccess(false);
+        PlayingGameLayer* layer = stage.startPlay(2, level);
+        ASSERT_TRUE(layer);
+        stage.stepSeconds(1.1);
+        EXPECT_FALSE(layer->isScheduled("BonusTimeStartPlay"));
+        ASSERT_FALSE(layer->GetFlyingFruits().empty());
+        EXPECT_EQ(layer->GetFlyingFruits().begin()->data.Num, kKindGiant);
+        EXPECT_TRUE(HudShows(*layer->GetPlayNumLayer(), 12)) << "the stage's clock";
+        stage.stepSeconds(12 * 1.1);
+        EXPECT_FALSE(layer->IsGameOver());
+        stage.stepSeconds(1.1);
+        EXPECT_TRUE(layer->IsGameOver());
+        EXPECT_TRUE(GameGlobalMgr::instance()->isLevelSuccess());
     }
 }
 

@@ -18,7 +18,7 @@ struct AngleCase {
 
 TEST(CalculateAngel, IsTheClockwiseAngleFromFingerToLauncher)
 {
-    // Diagonals carry the original's factor 57.29747 (not 180/pi): 45.00133 degrees.
+    // Diagonals carry the aim's own factor 57.29747 (not 180/pi): 45.00133 degrees.
     const AngleCase cases[] = {
         {{200, 240}, 180.0f},      {{50, 240}, 0.0f},         {{100, 240}, 0.0f},
         {{100, 300}, 90.0f},       {{100, 200}, 270.0f},      {{200, 340}, 134.99867f},
@@ -47,8 +47,10 @@ TEST(ComputeKnifeThrow, QuantisesToWholeDegreesAndScalesWithThePull)
         {-90, 40, 40, 270, 0.0f, 40.0f},              // straight up
         {-270, 40, 40, 90, 0.0f, -40.0f},             // straight down
         {-180, 10, 40, 180, 10.0f, 0.0f},             // flat, quarter pull
-        {-135.5f, 40, 40, 224, 28.77358f, 27.78635f}, // 224.5 truncates to 224
-        {-100.25f, 30, 50, 259, 4.57941f, 23.55906f},
+        {-135.5f, 40, 40, 225, 28.28426f, 28.28428f}, // -135.5 is cut to -135 first
+        {-100.25f, 30, 50, 260, 4.16755f, 23.63539f},
+        {-90.9f, 40, 40, 270, 0.0f, 40.0f},           // not 269: no aim is rounded away
+        {-269.7f, 40, 40, 91, 0.69814f, -39.99390f},
         {-135, 0, 40, 225, 0.0f, 0.0f},               // no pull, no speed
     };
     for (const ThrowCase& c : cases) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -87,6 +89,53 @@ TEST(DesktopHost, ADamagedLeaderboardFileKeepsItsGoodLines)
 
     Call(host, "GoogleUploadLB", "(II)V", {60, 1});
     EXPECT_EQ(ReadFile(host.leaderboardPath()), "# Zestora leaderboards: board best-score\n0 250\n1 60\n");
+}
+
+// The player hears once a run that the best scores are not kept (a full disk, a folder
+// in the file's place), and play goes on with them in memory.
+TEST(DesktopHost, ASaveThatFailsIsToldOnceWithWhatAndWhy)
+{
+    CoreTestEnv env;
+    std::filesystem::create_directories(env.folder() / "leaderboards.txt");
+    Probe probe;
+    DesktopHost host = probe.make();
+    std::vector<std::string> warnings;
+    host.setWarningHook([&warnings](const std::string& line) { warnings.push_back(line); });
+    Call(host, "GoogleUploadLB", "(II)V", {300, 0});
+    Call(host, "GoogleUploadLB", "(II)V", {400, 0});
+    Call(host, "GoogleUploadLB", "(II)V", {50, 1});
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(host.leaderboardPath()), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(std::strerror(EISDIR)), std::string::npos) << warnings[0];
+    EXPECT_EQ(warnings[0].find('\n'), std::string::npos);
+    EXPECT_EQ(host.bestScore(0), 400);
+    EXPECT_EQ(host.bestScore(1), 50);
+    // The failed saves leave nothing behind either.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(env.folder()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"leaderboards.txt"});
+}
+
+TEST(DesktopHost, TemporaryFilesOfAKilledRunAreRemovedAtTheNextStart)
+{
+    CoreTestEnv env;
+    env.writeFile("leaderboards.txt", "0 70\n");
+    const std::vector<std::string> leftovers{"leaderboards.txt.tmp-Ab12Cd", "leaderboards.txt.Xy98Zw"};
+    const std::vector<std::string> kept{"leaderboards.txt", "leaderboards.txt.bak", "leaderboards.txt.tmp-toolong1",
+                                        "other.txt.tmp-Ab12Cd", "settings.txt"};
+    for (const std::string& name : leftovers)
+        env.writeFile(name, "0 999\n");
+    for (const std::string& name : kept)
+        if (name != "leaderboards.txt")
+            env.writeFile(name, "x\n");
+    Probe probe;
+    DesktopHost host = probe.make();
+    EXPECT_EQ(host.bestScore(0), 70);
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(env.folder() / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(env.folder() / name)) << name;
 }
 
 TEST(DesktopHost, WithoutADataFolderKeepsScoresInMemory)
