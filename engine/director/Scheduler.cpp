@@ -81,7 +81,7 @@ void Scheduler::kill(Timer& timer)
     m_NeedsCompact = true;
 }
 
-void Scheduler::unschedule(Node* target, const std::string& key)
+void Scheduler::unschedule(const Node* target, const std::string& key)
 {
     if (Timer* timer = find(target, key)) {
         kill(*timer);
@@ -91,9 +91,9 @@ void Scheduler::unschedule(Node* target, const std::string& key)
     }
 }
 
-void Scheduler::unscheduleAllForTarget(Node* target)
+void Scheduler::unscheduleAllForTarget(const Node* target)
 {
-    if (target->timerCountForScheduler() == 0) {
+    if (target->timerCount() == 0) {
         return;
     }
     for (Timer& timer : m_Timers) {

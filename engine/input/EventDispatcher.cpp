@@ -65,7 +65,7 @@ void EventDispatcher::removeEventListener(EventListener* listener)
     compact();
 }
 
-void EventDispatcher::removeEventListenersForTarget(Node* node)
+void EventDispatcher::removeEventListenersForTarget(const Node* node)
 {
     if (node->listenerCountForDispatcher() == 0) {
         return; // the common case when a whole subtree is cleaned up

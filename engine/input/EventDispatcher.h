@@ -15,7 +15,7 @@ class EventDispatcher {
 public:
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     void removeEventListener(EventListener* listener);
-    void removeEventListenersForTarget(Node* node);
+    void removeEventListenersForTarget(const Node* node);
     bool hasListenersFor(const Node* node) const;
 
     // While disabled (during a scene transition) every event is dropped.

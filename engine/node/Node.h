@@ -203,6 +203,7 @@ private:
     // Live input listeners owned by this node: most nodes have none, and their
     // clean-up then never walks the dispatcher's list.
     unsigned& listenerCountForDispatcher() { return m_ListenerCount; }
+    unsigned listenerCountForDispatcher() const { return m_ListenerCount; }
 
     Vec2 m_Position;
     Vec2 m_AnchorPoint;
