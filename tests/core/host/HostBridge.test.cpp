@@ -173,10 +173,8 @@ struct SeenLog : HostObserver {
                     std::optional<int> answer) override
     {
         std::string line(method);
-        for (int arg : args) {
-            line += ' ';
-            line += std::to_string(arg);
-        }
+        for (int arg : args)
+            line.append(" ").append(std::to_string(arg));
         lines.push_back(line + " -> " + (answer ? std::to_string(*answer) : "skipped"));
     }
     void onHostCallback(int type, int value) override
