@@ -12,6 +12,7 @@
 #include "engine/stage/Stage.h"
 #include "play/LeaderSprite.h"
 #include "play/PlayingGameLayer.h"
+#include "play/PlayTimers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,7 +61,7 @@ struct BusyLevel {
             zen::Director::instance().applyPendingScene();
         }
         stage->stepSeconds(3.4); // the level starts when the target board would leave
-        layer->unschedule("Update_Time_Flow");
+        layer->unschedule(PlayTimer::kUpdateTimeFlow);
     }
 
     void TopUp()

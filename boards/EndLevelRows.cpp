@@ -12,6 +12,7 @@
 #include "engine/node/Menu.h"
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
+#include "play/PlayRules.h"
 
 #include <cstdio>
 
@@ -144,7 +145,7 @@ void EndLevelLayer::ShowNormalLevelButtons()
 
 void EndLevelLayer::ShowCopleteFlowerFlow(float)
 {
-    if (m_CurLevel <= 999) {
+    if (!::IsBonusStage(m_CurLevel)) {
         CSoundMgr::instance()->PlayEffect("ZS_Victory.mp3");
     }
     const zen::Size win = zen::Director::instance().getWinSize();

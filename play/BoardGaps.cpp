@@ -5,6 +5,7 @@
 #include "boards/PlaySuspendLayer.h"
 #include "menus/ModeChooseLayer.h"
 #include "play/PlayingGameLayer.h"
+#include "play/PlayTimers.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ zen::Layer* CreateTargetShowLayer(PlayingGameLayer& play)
 {
     // GAP: TargetShowLayer. So that a level-mode level can be played meanwhile, the
     // level starts when the board would have left.
-    play.scheduleOnce([&play](float) { play.StartPlayGame(); }, kTargetBoardLifetime, "TargetShowLayerGap");
+    play.scheduleOnce([&play](float) { play.StartPlayGame(); }, kTargetBoardLifetime, PlayTimer::kTargetBoardGap);
     return nullptr;
 }
 

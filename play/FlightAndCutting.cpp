@@ -15,6 +15,7 @@
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
 #include "hud/PlayNumLayer.h"
+#include "play/PlayTimers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +31,11 @@ constexpr float kBombBoxMaxX = 770.0f;
 constexpr float kBombBoxMaxY = 450.0f;
 
 bool Ordinary(int kind) { return kind < kKindOrdinaryBelow; }
+
+bool LeftTheField(zen::Vec2 p)
+{
+    return p.y < KnifeField::kLeaveBelowY || p.x > KnifeField::kLeaveRightX || p.x < KnifeField::kLeaveLeftX;
+}
 
 const char* CutSound(int kind)
 {
@@ -131,7 +137,7 @@ void PlayingGameLayer::FlyingCheckSchedule(float)
         const zen::Vec2 next = p + step;
         knife.m_Node->setPosition(next);
         knife.m_Node->setRotation(float(shownSpin));
-        if (next.y < -30 || next.x > 830 || next.x < -30) {
+        if (LeftTheField(next)) {
             knife.m_Node->removeFromParentAndCleanup(true);
             m_FlyingKnives.erase(it);
             KnifeLeft(ordinarySeen);
@@ -142,18 +148,18 @@ void PlayingGameLayer::FlyingCheckSchedule(float)
 
 void PlayingGameLayer::BounceKnife(FlyingKnife& knife, zen::Vec2 p)
 {
-    if (p.x > 740 && knife.m_SpeedX > 0 && getChildByTag(kTagPillar)) {
+    if (p.x > KnifeField::kPillarX && knife.m_SpeedX > 0 && getChildByTag(kTagPillar)) {
         knife.m_SpeedX = -knife.m_SpeedX;
-        KnifeSpark(knife, {p.x + 20, p.y});
+        KnifeSpark(knife, {p.x + KnifeField::kSparkOffset, p.y});
     }
-    if (p.y < 60 && knife.m_SpeedY < 0 && getChildByTag(kTagFloor)) {
+    if (p.y < KnifeField::kFloorY && knife.m_SpeedY < 0 && getChildByTag(kTagFloor)) {
         knife.m_SpeedY = -knife.m_SpeedY;
-        KnifeSpark(knife, {p.x, p.y - 20});
+        KnifeSpark(knife, {p.x, p.y - KnifeField::kSparkOffset});
     }
     zen::Node* fire = getChildByTag(kTagFireBackdrop);
-    if (fire && p.x < 30 && knife.m_SpeedX < 0 && fire->getChildByTag(kTagFireWall)) {
+    if (fire && p.x < KnifeField::kFireWallX && knife.m_SpeedX < 0 && fire->getChildByTag(kTagFireWall)) {
         knife.m_SpeedX = -knife.m_SpeedX;
-        KnifeSpark(knife, {p.x + 20, p.y});
+        KnifeSpark(knife, {p.x + KnifeField::kSparkOffset, p.y});
     }
 }
 
@@ -341,7 +347,7 @@ void PlayingGameLayer::KnifeLeft(int ordinarySeen)
         m_CompletePercent = 100;
         global->SetLevelComplete(100);
         global->SetLevelCombo(m_ComboCount);
-        unschedule("Update_Time_Flow");
+        unschedule(PlayTimer::kUpdateTimeFlow);
         ShowPlayOver();
         m_IsGameOver = true;
     }
@@ -356,7 +362,7 @@ void PlayingGameLayer::KnifeLeft(int ordinarySeen)
     m_CompletePercent = CompletionPercent();
     global->SetLevelComplete(m_CompletePercent);
     global->SetLevelCombo(m_ComboCount);
-    unschedule("Update_Time_Flow");
+    unschedule(PlayTimer::kUpdateTimeFlow);
     ShowPlayOver();
     m_IsGameOver = true;
 }

@@ -10,6 +10,9 @@
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
 #include "hud/PlayNumLayer.h"
+#include "play/PlayRules.h"
+#include "play/PlayTimers.h"
+#include "play/PlaySounds.h"
 
 #include <cstdlib>
 
@@ -120,22 +123,22 @@ void PlayingGameLayer::BonusTimeStartPlay(float)
 {
     if (!m_PlayNumLayer)
         return; // waits for the HUD
-    unschedule("BonusTimeStartPlay");
-    CSoundMgr::instance()->PlayEffect("ZS_gameready.mp3");
+    unschedule(PlayTimer::kBonusTimeStart);
+    CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
     m_PlayNumLayer->StartGameShowLevel(0.0f);
     m_CutCount = 0;
     m_KnifeNum = 500;
     ProduceBonusFruitsSchedule(0.0f);
-    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, "Update_Time_Flow");
+    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
     SetTouchEnabled(true);
-    const int k = (m_CurLevel - 1000) % 3;
+    const int k = (m_CurLevel - kFirstBonusStage) % 3;
     if (k == 2) {
         CutFireFruitCall({800.0f, 500.0f}, nullptr);
     } else if (k == 0) {
         CutFireFruitCall({600.0f, 500.0f}, nullptr);
         CutFireFruitCall({900.0f, 500.0f}, nullptr);
     }
-    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, "FlyingCheckSchedule");
+    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
     ChangeDangBoard(1);
     ChangeDangBoard(0);
 }
@@ -143,7 +146,7 @@ void PlayingGameLayer::BonusTimeStartPlay(float)
 void PlayingGameLayer::ProduceBonusFruitsSchedule(float)
 {
     if (!m_IsGameOver)
-        CSoundMgr::instance()->PlayEffect("ZS_ThrowFruit.mp3");
+        CSoundMgr::instance()->PlayEffect(PlaySound::kThrowFruit);
     const FruitList& catalogue = GameGlobalMgr::instance()->GetFruitList();
     auto found = catalogue.find(kKindGiant);
     if (found == catalogue.end())

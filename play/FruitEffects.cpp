@@ -13,6 +13,7 @@
 #include "engine/node/Sprite.h"
 #include "play/LeaderSprite.h"
 #include "play/ShakeAction.h"
+#include "play/PlayTimers.h"
 
 #include <cmath>
 
@@ -80,12 +81,12 @@ void PlayingGameLayer::CutEndBomb(zen::Vec2 pos, zen::Sprite*)
     if (alreadyEnded)
         return;
     m_LevelEnd = LevelEnd::Exploding;
-    ScheduleOnceAfter(&PlayingGameLayer::EndBombFire, 0.8f, "EndBombFire");
+    ScheduleOnceAfter(&PlayingGameLayer::EndBombFire, 0.8f, PlayTimer::kEndBombFire);
     if (getScale() != 1.0f) {
         setScale(1.0f);
         setPosition(0.0f, 0.0f);
     }
-    unschedule("Update_Time_Flow");
+    unschedule(PlayTimer::kUpdateTimeFlow);
     runAction(zen::Sequence::create(
         {ShakeAction::create(1.5f, 20.0f), zen::CallFuncN::create([this](zen::Node* node) { CurrentLayerPositon(node); })}));
 }
@@ -98,7 +99,7 @@ void PlayingGameLayer::CurrentLayerPositon(zen::Node*)
     zen::Sprite* white = zen::Sprite::create("BaiSeBg.png");
     if (!white) {
         // The level must still end when the white-out picture is missing.
-        scheduleOnce([this](float) { TransToGameOverShow(nullptr); }, 2.0f, "BombWhiteOut");
+        scheduleOnce([this](float) { TransToGameOverShow(nullptr); }, 2.0f, PlayTimer::kBombWhiteOut);
         return;
     }
     white->setPosition(kScreenCentre);
@@ -154,8 +155,8 @@ void PlayingGameLayer::CutNetFruitCall(zen::Vec2 pos, zen::Sprite*)
         backdrop->setScale(0.0f);
         backdrop->runAction(zen::ScaleTo::create(0.3f, 1.0f));
     }
-    ScheduleEvery(&PlayingGameLayer::NetFruitCallSpecil, 1.0f, "NetFruitCallSpecil");
-    ScheduleOnceAfter(&PlayingGameLayer::NetFruitBowOutOver, 10.0f, "NetFruitBowOutOver");
+    ScheduleEvery(&PlayingGameLayer::NetFruitCallSpecil, 1.0f, PlayTimer::kNetFruitTick);
+    ScheduleOnceAfter(&PlayingGameLayer::NetFruitBowOutOver, 10.0f, PlayTimer::kNetFruitOver);
 }
 
 void PlayingGameLayer::NetFruitCallSpecil(float)
@@ -171,7 +172,7 @@ void PlayingGameLayer::NetFruitCallSpecil(float)
 
 void PlayingGameLayer::NetFruitBowOutOver(float)
 {
-    unschedule("NetFruitCallSpecil");
+    unschedule(PlayTimer::kNetFruitTick);
     if (zen::Node* backdrop = getChildByTag(kTagNetBackdrop))
         backdrop->runAction(zen::Sequence::create({zen::ScaleTo::create(0.2f, 0.0f), zen::RemoveSelf::create()}));
     for (const FlyingFruitMap::Entry& entry : m_FlyingFruits) {
@@ -219,7 +220,7 @@ void PlayingGameLayer::CutFireFruitCall(zen::Vec2 pos, zen::Sprite*)
     if (getChildByTag(kTagFireBackdrop))
         return; // a running effect is neither restarted nor lengthened
     AddFireBackdrop(this);
-    ScheduleOnceAfter(&PlayingGameLayer::FireFruitBowOutOver, 10.0f, "FireFruitBowOutOver");
+    ScheduleOnceAfter(&PlayingGameLayer::FireFruitBowOutOver, 10.0f, PlayTimer::kFireFruitOver);
     AddCaption(this, "ui_text_bombdeflection.png", {400.0f, 410.0f}, 2, 4.0f);
 }
 
@@ -237,7 +238,7 @@ void PlayingGameLayer::FireTheKinfe(zen::Node* flame)
     } else {
         // The effect ended while the flame was flying: this flame starts a new one.
         AddFireBackdrop(this);
-        ScheduleOnceAfter(&PlayingGameLayer::FireFruitBowOutOver, 11.0f, "FireFruitBowOutOver");
+        ScheduleOnceAfter(&PlayingGameLayer::FireFruitBowOutOver, 11.0f, PlayTimer::kFireFruitOver);
         if (m_LeaderKnife && m_LeaderKnife->GetKnifeIsOnFire() == 0)
             m_LeaderKnife->SetKinfeOnFire();
     }
@@ -283,7 +284,7 @@ void PlayingGameLayer::TheBigFruitBowOver(zen::Node* fruit)
         addChild(peach, 2);
     }
 
-    unschedule("FlyingCheckSchedule");
+    unschedule(PlayTimer::kFlyingCheck);
     fruit->removeFromParentAndCleanup(true);
     m_FlyingFruits.erase(fruit);
     GameGlobalMgr* global = GameGlobalMgr::instance();

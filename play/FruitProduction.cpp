@@ -12,6 +12,7 @@
 #include "engine/action/Actions.h"
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
+#include "play/PlaySounds.h"
 
 #include <cstdlib>
 
@@ -114,7 +115,7 @@ void PlayingGameLayer::ProduceFruitsSchedule(float)
 {
     const FruitList& catalogue = GameGlobalMgr::instance()->GetFruitList();
     if (!m_IsGameOver)
-        CSoundMgr::instance()->PlayEffect("ZS_ThrowFruit.mp3");
+        CSoundMgr::instance()->PlayEffect(PlaySound::kThrowFruit);
     const int fruits = m_PatternIndex == 5 ? 4 : 1;
     for (int i = 0; i < fruits; ++i)
         ThrowOneFruit(catalogue);

@@ -12,6 +12,8 @@
 #include "hud/PlayNumLayer.h"
 #include "play/BoardGaps.h"
 #include "play/PlayRules.h"
+#include "play/PlayTimers.h"
+#include "play/PlaySounds.h"
 
 #include <cstdlib>
 
@@ -30,7 +32,7 @@ constexpr int kSecondCheckpoint = 4499;
 
 void PlayingGameLayer::ChangeDangBoard(int which)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_Gangban.mp3");
+    CSoundMgr::instance()->PlayEffect(PlaySound::kBarricade);
     if (which == 0)
         ToggleBarricade(kTagPillar, kPillarFrame, {-30.0f, 0.0f}, 0.0f);
     else
@@ -66,7 +68,7 @@ void PlayingGameLayer::MoveFloorOut()
     zen::Node* floor = getChildByTag(kTagFloor);
     if (!floor)
         return;
-    CSoundMgr::instance()->PlayEffect("ZS_Gangban.mp3");
+    CSoundMgr::instance()->PlayEffect(PlaySound::kBarricade);
     floor->runAction(zen::Sequence::create({zen::MoveBy::create(kBarricadeMove, {0.0f, -30.0f}), zen::RemoveSelf::create()}));
 }
 
@@ -112,34 +114,34 @@ void PlayingGameLayer::ModeOneTick(int t)
         if (t == 66)
             ChangeDangBoard(0);
     } else if (t == 81) {
-        unschedule("ProduceFruitsSchedule");
+        unschedule(PlayTimer::kProduceFruits);
         ShowWarningTimeOver(0.0f);
     } else if (t == 85) {
         if (m_CurrentScore <= kFirstCheckpoint) {
-            unschedule("Update_Time_Flow");
+            unschedule(PlayTimer::kUpdateTimeFlow);
             TransToGameOverShow(nullptr);
         } else {
             m_PatternIndex = 4;
-            ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, "ProduceFruitsSchedule");
+            ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
         }
     } else if (t == 86) {
         if (!getChildByTag(kTagFloor)) {
-            CSoundMgr::instance()->PlayEffect("ZS_Gangban.mp3");
+            CSoundMgr::instance()->PlayEffect(PlaySound::kBarricade);
             ToggleBarricade(kTagFloor, kFloorFrame, {0.0f, 30.0f}, 1.5f);
         }
     } else if (t == 112) {
         ChangeDangBoard(0);
     } else if (t == 140) {
-        unschedule("ProduceFruitsSchedule");
+        unschedule(PlayTimer::kProduceFruits);
     } else if (t == 145) {
         MoveFloorOut();
         m_PatternIndex = 2;
-        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, "ProduceFruitsSchedule");
+        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
     } else if (t == 185) {
         ShowWarningTimeOver(0.0f);
     } else if (t == 190) {
         if (m_CurrentScore <= kSecondCheckpoint) {
-            unschedule("Update_Time_Flow");
+            unschedule(PlayTimer::kUpdateTimeFlow);
             TransToGameOverShow(nullptr);
         } else {
             m_TimeTicks = 15; // the script from tick 16 on repeats
@@ -192,7 +194,7 @@ void PlayingGameLayer::LevelModeTick(int t)
 
 void PlayingGameLayer::LevelTimeOver(bool& offered)
 {
-    unschedule("Update_Time_Flow");
+    unschedule(PlayTimer::kUpdateTimeFlow);
     if (HasLevelEnded()) {
         // A clock that a continue or its countdown started again may still reach zero
         // after another ending: the level has its outcome, and the tick ends here.
@@ -293,7 +295,7 @@ void PlayingGameLayer::LevelFailShow()
     m_CompletePercent = CompletionPercent();
     GameGlobalMgr::instance()->SetLevelComplete(m_CompletePercent);
     GameGlobalMgr::instance()->SetLevelCombo(m_ComboCount);
-    unschedule("Update_Time_Flow");
+    unschedule(PlayTimer::kUpdateTimeFlow);
     ShowPlayOver();
     m_IsGameOver = true;
 }
@@ -305,7 +307,7 @@ void PlayingGameLayer::ContinueGameStart(int limitType)
     // The explosion settles the level first; nothing can be continued before that.
     if (m_LevelEnd == LevelEnd::Exploding)
         return;
-    CSoundMgr::instance()->PlayEffect("ZS_gameready.mp3");
+    CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
     m_LevelEnd = LevelEnd::InPlay;
     m_IsGameOver = false;
     if (limitType != 0) {
@@ -316,9 +318,9 @@ void PlayingGameLayer::ContinueGameStart(int limitType)
         if (m_PlayNumLayer)
             m_PlayNumLayer->UpdateKnifeNum(m_KnifeNum);
     }
-    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, "FlyingCheckSchedule");
-    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, "Update_Time_Flow");
-    ScheduleEvery(&PlayingGameLayer::ContinueTimeCount, 1.0f, "ContinueTimeCount");
+    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
+    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
+    ScheduleEvery(&PlayingGameLayer::ContinueTimeCount, 1.0f, PlayTimer::kContinueTimeCount);
     SetTouchEnabled(true);
     SetPauseMenuEnabled(true);
 }
@@ -330,12 +332,12 @@ void PlayingGameLayer::ContinueTimeCount(float)
         m_PlayNumLayer->UpdateContinueCount();
         return;
     }
-    unschedule("ContinueTimeCount");
+    unschedule(PlayTimer::kContinueTimeCount);
     // The level may have ended again during the countdown (the five knives gone):
     // the countdown's end must not bring it back into play.
     if (HasLevelEnded())
         return;
-    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, "Update_Time_Flow");
+    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
     m_IsGameOver = false;
     SetTouchEnabled(true);
     SetPauseMenuEnabled(true);
@@ -350,7 +352,7 @@ void PlayingGameLayer::ContinuePlayingGame()
     // frames, so the run goes on as if it had never been paused.
     zen::Node* scene = getParent();
     if (scene && scene->isRunning())
-        scene->scheduleOnce([this](float) { ResumeHeldPlay(); }, 0.0f, "ResumeHeldPlay");
+        scene->scheduleOnce([this](float) { ResumeHeldPlay(); }, 0.0f, PlayTimer::kResumeHeldPlay);
     else
         ResumeHeldPlay();
 }

@@ -15,6 +15,8 @@
 #include "play/BoardGaps.h"
 #include "play/LeaderSprite.h"
 #include "play/PlayRules.h"
+#include "play/PlayTimers.h"
+#include "play/PlaySounds.h"
 
 #include <cstdlib>
 
@@ -72,7 +74,7 @@ bool PlayingGameLayer::init()
     } else {
         m_CurLevel = global->GetCurrentLevel();
         if (IsBonusStage(m_CurLevel))
-            ScheduleEvery(&PlayingGameLayer::BonusTimeStartPlay, 1.0f, "BonusTimeStartPlay");
+            ScheduleEvery(&PlayingGameLayer::BonusTimeStartPlay, 1.0f, PlayTimer::kBonusTimeStart);
         else
             LoadParamsOfGame();
     }
@@ -170,13 +172,13 @@ void PlayingGameLayer::LoadLeaderKnife()
 void PlayingGameLayer::LevelPlayingGame()
 {
     if (m_GameMode == 1) {
-        CSoundMgr::instance()->PlayEffect("ZS_gameready.mp3");
-        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, "ProduceFruitsSchedule");
-        ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, "Update_Time_Flow");
+        CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
+        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
+        ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
         SetTouchEnabled(true);
-        ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, "FlyingCheckSchedule");
+        ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
         if (GameGlobalMgr::instance()->GetTipsTime() == 1)
-            ScheduleEvery(&PlayingGameLayer::FingerTipsShow, 1.9f, "FingerTipsShow");
+            ScheduleEvery(&PlayingGameLayer::FingerTipsShow, 1.9f, PlayTimer::kFingerTips);
         return;
     }
     // The bonus stage starts on its own timer; a mode other than 1 or 2 starts nothing.
@@ -192,7 +194,7 @@ void PlayingGameLayer::LevelPlayingGame()
         }
         // Without the intro board nothing would bring in the target board.
     }
-    ScheduleOnceAfter(&PlayingGameLayer::ShowTargetLayer, 0.6f, "ShowTargetLayer");
+    ScheduleOnceAfter(&PlayingGameLayer::ShowTargetLayer, 0.6f, PlayTimer::kShowTargetLayer);
 }
 
 void PlayingGameLayer::ShowTargetLayer(float)
@@ -208,7 +210,7 @@ void PlayingGameLayer::ShowTargetLayer(float)
 
 void PlayingGameLayer::StartPlayGame()
 {
-    CSoundMgr::instance()->PlayEffect("ZS_gameready.mp3");
+    CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
 
     if (m_GameMode == 2 && (m_TargetType == 0 || m_PatternIndex != 2)) {
         const int a = std::rand();
@@ -239,24 +241,24 @@ void PlayingGameLayer::StartPlayGame()
     }
 
     if (m_TargetType >= 1)
-        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 1.0f, "ProduceFruitsSchedule");
-    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, "Update_Time_Flow");
+        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 1.0f, PlayTimer::kProduceFruits);
+    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
 
     if (m_LeaderKnife)
         m_LeaderKnife->runAction(zen::RotateBy::create(1.1f, 1100.0f));
 
     if (m_LimitType == 0) {
-        ScheduleEvery(&PlayingGameLayer::FlyingAddSchedule, 0.3f, "FlyingAddSchedule");
-        ScheduleOnceAfter(&PlayingGameLayer::FlyingAddScheduleEnd, 1.1f, "FlyingAddScheduleEnd");
+        ScheduleEvery(&PlayingGameLayer::FlyingAddSchedule, 0.3f, PlayTimer::kFlyingAdd);
+        ScheduleOnceAfter(&PlayingGameLayer::FlyingAddScheduleEnd, 1.1f, PlayTimer::kFlyingAddEnd);
     }
 
     if (m_PlayNumLayer)
         m_PlayNumLayer->ShakeTheLimite();
 
     SetTouchEnabled(true);
-    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, "FlyingCheckSchedule");
+    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
     if (GameGlobalMgr::instance()->GetTipsTime() == 1)
-        ScheduleEvery(&PlayingGameLayer::FingerTipsShow, 1.9f, "FingerTipsShow");
+        ScheduleEvery(&PlayingGameLayer::FingerTipsShow, 1.9f, PlayTimer::kFingerTips);
 
     SetPauseMenuEnabled(true);
 

@@ -12,6 +12,8 @@
 #include "engine/node/Sprite.h"
 #include "hud/PlayNumLayer.h"
 #include "play/LeaderSprite.h"
+#include "play/PlayTimers.h"
+#include "play/PlaySounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,7 +100,7 @@ bool PlayingGameLayer::onTouchBegan(zen::Touch*)
 
     GameGlobalMgr* global = GameGlobalMgr::instance();
     if (global->GetTipsTime() == 1) {
-        unschedule("FingerTipsShow");
+        unschedule(PlayTimer::kFingerTips);
         global->SaveTipsTime();
     }
     return true;
@@ -151,8 +153,7 @@ void PlayingGameLayer::onTouchEnded(zen::Touch*)
         knife.m_IsFire = m_FlyKnife->getChildByTag(kTagKnifeFire) ? 1 : 0;
         m_FlyingKnives.push_back(knife);
 
-        static const char* const kBladeSounds[] = {"ZS_blade_1.mp3", "ZS_blade_2.mp3", "ZS_blade_3.mp3"};
-        CSoundMgr::instance()->PlayEffect(kBladeSounds[std::rand() % 3]);
+        CSoundMgr::instance()->PlayEffect(PlaySound::kBlades[std::rand() % 3]);
     }
 
     m_IsAiming = false;
@@ -164,7 +165,7 @@ void PlayingGameLayer::onTouchEnded(zen::Touch*)
 
 void PlayingGameLayer::FlyingAddSchedule(float)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_blade_1.mp3");
+    CSoundMgr::instance()->PlayEffect(PlaySound::kBlades[0]);
     zen::Sprite* knife = zen::Sprite::createWithSpriteFrameName("feidao1.png");
     if (!knife)
         return;
@@ -177,7 +178,7 @@ void PlayingGameLayer::FlyingAddSchedule(float)
          zen::CallFuncN::create([this](zen::Node* node) { RemoveItself(node); })}));
 }
 
-void PlayingGameLayer::FlyingAddScheduleEnd(float) { unschedule("FlyingAddSchedule"); }
+void PlayingGameLayer::FlyingAddScheduleEnd(float) { unschedule(PlayTimer::kFlyingAdd); }
 
 void PlayingGameLayer::FingerTipsShow(float)
 {

@@ -8,6 +8,7 @@
 #include "core/GameGlobalMgr.h"
 #include "engine/io/PropertyList.h"
 #include "engine/node/ParticleSystem.h"
+#include "play/PlayTimers.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,7 @@ TEST_F(FormationTest, AClearTheScreenStartPutsItsWholeSetOnTheField)
         m_Layer->m_NeedCutType = 4;
         m_Layer->StartPlayGame();
         EXPECT_FALSE(m_Layer->m_FlyingFruits.empty()) << "pattern " << pattern;
-        EXPECT_FALSE(m_Layer->isScheduled("ProduceFruitsSchedule"));
+        EXPECT_FALSE(m_Layer->isScheduled(PlayTimer::kProduceFruits));
         EXPECT_EQ(m_Layer->m_BombLimit, 1);
         if (pattern == 0) {
             EXPECT_EQ(m_Layer->m_FlyingFruits.size(), std::size_t(m_Layer->m_NeedCutTotal));
@@ -161,7 +162,7 @@ TEST(BonusStage, StartsWithTheGiantFruitAndZeroOneOrTwoFireEffects)
         EXPECT_EQ(layer->GetFlyingFruits().begin()->data.Num, kKindGiant);
         EXPECT_EQ(layer->GetKnifeNum(), 500);
         EXPECT_TRUE(layer->IsTouchEnabled());
-        EXPECT_FALSE(layer->isScheduled("BonusTimeStartPlay"));
+        EXPECT_FALSE(layer->isScheduled(PlayTimer::kBonusTimeStart));
         EXPECT_TRUE(layer->getChildByTag(kTagFloor));
         EXPECT_TRUE(layer->getChildByTag(kTagPillar));
     }

@@ -8,6 +8,7 @@
 #include "core/GameGlobalMgr.h"
 #include "engine/action/Actions.h"
 #include "engine/node/Armature.h"
+#include "play/PlayTimers.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST_F(SpecialTest, TheNetCatchesOrdinaryFruitsInTheMiddleForTenSeconds)
     EXPECT_TRUE(inside->isPaused());
     m_Stage->stepSeconds(0.2);
     EXPECT_FALSE(inside->isPaused()) << "released ten seconds after the first net";
-    EXPECT_FALSE(m_Layer->isScheduled("NetFruitCallSpecil"));
+    EXPECT_FALSE(m_Layer->isScheduled(PlayTimer::kNetFruitTick));
     m_Stage->stepSeconds(0.3);
     EXPECT_FALSE(m_Layer->getChildByTag(kTagNetBackdrop));
 }
@@ -115,7 +116,7 @@ TEST_F(SpecialTest, TheGiantFruitBurstsOnlyWhenItIsFirst)
     giant = Fruit(kKindGiant, kMiddle, 90);
     m_Layer->m_CutCount = 17;
     GameGlobalMgr::instance()->SetTotalScore(100);
-    m_Layer->ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, "FlyingCheckSchedule");
+    m_Layer->ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
     m_Layer->TheBigFruitBowOut();
     EXPECT_EQ(Count(sounds(), "ZS_EndFruitBow.mp3"), 1);
     m_Stage->stepSeconds(0.5);
@@ -123,7 +124,7 @@ TEST_F(SpecialTest, TheGiantFruitBurstsOnlyWhenItIsFirst)
     m_Stage->stepSeconds(0.2);
     EXPECT_FALSE(m_Layer->m_FlyingFruits.contains(giant.get()));
     EXPECT_EQ(giant->getParent(), nullptr);
-    EXPECT_FALSE(m_Layer->isScheduled("FlyingCheckSchedule")) << "knives freeze";
+    EXPECT_FALSE(m_Layer->isScheduled(PlayTimer::kFlyingCheck)) << "knives freeze";
     EXPECT_EQ(GameGlobalMgr::instance()->GetTotalScore(), 117);
     bool peach = false;
     for (const zen::Node* child : m_Layer->getChildren())

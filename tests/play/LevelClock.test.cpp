@@ -8,6 +8,7 @@
 
 #include "core/GameGlobalMgr.h"
 #include "hud/PlayNumLayer.h"
+#include "play/PlayTimers.h"
 
 #include <gtest/gtest.h>
 
@@ -67,20 +68,20 @@ TEST_F(ClockTest, ModeOneChecksTheScoreAtTicks85And190Only)
     };
     for (const Case c : cases) {
         Start(1);
-        m_Layer->ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, "Update_Time_Flow");
+        m_Layer->ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
         m_Layer->m_PatternIndex = 9;
         m_Layer->m_CurrentScore = c.score;
         TickTo(c.tick);
         SCOPED_TRACE("tick " + std::to_string(c.tick) + ", score " + std::to_string(c.score));
         EXPECT_EQ(PlayOvers(), c.ends ? 1 : 0);
-        EXPECT_EQ(m_Layer->isScheduled("Update_Time_Flow"), !c.ends);
+        EXPECT_EQ(m_Layer->isScheduled(PlayTimer::kUpdateTimeFlow), !c.ends);
         EXPECT_EQ(m_Layer->m_PatternIndex, c.pattern);
         EXPECT_EQ(m_Layer->m_TimeTicks, c.ticksAfter);
         if (c.ends) {
             EXPECT_FALSE(GameGlobalMgr::instance()->isLevelSuccess());
         }
         if (c.tick == 85 && !c.ends) {
-            EXPECT_TRUE(m_Layer->isScheduled("ProduceFruitsSchedule"));
+            EXPECT_TRUE(m_Layer->isScheduled(PlayTimer::kProduceFruits));
         }
     }
 }
@@ -99,17 +100,17 @@ TEST_F(ClockTest, AfterASecondCheckpointPassedTheScriptResumesAtTick16)
 TEST_F(ClockTest, ModeOneStopsAndRestartsTheProducer)
 {
     Start(1);
-    m_Layer->ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, "ProduceFruitsSchedule");
+    m_Layer->ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
     TickTo(81);
-    EXPECT_FALSE(m_Layer->isScheduled("ProduceFruitsSchedule"));
+    EXPECT_FALSE(m_Layer->isScheduled(PlayTimer::kProduceFruits));
     EXPECT_EQ(Warnings(), 1);
     m_Layer->m_CurrentScore = 3000;
     TickTo(85);
-    EXPECT_TRUE(m_Layer->isScheduled("ProduceFruitsSchedule"));
+    EXPECT_TRUE(m_Layer->isScheduled(PlayTimer::kProduceFruits));
     TickTo(140);
-    EXPECT_FALSE(m_Layer->isScheduled("ProduceFruitsSchedule"));
+    EXPECT_FALSE(m_Layer->isScheduled(PlayTimer::kProduceFruits));
     TickTo(145);
-    EXPECT_TRUE(m_Layer->isScheduled("ProduceFruitsSchedule"));
+    EXPECT_TRUE(m_Layer->isScheduled(PlayTimer::kProduceFruits));
     EXPECT_EQ(m_Layer->m_PatternIndex, 2);
 }
 
@@ -153,14 +154,14 @@ TEST_F(ClockTest, ALevelOfTSecondsEndsOnTickTPlusOne)
         ASSERT_LT(seconds, 60) << "the HUD clock counts seconds only under a minute";
         m_Layer->m_CutCount = c.cut;
         m_Layer->m_NeedCutTotal = c.total;
-        m_Layer->ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, "FlyingCheckSchedule");
+        m_Layer->ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
         Ticks(seconds);
         EXPECT_FALSE(m_Layer->m_IsGameOver);
         EXPECT_EQ(m_Stage->hud()->IsTimeOver(), 0);
         Ticks(1);
         EXPECT_TRUE(m_Layer->m_IsGameOver);
         EXPECT_FALSE(m_Layer->IsTouchEnabled());
-        EXPECT_FALSE(m_Layer->isScheduled("FlyingCheckSchedule")) << "every timer of the layer stops";
+        EXPECT_FALSE(m_Layer->isScheduled(PlayTimer::kFlyingCheck)) << "every timer of the layer stops";
         EXPECT_EQ(PlayOvers(), 1);
         EXPECT_EQ(GameGlobalMgr::instance()->isLevelSuccess(), c.won);
         EXPECT_EQ(GameGlobalMgr::instance()->ReturnLevelComplete(), c.percent);
@@ -423,14 +424,14 @@ TEST_F(ClockTest, AKnifeContinueAddsFiveKnivesAndRestartsPlay)
     EXPECT_EQ(m_Layer->m_KnifeNum, 5);
     EXPECT_FALSE(m_Layer->m_IsGameOver);
     EXPECT_TRUE(m_Layer->IsTouchEnabled());
-    for (const char* timer : {"FlyingCheckSchedule", "Update_Time_Flow", "ContinueTimeCount"})
+    for (const char* timer : {PlayTimer::kFlyingCheck, PlayTimer::kUpdateTimeFlow, PlayTimer::kContinueTimeCount})
         EXPECT_TRUE(m_Layer->isScheduled(timer)) << timer;
     EXPECT_EQ(Count(sounds(), "ZS_gameready.mp3"), 1);
 
     m_Stage->stepSeconds(4.5);
     EXPECT_EQ(Count(sounds(), "ZS_score_2.mp3"), 3) << "3, 2, 1";
-    EXPECT_FALSE(m_Layer->isScheduled("ContinueTimeCount"));
-    EXPECT_TRUE(m_Layer->isScheduled("Update_Time_Flow"));
+    EXPECT_FALSE(m_Layer->isScheduled(PlayTimer::kContinueTimeCount));
+    EXPECT_TRUE(m_Layer->isScheduled(PlayTimer::kUpdateTimeFlow));
 }
 
 TEST_F(ClockTest, ATimeContinueAddsTenSeconds)
