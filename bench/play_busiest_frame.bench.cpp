@@ -35,9 +35,9 @@ public:
     // Endless knives, no bombs, and the showering pattern.
     void KeepPlaying()
     {
-        m_KnifeNum = 1000000;
-        m_BombLimit = 0;
-        m_PatternIndex = 5;
+        stateForTests().m_KnifeNum = 1000000;
+        stateForTests().m_BombLimit = 0;
+        stateForTests().m_PatternIndex = 5;
     }
 };
 

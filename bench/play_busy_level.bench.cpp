@@ -27,8 +27,8 @@ public:
     // Endless knives and no bombs from the producer: the level must not end here.
     void KeepPlaying()
     {
-        m_KnifeNum = 1000000;
-        m_BombLimit = 0;
+        stateForTests().m_KnifeNum = 1000000;
+        stateForTests().m_BombLimit = 0;
     }
 };
 

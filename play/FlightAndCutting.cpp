@@ -94,7 +94,7 @@ void PlayingGameLayer::CallBackForSplitOver(zen::Node* node)
 {
     if (!node)
         return;
-    m_FlyingFruits.erase(node);
+    m_State.m_FlyingFruits.erase(node);
     node->removeFromParentAndCleanup(true);
 }
 
@@ -108,10 +108,10 @@ void PlayingGameLayer::ScoreFadeOverCaLL(zen::Node* node)
         node->removeFromParentAndCleanup(true);
         return;
     }
-    m_CurrentScore += node->getTag();
+    m_State.m_CurrentScore += node->getTag();
     if (m_PlayNumLayer)
-        m_PlayNumLayer->UpdateScore(m_CurrentScore);
-    GameGlobalMgr::instance()->SetTotalScore(m_CurrentScore);
+        m_PlayNumLayer->UpdateScore(m_State.m_CurrentScore);
+    GameGlobalMgr::instance()->SetTotalScore(m_State.m_CurrentScore);
     node->removeFromParentAndCleanup(true);
 }
 
@@ -120,7 +120,7 @@ void PlayingGameLayer::ScoreFadeOverCaLL(zen::Node* node)
 void PlayingGameLayer::FlyingCheckSchedule(float)
 {
     int ordinarySeen = 0;
-    for (auto it = m_FlyingKnives.begin(); it != m_FlyingKnives.end(); ++it) {
+    for (auto it = m_State.m_FlyingKnives.begin(); it != m_State.m_FlyingKnives.end(); ++it) {
         FlyingKnife& knife = *it;
         const zen::Vec2 p = knife.m_Node->getPosition();
         BounceKnife(knife, p);
@@ -139,7 +139,7 @@ void PlayingGameLayer::FlyingCheckSchedule(float)
         knife.m_Node->setRotation(float(shownSpin));
         if (LeftTheField(next)) {
             knife.m_Node->removeFromParentAndCleanup(true);
-            m_FlyingKnives.erase(it);
+            m_State.m_FlyingKnives.erase(it);
             KnifeLeft(ordinarySeen);
             return; // the other knives wait for the next tick
         }
@@ -177,7 +177,7 @@ PlayingGameLayer::FruitHit PlayingGameLayer::FindFruitInReach(zen::Vec2 p, int& 
     // the HUD dozens of identical label updates per knife and tick.
     bool refreshKnives = false;
     FruitHit hit;
-    for (const FlyingFruitMap::Entry& entry : m_FlyingFruits) {
+    for (const FlyingFruitMap::Entry& entry : m_State.m_FlyingFruits) {
         const zen::Vec2 f = entry.sprite->getPosition();
         const int kind = entry.data.Num;
         if (kind == kKindBomb &&
@@ -201,7 +201,7 @@ PlayingGameLayer::FruitHit PlayingGameLayer::FindFruitInReach(zen::Vec2 p, int& 
         break;
     }
     if (refreshKnives && m_PlayNumLayer)
-        m_PlayNumLayer->UpdateKnifeNum(m_KnifeNum);
+        m_PlayNumLayer->UpdateKnifeNum(m_State.m_KnifeNum);
     return hit;
 }
 
@@ -220,16 +220,16 @@ bool PlayingGameLayer::CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Ve
         if (!knife.m_IsFire) {
             CutEndBomb(f, fruit);
             zen::Sprite* node = knife.m_Node;
-            m_FlyingKnives.remove_if([node](const FlyingKnife& k) { return k.m_Node == node; });
+            m_State.m_FlyingKnives.remove_if([node](const FlyingKnife& k) { return k.m_Node == node; });
             node->removeFromParentAndCleanup(true);
             return true;
         }
-        if (m_TargetType == 2 && !HasLevelEnded()) {
+        if (m_State.m_TargetType == 2 && !HasLevelEnded()) {
             if (m_PlayNumLayer) {
                 m_PlayNumLayer->SetCutPosition(f);
-                m_PlayNumLayer->UpdateNeedCut(m_NeedCutTotal - m_CutCount);
+                m_PlayNumLayer->UpdateNeedCut(m_State.m_NeedCutTotal - m_State.m_CutCount);
             }
-            m_CutCount += 1;
+            m_State.m_CutCount += 1;
         }
         BombDeflectionCallFor(f, 0, fruit, step.y, step.x);
         return true;
@@ -251,13 +251,13 @@ bool PlayingGameLayer::CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Ve
     // and score are settled: a late cut changes neither.
     if (HasLevelEnded()) {
         if (kind != kKindGiant)
-            m_FlyingFruits.erase(fruit);
+            m_State.m_FlyingFruits.erase(fruit);
         return false;
     }
     if (knife.m_HitCount == 2) {
         CSoundMgr::instance()->PlayEffect("ZS_HitCombo.mp3");
-        if (!IsBonusStage(m_CurLevel)) {
-            m_ComboCount += 1;
+        if (!IsBonusStage(m_State.m_CurLevel)) {
+            m_State.m_ComboCount += 1;
             if (!knife.m_IsFire) {
                 if (zen::Sprite* combo = zen::Sprite::create("ui_zi_13.png")) {
                     combo->setPosition(f.x - 100, f.y + 10);
@@ -269,7 +269,7 @@ bool PlayingGameLayer::CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Ve
         }
     }
 
-    if (m_GameMode == 1) {
+    if (m_State.m_GameMode == 1) {
         const int points = CutPoints(hit.data.Score, knife.m_HitCount);
         char frame[64];
         std::sprintf(frame, "Score-%d.png", points);
@@ -283,22 +283,22 @@ bool PlayingGameLayer::CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Ve
         number->runAction(zen::Sequence::create(
             {zen::Spawn::create({zen::FadeTo::create(1.0f, 255), zen::MoveTo::create(1.0f, target)}),
              zen::CallFuncN::create([this](zen::Node* node) { ScoreFadeOverCaLL(node); })}));
-    } else if (m_TargetType == 1) {
+    } else if (m_State.m_TargetType == 1) {
         if (m_PlayNumLayer) {
             m_PlayNumLayer->SetCutPosition(f);
-            m_PlayNumLayer->UpdateNeedCut(m_NeedCutTotal - m_CutCount);
+            m_PlayNumLayer->UpdateNeedCut(m_State.m_NeedCutTotal - m_State.m_CutCount);
         }
-        m_CutCount += 1;
-    } else if (IsBonusStage(m_CurLevel)) {
+        m_State.m_CutCount += 1;
+    } else if (IsBonusStage(m_State.m_CurLevel)) {
         if (m_PlayNumLayer)
             m_PlayNumLayer->SetCutPosition({f.x + 190, f.y});
-        m_CutCount += 1;
+        m_State.m_CutCount += 1;
         if (m_PlayNumLayer)
-            m_PlayNumLayer->UpdateNeedCut(m_CutCount);
+            m_PlayNumLayer->UpdateNeedCut(m_State.m_CutCount);
     }
 
     if (kind != kKindGiant)
-        m_FlyingFruits.erase(fruit);
+        m_State.m_FlyingFruits.erase(fruit);
     return false;
 }
 
@@ -337,32 +337,32 @@ void PlayingGameLayer::SplitFruit(const FruitHit& hit, zen::Vec2 f)
 
 void PlayingGameLayer::KnifeLeft(int ordinarySeen)
 {
-    if (m_KnifeNum == 3 && m_PlayNumLayer)
+    if (m_State.m_KnifeNum == 3 && m_PlayNumLayer)
         m_PlayNumLayer->ShakeTheLimite(); // the low-knives warning
 
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (ordinarySeen == 0 && m_TargetType == 0 && !m_IsGameOver && !HasLevelEnded() && m_FlyingKnives.empty()) {
+    if (ordinarySeen == 0 && m_State.m_TargetType == 0 && !m_State.m_IsGameOver && !HasLevelEnded() && m_State.m_FlyingKnives.empty()) {
         // Clear-the-screen win: the last knife saw no ordinary fruit left.
         global->SetLevelSuccess(true);
-        m_CompletePercent = 100;
+        m_State.m_CompletePercent = 100;
         global->SetLevelComplete(100);
-        global->SetLevelCombo(m_ComboCount);
+        global->SetLevelCombo(m_State.m_ComboCount);
         unschedule(PlayTimer::kUpdateTimeFlow);
         ShowPlayOver();
-        m_IsGameOver = true;
+        m_State.m_IsGameOver = true;
     }
 
-    if (m_KnifeNum > 0 || m_IsGameOver || HasLevelEnded() || !m_FlyingKnives.empty())
+    if (m_State.m_KnifeNum > 0 || m_State.m_IsGameOver || HasLevelEnded() || !m_State.m_FlyingKnives.empty())
         return;
-    global->SetLevelSuccess(m_CutCount >= m_NeedCutTotal);
+    global->SetLevelSuccess(m_State.m_CutCount >= m_State.m_NeedCutTotal);
     if (ContinueOffered())
         return;
     if (getChildByTag(kTagFrontBoard))
         return;
-    m_CompletePercent = CompletionPercent();
-    global->SetLevelComplete(m_CompletePercent);
-    global->SetLevelCombo(m_ComboCount);
+    m_State.m_CompletePercent = CompletionPercent();
+    global->SetLevelComplete(m_State.m_CompletePercent);
+    global->SetLevelCombo(m_State.m_ComboCount);
     unschedule(PlayTimer::kUpdateTimeFlow);
     ShowPlayOver();
-    m_IsGameOver = true;
+    m_State.m_IsGameOver = true;
 }

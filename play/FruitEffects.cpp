@@ -75,12 +75,12 @@ void PlayingGameLayer::CutEndBomb(zen::Vec2 pos, zen::Sprite*)
     // mode-1 checkpoint or after the last knife) must not end again: that would bring
     // in a second result board and settle the level twice. It only bursts.
     const bool alreadyEnded = HasLevelEnded();
-    m_IsGameOver = true;
-    m_BombPos = pos;
+    m_State.m_IsGameOver = true;
+    m_State.m_BombPos = pos;
     AddBurst(this, "OverBowFire.plist", pos, 3);
     if (alreadyEnded)
         return;
-    m_LevelEnd = LevelEnd::Exploding;
+    m_State.m_LevelEnd = LevelEnd::Exploding;
     ScheduleOnceAfter(&PlayingGameLayer::EndBombFire, 0.8f, PlayTimer::kEndBombFire);
     if (getScale() != 1.0f) {
         setScale(1.0f);
@@ -91,7 +91,7 @@ void PlayingGameLayer::CutEndBomb(zen::Vec2 pos, zen::Sprite*)
         {ShakeAction::create(1.5f, 20.0f), zen::CallFuncN::create([this](zen::Node* node) { CurrentLayerPositon(node); })}));
 }
 
-void PlayingGameLayer::EndBombFire(float) { AddBurst(this, "OverBow.plist", m_BombPos, 3); }
+void PlayingGameLayer::EndBombFire(float) { AddBurst(this, "OverBow.plist", m_State.m_BombPos, 3); }
 
 void PlayingGameLayer::CurrentLayerPositon(zen::Node*)
 {
@@ -114,9 +114,9 @@ void PlayingGameLayer::CurrentLayerPositon(zen::Node*)
 void PlayingGameLayer::BombDeflectionCallFor(zen::Vec2 pos, int, zen::Sprite* bomb, float dy, float dx)
 {
     CSoundMgr::instance()->PlayEffect("ZS_Zhadan-deflect.mp3");
-    if (m_TargetType != 2)
+    if (m_State.m_TargetType != 2)
         AddCaption(this, "ui_text_bombdeflection.png", pos, 2, 1.0f);
-    m_FlyingFruits.erase(bomb);
+    m_State.m_FlyingFruits.erase(bomb);
     const zen::Vec2 end = BombDeflectionEnd(pos, dy, dx, m_WinSize);
     bomb->runAction(zen::Sequence::create(
         {zen::MoveTo::create(0.3f, end), zen::CallFuncN::create([this](zen::Node* node) { BombDeflectionOverCall(node); })}));
@@ -161,7 +161,7 @@ void PlayingGameLayer::CutNetFruitCall(zen::Vec2 pos, zen::Sprite*)
 
 void PlayingGameLayer::NetFruitCallSpecil(float)
 {
-    for (const FlyingFruitMap::Entry& entry : m_FlyingFruits) {
+    for (const FlyingFruitMap::Entry& entry : m_State.m_FlyingFruits) {
         if (entry.data.Num > 99)
             continue;
         const zen::Vec2 f = entry.sprite->getPosition();
@@ -175,7 +175,7 @@ void PlayingGameLayer::NetFruitBowOutOver(float)
     unschedule(PlayTimer::kNetFruitTick);
     if (zen::Node* backdrop = getChildByTag(kTagNetBackdrop))
         backdrop->runAction(zen::Sequence::create({zen::ScaleTo::create(0.2f, 0.0f), zen::RemoveSelf::create()}));
-    for (const FlyingFruitMap::Entry& entry : m_FlyingFruits) {
+    for (const FlyingFruitMap::Entry& entry : m_State.m_FlyingFruits) {
         if (entry.data.Num <= 99)
             entry.sprite->resume();
     }
@@ -258,9 +258,9 @@ void PlayingGameLayer::FireFruitBowOutOver(float)
 
 void PlayingGameLayer::TheBigFruitBowOut()
 {
-    if (m_FlyingFruits.empty())
+    if (m_State.m_FlyingFruits.empty())
         return;
-    const FlyingFruitMap::Entry& first = *m_FlyingFruits.begin();
+    const FlyingFruitMap::Entry& first = *m_State.m_FlyingFruits.begin();
     if (first.data.Num != kKindGiant)
         return;
     CSoundMgr::instance()->PlayEffect("ZS_EndFruitBow.mp3");
@@ -286,7 +286,7 @@ void PlayingGameLayer::TheBigFruitBowOver(zen::Node* fruit)
 
     unschedule(PlayTimer::kFlyingCheck);
     fruit->removeFromParentAndCleanup(true);
-    m_FlyingFruits.erase(fruit);
+    m_State.m_FlyingFruits.erase(fruit);
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    global->SetTotalScore(global->GetTotalScore() + m_CutCount);
+    global->SetTotalScore(global->GetTotalScore() + m_State.m_CutCount);
 }

@@ -44,8 +44,8 @@ PlayingGameLayer* PlayingGameLayer::create() { return zen::create<PlayingGameLay
 
 PlayingGameLayer::~PlayingGameLayer()
 {
-    m_FlyingFruits.clear();
-    m_FlyingKnives.clear();
+    m_State.m_FlyingFruits.clear();
+    m_State.m_FlyingKnives.clear();
     if (m_TouchListener)
         m_TouchListener->release();
 }
@@ -57,23 +57,23 @@ bool PlayingGameLayer::init()
     m_WinSize = zen::Director::instance().getWinSize();
     GameGlobalMgr* global = GameGlobalMgr::instance();
 
-    m_GameMode = global->GetGameMode();
-    m_CutCount = 0;
-    m_TimeTicks = 0;
-    m_ContinueShown = 0;
+    m_State.m_GameMode = global->GetGameMode();
+    m_State.m_CutCount = 0;
+    m_State.m_TimeTicks = 0;
+    m_State.m_ContinueShown = 0;
 
     zen::SpriteFrameCache::instance().addSpriteFramesWithFile("FruitSource.plist");
     global->SetGiftType(0);
 
-    if (m_GameMode == 1) {
-        m_LimitType = 0;
-        m_KnifeNum = kModeOneKnives;
-        m_TargetType = 1;
-        m_PatternIndex = 0;
+    if (m_State.m_GameMode == 1) {
+        m_State.m_LimitType = 0;
+        m_State.m_KnifeNum = kModeOneKnives;
+        m_State.m_TargetType = 1;
+        m_State.m_PatternIndex = 0;
         global->SetKnifeTotal(kModeOneKnives);
     } else {
-        m_CurLevel = global->GetCurrentLevel();
-        if (IsBonusStage(m_CurLevel))
+        m_State.m_CurLevel = global->GetCurrentLevel();
+        if (IsBonusStage(m_State.m_CurLevel))
             ScheduleEvery(&PlayingGameLayer::BonusTimeStartPlay, 1.0f, PlayTimer::kBonusTimeStart);
         else
             LoadParamsOfGame();
@@ -84,16 +84,16 @@ bool PlayingGameLayer::init()
 
     LevelPlayingGame();
 
-    m_IsAiming = false;
-    m_CurrentScore = 0;
-    m_IsGameOver = false;
-    m_CompletePercent = 0;
-    m_ComboCount = 0;
+    m_State.m_IsAiming = false;
+    m_State.m_CurrentScore = 0;
+    m_State.m_IsGameOver = false;
+    m_State.m_CompletePercent = 0;
+    m_State.m_ComboCount = 0;
 
     LoadScene();
     LoadLeaderKnife();
 
-    m_LifeNum = global->GetModeLife();
+    m_State.m_LifeNum = global->GetModeLife();
 
     auto* pauseItem = zen::MenuItemImage::create("suspend.png", "suspend01.png",
                                                  [this](zen::Ref* sender) { PlayPauseLayerCall(sender); });
@@ -105,7 +105,7 @@ bool PlayingGameLayer::init()
             addChild(menu, 1, kTagPauseMenu);
             menu->setOpacity(0);
             menu->runAction(zen::FadeIn::create(0.3f));
-            if (m_GameMode == 2)
+            if (m_State.m_GameMode == 2)
                 menu->setEnabled(false);
         }
     }
@@ -138,14 +138,14 @@ void PlayingGameLayer::LoadScene()
         addChild(backdrop, -1);
     }
 
-    if (m_GameMode == 1 || IsBonusStage(m_CurLevel))
+    if (m_State.m_GameMode == 1 || IsBonusStage(m_State.m_CurLevel))
         return;
-    if (m_TargetType == 0) {
+    if (m_State.m_TargetType == 0) {
         const int a = std::rand();
         std::rand(); // drawn and not used: the sequence after it depends on this draw
-        if (m_PatternIndex != 0 && m_CurLevel >= 9 && a % 2 == 1)
+        if (m_State.m_PatternIndex != 0 && m_State.m_CurLevel >= 9 && a % 2 == 1)
             return;
-    } else if (m_PatternIndex != 3 && m_PatternIndex != 4) {
+    } else if (m_State.m_PatternIndex != 3 && m_State.m_PatternIndex != 4) {
         return;
     }
 
@@ -171,7 +171,7 @@ void PlayingGameLayer::LoadLeaderKnife()
 
 void PlayingGameLayer::LevelPlayingGame()
 {
-    if (m_GameMode == 1) {
+    if (m_State.m_GameMode == 1) {
         CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
         ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
         ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
@@ -182,10 +182,10 @@ void PlayingGameLayer::LevelPlayingGame()
         return;
     }
     // The bonus stage starts on its own timer; a mode other than 1 or 2 starts nothing.
-    if (m_GameMode != 2 || IsBonusStage(m_CurLevel))
+    if (m_State.m_GameMode != 2 || IsBonusStage(m_State.m_CurLevel))
         return;
 
-    if (HostBridge::GetGiftADStatus() == 1 && m_CurLevel >= 4) {
+    if (HostBridge::GetGiftADStatus() == 1 && m_State.m_CurLevel >= 4) {
         if (zen::Layer* intro = CreateBeginLevelLayer()) {
             intro->setPosition(0.0f, intro->getContentSize().height * 0.5f + 480.0f);
             addChild(intro, 4, kTagBoard);
@@ -212,27 +212,27 @@ void PlayingGameLayer::StartPlayGame()
 {
     CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
 
-    if (m_GameMode == 2 && (m_TargetType == 0 || m_PatternIndex != 2)) {
+    if (m_State.m_GameMode == 2 && (m_State.m_TargetType == 0 || m_State.m_PatternIndex != 2)) {
         const int a = std::rand();
-        if (m_CurLevel >= 3 && (m_CurLevel < 8 || a % 2 == 0))
+        if (m_State.m_CurLevel >= 3 && (m_State.m_CurLevel < 8 || a % 2 == 0))
             ChangeDangBoard(0);
     }
 
     if (m_PlayNumLayer)
         m_PlayNumLayer->StartGameShowLevel(0.0f);
 
-    if (m_TargetType >= 1) {
-        m_BombCount = 0;
-        if (m_PatternIndex == 3)
-            m_BombLimit = m_CurLevel < 8 ? 1 : 2;
+    if (m_State.m_TargetType >= 1) {
+        m_State.m_BombCount = 0;
+        if (m_State.m_PatternIndex == 3)
+            m_State.m_BombLimit = m_State.m_CurLevel < 8 ? 1 : 2;
         else
-            m_BombLimit = 50;
+            m_State.m_BombLimit = 50;
     } else {
         // The row length of a clear-the-screen set; it stays in the layer.
-        m_NeedCutTotal = std::rand() % 2 + 6;
-        m_BombCount = 0;
-        m_BombLimit = m_CurLevel >= 16 ? 2 : (m_CurLevel >= 4 ? 1 : 0);
-        if (m_PatternIndex == 0) {
+        m_State.m_NeedCutTotal = std::rand() % 2 + 6;
+        m_State.m_BombCount = 0;
+        m_State.m_BombLimit = m_State.m_CurLevel >= 16 ? 2 : (m_State.m_CurLevel >= 4 ? 1 : 0);
+        if (m_State.m_PatternIndex == 0) {
             CreateAllFruitOnce();
         } else {
             CreateFruitList();
@@ -240,14 +240,14 @@ void PlayingGameLayer::StartPlayGame()
         }
     }
 
-    if (m_TargetType >= 1)
+    if (m_State.m_TargetType >= 1)
         ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 1.0f, PlayTimer::kProduceFruits);
     ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
 
     if (m_LeaderKnife)
         m_LeaderKnife->runAction(zen::RotateBy::create(1.1f, 1100.0f));
 
-    if (m_LimitType == 0) {
+    if (m_State.m_LimitType == 0) {
         ScheduleEvery(&PlayingGameLayer::FlyingAddSchedule, 0.3f, PlayTimer::kFlyingAdd);
         ScheduleOnceAfter(&PlayingGameLayer::FlyingAddScheduleEnd, 1.1f, PlayTimer::kFlyingAddEnd);
     }
@@ -262,14 +262,14 @@ void PlayingGameLayer::StartPlayGame()
 
     SetPauseMenuEnabled(true);
 
-    m_GiftType = GameGlobalMgr::instance()->GetGiftType();
-    if (m_GiftType == 2) {
+    m_State.m_GiftType = GameGlobalMgr::instance()->GetGiftType();
+    if (m_State.m_GiftType == 2) {
         if (m_PlayNumLayer)
             m_PlayNumLayer->AddTimeCall(10);
-    } else if (m_GiftType == 1) {
-        m_KnifeNum += 5;
+    } else if (m_State.m_GiftType == 1) {
+        m_State.m_KnifeNum += 5;
         if (m_PlayNumLayer)
-            m_PlayNumLayer->UpdateKnifeNum(m_KnifeNum);
+            m_PlayNumLayer->UpdateKnifeNum(m_State.m_KnifeNum);
     }
 }
 
@@ -277,7 +277,7 @@ void PlayingGameLayer::StartPlayGame()
 
 void PlayingGameLayer::StartWithScore(int score)
 {
-    m_CurrentScore = score;
+    m_State.m_CurrentScore = score;
     GameGlobalMgr::instance()->SetTotalScore(score);
     if (m_PlayNumLayer)
         m_PlayNumLayer->ShowScore(score);
@@ -311,7 +311,7 @@ void PlayingGameLayer::onKeyReleased(zen::KeyCode key)
     if (key != zen::KeyCode::Back)
         return;
     CSoundMgr::instance()->StopAllEffect();
-    if (!m_IsGameOver && !getChildByTag(kTagBoard))
+    if (!m_State.m_IsGameOver && !getChildByTag(kTagBoard))
         return;
     GameGlobalMgr* global = GameGlobalMgr::instance();
     global->SetModeLife(3);

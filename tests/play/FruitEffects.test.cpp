@@ -93,13 +93,13 @@ TEST_F(SpecialTest, WhileTheLauncherIsOnFireItThrowsFireKnives)
 {
     m_Layer->SetTouchEnabled(true);
     m_Stage->drag({300, 300}, {300, 300});
-    ASSERT_EQ(m_Layer->m_FlyingKnives.size(), 1u);
-    EXPECT_EQ(m_Layer->m_FlyingKnives.back().m_IsFire, 0);
+    ASSERT_EQ(m_Layer->state().m_FlyingKnives.size(), 1u);
+    EXPECT_EQ(m_Layer->state().m_FlyingKnives.back().m_IsFire, 0);
 
     m_Layer->GetLeaderKnife()->SetKinfeOnFire();
     m_Stage->drag({300, 300}, {300, 300});
-    ASSERT_EQ(m_Layer->m_FlyingKnives.size(), 2u);
-    const FlyingKnife& fire = m_Layer->m_FlyingKnives.back();
+    ASSERT_EQ(m_Layer->state().m_FlyingKnives.size(), 2u);
+    const FlyingKnife& fire = m_Layer->stateForTests().m_FlyingKnives.back();
     EXPECT_EQ(fire.m_IsFire, 1);
     EXPECT_TRUE(fire.m_Node->getChildByTag(kTagKnifeFire));
 }
@@ -114,15 +114,15 @@ TEST_F(SpecialTest, TheGiantFruitBurstsOnlyWhenItIsFirst)
 
     Start(2, 1001);
     giant = Fruit(kKindGiant, kMiddle, 90);
-    m_Layer->m_CutCount = 17;
+    m_Layer->stateForTests().m_CutCount = 17;
     GameGlobalMgr::instance()->SetTotalScore(100);
     m_Layer->ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
     m_Layer->TheBigFruitBowOut();
     EXPECT_EQ(Count(sounds(), "ZS_EndFruitBow.mp3"), 1);
     m_Stage->stepSeconds(0.5);
-    EXPECT_TRUE(m_Layer->m_FlyingFruits.contains(giant.get()));
+    EXPECT_TRUE(m_Layer->state().m_FlyingFruits.contains(giant.get()));
     m_Stage->stepSeconds(0.2);
-    EXPECT_FALSE(m_Layer->m_FlyingFruits.contains(giant.get()));
+    EXPECT_FALSE(m_Layer->state().m_FlyingFruits.contains(giant.get()));
     EXPECT_EQ(giant->getParent(), nullptr);
     EXPECT_FALSE(m_Layer->isScheduled(PlayTimer::kFlyingCheck)) << "knives freeze";
     EXPECT_EQ(GameGlobalMgr::instance()->GetTotalScore(), 117);
@@ -136,7 +136,7 @@ TEST_F(SpecialTest, TheDeflectionTextShowsExceptInADeflectBombsLevel)
 {
     for (int target : {1, 2}) {
         Start(2);
-        m_Layer->m_TargetType = target;
+        m_Layer->stateForTests().m_TargetType = target;
         zen::Sprite* bomb = Fruit(kKindBomb, kMiddle);
         const std::size_t before = m_Layer->getChildrenCount();
         m_Layer->BombDeflectionCallFor(kMiddle, 0, bomb, 5.0f, 5.0f);

@@ -37,10 +37,10 @@ protected:
         m_Layer->removeChildByTag(kTagFloor);
         m_Layer->removeChildByTag(kTagPillar);
         if (mode == 2 && level <= 999) {
-            m_Layer->m_TargetType = 1;
-            m_Layer->m_LimitType = 0;
-            m_Layer->m_KnifeNum = 10;
-            m_Layer->m_NeedCutTotal = 20;
+            m_Layer->stateForTests().m_TargetType = 1;
+            m_Layer->stateForTests().m_LimitType = 0;
+            m_Layer->stateForTests().m_KnifeNum = 10;
+            m_Layer->stateForTests().m_NeedCutTotal = 20;
         }
         m_Banners = host().countOf("GoogleRemoveBanner");
     }
