@@ -231,7 +231,7 @@ bool PlayingGameLayer::CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Ve
             }
             m_State.m_CutCount += 1;
         }
-        BombDeflectionCallFor(f, 0, fruit, step.y, step.x);
+        BombDeflectionCallFor(f, fruit, step.y, step.x);
         return true;
     }
 

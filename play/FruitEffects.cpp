@@ -88,18 +88,18 @@ void PlayingGameLayer::CutEndBomb(zen::Vec2 pos, zen::Sprite*)
     }
     unschedule(PlayTimer::kUpdateTimeFlow);
     runAction(zen::Sequence::create(
-        {ShakeAction::create(1.5f, 20.0f), zen::CallFuncN::create([this](zen::Node* node) { CurrentLayerPositon(node); })}));
+        {ShakeAction::create(1.5f, 20.0f), zen::CallFuncN::create([this](zen::Node*) { CurrentLayerPositon(); })}));
 }
 
 void PlayingGameLayer::EndBombFire(float) { AddBurst(this, "OverBow.plist", m_State.m_BombPos, 3); }
 
-void PlayingGameLayer::CurrentLayerPositon(zen::Node*)
+void PlayingGameLayer::CurrentLayerPositon()
 {
     setPosition(0.0f, 0.0f);
     zen::Sprite* white = zen::Sprite::create("BaiSeBg.png");
     if (!white) {
         // The level must still end when the white-out picture is missing.
-        scheduleOnce([this](float) { TransToGameOverShow(nullptr); }, 2.0f, PlayTimer::kBombWhiteOut);
+        scheduleOnce([this](float) { TransToGameOverShow(); }, 2.0f, PlayTimer::kBombWhiteOut);
         return;
     }
     white->setPosition(kScreenCentre);
@@ -107,11 +107,11 @@ void PlayingGameLayer::CurrentLayerPositon(zen::Node*)
     white->runAction(zen::Sequence::create({zen::FadeTo::create(2.0f, 255), zen::CallFuncN::create([this](zen::Node* node) {
                                                 // Removing first stops this action: hand over after.
                                                 node->removeFromParentAndCleanup(true);
-                                                TransToGameOverShow(node);
+                                                TransToGameOverShow();
                                             })}));
 }
 
-void PlayingGameLayer::BombDeflectionCallFor(zen::Vec2 pos, int, zen::Sprite* bomb, float dy, float dx)
+void PlayingGameLayer::BombDeflectionCallFor(zen::Vec2 pos, zen::Sprite* bomb, float dy, float dx)
 {
     CSoundMgr::instance()->PlayEffect("ZS_Zhadan-deflect.mp3");
     if (m_State.m_TargetType != 2)

@@ -119,7 +119,7 @@ void PlayingGameLayer::ModeOneTick(int t)
     } else if (t == 85) {
         if (m_State.m_CurrentScore <= kFirstCheckpoint) {
             unschedule(PlayTimer::kUpdateTimeFlow);
-            TransToGameOverShow(nullptr);
+            TransToGameOverShow();
         } else {
             m_State.m_PatternIndex = 4;
             ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
@@ -142,7 +142,7 @@ void PlayingGameLayer::ModeOneTick(int t)
     } else if (t == 190) {
         if (m_State.m_CurrentScore <= kSecondCheckpoint) {
             unschedule(PlayTimer::kUpdateTimeFlow);
-            TransToGameOverShow(nullptr);
+            TransToGameOverShow();
         } else {
             m_State.m_TimeTicks = 15; // the script from tick 16 on repeats
         }
@@ -254,7 +254,7 @@ bool PlayingGameLayer::ContinueOffered()
     return true;
 }
 
-void PlayingGameLayer::TransToGameOverShow(zen::Node*)
+void PlayingGameLayer::TransToGameOverShow()
 {
     // A mode-1 checkpoint ends a level in play; the end of a bomb's explosion settles
     // the level the bomb ended. Any other ending came first and stands.

@@ -46,8 +46,6 @@ PlayingGameLayer::~PlayingGameLayer()
 {
     m_State.m_FlyingFruits.clear();
     m_State.m_FlyingKnives.clear();
-    if (m_TouchListener)
-        m_TouchListener->release();
 }
 
 bool PlayingGameLayer::init()
@@ -119,13 +117,12 @@ bool PlayingGameLayer::init()
     }
 
     m_TouchListener = zen::EventListenerTouchOneByOne::create();
-    m_TouchListener->retain();
     m_TouchListener->setSwallowTouches(true);
     m_TouchListener->onTouchBegan = [this](zen::Touch* touch) { return onTouchBegan(touch); };
     m_TouchListener->onTouchMoved = [this](zen::Touch* touch) { onTouchMoved(touch); };
     m_TouchListener->onTouchEnded = [this](zen::Touch* touch) { onTouchEnded(touch); };
     m_TouchListener->setEnabled(m_TouchEnabled);
-    zen::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(m_TouchListener, this);
+    zen::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(m_TouchListener.get(), this);
 
     CSoundMgr::instance()->StopCurrentBgMusic(true);
     return true;

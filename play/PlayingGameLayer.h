@@ -22,6 +22,8 @@
 
 #include "core/FruitData.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/input/EventListener.h"
 #include "engine/node/Scene.h"
 #include "engine/node/SubtreePause.h"
 #include "play/FruitStageInfo.h"
@@ -34,7 +36,6 @@
 
 namespace zen {
 class ActionInterval;
-class EventListenerTouchOneByOne;
 class Menu;
 class Sprite;
 class Touch;
@@ -110,8 +111,8 @@ public:
     // --- Special fruits ------------------------------------------------------------
     void CutEndBomb(zen::Vec2 pos, zen::Sprite* sprite);
     void EndBombFire(float dt);
-    void CurrentLayerPositon(zen::Node* node);
-    void BombDeflectionCallFor(zen::Vec2 pos, int unused, zen::Sprite* bomb, float dy, float dx);
+    void CurrentLayerPositon();
+    void BombDeflectionCallFor(zen::Vec2 pos, zen::Sprite* bomb, float dy, float dx);
     void BombDeflectionOverCall(zen::Node* bomb);
     void CutNetFruitCall(zen::Vec2 pos, zen::Sprite* sprite);
     void NetFruitCallSpecil(float dt);
@@ -126,7 +127,7 @@ public:
     void Update_Time_Flow(float dt);
     void ChangeDangBoard(int which);
     void ShowWarningTimeOver(float dt);
-    void TransToGameOverShow(zen::Node* node);
+    void TransToGameOverShow();
     void LevelFailShow();
     void ContinueGameStart(int limitType);
     void ContinueTimeCount(float dt);
@@ -213,7 +214,7 @@ protected:
 
     // Engine plumbing.
     zen::Size m_WinSize;
-    zen::EventListenerTouchOneByOne* m_TouchListener = nullptr;
+    zen::RefPtr<zen::EventListenerTouchOneByOne> m_TouchListener;
     bool m_TouchEnabled = false;
     // The pause holds the layer and everything on it; touches come back as they were.
     zen::SubtreePause m_PlayHold;

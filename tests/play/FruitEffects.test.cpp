@@ -139,7 +139,7 @@ TEST_F(SpecialTest, TheDeflectionTextShowsExceptInADeflectBombsLevel)
         m_Layer->stateForTests().m_TargetType = target;
         zen::Sprite* bomb = Fruit(kKindBomb, kMiddle);
         const std::size_t before = m_Layer->getChildrenCount();
-        m_Layer->BombDeflectionCallFor(kMiddle, 0, bomb, 5.0f, 5.0f);
+        m_Layer->BombDeflectionCallFor(kMiddle, bomb, 5.0f, 5.0f);
         EXPECT_EQ(m_Layer->getChildrenCount() - before, target == 2 ? 0u : 1u) << "target " << target;
         EXPECT_EQ(Count(sounds(), "ZS_Zhadan-deflect.mp3"), 1);
     }

@@ -266,7 +266,7 @@ TEST_F(ClockTest, TheContinueIsConsideredOnlyForALostLevelWithLivesToSpare)
         m_Layer->stateForTests().m_ContinueShown = c.shown;
         m_Layer->stateForTests().m_CutCount = c.cut;
         const int asked = host().countOf("GetVideoADStatus");
-        m_Layer->TransToGameOverShow(nullptr);
+        m_Layer->TransToGameOverShow();
         EXPECT_EQ(host().countOf("GetVideoADStatus") - asked, c.asks ? 1 : 0) << c.name;
     }
 }
