@@ -44,6 +44,7 @@ struct Rank {
 // that saves the run, go on to the next level, play again; leaving a board last.
 constexpr Rank kRanks[] = {
     {"ui_jy1.png", 90},     // main menu: start
+    {"Gift_blankArea.png", 82}, // level intro: open the gift first
     {"go1.png", 80},        // level intro: start
     {"ui_an9.png", 70},     // revive or continue: watch the video
     {"ui_an15.png", 60},    // result board: next, a bonus stage ahead

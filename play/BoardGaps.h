@@ -1,21 +1,18 @@
 // The boards the play layer brings in over itself, made in one place.
 //
-// GAP: the boards (level intro, target board, continue prompt) are not written yet.
-// Until each lands, its function below answers
-// null and the play layer carries on as it does without the board (see each
-// function). When a board lands, its function becomes `return Board::create();`.
+// Each function makes its board (or scene) anew; null only when its creation fails,
+// and the play layer then carries on without it (see each caller).
 #pragma once
 
 namespace zen {
 class Layer;
 class Scene;
 }
-class PlayingGameLayer;
 
 // Level intro with its gift (mode 2, levels 4 to 999, gift video ready).
 zen::Layer* CreateBeginLevelLayer();
 // Target board; it calls the play layer's StartPlayGame when it leaves.
-zen::Layer* CreateTargetShowLayer(PlayingGameLayer& play);
+zen::Layer* CreateTargetShowLayer();
 // Pause board; it calls ContinuePlayingGame when it closes.
 zen::Layer* CreatePlaySuspendLayer();
 // Watch-video continue prompt; it calls ContinueGameStart or LevelFailShow.

@@ -12,7 +12,6 @@ inline constexpr const char* kUpdateTimeFlow = "Update_Time_Flow";
 inline constexpr const char* kFlyingCheck = "FlyingCheckSchedule";
 inline constexpr const char* kFingerTips = "FingerTipsShow";
 inline constexpr const char* kShowTargetLayer = "ShowTargetLayer";
-inline constexpr const char* kTargetBoardGap = "TargetShowLayerGap";
 inline constexpr const char* kFlyingAdd = "FlyingAddSchedule";
 inline constexpr const char* kFlyingAddEnd = "FlyingAddScheduleEnd";
 inline constexpr const char* kBonusTimeStart = "BonusTimeStartPlay";

@@ -196,7 +196,7 @@ void PlayingGameLayer::LevelPlayingGame()
 
 void PlayingGameLayer::ShowTargetLayer(float)
 {
-    zen::Layer* board = CreateTargetShowLayer(*this);
+    zen::Layer* board = CreateTargetShowLayer();
     if (!board)
         return;
     board->setPosition(-800.0f, -30.0f);

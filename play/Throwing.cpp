@@ -135,6 +135,16 @@ void PlayingGameLayer::onTouchEnded(zen::Touch*)
     if (m_LeaderKnife)
         m_LeaderKnife->StopRotate();
 
+    // A board that came up while the finger was down (the continue prompt when the
+    // time ran out mid-aim) has the screen now: the aim is dropped, not thrown under it.
+    if (m_State.m_IsAiming && (getChildByTag(kTagFrontBoard) || getChildByTag(kTagBoard))) {
+        m_State.m_IsAiming = false;
+        if (m_State.m_FlyKnife) {
+            m_State.m_FlyKnife->removeFromParentAndCleanup(true);
+            m_State.m_FlyKnife = nullptr;
+        }
+    }
+
     if (m_State.m_IsAiming && m_State.m_FlyKnife && m_LeaderKnife) {
         const KnifeThrow aim = ComputeKnifeThrow(m_State.m_FlyKnife->getRotation(), m_State.m_PullLength, PullCap());
         m_State.m_FlyKnife->setAnchorPoint({0.5f, 0.5f});

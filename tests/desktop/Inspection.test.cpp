@@ -32,7 +32,8 @@ protected:
     void SetUp() override { GameGlobalMgr::instance()->ResetForTests(); }
     void TearDown() override { GameGlobalMgr::instance()->ResetForTests(); }
 
-    // Level 5 of the level mode for 7 s, with throws after the level has started.
+    // Level 5 of the level mode for 7 s, with throws after the level has started (no
+    // gift video, so no intro holds the start back).
     Options level(bool inspect, const std::string& tag) const
     {
         Options o;
@@ -41,7 +42,8 @@ protected:
         o.play = true;
         o.playMode = 2;
         o.playLevel = 5;
-        o.shaping = {{"play", ""}, {"mode", "2"}, {"level", "5"}};
+        o.host.giftReady = false;
+        o.shaping = {{"play", ""}, {"mode", "2"}, {"level", "5"}, {"gift-ready", "no"}};
         o.seconds = 7.0;
         if (inspect) {
             o.dumpSceneFile = m_Work.file(tag + "-scene.json");
