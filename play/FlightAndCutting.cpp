@@ -215,33 +215,12 @@ bool PlayingGameLayer::CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Ve
     if (kind != kKindGiant && kind != kKindBomb)
         fruit->stopAllActions();
     const zen::Vec2 f = fruit->getPosition();
-
     if (kind == kKindBomb) {
-        if (!knife.m_IsFire) {
-            CutEndBomb(f, fruit);
-            zen::Sprite* node = knife.m_Node;
-            m_State.m_FlyingKnives.remove_if([node](const FlyingKnife& k) { return k.m_Node == node; });
-            node->removeFromParentAndCleanup(true);
-            return true;
-        }
-        if (m_State.m_TargetType == 2 && !HasLevelEnded()) {
-            if (m_PlayNumLayer) {
-                m_PlayNumLayer->SetCutPosition(f);
-                m_PlayNumLayer->UpdateNeedCut(m_State.m_NeedCutTotal - m_State.m_CutCount);
-            }
-            m_State.m_CutCount += 1;
-        }
-        BombDeflectionCallFor(f, fruit, step.y, step.x);
+        CutBomb(knife, fruit, f, step);
         return true;
     }
 
-    if (kind == kKindNet)
-        CutNetFruitCall(f, fruit);
-    else if (kind == kKindFire)
-        CutFireFruitCall(f, fruit);
-    else if (kind == kKindSmoke || kind >= 106)
-        CSoundMgr::instance()->PlayEffect("ZS_Smoke.mp3");
-
+    CutSpecialFruit(kind, f, fruit);
     if (kind != kKindGiant)
         SplitFruit(hit, f);
     Burst(this, hit.data.JuicePlist, f, 2);
@@ -249,57 +228,104 @@ bool PlayingGameLayer::CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Ve
     knife.m_HitCount += 1;
     // Knives still in flight after the end cut what they meet, but the level's counts
     // and score are settled: a late cut changes neither.
-    if (HasLevelEnded()) {
-        if (kind != kKindGiant)
-            m_State.m_FlyingFruits.erase(fruit);
-        return false;
+    if (!HasLevelEnded()) {
+        if (knife.m_HitCount == 2)
+            CountCombo(knife, f);
+        ScoreCut(knife, hit, f);
     }
-    if (knife.m_HitCount == 2) {
-        CSoundMgr::instance()->PlayEffect("ZS_HitCombo.mp3");
-        if (!IsBonusStage(m_State.m_CurLevel)) {
-            m_State.m_ComboCount += 1;
-            if (!knife.m_IsFire) {
-                if (zen::Sprite* combo = zen::Sprite::create("ui_zi_13.png")) {
-                    combo->setPosition(f.x - 100, f.y + 10);
-                    addChild(combo, 1);
-                    combo->runAction(zen::Sequence::create(
-                        {zen::MoveBy::create(1.0f, {0.0f, 30.0f}), zen::RemoveSelf::create()}));
-                }
-            }
-        }
-    }
-
-    if (m_State.m_GameMode == 1) {
-        const int points = CutPoints(hit.data.Score, knife.m_HitCount);
-        char frame[64];
-        std::sprintf(frame, "Score-%d.png", points);
-        zen::Sprite* number = zen::Sprite::createWithSpriteFrameName(frame);
-        if (!number)
-            number = zen::Sprite::create(); // the points must still arrive
-        number->setPosition(f);
-        addChild(number, 1, points);
-        number->setScale(0.8f);
-        const zen::Vec2 target = m_PlayNumLayer ? m_PlayNumLayer->GetScorePosition() : zen::Vec2{780.0f, 460.0f};
-        number->runAction(zen::Sequence::create(
-            {zen::Spawn::create({zen::FadeTo::create(1.0f, 255), zen::MoveTo::create(1.0f, target)}),
-             zen::CallFuncN::create([this](zen::Node* node) { ScoreFadeOverCaLL(node); })}));
-    } else if (m_State.m_TargetType == 1) {
-        if (m_PlayNumLayer) {
-            m_PlayNumLayer->SetCutPosition(f);
-            m_PlayNumLayer->UpdateNeedCut(m_State.m_NeedCutTotal - m_State.m_CutCount);
-        }
-        m_State.m_CutCount += 1;
-    } else if (IsBonusStage(m_State.m_CurLevel)) {
-        if (m_PlayNumLayer)
-            m_PlayNumLayer->SetCutPosition({f.x + 190, f.y});
-        m_State.m_CutCount += 1;
-        if (m_PlayNumLayer)
-            m_PlayNumLayer->UpdateNeedCut(m_State.m_CutCount);
-    }
-
+    // The giant fruit stays in the map: it takes many cuts and leaves on its own.
     if (kind != kKindGiant)
         m_State.m_FlyingFruits.erase(fruit);
     return false;
+}
+
+void PlayingGameLayer::CutBomb(FlyingKnife& knife, zen::Sprite* bomb, zen::Vec2 f, zen::Vec2 step)
+{
+    if (!knife.m_IsFire) {
+        // A plain knife sets the bomb off and is lost in the blast.
+        CutEndBomb(f, bomb);
+        zen::Sprite* node = knife.m_Node;
+        m_State.m_FlyingKnives.remove_if([node](const FlyingKnife& k) { return k.m_Node == node; });
+        node->removeFromParentAndCleanup(true);
+        return;
+    }
+    // A fire knife knocks the bomb away; in a deflect-bombs level that is the target.
+    if (m_State.m_TargetType == 2 && !HasLevelEnded())
+        CountTargetCut(f);
+    BombDeflectionCallFor(f, bomb, step.y, step.x);
+}
+
+void PlayingGameLayer::CutSpecialFruit(int kind, zen::Vec2 f, zen::Sprite* fruit)
+{
+    if (kind == kKindNet)
+        CutNetFruitCall(f, fruit);
+    else if (kind == kKindFire)
+        CutFireFruitCall(f, fruit);
+    else if (kind == kKindSmoke || kind >= 106)
+        CSoundMgr::instance()->PlayEffect("ZS_Smoke.mp3");
+}
+
+void PlayingGameLayer::CountCombo(const FlyingKnife& knife, zen::Vec2 f)
+{
+    CSoundMgr::instance()->PlayEffect("ZS_HitCombo.mp3");
+    // A bonus stage counts no combos.
+    if (IsBonusStage(m_State.m_CurLevel))
+        return;
+    m_State.m_ComboCount += 1;
+    if (knife.m_IsFire)
+        return; // a fire knife's combo counts without the caption
+    if (zen::Sprite* combo = zen::Sprite::create("ui_zi_13.png")) {
+        combo->setPosition(f.x - 100, f.y + 10);
+        addChild(combo, 1);
+        combo->runAction(zen::Sequence::create({zen::MoveBy::create(1.0f, {0.0f, 30.0f}), zen::RemoveSelf::create()}));
+    }
+}
+
+void PlayingGameLayer::ScoreCut(const FlyingKnife& knife, const FruitHit& hit, zen::Vec2 f)
+{
+    if (m_State.m_GameMode == 1)
+        FlyPoints(CutPoints(hit.data.Score, knife.m_HitCount), f);
+    else if (m_State.m_TargetType == 1)
+        CountTargetCut(f);
+    else if (IsBonusStage(m_State.m_CurLevel))
+        CountBonusCut(f);
+}
+
+void PlayingGameLayer::FlyPoints(int points, zen::Vec2 f)
+{
+    // The points fly to the score counter and count when they arrive there.
+    char frame[64];
+    std::sprintf(frame, "Score-%d.png", points);
+    zen::Sprite* number = zen::Sprite::createWithSpriteFrameName(frame);
+    if (!number)
+        number = zen::Sprite::create(); // the points must still arrive
+    number->setPosition(f);
+    addChild(number, 1, points);
+    number->setScale(0.8f);
+    const zen::Vec2 target = m_PlayNumLayer ? m_PlayNumLayer->GetScorePosition() : zen::Vec2{780.0f, 460.0f};
+    number->runAction(zen::Sequence::create(
+        {zen::Spawn::create({zen::FadeTo::create(1.0f, 255), zen::MoveTo::create(1.0f, target)}),
+         zen::CallFuncN::create([this](zen::Node* node) { ScoreFadeOverCaLL(node); })}));
+}
+
+void PlayingGameLayer::CountTargetCut(zen::Vec2 f)
+{
+    // The counter shows what was still needed before this cut, then the cut counts.
+    if (m_PlayNumLayer) {
+        m_PlayNumLayer->SetCutPosition(f);
+        m_PlayNumLayer->UpdateNeedCut(m_State.m_NeedCutTotal - m_State.m_CutCount);
+    }
+    m_State.m_CutCount += 1;
+}
+
+void PlayingGameLayer::CountBonusCut(zen::Vec2 f)
+{
+    // A bonus stage counts up: the counter shows the cuts so far, beside the fruit.
+    if (m_PlayNumLayer)
+        m_PlayNumLayer->SetCutPosition({f.x + 190, f.y});
+    m_State.m_CutCount += 1;
+    if (m_PlayNumLayer)
+        m_PlayNumLayer->UpdateNeedCut(m_State.m_CutCount);
 }
 
 void PlayingGameLayer::SplitFruit(const FruitHit& hit, zen::Vec2 f)

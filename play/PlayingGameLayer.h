@@ -187,6 +187,14 @@ protected:
     FruitHit FindFruitInReach(zen::Vec2 p, int& ordinarySeen);
     // True when the tick must end at once (a bomb was reached).
     bool CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Vec2 step);
+    void CutBomb(FlyingKnife& knife, zen::Sprite* bomb, zen::Vec2 f, zen::Vec2 step);
+    void CutSpecialFruit(int kind, zen::Vec2 f, zen::Sprite* fruit);
+    void CountCombo(const FlyingKnife& knife, zen::Vec2 f);
+    // What a cut is worth in this mode: points (mode 1), the target count, the bonus count.
+    void ScoreCut(const FlyingKnife& knife, const FruitHit& hit, zen::Vec2 f);
+    void FlyPoints(int points, zen::Vec2 f);
+    void CountTargetCut(zen::Vec2 f);
+    void CountBonusCut(zen::Vec2 f);
     void SplitFruit(const FruitHit& hit, zen::Vec2 f);
     void BounceKnife(FlyingKnife& knife, zen::Vec2 p);
     void KnifeSpark(const FlyingKnife& knife, zen::Vec2 at);
