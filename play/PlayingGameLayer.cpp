@@ -62,20 +62,7 @@ bool PlayingGameLayer::init()
 
     zen::SpriteFrameCache::instance().addSpriteFramesWithFile("FruitSource.plist");
     global->SetGiftType(0);
-
-    if (m_State.m_GameMode == 1) {
-        m_State.m_LimitType = 0;
-        m_State.m_KnifeNum = kModeOneKnives;
-        m_State.m_TargetType = 1;
-        m_State.m_PatternIndex = 0;
-        global->SetKnifeTotal(kModeOneKnives);
-    } else {
-        m_State.m_CurLevel = global->GetCurrentLevel();
-        if (IsBonusStage(m_State.m_CurLevel))
-            ScheduleEvery(&PlayingGameLayer::BonusTimeStartPlay, 1.0f, PlayTimer::kBonusTimeStart);
-        else
-            LoadParamsOfGame();
-    }
+    SetUpLevelRules();
 
     HostBridge::GoogleRemoveBanner();
     HostBridge::GoogleLoadAds();
@@ -93,29 +80,59 @@ bool PlayingGameLayer::init()
 
     m_State.m_LifeNum = global->GetModeLife();
 
-    auto* pauseItem = zen::MenuItemImage::create("suspend.png", "suspend01.png",
-                                                 [this](zen::Ref* sender) { PlayPauseLayerCall(sender); });
-    if (pauseItem) {
-        pauseItem->setScale(1.3f);
-        pauseItem->setPosition(35.0f, 44.0f);
-        if (zen::Menu* menu = zen::Menu::create({pauseItem})) {
-            menu->setPosition(0.0f, 0.0f);
-            addChild(menu, 1, kTagPauseMenu);
-            menu->setOpacity(0);
-            menu->runAction(zen::FadeIn::create(0.3f));
-            if (m_State.m_GameMode == 2)
-                menu->setEnabled(false);
-        }
-    }
-
+    AddPauseButton();
     setKeyboardEnabled(true);
-
     m_PlayNumLayer = PlayNumLayer::create();
     if (m_PlayNumLayer) {
         m_PlayNumLayer->setPosition(0.0f, 0.0f);
         addChild(m_PlayNumLayer, 3, kTagHud);
     }
+    AddTouchListener();
 
+    CSoundMgr::instance()->StopCurrentBgMusic(true);
+    return true;
+}
+
+void PlayingGameLayer::SetUpLevelRules()
+{
+    GameGlobalMgr* global = GameGlobalMgr::instance();
+    if (m_State.m_GameMode == 1) {
+        m_State.m_LimitType = 0;
+        m_State.m_KnifeNum = kModeOneKnives;
+        m_State.m_TargetType = 1;
+        m_State.m_PatternIndex = 0;
+        global->SetKnifeTotal(kModeOneKnives);
+        return;
+    }
+    m_State.m_CurLevel = global->GetCurrentLevel();
+    if (IsBonusStage(m_State.m_CurLevel))
+        ScheduleEvery(&PlayingGameLayer::BonusTimeStartPlay, 1.0f, PlayTimer::kBonusTimeStart);
+    else
+        LoadParamsOfGame();
+}
+
+void PlayingGameLayer::AddPauseButton()
+{
+    auto* pauseItem = zen::MenuItemImage::create("suspend.png", "suspend01.png",
+                                                 [this](zen::Ref* sender) { PlayPauseLayerCall(sender); });
+    if (!pauseItem)
+        return;
+    pauseItem->setScale(1.3f);
+    pauseItem->setPosition(35.0f, 44.0f);
+    zen::Menu* menu = zen::Menu::create({pauseItem});
+    if (!menu)
+        return;
+    menu->setPosition(0.0f, 0.0f);
+    addChild(menu, 1, kTagPauseMenu);
+    menu->setOpacity(0);
+    menu->runAction(zen::FadeIn::create(0.3f));
+    // A level-mode level can be paused only once its target board has gone.
+    if (m_State.m_GameMode == 2)
+        menu->setEnabled(false);
+}
+
+void PlayingGameLayer::AddTouchListener()
+{
     m_TouchListener = zen::EventListenerTouchOneByOne::create();
     m_TouchListener->setSwallowTouches(true);
     m_TouchListener->onTouchBegan = [this](zen::Touch* touch) { return onTouchBegan(touch); };
@@ -123,9 +140,6 @@ bool PlayingGameLayer::init()
     m_TouchListener->onTouchEnded = [this](zen::Touch* touch) { onTouchEnded(touch); };
     m_TouchListener->setEnabled(m_TouchEnabled);
     zen::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(m_TouchListener.get(), this);
-
-    CSoundMgr::instance()->StopCurrentBgMusic(true);
-    return true;
 }
 
 void PlayingGameLayer::LoadScene()
@@ -218,24 +232,7 @@ void PlayingGameLayer::StartPlayGame()
     if (m_PlayNumLayer)
         m_PlayNumLayer->StartGameShowLevel(0.0f);
 
-    if (m_State.m_TargetType >= 1) {
-        m_State.m_BombCount = 0;
-        if (m_State.m_PatternIndex == 3)
-            m_State.m_BombLimit = m_State.m_CurLevel < 8 ? 1 : 2;
-        else
-            m_State.m_BombLimit = 50;
-    } else {
-        // The row length of a clear-the-screen set; it stays in the layer.
-        m_State.m_NeedCutTotal = std::rand() % 2 + 6;
-        m_State.m_BombCount = 0;
-        m_State.m_BombLimit = m_State.m_CurLevel >= 16 ? 2 : (m_State.m_CurLevel >= 4 ? 1 : 0);
-        if (m_State.m_PatternIndex == 0) {
-            CreateAllFruitOnce();
-        } else {
-            CreateFruitList();
-            AddFruitListScreen();
-        }
-    }
+    SetUpFruitsOfLevel();
 
     if (m_State.m_TargetType >= 1)
         ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 1.0f, PlayTimer::kProduceFruits);
@@ -259,6 +256,30 @@ void PlayingGameLayer::StartPlayGame()
 
     SetPauseMenuEnabled(true);
 
+    TakeGift();
+}
+
+void PlayingGameLayer::SetUpFruitsOfLevel()
+{
+    m_State.m_BombCount = 0;
+    if (m_State.m_TargetType >= 1) {
+        m_State.m_BombLimit = m_State.m_PatternIndex == 3 ? (m_State.m_CurLevel < 8 ? 1 : 2) : 50;
+        return;
+    }
+    // The row length of a clear-the-screen set; it stays in the layer.
+    m_State.m_NeedCutTotal = std::rand() % 2 + 6;
+    m_State.m_BombLimit = m_State.m_CurLevel >= 16 ? 2 : (m_State.m_CurLevel >= 4 ? 1 : 0);
+    if (m_State.m_PatternIndex == 0) {
+        CreateAllFruitOnce();
+    } else {
+        CreateFruitList();
+        AddFruitListScreen();
+    }
+}
+
+void PlayingGameLayer::TakeGift()
+{
+    // The level intro's gift: ten more seconds, or five more knives.
     m_State.m_GiftType = GameGlobalMgr::instance()->GetGiftType();
     if (m_State.m_GiftType == 2) {
         if (m_PlayNumLayer)

@@ -169,6 +169,13 @@ protected:
     // Touches reach the layer only while enabled; the listener is made at creation.
     void SetTouchEnabled(bool enabled);
     void SetPauseMenuEnabled(bool enabled);
+    // Creation helpers: the mode's or the level's rules, the pause button, the touches.
+    void SetUpLevelRules();
+    void AddPauseButton();
+    void AddTouchListener();
+    // Start-of-play helpers: the bomb budget and the first fruits, the intro's gift.
+    void SetUpFruitsOfLevel();
+    void TakeGift();
     void ScheduleEvery(void (PlayingGameLayer::*handler)(float), float interval, const char* key);
     void ScheduleOnceAfter(void (PlayingGameLayer::*handler)(float), float delay, const char* key);
 
