@@ -98,55 +98,74 @@ void PlayingGameLayer::Update_Time_Flow(float)
 
 void PlayingGameLayer::ModeOneTick(int t)
 {
-    if (t >= 1 && t <= 20) {
-        m_State.m_PatternIndex = 0;
-        if (t == 20)
+    // The mode-1 script: what each stretch of ticks does. Through a stretch the flight
+    // pattern is set (unless -1) at every tick, then a barricade changes at `boardAt`,
+    // then `also` runs. Passing the second checkpoint goes back to tick 15, so the
+    // script from tick 16 on repeats for as long as the player keeps up.
+    struct Stretch {
+        int from;
+        int to;
+        int pattern;
+        int boardAt;
+        void (*also)(PlayingGameLayer&);
+    };
+    static constexpr Stretch kScript[] = {
+        {1, 20, 0, 20, [](PlayingGameLayer& p) { p.MoveFloorOut(); }},
+        {21, 35, 0, 0, nullptr},
+        {36, 55, 1, 55, nullptr},
+        {56, 80, 5, 66, nullptr},
+        {81, 81, -1, 0, [](PlayingGameLayer& p) {
+             p.unschedule(PlayTimer::kProduceFruits);
+             p.ShowWarningTimeOver(0.0f);
+         }},
+        {85, 85, -1, 0, [](PlayingGameLayer& p) {
+             if (!p.PassModeOneCheckpoint(kFirstCheckpoint))
+                 return;
+             p.m_State.m_PatternIndex = 4;
+             p.ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
+         }},
+        {86, 86, -1, 0, [](PlayingGameLayer& p) { p.MoveFloorIn(); }},
+        {112, 112, -1, 112, nullptr},
+        {140, 140, -1, 0, [](PlayingGameLayer& p) { p.unschedule(PlayTimer::kProduceFruits); }},
+        {145, 145, -1, 0, [](PlayingGameLayer& p) {
+             p.MoveFloorOut();
+             p.m_State.m_PatternIndex = 2;
+             p.ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
+         }},
+        {185, 185, -1, 0, [](PlayingGameLayer& p) { p.ShowWarningTimeOver(0.0f); }},
+        {190, 190, -1, 0, [](PlayingGameLayer& p) {
+             if (p.PassModeOneCheckpoint(kSecondCheckpoint))
+                 p.m_State.m_TimeTicks = 15;
+         }},
+    };
+    for (const Stretch& stretch : kScript) {
+        if (t < stretch.from || t > stretch.to)
+            continue;
+        if (stretch.pattern >= 0)
+            m_State.m_PatternIndex = stretch.pattern;
+        if (t == stretch.boardAt)
             ChangeDangBoard(0);
-        MoveFloorOut();
-    } else if (t >= 21 && t <= 35) {
-        m_State.m_PatternIndex = 0;
-    } else if (t >= 36 && t <= 55) {
-        m_State.m_PatternIndex = 1;
-        if (t == 55)
-            ChangeDangBoard(0);
-    } else if (t >= 56 && t <= 80) {
-        m_State.m_PatternIndex = 5;
-        if (t == 66)
-            ChangeDangBoard(0);
-    } else if (t == 81) {
-        unschedule(PlayTimer::kProduceFruits);
-        ShowWarningTimeOver(0.0f);
-    } else if (t == 85) {
-        if (m_State.m_CurrentScore <= kFirstCheckpoint) {
-            unschedule(PlayTimer::kUpdateTimeFlow);
-            TransToGameOverShow();
-        } else {
-            m_State.m_PatternIndex = 4;
-            ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
-        }
-    } else if (t == 86) {
-        if (!getChildByTag(kTagFloor)) {
-            CSoundMgr::instance()->PlayEffect(PlaySound::kBarricade);
-            ToggleBarricade(kTagFloor, kFloorFrame, {0.0f, 30.0f}, 1.5f);
-        }
-    } else if (t == 112) {
-        ChangeDangBoard(0);
-    } else if (t == 140) {
-        unschedule(PlayTimer::kProduceFruits);
-    } else if (t == 145) {
-        MoveFloorOut();
-        m_State.m_PatternIndex = 2;
-        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
-    } else if (t == 185) {
-        ShowWarningTimeOver(0.0f);
-    } else if (t == 190) {
-        if (m_State.m_CurrentScore <= kSecondCheckpoint) {
-            unschedule(PlayTimer::kUpdateTimeFlow);
-            TransToGameOverShow();
-        } else {
-            m_State.m_TimeTicks = 15; // the script from tick 16 on repeats
-        }
+        if (stretch.also)
+            stretch.also(*this);
+        return;
     }
+}
+
+bool PlayingGameLayer::PassModeOneCheckpoint(int scoreToBeat)
+{
+    if (m_State.m_CurrentScore > scoreToBeat)
+        return true;
+    unschedule(PlayTimer::kUpdateTimeFlow);
+    TransToGameOverShow();
+    return false;
+}
+
+void PlayingGameLayer::MoveFloorIn()
+{
+    if (getChildByTag(kTagFloor))
+        return;
+    CSoundMgr::instance()->PlayEffect(PlaySound::kBarricade);
+    ToggleBarricade(kTagFloor, kFloorFrame, {0.0f, 30.0f}, 1.5f);
 }
 
 void PlayingGameLayer::LevelModeTick(int t)

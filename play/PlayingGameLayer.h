@@ -216,6 +216,9 @@ protected:
     int CompletionPercent() const;
     void LevelTimeOver(bool& offered);
     void ModeOneTick(int t);
+    // False (and the run ends) unless the mode-1 score is above `scoreToBeat`.
+    bool PassModeOneCheckpoint(int scoreToBeat);
+    void MoveFloorIn();
     void LevelModeTick(int t);
     void MoveFloorOut();
     void ToggleBarricade(int tag, const char* frame, zen::Vec2 moveIn, float delay);
