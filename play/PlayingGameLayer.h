@@ -1,8 +1,8 @@
 // PlayingGameLayer: the layer of the play scene, created anew for every level.
 //
-// It owns the level's state (a PlayState value) and runs play on its own timers:
-// fruit production, the knife flight check, the level clock, the special-fruit effects. Its operations
-// live in files by concern:
+// It owns the level's state (a PlayState value) and runs play on its own timers
+// (keys in PlayTimers.h): fruit production, the knife flight check, the level clock,
+// the special-fruit effects. Its operations live in files by concern:
 //   PlayingGameLayer.cpp  creation, the start of play, pause and the Back key
 //   LevelParams.cpp       LoadParamsOfGame (the level generator is shared with the tool)
 //   FruitProduction.cpp   the producer, the kind choice and the flight patterns
