@@ -9,7 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/node/Menu.h"
-#include "play/BoardGaps.h"
+#include "play/PlayBoards.h"
 #include "play/PlayingGameLayer.h"
 
 namespace {

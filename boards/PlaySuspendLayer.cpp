@@ -12,7 +12,7 @@
 #include "engine/node/Menu.h"
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
-#include "play/BoardGaps.h"
+#include "play/PlayBoards.h"
 #include "play/PlayingGameLayer.h"
 
 #include <cstdio>

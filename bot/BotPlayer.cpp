@@ -34,6 +34,8 @@ constexpr float kAvoidMargin = 30.0f;
 // Frames between throws, and a random extra, so that throws do not come like clockwork.
 constexpr std::uint64_t kThrowGapFrames = 8;
 constexpr std::uint64_t kThrowGapJitter = 8;
+// Frames between two looks for buttons.
+constexpr std::uint64_t kLookEveryFrames = 6;
 // Frames every button on the screen must have stood still before one is pressed.
 constexpr std::uint64_t kSettleFrames = 45;
 // Frames a fruit stays left to the knife thrown at it beyond the knife's flight.
@@ -227,7 +229,9 @@ std::vector<BotTouch> BotPlayer::planThrow(const PlayingGameLayer& play)
 
 std::vector<BotTouch> BotPlayer::pressButton(zen::Node* scene, const PlayingGameLayer* play)
 {
-    if (m_Frame < m_NextPressFrame)
+    // A person takes in a board every few frames, not every frame; so does the bot,
+    // which keeps its walk of the scene off most frames.
+    if (m_Frame < m_NextPressFrame || m_Frame % kLookEveryFrames != 0)
         return {};
     const std::vector<Button> buttons = FindButtons(*scene, play ? play->getChildByTag(kTagPauseMenu) : nullptr);
     restButtons(buttons);

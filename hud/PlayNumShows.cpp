@@ -7,7 +7,6 @@
 // (boards/), the one thing the HUD creates above itself.
 #include "hud/PlayNumLayer.h"
 
-#include "boards/EndLevelLayer.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
 #include "core/host/HostBridge.h"
@@ -18,6 +17,7 @@
 #include "hud/ClockText.h"
 #include "hud/HudActions.h"
 #include "hud/HudNodes.h"
+#include "play/PlayBoards.h"
 #include "play/PlayTags.h"
 #include "play/ShakeAction.h"
 
@@ -110,7 +110,7 @@ void PlayNumLayer::PlayOverShow()
 {
     zen::Node* playLayer = getParent();
     // One result board per ending: a second call while it is up changes nothing.
-    if (playLayer && dynamic_cast<EndLevelLayer*>(playLayer->getChildByTag(kTagBoard))) {
+    if (playLayer && IsEndLevelLayer(playLayer->getChildByTag(kTagBoard))) {
         return;
     }
     CSoundMgr::instance()->StopAllEffect();
@@ -126,7 +126,7 @@ void PlayNumLayer::PlayOverShow()
     if (auto* pauseMenu = dynamic_cast<zen::Menu*>(playLayer->getChildByTag(kTagPauseMenu))) {
         pauseMenu->setEnabled(false);
     }
-    EndLevelLayer* board = EndLevelLayer::create();
+    zen::Layer* board = CreateEndLevelLayer();
     if (!board) {
         return;
     }

@@ -10,7 +10,7 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
 #include "hud/PlayNumLayer.h"
-#include "play/BoardGaps.h"
+#include "play/PlayBoards.h"
 #include "play/PlayRules.h"
 #include "play/PlayTimers.h"
 #include "play/PlaySounds.h"

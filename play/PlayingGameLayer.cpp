@@ -12,7 +12,7 @@
 #include "engine/node/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "hud/PlayNumLayer.h"
-#include "play/BoardGaps.h"
+#include "play/PlayBoards.h"
 #include "play/LeaderSprite.h"
 #include "play/PlayRules.h"
 #include "play/PlayTimers.h"

@@ -11,7 +11,7 @@
 //   FlightAndCutting.cpp  the flight tick: bounces, hits, cuts, knives leaving
 //   FruitEffects.cpp      bomb, net, fire and giant fruit effects
 //   LevelClock.cpp        clock tick, barricades, level end, continue and resume
-//   BoardGaps.cpp         the boards the layer brings in
+//   PlayBoards.h          the boards the layer brings in (made by the application)
 //
 // Depends on GameGlobalMgr (mode, level, outcome), the catalogue, CSoundMgr, the host
 // bridge, the HUD (PlayNumLayer, child tag 222) and the engine. Every timer, action

@@ -9,7 +9,7 @@
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
 #include "engine/storage/SettingsStore.h"
-#include "play/BoardGaps.h"
+#include "play/PlayBoards.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
-// The boards of the play layer and the way back to the mode choice, made in one place
-// so that play/ headers need not know the boards or the menus.
-#include "play/BoardGaps.h"
+// The boards of the play layer and the way back to the mode choice, made here, above
+// play, boards and menus, so that play and the HUD need not know the boards or menus.
+#include "play/PlayBoards.h"
 
 #include "boards/BeginLevelLayer.h"
+#include "boards/EndLevelLayer.h"
 #include "boards/PlaySuspendLayer.h"
 #include "boards/TargetShowLayer.h"
 #include "boards/WatchAdLayer.h"
@@ -24,5 +25,9 @@ zen::Layer* CreateWatchAdLayer()
 {
     return WatchAdLayer::create();
 }
+
+zen::Layer* CreateEndLevelLayer() { return EndLevelLayer::create(); }
+
+bool IsEndLevelLayer(const zen::Node* node) { return dynamic_cast<const EndLevelLayer*>(node) != nullptr; }
 
 zen::Scene* CreateModeChooseScene() { return ModeChooseLayer::scene(); }
