@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PlayTestLayer.h"
+#include "play/PlayRules.h"
 #include "support/GameStage.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ protected:
         m_Layer->unscheduleAllCallbacks();
         m_Layer->removeChildByTag(kTagFloor);
         m_Layer->removeChildByTag(kTagPillar);
-        if (mode == 2 && level <= 999) {
+        if (mode == 2 && !IsBonusStage(level)) {
             m_Layer->stateForTests().m_TargetType = 1;
             m_Layer->stateForTests().m_LimitType = 0;
             m_Layer->stateForTests().m_KnifeNum = 10;
