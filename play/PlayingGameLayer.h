@@ -179,6 +179,10 @@ protected:
     void ScheduleEvery(void (PlayingGameLayer::*handler)(float), float interval, const char* key);
     void ScheduleOnceAfter(void (PlayingGameLayer::*handler)(float), float delay, const char* key);
 
+    // Throwing helpers.
+    void DropAimUnderBoard();
+    void ThrowAimedKnife();
+
     // Fruit production helpers.
     int ChooseKind();
     void ThrowOneFruit(const FruitList& catalogue);

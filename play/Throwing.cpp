@@ -135,40 +135,48 @@ void PlayingGameLayer::onTouchEnded(zen::Touch*)
     if (m_LeaderKnife)
         m_LeaderKnife->StopRotate();
 
-    // A board that came up while the finger was down (the continue prompt when the
-    // time ran out mid-aim) has the screen now: the aim is dropped, not thrown under it.
-    if (m_State.m_IsAiming && (getChildByTag(kTagFrontBoard) || getChildByTag(kTagBoard))) {
-        m_State.m_IsAiming = false;
-        if (m_State.m_FlyKnife) {
-            m_State.m_FlyKnife->removeFromParentAndCleanup(true);
-            m_State.m_FlyKnife = nullptr;
-        }
-    }
-
-    if (m_State.m_IsAiming && m_State.m_FlyKnife && m_LeaderKnife) {
-        const KnifeThrow aim = ComputeKnifeThrow(m_State.m_FlyKnife->getRotation(), m_State.m_PullLength, PullCap());
-        m_State.m_FlyKnife->setAnchorPoint({0.5f, 0.5f});
-        m_State.m_FlyKnife->setPosition(m_LeaderKnife->GetCenterPoint());
-
-        if (m_State.m_LimitType == 0 && m_State.m_GameMode == 2) {
-            m_State.m_KnifeNum -= 1;
-            if (m_PlayNumLayer)
-                m_PlayNumLayer->UpdateKnifeNum(m_State.m_KnifeNum);
-        }
-
-        FlyingKnife knife;
-        knife.m_Node = m_State.m_FlyKnife;
-        knife.m_SpeedX = aim.speedX;
-        knife.m_SpeedY = aim.speedY;
-        knife.m_IsFire = m_State.m_FlyKnife->getChildByTag(kTagKnifeFire) ? 1 : 0;
-        m_State.m_FlyingKnives.push_back(knife);
-
-        CSoundMgr::instance()->PlayEffect(PlaySound::kBlades[std::rand() % 3]);
-    }
+    DropAimUnderBoard();
+    if (m_State.m_IsAiming && m_State.m_FlyKnife && m_LeaderKnife)
+        ThrowAimedKnife();
 
     m_State.m_IsAiming = false;
     if (m_LeaderKnife)
         m_LeaderKnife->ResetKnifePos();
+}
+
+void PlayingGameLayer::DropAimUnderBoard()
+{
+    // A board that came up while the finger was down (the continue prompt when the
+    // time ran out mid-aim) has the screen now: the aim is dropped, not thrown under it.
+    if (!m_State.m_IsAiming || !(getChildByTag(kTagFrontBoard) || getChildByTag(kTagBoard)))
+        return;
+    m_State.m_IsAiming = false;
+    if (m_State.m_FlyKnife) {
+        m_State.m_FlyKnife->removeFromParentAndCleanup(true);
+        m_State.m_FlyKnife = nullptr;
+    }
+}
+
+void PlayingGameLayer::ThrowAimedKnife()
+{
+    const KnifeThrow aim = ComputeKnifeThrow(m_State.m_FlyKnife->getRotation(), m_State.m_PullLength, PullCap());
+    m_State.m_FlyKnife->setAnchorPoint({0.5f, 0.5f});
+    m_State.m_FlyKnife->setPosition(m_LeaderKnife->GetCenterPoint());
+
+    if (m_State.m_LimitType == 0 && m_State.m_GameMode == 2) {
+        m_State.m_KnifeNum -= 1;
+        if (m_PlayNumLayer)
+            m_PlayNumLayer->UpdateKnifeNum(m_State.m_KnifeNum);
+    }
+
+    FlyingKnife knife;
+    knife.m_Node = m_State.m_FlyKnife;
+    knife.m_SpeedX = aim.speedX;
+    knife.m_SpeedY = aim.speedY;
+    knife.m_IsFire = m_State.m_FlyKnife->getChildByTag(kTagKnifeFire) ? 1 : 0;
+    m_State.m_FlyingKnives.push_back(knife);
+
+    CSoundMgr::instance()->PlayEffect(PlaySound::kBlades[std::rand() % 3]);
 }
 
 // --- Knives loading and the finger hint ---------------------------------------------
