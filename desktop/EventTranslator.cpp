@@ -58,6 +58,30 @@ WindowAction EventTranslator::translate(const SDL_Event& event, std::vector<Inpu
         action.quit = true;
         break;
     case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONUP:
+        translateMouse(event, out);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        translateKey(event.key, action, out);
+        break;
+    case SDL_WINDOWEVENT:
+        translateWindow(event.window, action);
+        updateBackground(out);
+        break;
+    default:
+        break;
+    }
+    return action;
+}
+
+// The left button is the one finger; other buttons, and presses while the game is
+// away, touch nothing.
+void EventTranslator::translateMouse(const SDL_Event& event, std::vector<InputEvent>& out)
+{
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && !m_Touching && !m_Background) {
             m_Touching = true;
             out.push_back(touch(InputType::TouchDown, event.button.x, event.button.y));
@@ -73,52 +97,54 @@ WindowAction EventTranslator::translate(const SDL_Event& event, std::vector<Inpu
             out.push_back(touch(InputType::TouchUp, event.button.x, event.button.y));
         }
         break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        const bool down = event.type == SDL_KEYDOWN;
-        if (event.key.keysym.sym == SDLK_F11) {
-            action.toggleFullscreen = down && !event.key.repeat;
-            break;
-        }
-        const zen::KeyCode key = KeyOf(event.key.keysym.sym);
-        if (key == zen::KeyCode::Unknown || event.key.repeat || m_Background)
-            break;
-        InputEvent input;
-        input.type = down ? InputType::KeyDown : InputType::KeyUp;
-        input.key = key;
-        out.push_back(input);
+    default:
         break;
     }
-    case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            action.quit = true;
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            action.resized = true;
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            m_Focused = false;
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            m_Focused = true;
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            m_Minimised = true;
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-            m_Minimised = false;
-            break;
-        default:
-            break;
-        }
-        updateBackground(out);
+}
+
+// F11 is the window's own; the game hears only the keys it knows, once per press.
+void EventTranslator::translateKey(const SDL_KeyboardEvent& key, WindowAction& action,
+                                   std::vector<InputEvent>& out) const
+{
+    const bool down = key.type == SDL_KEYDOWN;
+    if (key.keysym.sym == SDLK_F11) {
+        action.toggleFullscreen = down && !key.repeat;
+        return;
+    }
+    const zen::KeyCode code = KeyOf(key.keysym.sym);
+    if (code == zen::KeyCode::Unknown || key.repeat || m_Background)
+        return;
+    InputEvent input;
+    input.type = down ? InputType::KeyDown : InputType::KeyUp;
+    input.key = code;
+    out.push_back(input);
+}
+
+void EventTranslator::translateWindow(const SDL_WindowEvent& window, WindowAction& action)
+{
+    switch (window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        action.quit = true;
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        action.resized = true;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        m_Focused = false;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        m_Focused = true;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        m_Minimised = true;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        m_Minimised = false;
         break;
     default:
         break;
     }
-    return action;
 }
 
 void EventTranslator::updateBackground(std::vector<InputEvent>& out)

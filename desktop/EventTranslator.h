@@ -33,6 +33,9 @@ public:
 
 private:
     InputEvent touch(InputType type, int x, int y) const;
+    void translateMouse(const SDL_Event& event, std::vector<InputEvent>& out);
+    void translateKey(const SDL_KeyboardEvent& key, WindowAction& action, std::vector<InputEvent>& out) const;
+    void translateWindow(const SDL_WindowEvent& window, WindowAction& action);
     void updateBackground(std::vector<InputEvent>& out);
 
     float m_ScaleX = 1.0f;

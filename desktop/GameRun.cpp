@@ -75,15 +75,8 @@ int GameRun::prepare(bool windowed)
         return status;
     if (int status = prepareOutputs())
         return status;
-    if (!m_Options.recordFile.empty()) {
-        m_Header.version = kVersion;
-        m_Header.options = m_Options.shaping;
-        std::string error;
-        if (!m_Recorder.open(m_Options.recordFile, m_Header, error)) {
-            m_Err << "zestora: " << error << "\n";
-            return 1;
-        }
-    }
+    if (int status = openRecording())
+        return status;
 
     // A fresh process starts from seed 1; so does every run here, so that runs made
     // one after another in one process (the tests) draw the same numbers.
@@ -92,7 +85,29 @@ int GameRun::prepare(bool windowed)
 
     // Headless runs load only image sizes, unless they must draw a screenshot.
     zen::TextureCache::instance().setKeepPixels(windowed || !m_Options.screenshotFile.empty());
+    installAudio(windowed);
+    installHost();
+    if (int status = launchGame())
+        return status;
+    return planFrames();
+}
 
+int GameRun::openRecording()
+{
+    if (m_Options.recordFile.empty())
+        return 0;
+    m_Header.version = kVersion;
+    m_Header.options = m_Options.shaping;
+    std::string error;
+    if (!m_Recorder.open(m_Options.recordFile, m_Header, error)) {
+        m_Err << "zestora: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+void GameRun::installAudio(bool windowed)
+{
     std::unique_ptr<zen::AudioPlayer> audio;
     if (windowed) {
         std::string why;
@@ -107,7 +122,10 @@ int GameRun::prepare(bool windowed)
         audio = std::move(log);
     }
     zen::AudioPlayer::setInstance(std::move(audio)); // null: the silent player, which keeps nothing
+}
 
+void GameRun::installHost()
+{
     DesktopHost::LogHook log;
     if (m_Options.verbose)
         log = [this](const std::string& line) { m_Err << "zestora: host: " << line << "\n"; };
@@ -121,7 +139,12 @@ int GameRun::prepare(bool windowed)
         HostBridge::setObserver(m_HostLog.get());
     }
     HostBridge::setBackend(std::move(host));
+}
 
+// Starts the game, straight into a level when the command line asks for one, and
+// the bot when it plays (a replayed session brings its own touches instead).
+int GameRun::launchGame()
+{
     m_App = std::make_unique<GameApp>();
     if (!m_App->applicationDidFinishLaunching()) {
         m_Err << "zestora: the game did not start\n";
@@ -139,21 +162,32 @@ int GameRun::prepare(bool windowed)
     if (m_Options.bot && !m_Session)
         m_Bot = std::make_unique<bot::BotPlayer>(
             bot::BotOptions{static_cast<std::uint64_t>(m_Options.botSeed), m_Options.playMode == 1 ? 1 : 2});
+    return 0;
+}
 
-    const float frame = frameSeconds();
-    if (m_Session) {
-        // A session that runs past the longest run this binary makes is not one it
-        // made; replaying it would run for ages.
-        const std::uint64_t longest = FramesIn(kMaxRunSeconds, frame);
-        const std::uint64_t last = m_Session->events.empty() ? 0 : m_Session->events.back().frame;
-        if (m_Session->endFrame > longest || last > longest) {
-            m_Err << "zestora: the session '" << m_Options.replayFile << "' runs to frame "
-                  << std::max(m_Session->endFrame, last) << ", beyond the longest run (--seconds "
-                  << std::llround(kMaxRunSeconds) << ")\n";
-            return 1;
-        }
+// A session that runs past the longest run this binary makes is not one it made;
+// replaying it would run for ages.
+int GameRun::refuseOverlongSession(float frame)
+{
+    if (!m_Session)
+        return 0;
+    const std::uint64_t longest = FramesIn(kMaxRunSeconds, frame);
+    const std::uint64_t last = m_Session->events.empty() ? 0 : m_Session->events.back().frame;
+    if (m_Session->endFrame > longest || last > longest) {
+        m_Err << "zestora: the session '" << m_Options.replayFile << "' runs to frame "
+              << std::max(m_Session->endFrame, last) << ", beyond the longest run (--seconds "
+              << std::llround(kMaxRunSeconds) << ")\n";
+        return 1;
     }
-    // The moment a screenshot or a scene dump is taken at.
+    return 0;
+}
+
+// The frame the run ends at, and the one a screenshot or scene dump is taken at.
+int GameRun::planFrames()
+{
+    const float frame = frameSeconds();
+    if (int status = refuseOverlongSession(frame))
+        return status;
     const bool hasMoment = !m_Options.screenshotFile.empty() || !m_Options.dumpSceneFile.empty();
     if (m_Session)
         m_EndFrame = m_Session->endFrame;

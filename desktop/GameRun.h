@@ -91,6 +91,12 @@ private:
     // Opens the files the run will write as it goes, before anything runs: one that
     // cannot be written ends the run before it starts.
     int prepareOutputs();
+    int openRecording();
+    void installAudio(bool windowed);
+    void installHost();
+    int launchGame();
+    int refuseOverlongSession(float frame);
+    int planFrames();
     void writeSceneDump();
     void apply(const InputEvent& event);
     void recordingFailed();

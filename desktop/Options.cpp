@@ -31,6 +31,10 @@ struct OptionSpec {
     Apply apply;
 };
 
+// The value between single quotes, as the error messages show it. Built by appending:
+// a literal added in front of a fresh string trips a false overlap warning in GCC 12.
+std::string Quoted(std::string_view text) { return std::string("'").append(text).append("'"); }
+
 std::optional<double> ParseNumber(std::string_view text)
 {
     double value = 0.0;
@@ -44,7 +48,7 @@ std::string ParseSeconds(std::string_view text, std::optional<double>& out)
 {
     const auto value = ParseNumber(text);
     if (!value || *value < 0.0 || *value > kMaxRunSeconds)
-        return "'" + std::string(text) + "' is not a number of seconds (0 or more)";
+        return Quoted(text) + " is not a number of seconds (0 or more)";
     out = *value;
     return {};
 }
@@ -59,7 +63,7 @@ std::string ParseSwitch(std::string_view text, bool& out)
         out = false;
         return {};
     }
-    return "'" + std::string(text) + "' is not yes or no";
+    return Quoted(text) + " is not yes or no";
 }
 
 std::string ParseWindowSize(std::string_view text, Options& options)
@@ -72,7 +76,7 @@ std::string ParseWindowSize(std::string_view text, Options& options)
         return error == std::errc() && end == part.data() + part.size() && out >= 64 && out <= 16384;
     };
     if (x == std::string_view::npos || !parse(text.substr(0, x), width) || !parse(text.substr(x + 1), height))
-        return "'" + std::string(text) + "' is not a size like 1600x960 (64 to 16384 each way)";
+        return Quoted(text) + " is not a size like 1600x960 (64 to 16384 each way)";
     options.windowWidth = width;
     options.windowHeight = height;
     return {};
@@ -92,7 +96,7 @@ std::string ParseIntegerInto(std::string_view text, int& out, long long low, lon
 {
     const auto value = ParseInteger(text, low, high);
     if (!value)
-        return "'" + std::string(text) + "' is not a whole number from " + std::to_string(low) + " to " +
+        return Quoted(text) + " is not a whole number from " + std::to_string(low) + " to " +
                std::to_string(high);
     out = static_cast<int>(*value);
     return {};
@@ -110,7 +114,7 @@ std::string ParseLevel(std::string_view text, int& out)
 {
     const auto value = ParseInteger(text, 1, kHighestLevel);
     if (!value)
-        return "'" + std::string(text) + "' is not a level (" + std::string(kLevelRange) + ")";
+        return Quoted(text) + " is not a level (" + std::string(kLevelRange) + ")";
     out = static_cast<int>(*value);
     return {};
 }
@@ -196,7 +200,7 @@ const std::array kOptions{
     OptionSpec{"video-end", "watched|skipped", "how a rewarded video ends (default watched)", true, false,
                [](Options& o, std::string_view v) {
                    if (v != "watched" && v != "skipped")
-                       return "'" + std::string(v) + "' is not watched or skipped";
+                       return Quoted(v) + " is not watched or skipped";
                    o.host.videoEndStatus = v == "watched" ? 1 : 2;
                    return std::string();
                }},
@@ -498,14 +502,14 @@ std::string HelpText()
                        "game state.\n\n"
                        "Options:\n";
     for (const OptionSpec& entry : kOptions) {
-        std::string left = "  --" + std::string(entry.name);
+        std::string left = std::string("  --").append(entry.name);
         if (!entry.value.empty())
-            left += " " + std::string(entry.value);
+            left.append(" ").append(entry.value);
         if (left.size() < 28)
             left.resize(28, ' ');
         else
-            left += "\n" + std::string(28, ' ');
-        text += left + std::string(entry.help) + "\n";
+            left.append("\n").append(28, ' ');
+        text.append(left).append(entry.help).append("\n");
     }
     text += "\nExit status: 0 when the run ended normally, 1 when it failed, 2 for a bad command line.\n";
     return text;

@@ -207,6 +207,28 @@ bool ReadEvent(const json& line, InputEvent& event, bool& isEnd, std::string& er
     return true;
 }
 
+// One event line added to the session (the end line ends it); false with a reason
+// when the line is not a good event or goes back in time.
+bool AddEvent(const json& line, Session& session, std::string& error)
+{
+    InputEvent event;
+    bool isEnd = false;
+    if (!ReadEvent(line, event, isEnd, error))
+        return false;
+    const std::uint64_t last = session.events.empty() ? 0 : session.events.back().frame;
+    if (event.frame < last) {
+        error = "frame " + std::to_string(event.frame) + " comes after frame " + std::to_string(last);
+        return false;
+    }
+    if (isEnd) {
+        session.endFrame = event.frame;
+        session.complete = true;
+    } else {
+        session.events.push_back(event);
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<Session> LoadSession(const std::string& path, std::string& error)
@@ -246,22 +268,9 @@ std::optional<Session> LoadSession(const std::string& path, std::string& error)
             headerRead = true;
             continue;
         }
-        InputEvent event;
-        bool isEnd = false;
-        if (!ReadEvent(line, event, isEnd, error)) {
+        if (!AddEvent(line, session, error)) {
             error = where + error;
             return std::nullopt;
-        }
-        const std::uint64_t last = session.events.empty() ? 0 : session.events.back().frame;
-        if (event.frame < last) {
-            error = where + "frame " + std::to_string(event.frame) + " comes after frame " + std::to_string(last);
-            return std::nullopt;
-        }
-        if (isEnd) {
-            session.endFrame = event.frame;
-            session.complete = true;
-        } else {
-            session.events.push_back(event);
         }
     }
     if (!headerRead) {

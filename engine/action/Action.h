@@ -29,6 +29,8 @@ public:
     virtual void update(float t) { (void)t; }
     virtual bool isDone() const { return true; }
     // A new action that undoes this one, or null where the game never reverses it.
+    // Each kind narrows the type it hands back, so a reversed step goes straight
+    // back into a sequence or a repeat without a cast.
     virtual Action* reverse() const { return nullptr; }
 
     Node* getTarget() const { return m_Target; }
@@ -48,6 +50,7 @@ class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return m_Duration; }
     void setDuration(float duration) { m_Duration = duration; }
+    FiniteTimeAction* reverse() const override { return nullptr; }
 
 protected:
     float m_Duration = 0.0f;
@@ -62,6 +65,7 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return m_Elapsed >= static_cast<double>(m_Duration); }
+    ActionInterval* reverse() const override { return nullptr; }
     // Shows the state `seconds` after the start (clamped to the duration). Composites
     // override it to hand exact times to their children, so that a step boundary is
     // met in the frame that reaches it, not a frame late through rounding.
@@ -79,6 +83,7 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return m_Done; }
+    ActionInstant* reverse() const override { return nullptr; }
 
 protected:
     bool m_Done = false;

@@ -10,8 +10,6 @@ namespace zen {
 
 namespace {
 
-bool hasSlot(Node* target) { return target->actionSlotForManager() != Node::kNoActionSlot; }
-
 // Clears the slot before stopping: stop() and the last release may run code that
 // looks at this node's actions again.
 void stopInSlot(Action*& slot)
@@ -23,6 +21,8 @@ void stopInSlot(Action*& slot)
 }
 
 } // namespace
+
+bool ActionManager::hasSlot(const Node* target) { return target->actionSlotForManager() != Node::kNoActionSlot; }
 
 void ActionManager::addAction(Action* action, Node* target)
 {
@@ -84,7 +84,7 @@ void ActionManager::removeActionByTag(int tag, Node* target, bool all)
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const
 {
-    for (Action* action : const_cast<Node*>(target)->actionsForManager()) {
+    for (Action* action : target->actionsForManager()) {
         if (action && action->getTag() == tag) {
             return action;
         }
@@ -94,7 +94,7 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const
 {
-    auto& actions = const_cast<Node*>(target)->actionsForManager();
+    auto& actions = target->actionsForManager();
     return static_cast<std::size_t>(std::count_if(actions.begin(), actions.end(), [](Action* a) { return a; }));
 }
 

@@ -36,6 +36,7 @@ public:
     std::size_t actionCount() const;
 
 private:
+    static bool hasSlot(const Node* target);
     // Drops the target's cleared action slots; a target left with none leaves the pass.
     void compactTarget(Node* target);
     void dropTarget(Node* target);

@@ -44,9 +44,9 @@ void ActionEase::update(float t)
 
 namespace {
 template <class Ease>
-Action* reversedEase(const ActionInterval* inner)
+Ease* reversedEase(const ActionInterval* inner)
 {
-    auto* reversed = dynamic_cast<ActionInterval*>(inner->reverse());
+    ActionInterval* reversed = inner->reverse();
     return reversed ? Ease::create(reversed) : nullptr;
 }
 } // namespace
@@ -59,27 +59,27 @@ bool EaseIn::init(ActionInterval* inner, float rate)
 
 float EaseIn::ease(float t) const { return std::pow(t, m_Rate); }
 
-Action* EaseIn::reverse() const
+EaseIn* EaseIn::reverse() const
 {
-    auto* reversed = dynamic_cast<ActionInterval*>(m_Inner->reverse());
+    ActionInterval* reversed = m_Inner->reverse();
     return reversed ? EaseIn::create(reversed, 1.0f / m_Rate) : nullptr;
 }
 
 float EaseOut::ease(float t) const { return std::pow(t, 1.0f / m_Rate); }
 
-Action* EaseOut::reverse() const
+EaseOut* EaseOut::reverse() const
 {
-    auto* reversed = dynamic_cast<ActionInterval*>(m_Inner->reverse());
+    ActionInterval* reversed = m_Inner->reverse();
     return reversed ? EaseOut::create(reversed, 1.0f / m_Rate) : nullptr;
 }
 
 float EaseSineOut::ease(float t) const { return std::sin(t * kPi * 0.5f); }
-Action* EaseSineOut::reverse() const { return reversedEase<EaseSineIn>(m_Inner); }
+ActionEase* EaseSineOut::reverse() const { return reversedEase<EaseSineIn>(m_Inner); }
 
 float EaseSineIn::ease(float t) const { return 1.0f - std::cos(t * kPi * 0.5f); }
-Action* EaseSineIn::reverse() const { return reversedEase<EaseSineOut>(m_Inner); }
+ActionEase* EaseSineIn::reverse() const { return reversedEase<EaseSineOut>(m_Inner); }
 
 float EaseSineInOut::ease(float t) const { return -0.5f * (std::cos(kPi * t) - 1.0f); }
-Action* EaseSineInOut::reverse() const { return reversedEase<EaseSineInOut>(m_Inner); }
+EaseSineInOut* EaseSineInOut::reverse() const { return reversedEase<EaseSineInOut>(m_Inner); }
 
 } // namespace zen

@@ -25,7 +25,7 @@ class EaseIn : public ActionEase {
 public:
     static EaseIn* create(ActionInterval* inner, float rate) { return zen::create<EaseIn>(inner, rate); }
     bool init(ActionInterval* inner, float rate);
-    Action* reverse() const override;
+    EaseIn* reverse() const override;
 
 protected:
     float ease(float t) const override;
@@ -36,7 +36,7 @@ protected:
 class EaseOut : public EaseIn {
 public:
     static EaseOut* create(ActionInterval* inner, float rate) { return zen::create<EaseOut>(inner, rate); }
-    Action* reverse() const override;
+    EaseOut* reverse() const override;
 
 protected:
     float ease(float t) const override;
@@ -45,7 +45,7 @@ protected:
 class EaseSineOut : public ActionEase {
 public:
     static EaseSineOut* create(ActionInterval* inner) { return zen::create<EaseSineOut>(inner); }
-    Action* reverse() const override;
+    ActionEase* reverse() const override;
 
 protected:
     float ease(float t) const override;
@@ -54,7 +54,7 @@ protected:
 class EaseSineIn : public ActionEase {
 public:
     static EaseSineIn* create(ActionInterval* inner) { return zen::create<EaseSineIn>(inner); }
-    Action* reverse() const override;
+    ActionEase* reverse() const override;
 
 protected:
     float ease(float t) const override;
@@ -63,7 +63,7 @@ protected:
 class EaseSineInOut : public ActionEase {
 public:
     static EaseSineInOut* create(ActionInterval* inner) { return zen::create<EaseSineInOut>(inner); }
-    Action* reverse() const override;
+    EaseSineInOut* reverse() const override;
 
 protected:
     float ease(float t) const override;

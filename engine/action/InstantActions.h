@@ -14,7 +14,7 @@ public:
     static CallFunc* create(std::function<void()> callback) { return zen::create<CallFunc>(std::move(callback)); }
     bool init(std::function<void()> callback);
     void update(float t) override;
-    Action* reverse() const override { return CallFunc::create(m_Callback); }
+    CallFunc* reverse() const override { return CallFunc::create(m_Callback); }
 
 private:
     std::function<void()> m_Callback;
@@ -26,7 +26,7 @@ public:
     static CallFuncN* create(std::function<void(Node*)> callback) { return zen::create<CallFuncN>(std::move(callback)); }
     bool init(std::function<void(Node*)> callback);
     void update(float t) override;
-    Action* reverse() const override { return CallFuncN::create(m_Callback); }
+    CallFuncN* reverse() const override { return CallFuncN::create(m_Callback); }
 
 private:
     std::function<void(Node*)> m_Callback;
@@ -37,7 +37,7 @@ public:
     static RemoveSelf* create(bool cleanup = true) { return zen::create<RemoveSelf>(cleanup); }
     bool init(bool cleanup);
     void update(float t) override;
-    Action* reverse() const override { return RemoveSelf::create(m_Cleanup); }
+    RemoveSelf* reverse() const override { return RemoveSelf::create(m_Cleanup); }
 
 private:
     bool m_Cleanup = true;

@@ -33,7 +33,7 @@ void MoveBy::update(float t)
     m_PreviousPosition = position;
 }
 
-Action* MoveBy::reverse() const { return MoveBy::create(m_Duration, -m_Delta); }
+MoveBy* MoveBy::reverse() const { return MoveBy::create(m_Duration, -m_Delta); }
 
 bool MoveTo::init(float duration, Vec2 position)
 {
@@ -62,7 +62,7 @@ Vec2 JumpBy::offsetAt(float t) const
     return {m_Delta.x * t, hop + m_Delta.y * t};
 }
 
-Action* JumpBy::reverse() const { return JumpBy::create(m_Duration, -m_Delta, m_Height, m_Jumps); }
+JumpBy* JumpBy::reverse() const { return JumpBy::create(m_Duration, -m_Delta, m_Height, m_Jumps); }
 
 bool JumpTo::init(float duration, Vec2 position, float height, int jumps)
 {
@@ -93,7 +93,7 @@ Vec2 BezierBy::offsetAt(float t) const
     return m_Config.controlPoint1 * b1 + m_Config.controlPoint2 * b2 + m_Config.endPosition * b3;
 }
 
-Action* BezierBy::reverse() const
+BezierBy* BezierBy::reverse() const
 {
     BezierConfig r{m_Config.controlPoint2 - m_Config.endPosition, m_Config.controlPoint1 - m_Config.endPosition,
                    -m_Config.endPosition};
@@ -162,7 +162,7 @@ void ScaleBy::update(float t)
     }
 }
 
-Action* ScaleBy::reverse() const
+ScaleBy* ScaleBy::reverse() const
 {
     if (m_EndX == 0.0f || m_EndY == 0.0f) {
         return nullptr;
@@ -216,7 +216,7 @@ void RotateBy::update(float t)
     }
 }
 
-Action* RotateBy::reverse() const { return RotateBy::create(m_Duration, -m_Angle); }
+RotateBy* RotateBy::reverse() const { return RotateBy::create(m_Duration, -m_Angle); }
 
 bool FadeTo::init(float duration, std::uint8_t opacity)
 {
@@ -239,8 +239,8 @@ void FadeTo::update(float t)
     m_Target->setOpacity(t >= 1.0f ? m_ToOpacity : static_cast<std::uint8_t>(value));
 }
 
-Action* FadeIn::reverse() const { return FadeOut::create(m_Duration); }
-Action* FadeOut::reverse() const { return FadeIn::create(m_Duration); }
+FadeTo* FadeIn::reverse() const { return FadeOut::create(m_Duration); }
+FadeTo* FadeOut::reverse() const { return FadeIn::create(m_Duration); }
 
 // --- Composites ----------------------------------------------------------------------
 
@@ -270,7 +270,7 @@ void releaseAll(std::vector<FiniteTimeAction*>& actions)
 bool reverseAll(const std::vector<FiniteTimeAction*>& actions, std::vector<FiniteTimeAction*>& out)
 {
     for (FiniteTimeAction* action : actions) {
-        auto* reversed = dynamic_cast<FiniteTimeAction*>(action->reverse());
+        FiniteTimeAction* reversed = action->reverse();
         if (!reversed) {
             return false;
         }
@@ -361,7 +361,7 @@ void Sequence::stop()
     ActionInterval::stop();
 }
 
-Action* Sequence::reverse() const
+Sequence* Sequence::reverse() const
 {
     std::vector<FiniteTimeAction*> reversed;
     if (!reverseAll(m_Actions, reversed)) {
@@ -422,7 +422,7 @@ void Spawn::stop()
     ActionInterval::stop();
 }
 
-Action* Spawn::reverse() const
+Spawn* Spawn::reverse() const
 {
     std::vector<FiniteTimeAction*> reversed;
     if (!reverseAll(m_Actions, reversed)) {
@@ -491,9 +491,9 @@ void Repeat::stop()
     ActionInterval::stop();
 }
 
-Action* Repeat::reverse() const
+Repeat* Repeat::reverse() const
 {
-    auto* reversed = dynamic_cast<FiniteTimeAction*>(m_Inner->reverse());
+    FiniteTimeAction* reversed = m_Inner->reverse();
     return reversed ? Repeat::create(reversed, m_Times) : nullptr;
 }
 
@@ -544,9 +544,9 @@ void RepeatForever::stop()
     Action::stop();
 }
 
-Action* RepeatForever::reverse() const
+RepeatForever* RepeatForever::reverse() const
 {
-    auto* reversed = dynamic_cast<ActionInterval*>(m_Inner->reverse());
+    ActionInterval* reversed = m_Inner->reverse();
     return reversed ? RepeatForever::create(reversed) : nullptr;
 }
 

@@ -20,7 +20,7 @@ public:
     bool init(float duration, Vec2 delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    Action* reverse() const override;
+    MoveBy* reverse() const override;
 
 protected:
     // Position the curve reaches at t, relative to the start.
@@ -39,7 +39,7 @@ public:
     static MoveTo* create(float duration, Vec2 position) { return zen::create<MoveTo>(duration, position); }
     bool init(float duration, Vec2 position);
     void startWithTarget(Node* target) override;
-    Action* reverse() const override { return nullptr; }
+    MoveTo* reverse() const override { return nullptr; }
 };
 
 class JumpBy : public MoveBy {
@@ -49,7 +49,7 @@ public:
         return zen::create<JumpBy>(duration, delta, height, jumps);
     }
     bool init(float duration, Vec2 delta, float height, int jumps);
-    Action* reverse() const override;
+    JumpBy* reverse() const override;
 
 protected:
     Vec2 offsetAt(float t) const override;
@@ -65,7 +65,7 @@ public:
     }
     bool init(float duration, Vec2 position, float height, int jumps);
     void startWithTarget(Node* target) override;
-    Action* reverse() const override { return nullptr; }
+    JumpTo* reverse() const override { return nullptr; }
 };
 
 struct BezierConfig {
@@ -80,7 +80,7 @@ class BezierBy : public MoveBy {
 public:
     static BezierBy* create(float duration, const BezierConfig& config) { return zen::create<BezierBy>(duration, config); }
     bool init(float duration, const BezierConfig& config);
-    Action* reverse() const override;
+    BezierBy* reverse() const override;
 
 protected:
     Vec2 offsetAt(float t) const override;
@@ -92,7 +92,7 @@ public:
     static BezierTo* create(float duration, const BezierConfig& config) { return zen::create<BezierTo>(duration, config); }
     bool init(float duration, const BezierConfig& config);
     void startWithTarget(Node* target) override;
-    Action* reverse() const override { return nullptr; }
+    BezierTo* reverse() const override { return nullptr; }
 
 private:
     BezierConfig m_Absolute;
@@ -118,7 +118,7 @@ public:
     static ScaleBy* create(float duration, float sx, float sy) { return zen::create<ScaleBy>(duration, sx, sy); }
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    Action* reverse() const override;
+    ScaleBy* reverse() const override;
 };
 
 // Turns to an angle by the shorter way round.
@@ -141,7 +141,7 @@ public:
     bool init(float duration, float angle);
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    Action* reverse() const override;
+    RotateBy* reverse() const override;
     float getAngle() const { return m_Angle; }
 
 private:
@@ -165,21 +165,21 @@ class FadeIn : public FadeTo {
 public:
     static FadeIn* create(float duration) { return zen::create<FadeIn>(duration); }
     bool init(float duration) { return FadeTo::init(duration, 255); }
-    Action* reverse() const override;
+    FadeTo* reverse() const override;
 };
 
 class FadeOut : public FadeTo {
 public:
     static FadeOut* create(float duration) { return zen::create<FadeOut>(duration); }
     bool init(float duration) { return FadeTo::init(duration, 0); }
-    Action* reverse() const override;
+    FadeTo* reverse() const override;
 };
 
 class DelayTime : public ActionInterval {
 public:
     static DelayTime* create(float duration) { return zen::create<DelayTime>(duration); }
     bool init(float duration) { return initWithDuration(duration); }
-    Action* reverse() const override { return DelayTime::create(m_Duration); }
+    DelayTime* reverse() const override { return DelayTime::create(m_Duration); }
 };
 
 // Runs its actions one after the other; null entries are skipped.
@@ -197,7 +197,7 @@ public:
     void update(float t) override { advance(static_cast<double>(t) * m_Duration); }
     void advance(double seconds) override;
     void stop() override;
-    Action* reverse() const override;
+    Sequence* reverse() const override;
 
 private:
     std::vector<FiniteTimeAction*> m_Actions;
@@ -221,7 +221,7 @@ public:
     void update(float t) override { advance(static_cast<double>(t) * m_Duration); }
     void advance(double seconds) override;
     void stop() override;
-    Action* reverse() const override;
+    Spawn* reverse() const override;
 
 private:
     std::vector<FiniteTimeAction*> m_Actions;
@@ -239,7 +239,7 @@ public:
     void update(float t) override { advance(static_cast<double>(t) * m_Duration); }
     void advance(double seconds) override;
     void stop() override;
-    Action* reverse() const override;
+    Repeat* reverse() const override;
 
 private:
     FiniteTimeAction* m_Inner = nullptr;
@@ -259,7 +259,7 @@ public:
     void step(float dt) override;
     void stop() override;
     bool isDone() const override { return false; }
-    Action* reverse() const override;
+    RepeatForever* reverse() const override;
     ActionInterval* getInnerAction() const { return m_Inner; }
 
 private:

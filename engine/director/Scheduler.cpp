@@ -4,19 +4,27 @@
 
 namespace zen {
 
-Scheduler::Timer* Scheduler::find(const Node* target, const std::string& key)
+std::size_t Scheduler::indexOf(const Node* target, const std::string& key) const
 {
-    for (Timer& timer : m_Timers) {
+    for (std::size_t i = 0; i < m_Timers.size(); ++i) {
+        const Timer& timer = m_Timers[i];
         if (!timer.dead && timer.target == target && timer.key == key) {
-            return &timer;
+            return i;
         }
     }
-    return nullptr;
+    return kNoTimer;
+}
+
+Scheduler::Timer* Scheduler::find(const Node* target, const std::string& key)
+{
+    const std::size_t i = indexOf(target, key);
+    return i == kNoTimer ? nullptr : &m_Timers[i];
 }
 
 const Scheduler::Timer* Scheduler::find(const Node* target, const std::string& key) const
 {
-    return const_cast<Scheduler*>(this)->find(target, key);
+    const std::size_t i = indexOf(target, key);
+    return i == kNoTimer ? nullptr : &m_Timers[i];
 }
 
 std::vector<std::string> Scheduler::timerKeys(const Node* target) const
@@ -73,7 +81,7 @@ void Scheduler::kill(Timer& timer)
     m_NeedsCompact = true;
 }
 
-void Scheduler::unschedule(Node* target, const std::string& key)
+void Scheduler::unschedule(const Node* target, const std::string& key)
 {
     if (Timer* timer = find(target, key)) {
         kill(*timer);
@@ -83,9 +91,9 @@ void Scheduler::unschedule(Node* target, const std::string& key)
     }
 }
 
-void Scheduler::unscheduleAllForTarget(Node* target)
+void Scheduler::unscheduleAllForTarget(const Node* target)
 {
-    if (target->timerCountForScheduler() == 0) {
+    if (target->timerCount() == 0) {
         return;
     }
     for (Timer& timer : m_Timers) {

@@ -23,8 +23,8 @@ class Scheduler {
 public:
     void schedule(Node* target, std::function<void(float)> callback, float interval,
                   const std::string& key, TimerOptions options);
-    void unschedule(Node* target, const std::string& key);
-    void unscheduleAllForTarget(Node* target);
+    void unschedule(const Node* target, const std::string& key);
+    void unscheduleAllForTarget(const Node* target);
     bool isScheduled(const Node* target, const std::string& key) const;
     // The keys of the target's live timers, in the order they were first scheduled.
     std::vector<std::string> timerKeys(const Node* target) const;
@@ -52,6 +52,8 @@ private:
         bool fresh = true; // scheduled during the current frame
     };
 
+    static constexpr std::size_t kNoTimer = static_cast<std::size_t>(-1);
+    std::size_t indexOf(const Node* target, const std::string& key) const;
     Timer* find(const Node* target, const std::string& key);
     const Timer* find(const Node* target, const std::string& key) const;
     void kill(Timer& timer);

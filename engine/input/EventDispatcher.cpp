@@ -23,18 +23,6 @@ void collectInDrawOrder(Node* node, std::vector<Node*>& out)
     }
 }
 
-// Marks the listener removed and tells its owner it has one fewer.
-void retire(EventListener* listener)
-{
-    if (listener->isRemoved()) {
-        return;
-    }
-    listener->markRemoved();
-    if (Node* owner = listener->getOwner()) {
-        --owner->listenerCountForDispatcher();
-    }
-}
-
 bool usable(const EventListener* listener)
 {
     return !listener->isRemoved() && listener->isEnabled() && listener->getOwner() &&
@@ -44,6 +32,18 @@ bool usable(const EventListener* listener)
 } // namespace
 
 EventDispatcher::~EventDispatcher() { clear(); }
+
+// Marks the listener removed and tells its owner it has one fewer.
+void EventDispatcher::retire(EventListener* listener)
+{
+    if (listener->isRemoved()) {
+        return;
+    }
+    listener->markRemoved();
+    if (Node* owner = listener->getOwner()) {
+        --owner->listenerCountForDispatcher();
+    }
+}
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node)
 {
@@ -65,7 +65,7 @@ void EventDispatcher::removeEventListener(EventListener* listener)
     compact();
 }
 
-void EventDispatcher::removeEventListenersForTarget(Node* node)
+void EventDispatcher::removeEventListenersForTarget(const Node* node)
 {
     if (node->listenerCountForDispatcher() == 0) {
         return; // the common case when a whole subtree is cleaned up

@@ -15,7 +15,7 @@ class EventDispatcher {
 public:
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     void removeEventListener(EventListener* listener);
-    void removeEventListenersForTarget(Node* node);
+    void removeEventListenersForTarget(const Node* node);
     bool hasListenersFor(const Node* node) const;
 
     // While disabled (during a scene transition) every event is dropped.
@@ -37,6 +37,7 @@ public:
     ~EventDispatcher();
 
 private:
+    static void retire(EventListener* listener);
     // Listeners of running nodes, topmost first.
     template <class T>
     std::vector<T*> listenersInPriorityOrder() const;

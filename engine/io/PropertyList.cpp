@@ -358,7 +358,9 @@ std::optional<PlistValue> dictOf(const TiXmlElement& element, int depth)
         // A repeated key keeps its last value, as a later line overrides an earlier one.
         dict.insert_or_assign(std::move(*name), std::move(*value));
     }
-    return PlistValue(std::move(dict));
+    // Built in place: a moved-from temporary value trips the optimiser's
+    // uninitialised-use check in the variant's destructor.
+    return std::optional<PlistValue>(std::in_place, std::move(dict));
 }
 
 std::optional<PlistValue> arrayOf(const TiXmlElement& element, int depth)
@@ -374,7 +376,7 @@ std::optional<PlistValue> arrayOf(const TiXmlElement& element, int depth)
             return std::nullopt;
         array.push_back(std::move(*value));
     }
-    return PlistValue(std::move(array));
+    return std::optional<PlistValue>(std::in_place, std::move(array));
 }
 
 std::optional<PlistValue> valueOf(const TiXmlElement& element, int depth)

@@ -11,20 +11,19 @@ namespace zen {
 
 // --- ArmatureAnimation -------------------------------------------------------------------
 
-void ArmatureAnimation::play(const std::string& movementName, int durationTo, int loop)
+void ArmatureAnimation::play(const std::string& movementName, int loop)
 {
     const auto& movements = m_Armature.m_Data->movements;
     for (std::size_t i = 0; i < movements.size(); ++i) {
         if (movements[i].name == movementName) {
-            playWithIndex(static_cast<int>(i), durationTo, loop);
+            playWithIndex(static_cast<int>(i), loop);
             return;
         }
     }
 }
 
-void ArmatureAnimation::playWithIndex(int index, int durationTo, int loop)
+void ArmatureAnimation::playWithIndex(int index, int loop)
 {
-    (void)durationTo;
     const auto& movements = m_Armature.m_Data->movements;
     if (index < 0 || static_cast<std::size_t>(index) >= movements.size()) {
         return;

@@ -22,11 +22,10 @@ class ArmatureAnimation {
 public:
     explicit ArmatureAnimation(Armature& armature) : m_Armature(armature) {}
 
-    // durationTo is the editor's blend time in frames; frame pictures do not blend,
-    // so it changes nothing. loop: -1 the file's setting, 0 play once, 1 loop. An
-    // unknown movement changes nothing.
-    void play(const std::string& movementName, int durationTo = -1, int loop = -1);
-    void playWithIndex(int index, int durationTo = -1, int loop = -1);
+    // loop: -1 the file's setting, 0 play once, 1 loop. Frame pictures do not blend,
+    // so there is no blend time to give. An unknown movement changes nothing.
+    void play(const std::string& movementName, int loop = -1);
+    void playWithIndex(int index, int loop = -1);
     void stop();
     void pause() { m_Paused = true; }
     void resume() { m_Paused = false; }

@@ -172,7 +172,7 @@ void Menu::onEnter()
     m_Listener->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
     m_Listener->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
     m_Listener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
-    m_Listener->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
+    m_Listener->onTouchCancelled = [this](Touch*) { onTouchCancelled(); };
     events.addEventListenerWithSceneGraphPriority(m_Listener, this);
 }
 
@@ -211,7 +211,7 @@ bool Menu::shownOnScreen() const
     return true;
 }
 
-MenuItem* Menu::itemForTouch(Touch* touch) const
+MenuItem* Menu::itemForTouch(const Touch* touch) const
 {
     Vec2 point = touch->getLocation();
     const auto& children = getChildren();
@@ -224,7 +224,7 @@ MenuItem* Menu::itemForTouch(Touch* touch) const
     return nullptr;
 }
 
-bool Menu::onTouchBegan(Touch* touch)
+bool Menu::onTouchBegan(const Touch* touch)
 {
     if (!m_Enabled || !shownOnScreen() || m_SelectedItem) {
         return false;
@@ -238,7 +238,7 @@ bool Menu::onTouchBegan(Touch* touch)
     return true;
 }
 
-void Menu::onTouchMoved(Touch* touch)
+void Menu::onTouchMoved(const Touch* touch)
 {
     MenuItem* current = itemForTouch(touch);
     if (current == m_SelectedItem) {
@@ -255,7 +255,7 @@ void Menu::onTouchMoved(Touch* touch)
     }
 }
 
-void Menu::onTouchEnded(Touch* touch)
+void Menu::onTouchEnded(const Touch* touch)
 {
     MenuItem* item = m_SelectedItem;
     m_SelectedItem = nullptr;
@@ -271,9 +271,8 @@ void Menu::onTouchEnded(Touch* touch)
     item->release();
 }
 
-void Menu::onTouchCancelled(Touch* touch)
+void Menu::onTouchCancelled()
 {
-    (void)touch;
     dropSelection();
 }
 

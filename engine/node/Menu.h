@@ -114,13 +114,13 @@ public:
 
 private:
     void dropSelection();
-    MenuItem* itemForTouch(Touch* touch) const;
+    MenuItem* itemForTouch(const Touch* touch) const;
     static bool Pressable(const Rect& rect, Vec2 point);
     bool shownOnScreen() const;
-    bool onTouchBegan(Touch* touch);
-    void onTouchMoved(Touch* touch);
-    void onTouchEnded(Touch* touch);
-    void onTouchCancelled(Touch* touch);
+    bool onTouchBegan(const Touch* touch);
+    void onTouchMoved(const Touch* touch);
+    void onTouchEnded(const Touch* touch);
+    void onTouchCancelled();
 
     EventListenerTouchOneByOne* m_Listener = nullptr;
     MenuItem* m_SelectedItem = nullptr;

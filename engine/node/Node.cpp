@@ -174,7 +174,7 @@ void Node::removeFromParentAndCleanup(bool cleanup)
 void Node::removeChild(Node* child, bool cleanup)
 {
     if (child && child->m_Parent == this) {
-        detachChild(child, 0, cleanup);
+        detachChild(child, cleanup);
     }
 }
 
@@ -188,14 +188,13 @@ void Node::removeChildByTag(int tag, bool cleanup)
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
     while (!m_Children.empty()) {
-        detachChild(m_Children.back(), m_Children.size() - 1, cleanup);
+        detachChild(m_Children.back(), cleanup);
     }
 }
 
-void Node::detachChild(Node* child, std::size_t index, bool cleanup)
+void Node::detachChild(Node* child, bool cleanup)
 {
     // The exit hooks may change this node's children; remove by identity afterwards.
-    (void)index;
     if (child->m_Running) {
         child->onExitTransitionDidStart();
         child->onExit();

@@ -171,16 +171,8 @@ public:
 
     // --- Bookkeeping used by the engine ----------------------------------------
     static std::size_t liveCount();
-    std::vector<Action*>& actionsForManager() { return m_Actions; }
-    // Where the action manager keeps this node in its pass (kNoActionSlot: nowhere),
-    // so that removing a node never searches the manager's list.
     static constexpr std::size_t kNoActionSlot = static_cast<std::size_t>(-1);
-    std::size_t& actionSlotForManager() { return m_ActionSlot; }
-    unsigned& timerCountForScheduler() { return m_TimerCount; }
     unsigned timerCount() const { return m_TimerCount; }
-    // Live input listeners owned by this node: most nodes have none, and their
-    // clean-up then never walks the dispatcher's list.
-    unsigned& listenerCountForDispatcher() { return m_ListenerCount; }
     // The class's name as the code names it, for tree dumps.
     virtual const char* typeName() const { return "Node"; }
     // What the node says about itself when a run is inspected: its type, tag, z-order,
@@ -193,9 +185,26 @@ protected:
     ~Node() override;
 
     void sortChildrenIfNeeded() const;
-    void detachChild(Node* child, std::size_t index, bool cleanup);
+    void detachChild(Node* child, bool cleanup);
 
 private:
+    // Only the classes that keep these counts and lists touch them, so the node's
+    // bookkeeping cannot drift from theirs.
+    friend class ActionManager;
+    friend class Scheduler;
+    friend class EventDispatcher;
+    std::vector<Action*>& actionsForManager() { return m_Actions; }
+    const std::vector<Action*>& actionsForManager() const { return m_Actions; }
+    // Where the action manager keeps this node in its pass (kNoActionSlot: nowhere),
+    // so that removing a node never searches the manager's list.
+    std::size_t& actionSlotForManager() { return m_ActionSlot; }
+    std::size_t actionSlotForManager() const { return m_ActionSlot; }
+    unsigned& timerCountForScheduler() { return m_TimerCount; }
+    // Live input listeners owned by this node: most nodes have none, and their
+    // clean-up then never walks the dispatcher's list.
+    unsigned& listenerCountForDispatcher() { return m_ListenerCount; }
+    unsigned listenerCountForDispatcher() const { return m_ListenerCount; }
+
     Vec2 m_Position;
     Vec2 m_AnchorPoint;
     Size m_ContentSize;

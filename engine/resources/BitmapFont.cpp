@@ -100,6 +100,72 @@ std::optional<int> integer(const Line& line, std::string_view key)
     return value;
 }
 
+struct PageLine {
+    std::size_t id = 0;
+    std::string file;
+};
+
+// A "page" line: its id within the page limit and a file name.
+std::optional<PageLine> pageOf(const Line& line)
+{
+    auto id = integer(line, "id");
+    const std::string_view* file = line.find("file");
+    if (!id || *id < 0 || *id >= kMaxPages || !file || file->empty()) {
+        return std::nullopt;
+    }
+    return PageLine{std::size_t(*id), std::string(*file)};
+}
+
+// A "char" line: every metric present and whole, no negative size, a page in range.
+std::optional<std::pair<char32_t, BitmapGlyph>> glyphOf(const Line& line)
+{
+    auto id = integer(line, "id");
+    if (!id || *id < 0 || char32_t(*id) > kMaxCodePoint) {
+        return std::nullopt;
+    }
+    BitmapGlyph glyph;
+    std::pair<const char*, int*> fields[] = {{"x", &glyph.x},           {"y", &glyph.y},
+                                             {"width", &glyph.width},   {"height", &glyph.height},
+                                             {"xoffset", &glyph.xoffset}, {"yoffset", &glyph.yoffset},
+                                             {"xadvance", &glyph.xadvance}};
+    for (auto& [key, field] : fields) {
+        auto value = integer(line, key);
+        if (!value) {
+            return std::nullopt;
+        }
+        *field = *value;
+    }
+    if (line.find("page")) {
+        auto page = integer(line, "page");
+        if (!page) {
+            return std::nullopt;
+        }
+        glyph.page = *page;
+    }
+    if (glyph.x < 0 || glyph.y < 0 || glyph.width < 0 || glyph.height < 0 || glyph.page < 0 ||
+        glyph.page >= kMaxPages) {
+        return std::nullopt;
+    }
+    return std::pair{char32_t(*id), glyph};
+}
+
+struct KerningLine {
+    char32_t first = 0;
+    char32_t second = 0;
+    int amount = 0;
+};
+
+std::optional<KerningLine> kerningOf(const Line& line)
+{
+    auto first = integer(line, "first");
+    auto second = integer(line, "second");
+    auto amount = integer(line, "amount");
+    if (!first || !second || !amount) {
+        return std::nullopt;
+    }
+    return KerningLine{char32_t(*first), char32_t(*second), *amount};
+}
+
 } // namespace
 
 std::optional<BitmapFont> BitmapFont::parse(std::string_view text)
@@ -118,71 +184,57 @@ std::optional<BitmapFont> BitmapFont::parse(std::string_view text)
             return std::nullopt;
         }
         if (line.tag == "common") {
-            auto lineHeight = integer(line, "lineHeight");
-            if (!lineHeight || *lineHeight <= 0) {
+            haveCommon = font.readCommon(integer(line, "lineHeight"), integer(line, "base"));
+            if (!haveCommon) {
                 return std::nullopt;
             }
-            font.m_LineHeight = *lineHeight;
-            font.m_Base = integer(line, "base").value_or(*lineHeight);
-            haveCommon = true;
         } else if (line.tag == "page") {
-            auto id = integer(line, "id");
-            const std::string_view* file = line.find("file");
-            if (!id || *id < 0 || *id >= kMaxPages || !file || file->empty()) {
+            auto page = pageOf(line);
+            if (!page) {
                 return std::nullopt;
             }
-            if (font.m_PageFiles.size() <= std::size_t(*id)) {
-                font.m_PageFiles.resize(std::size_t(*id) + 1);
+            if (font.m_PageFiles.size() <= page->id) {
+                font.m_PageFiles.resize(page->id + 1);
             }
-            font.m_PageFiles[std::size_t(*id)] = std::string(*file);
+            font.m_PageFiles[page->id] = std::move(page->file);
         } else if (line.tag == "char") {
-            auto id = integer(line, "id");
-            BitmapGlyph glyph;
-            std::pair<const char*, int*> fields[] = {{"x", &glyph.x},           {"y", &glyph.y},
-                                                     {"width", &glyph.width},   {"height", &glyph.height},
-                                                     {"xoffset", &glyph.xoffset}, {"yoffset", &glyph.yoffset},
-                                                     {"xadvance", &glyph.xadvance}};
-            if (!id || *id < 0 || char32_t(*id) > kMaxCodePoint) {
+            auto glyph = glyphOf(line);
+            if (!glyph) {
                 return std::nullopt;
             }
-            for (auto& [key, field] : fields) {
-                auto value = integer(line, key);
-                if (!value) {
-                    return std::nullopt;
-                }
-                *field = *value;
-            }
-            if (line.find("page")) {
-                auto page = integer(line, "page");
-                if (!page) {
-                    return std::nullopt;
-                }
-                glyph.page = *page;
-            }
-            if (glyph.x < 0 || glyph.y < 0 || glyph.width < 0 || glyph.height < 0 || glyph.page < 0 ||
-                glyph.page >= kMaxPages) {
-                return std::nullopt;
-            }
-            font.m_Glyphs[char32_t(*id)] = glyph;
+            font.m_Glyphs[glyph->first] = glyph->second;
         } else if (line.tag == "kerning") {
-            auto first = integer(line, "first");
-            auto second = integer(line, "second");
-            auto amount = integer(line, "amount");
-            if (!first || !second || !amount) {
+            auto kerning = kerningOf(line);
+            if (!kerning) {
                 return std::nullopt;
             }
-            font.m_Kernings[{char32_t(*first), char32_t(*second)}] = *amount;
+            font.m_Kernings[{kerning->first, kerning->second}] = kerning->amount;
         }
     }
-    if (!haveCommon) {
+    if (!haveCommon || !font.everyGlyphHasItsPage()) {
         return std::nullopt;
     }
-    for (const auto& [id, glyph] : font.m_Glyphs) {
-        if (std::size_t(glyph.page) >= font.m_PageFiles.size() || font.m_PageFiles[std::size_t(glyph.page)].empty()) {
-            return std::nullopt;
+    return font;
+}
+
+bool BitmapFont::readCommon(std::optional<int> lineHeight, std::optional<int> base)
+{
+    if (!lineHeight || *lineHeight <= 0) {
+        return false;
+    }
+    m_LineHeight = *lineHeight;
+    m_Base = base.value_or(*lineHeight);
+    return true;
+}
+
+bool BitmapFont::everyGlyphHasItsPage() const
+{
+    for (const auto& [id, glyph] : m_Glyphs) {
+        if (std::size_t(glyph.page) >= m_PageFiles.size() || m_PageFiles[std::size_t(glyph.page)].empty()) {
+            return false;
         }
     }
-    return font;
+    return true;
 }
 
 const BitmapGlyph* BitmapFont::glyph(char32_t id) const

@@ -52,6 +52,10 @@ public:
     bool loadPages(const std::string& folder);
 
 private:
+    // The "common" line's values; false when the line height is missing or not above 0.
+    bool readCommon(std::optional<int> lineHeight, std::optional<int> base);
+    bool everyGlyphHasItsPage() const;
+
     int m_LineHeight = 0;
     int m_Base = 0;
     std::vector<std::string> m_PageFiles;

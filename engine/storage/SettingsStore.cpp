@@ -316,7 +316,11 @@ ReadResult readFile(const std::string& path, std::string& out, const SettingsSto
 std::optional<std::string> moveAside(const std::string& path)
 {
     for (int n = 0; n < 1000; ++n) {
-        const std::string aside = path + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n));
+        std::string aside = path + ".damaged";
+        if (n > 0) {
+            aside += '.';
+            aside += std::to_string(n);
+        }
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
             syncFolder(folderOf(path));
             return aside;

@@ -127,7 +127,7 @@ std::string ManyFruits(int count, const std::string& after = "")
 {
     std::string xml = "<Fruits>";
     for (int i = 1; i <= count; ++i)
-        xml += Fruit(i, "f" + std::to_string(i));
+        xml += Fruit(i, std::string("f").append(std::to_string(i)));
     return xml + after + "</Fruits>";
 }
 

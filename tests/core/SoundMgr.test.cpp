@@ -18,8 +18,10 @@ std::vector<std::string> Describe(const std::vector<zen::RecordingAudio::Request
     std::vector<std::string> lines;
     for (const auto& r : requests) {
         std::string line = std::to_string(static_cast<int>(r.op)) + " " + r.file + " " + (r.flag ? "1" : "0");
-        if (r.op == Op::PlayEffect)
-            line += " " + std::to_string(r.pitch) + " " + std::to_string(r.pan) + " " + std::to_string(r.gain);
+        if (r.op == Op::PlayEffect) {
+            for (const std::string& number : {std::to_string(r.pitch), std::to_string(r.pan), std::to_string(r.gain)})
+                line.append(" ").append(number);
+        }
         lines.push_back(line);
     }
     return lines;

@@ -1,15 +1,6 @@
 # Core test binaries beyond the main one:
-# - the desktop host, as a library linked into zestora_tests (its tests live here);
 # - the host callback storm alone, small enough for the thread sanitizer (scripts/tsan.sh);
 # - the JNI host against a real Java VM, with a Java host class of the tests' own.
-
-if(NOT TARGET zestora_desktop_host)
-  file(GLOB ZESTORA_DESKTOP_HOST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/desktop/host/*.cpp)
-  add_library(zestora_desktop_host STATIC ${ZESTORA_DESKTOP_HOST_SOURCES})
-  target_compile_options(zestora_desktop_host PRIVATE ${ZESTORA_WARNINGS})
-  target_link_libraries(zestora_desktop_host PUBLIC zestora_game)
-endif()
-target_link_libraries(zestora_tests PRIVATE zestora_desktop_host)
 
 add_executable(zestora_host_storm_tests ${CMAKE_CURRENT_LIST_DIR}/host/HostCallbackStorm.test.cpp)
 target_compile_options(zestora_host_storm_tests PRIVATE ${ZESTORA_WARNINGS})

@@ -6,6 +6,17 @@
 #   run-with-xvfb.sh, which reports the test skipped when Xvfb is not installed. So is
 #   one plain session of the binary that opens and closes its window (in the
 #   sanitizer build, that is the sanitizer's check of the window path).
+#
+# The desktop host's tests (host/) need no front end: without one, the host's sources
+# are built on their own so that they still run.
+if(NOT TARGET zestora_desktop_host)
+  file(GLOB ZESTORA_DESKTOP_HOST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/desktop/host/*.cpp)
+  add_library(zestora_desktop_host STATIC ${ZESTORA_DESKTOP_HOST_SOURCES})
+  target_compile_options(zestora_desktop_host PRIVATE ${ZESTORA_WARNINGS})
+  target_link_libraries(zestora_desktop_host PUBLIC zestora_game)
+endif()
+target_link_libraries(zestora_tests PRIVATE zestora_desktop_host)
+
 file(GLOB ZESTORA_DESKTOP_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.test.cpp)
 if(NOT TARGET zestora_desktop)
   get_target_property(zestora_test_sources zestora_tests SOURCES)

@@ -166,7 +166,7 @@ inline void CountTree(zen::Node* node, WorldCount& count)
 {
     ++count.nodes;
     count.actions += node->getNumberOfRunningActions();
-    count.timers += node->timerCountForScheduler();
+    count.timers += node->timerCount();
     for (zen::Node* child : node->getChildren())
         CountTree(child, count);
 }

@@ -174,7 +174,7 @@ struct SeenLog : HostObserver {
     {
         std::string line(method);
         for (int arg : args)
-            line += " " + std::to_string(arg);
+            line.append(" ").append(std::to_string(arg));
         lines.push_back(line + " -> " + (answer ? std::to_string(*answer) : "skipped"));
     }
     void onHostCallback(int type, int value) override

@@ -269,7 +269,7 @@ TEST_F(ActionTest, ReverseOfRotationsUndoesThem)
 {
     Node* node = addNode();
     auto* spin = Sequence::create({RotateBy::create(0.3f, 90), RotateBy::create(0.2f, 45)});
-    node->runAction(Sequence::create({spin, static_cast<FiniteTimeAction*>(spin->reverse())}));
+    node->runAction(Sequence::create({spin, spin->reverse()}));
     director().stepSeconds(1.0);
     EXPECT_EQ(node->getRotation(), 0.0f);
 }

@@ -104,7 +104,7 @@ TEST_F(ArmatureTest, OnceOnlyMovementStaysOnItsLastFrame)
     EXPECT_EQ(shown(*hero), "Hero_0.png");
 
     // The caller may override the file's loop setting.
-    hero->getAnimation()->playWithIndex(0, -1, 0);
+    hero->getAnimation()->playWithIndex(0, 0);
     director().stepSeconds(1);
     EXPECT_FALSE(hero->getAnimation()->isPlaying());
     EXPECT_EQ(shown(*hero), "Hero_2.png");

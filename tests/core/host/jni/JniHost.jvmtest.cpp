@@ -40,7 +40,9 @@ public:
     void SetUp() override
     {
         std::string classPath = std::string("-Djava.class.path=") + ZESTORA_JNI_TEST_CLASSES;
-        JavaVMOption options[] = {{classPath.data(), nullptr}, {const_cast<char*>("-Xrs"), nullptr}};
+        // The VM's option and method records take writable strings.
+        char reduceSignals[] = "-Xrs";
+        JavaVMOption options[] = {{classPath.data(), nullptr}, {reduceSignals, nullptr}};
         JavaVMInitArgs args{};
         args.version = JNI_VERSION_1_8;
         args.nOptions = 2;
@@ -209,7 +211,9 @@ TEST(JniCallback, JavaThreadCallbacksReachTheGlobalState)
     JNIEnv* env = Env();
     jclass callbackClass = env->FindClass("com/DidoRorede");
     ASSERT_NE(callbackClass, nullptr);
-    JNINativeMethod method{const_cast<char*>("onGameCall"), const_cast<char*>("(II)V"), exported};
+    char name[] = "onGameCall";
+    char signature[] = "(II)V";
+    JNINativeMethod method{name, signature, exported};
     ASSERT_EQ(env->RegisterNatives(callbackClass, &method, 1), JNI_OK);
 
     jclass threads = env->FindClass("com/brimlake/zestora/HostThreads");

@@ -1,4 +1,6 @@
-#include "support/EngineTest.h"
+// Transitions between scenes: the fade's split of the hooks over its length, what it
+// shows at each end, and the input it holds back while it runs.
+#include "tests/engine/director/LoggedScene.h"
 
 #include "engine/director/Transition.h"
 #include "engine/input/EventListener.h"
@@ -8,55 +10,6 @@
 
 namespace zen::test {
 namespace {
-
-std::vector<std::string> g_Log;
-
-struct LoggedScene : Scene {
-    std::string name;
-    static LoggedScene* make(const std::string& n)
-    {
-        auto* s = zen::create<LoggedScene>();
-        s->name = n;
-        return s;
-    }
-    bool init() { return Scene::init(); }
-    void onEnter() override { Scene::onEnter(); g_Log.push_back(name + ".enter"); }
-    void onEnterTransitionDidFinish() override
-    {
-        Scene::onEnterTransitionDidFinish();
-        g_Log.push_back(name + ".finished");
-    }
-    void onExitTransitionDidStart() override
-    {
-        Scene::onExitTransitionDidStart();
-        g_Log.push_back(name + ".exitStart");
-    }
-    void onExit() override { Scene::onExit(); g_Log.push_back(name + ".exit"); }
-    void cleanup() override { Scene::cleanup(); g_Log.push_back(name + ".cleanup"); }
-};
-
-class SceneTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Director::instance().reset();
-        Director::instance().setAnimationInterval(kFrame);
-        g_Log.clear();
-    }
-    void TearDown() override { Director::instance().reset(); }
-};
-
-TEST_F(SceneTest, ReplaceRunsTheHooksInOrderAtTheNextFrame)
-{
-    Director& d = Director::instance();
-    d.runWithScene(LoggedScene::make("a"));
-    EXPECT_EQ(g_Log, (std::vector<std::string>{"a.enter", "a.finished"}));
-    g_Log.clear();
-    d.replaceScene(LoggedScene::make("b"));
-    EXPECT_TRUE(g_Log.empty());
-    d.stepFrame();
-    EXPECT_EQ(g_Log, (std::vector<std::string>{"a.exitStart", "a.exit", "a.cleanup", "b.enter", "b.finished"}));
-}
 
 TEST_F(SceneTest, FadeSplitsTheHooksOverItsLength)
 {
@@ -116,24 +69,6 @@ TEST_F(SceneTest, InputIsIgnoredDuringATransition)
     d.stepSeconds(0.4);
     d.getEventDispatcher().keyReleased(KeyCode::Back);
     EXPECT_EQ(keys, 1); // only b's listener is left
-}
-
-TEST_F(SceneTest, ReplacingTheSceneLeavesNoTimerActionOrNode)
-{
-    Director& d = Director::instance();
-    std::size_t nodesBefore = Node::liveCount();
-    auto* a = LoggedScene::make("a");
-    d.runWithScene(a);
-    for (int i = 0; i < 10; ++i) {
-        Node* n = Node::create();
-        n->schedule([](float) {}, 0.5f, "tick");
-        a->addChild(n);
-    }
-    d.stepFrames(3);
-    d.replaceScene(TransitionFade::create(0.3f, LoggedScene::make("b")));
-    d.stepSeconds(1.0);
-    EXPECT_EQ(Node::liveCount(), nodesBefore + 1); // just b
-    EXPECT_EQ(d.getScheduler().timerCount(), 0u);
 }
 
 } // namespace
