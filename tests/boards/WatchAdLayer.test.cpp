@@ -10,6 +10,7 @@
 #include "core/GameGlobalMgr.h"
 #include "engine/node/Menu.h"
 #include "hud/PlayNumLayer.h"
+#include "play/PlayTimers.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ protected:
             for (int i = 0; i < 120 && !m_Layer->GetFlyingKnives().empty(); ++i)
                 m_Stage->stepFrames(1);
         } else {
-            for (int i = 0; i < 200 && m_Layer->isScheduled("Update_Time_Flow"); ++i)
+            for (int i = 0; i < 200 && m_Layer->isScheduled(PlayTimer::kUpdateTimeFlow); ++i)
                 m_Layer->Update_Time_Flow(0.0f);
         }
         m_KnivesAtEnd = m_Layer->state().m_KnifeNum;
