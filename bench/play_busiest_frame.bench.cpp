@@ -16,6 +16,7 @@
 #include "play/LeaderSprite.h"
 #include "play/PlayTags.h"
 #include "play/PlayingGameLayer.h"
+#include "play/PlayTimers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,9 +35,9 @@ public:
     // Endless knives, no bombs, and the showering pattern.
     void KeepPlaying()
     {
-        m_KnifeNum = 1000000;
-        m_BombLimit = 0;
-        m_PatternIndex = 5;
+        stateForTests().m_KnifeNum = 1000000;
+        stateForTests().m_BombLimit = 0;
+        stateForTests().m_PatternIndex = 5;
     }
 };
 
@@ -104,7 +105,7 @@ void BM_BusiestLevelFrame(benchmark::State& state)
         layer = RunLevel(9);
     }
     stage->stepSeconds(3.4); // the level starts when the target board leaves
-    layer->unschedule("Update_Time_Flow");
+    layer->unschedule(PlayTimer::kUpdateTimeFlow);
     const FruitData fruit = GameGlobalMgr::instance()->GetFruitList().at(5);
     double worst = 0.0;
     int frame = 0;
@@ -134,7 +135,7 @@ void BM_BonusStageJuiceFrame(benchmark::State& state)
     std::srand(1);
     BusiestLayer* layer = RunLevel(1001);
     stage->stepSeconds(2.5); // the stage starts on its own timer
-    layer->unschedule("Update_Time_Flow");
+    layer->unschedule(PlayTimer::kUpdateTimeFlow);
     double worst = 0.0;
     int frame = 0;
     for (auto _ : state) {

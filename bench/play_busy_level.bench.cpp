@@ -12,6 +12,7 @@
 #include "engine/stage/Stage.h"
 #include "play/LeaderSprite.h"
 #include "play/PlayingGameLayer.h"
+#include "play/PlayTimers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,8 +27,8 @@ public:
     // Endless knives and no bombs from the producer: the level must not end here.
     void KeepPlaying()
     {
-        m_KnifeNum = 1000000;
-        m_BombLimit = 0;
+        stateForTests().m_KnifeNum = 1000000;
+        stateForTests().m_BombLimit = 0;
     }
 };
 
@@ -60,7 +61,7 @@ struct BusyLevel {
             zen::Director::instance().applyPendingScene();
         }
         stage->stepSeconds(3.4); // the level starts when the target board would leave
-        layer->unschedule("Update_Time_Flow");
+        layer->unschedule(PlayTimer::kUpdateTimeFlow);
     }
 
     void TopUp()

@@ -25,15 +25,15 @@ public:
     void Place(int fruits, int knives)
     {
         unscheduleAllCallbacks();
-        m_TargetType = 1;
-        m_LimitType = 0;
-        m_KnifeNum = 10;
+        stateForTests().m_TargetType = 1;
+        stateForTests().m_LimitType = 0;
+        stateForTests().m_KnifeNum = 10;
         const FruitData data = GameGlobalMgr::instance()->GetFruitList().at(3);
         for (int i = 0; i < fruits; ++i) {
             zen::Sprite* fruit = zen::Sprite::createWithSpriteFrameName(data.Pic);
             fruit->setPosition(100.0f + float(i % 10) * 70.0f, 250.0f + float(i / 10) * 20.0f);
             addChild(fruit, 1);
-            m_FlyingFruits.insert(fruit, data);
+            stateForTests().m_FlyingFruits.insert(fruit, data);
         }
         for (int i = 0; i < knives; ++i) {
             zen::Sprite* knife = zen::Sprite::createWithSpriteFrameName("feidao1.png");
@@ -41,7 +41,7 @@ public:
             addChild(knife, 1);
             FlyingKnife record;
             record.m_Node = knife;
-            m_FlyingKnives.push_back(record);
+            stateForTests().m_FlyingKnives.push_back(record);
         }
     }
 };

@@ -15,6 +15,7 @@
 #include "engine/node/Menu.h"
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
+#include "play/PlayRules.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
 #include "hud/PlayNumLayer.h"
+#include "play/PlayTimers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +31,11 @@ constexpr float kBombBoxMaxX = 770.0f;
 constexpr float kBombBoxMaxY = 450.0f;
 
 bool Ordinary(int kind) { return kind < kKindOrdinaryBelow; }
+
+bool LeftTheField(zen::Vec2 p)
+{
+    return p.y < KnifeField::kLeaveBelowY || p.x > KnifeField::kLeaveRightX || p.x < KnifeField::kLeaveLeftX;
+}
 
 const char* CutSound(int kind)
 {
@@ -88,7 +94,7 @@ void PlayingGameLayer::CallBackForSplitOver(zen::Node* node)
 {
     if (!node)
         return;
-    m_FlyingFruits.erase(node);
+    m_State.m_FlyingFruits.erase(node);
     node->removeFromParentAndCleanup(true);
 }
 
@@ -102,10 +108,10 @@ void PlayingGameLayer::ScoreFadeOverCaLL(zen::Node* node)
         node->removeFromParentAndCleanup(true);
         return;
     }
-    m_CurrentScore += node->getTag();
+    m_State.m_CurrentScore += node->getTag();
     if (m_PlayNumLayer)
-        m_PlayNumLayer->UpdateScore(m_CurrentScore);
-    GameGlobalMgr::instance()->SetTotalScore(m_CurrentScore);
+        m_PlayNumLayer->UpdateScore(m_State.m_CurrentScore);
+    GameGlobalMgr::instance()->SetTotalScore(m_State.m_CurrentScore);
     node->removeFromParentAndCleanup(true);
 }
 
@@ -114,7 +120,7 @@ void PlayingGameLayer::ScoreFadeOverCaLL(zen::Node* node)
 void PlayingGameLayer::FlyingCheckSchedule(float)
 {
     int ordinarySeen = 0;
-    for (auto it = m_FlyingKnives.begin(); it != m_FlyingKnives.end(); ++it) {
+    for (auto it = m_State.m_FlyingKnives.begin(); it != m_State.m_FlyingKnives.end(); ++it) {
         FlyingKnife& knife = *it;
         const zen::Vec2 p = knife.m_Node->getPosition();
         BounceKnife(knife, p);
@@ -131,9 +137,9 @@ void PlayingGameLayer::FlyingCheckSchedule(float)
         const zen::Vec2 next = p + step;
         knife.m_Node->setPosition(next);
         knife.m_Node->setRotation(float(shownSpin));
-        if (next.y < -30 || next.x > 830 || next.x < -30) {
+        if (LeftTheField(next)) {
             knife.m_Node->removeFromParentAndCleanup(true);
-            m_FlyingKnives.erase(it);
+            m_State.m_FlyingKnives.erase(it);
             KnifeLeft(ordinarySeen);
             return; // the other knives wait for the next tick
         }
@@ -142,18 +148,18 @@ void PlayingGameLayer::FlyingCheckSchedule(float)
 
 void PlayingGameLayer::BounceKnife(FlyingKnife& knife, zen::Vec2 p)
 {
-    if (p.x > 740 && knife.m_SpeedX > 0 && getChildByTag(kTagPillar)) {
+    if (p.x > KnifeField::kPillarX && knife.m_SpeedX > 0 && getChildByTag(kTagPillar)) {
         knife.m_SpeedX = -knife.m_SpeedX;
-        KnifeSpark(knife, {p.x + 20, p.y});
+        KnifeSpark(knife, {p.x + KnifeField::kSparkOffset, p.y});
     }
-    if (p.y < 60 && knife.m_SpeedY < 0 && getChildByTag(kTagFloor)) {
+    if (p.y < KnifeField::kFloorY && knife.m_SpeedY < 0 && getChildByTag(kTagFloor)) {
         knife.m_SpeedY = -knife.m_SpeedY;
-        KnifeSpark(knife, {p.x, p.y - 20});
+        KnifeSpark(knife, {p.x, p.y - KnifeField::kSparkOffset});
     }
     zen::Node* fire = getChildByTag(kTagFireBackdrop);
-    if (fire && p.x < 30 && knife.m_SpeedX < 0 && fire->getChildByTag(kTagFireWall)) {
+    if (fire && p.x < KnifeField::kFireWallX && knife.m_SpeedX < 0 && fire->getChildByTag(kTagFireWall)) {
         knife.m_SpeedX = -knife.m_SpeedX;
-        KnifeSpark(knife, {p.x + 20, p.y});
+        KnifeSpark(knife, {p.x + KnifeField::kSparkOffset, p.y});
     }
 }
 
@@ -171,7 +177,7 @@ PlayingGameLayer::FruitHit PlayingGameLayer::FindFruitInReach(zen::Vec2 p, int& 
     // the HUD dozens of identical label updates per knife and tick.
     bool refreshKnives = false;
     FruitHit hit;
-    for (const FlyingFruitMap::Entry& entry : m_FlyingFruits) {
+    for (const FlyingFruitMap::Entry& entry : m_State.m_FlyingFruits) {
         const zen::Vec2 f = entry.sprite->getPosition();
         const int kind = entry.data.Num;
         if (kind == kKindBomb &&
@@ -195,7 +201,7 @@ PlayingGameLayer::FruitHit PlayingGameLayer::FindFruitInReach(zen::Vec2 p, int& 
         break;
     }
     if (refreshKnives && m_PlayNumLayer)
-        m_PlayNumLayer->UpdateKnifeNum(m_KnifeNum);
+        m_PlayNumLayer->UpdateKnifeNum(m_State.m_KnifeNum);
     return hit;
 }
 
@@ -209,33 +215,12 @@ bool PlayingGameLayer::CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Ve
     if (kind != kKindGiant && kind != kKindBomb)
         fruit->stopAllActions();
     const zen::Vec2 f = fruit->getPosition();
-
     if (kind == kKindBomb) {
-        if (!knife.m_IsFire) {
-            CutEndBomb(f, fruit);
-            zen::Sprite* node = knife.m_Node;
-            m_FlyingKnives.remove_if([node](const FlyingKnife& k) { return k.m_Node == node; });
-            node->removeFromParentAndCleanup(true);
-            return true;
-        }
-        if (m_TargetType == 2 && !HasLevelEnded()) {
-            if (m_PlayNumLayer) {
-                m_PlayNumLayer->SetCutPosition(f);
-                m_PlayNumLayer->UpdateNeedCut(m_NeedCutTotal - m_CutCount);
-            }
-            m_CutCount += 1;
-        }
-        BombDeflectionCallFor(f, 0, fruit, step.y, step.x);
+        CutBomb(knife, fruit, f, step);
         return true;
     }
 
-    if (kind == kKindNet)
-        CutNetFruitCall(f, fruit);
-    else if (kind == kKindFire)
-        CutFireFruitCall(f, fruit);
-    else if (kind == kKindSmoke || kind >= 106)
-        CSoundMgr::instance()->PlayEffect("ZS_Smoke.mp3");
-
+    CutSpecialFruit(kind, f, fruit);
     if (kind != kKindGiant)
         SplitFruit(hit, f);
     Burst(this, hit.data.JuicePlist, f, 2);
@@ -243,57 +228,104 @@ bool PlayingGameLayer::CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Ve
     knife.m_HitCount += 1;
     // Knives still in flight after the end cut what they meet, but the level's counts
     // and score are settled: a late cut changes neither.
-    if (HasLevelEnded()) {
-        if (kind != kKindGiant)
-            m_FlyingFruits.erase(fruit);
-        return false;
+    if (!HasLevelEnded()) {
+        if (knife.m_HitCount == 2)
+            CountCombo(knife, f);
+        ScoreCut(knife, hit, f);
     }
-    if (knife.m_HitCount == 2) {
-        CSoundMgr::instance()->PlayEffect("ZS_HitCombo.mp3");
-        if (!IsBonusStage(m_CurLevel)) {
-            m_ComboCount += 1;
-            if (!knife.m_IsFire) {
-                if (zen::Sprite* combo = zen::Sprite::create("ui_zi_13.png")) {
-                    combo->setPosition(f.x - 100, f.y + 10);
-                    addChild(combo, 1);
-                    combo->runAction(zen::Sequence::create(
-                        {zen::MoveBy::create(1.0f, {0.0f, 30.0f}), zen::RemoveSelf::create()}));
-                }
-            }
-        }
-    }
-
-    if (m_GameMode == 1) {
-        const int points = CutPoints(hit.data.Score, knife.m_HitCount);
-        char frame[64];
-        std::sprintf(frame, "Score-%d.png", points);
-        zen::Sprite* number = zen::Sprite::createWithSpriteFrameName(frame);
-        if (!number)
-            number = zen::Sprite::create(); // the points must still arrive
-        number->setPosition(f);
-        addChild(number, 1, points);
-        number->setScale(0.8f);
-        const zen::Vec2 target = m_PlayNumLayer ? m_PlayNumLayer->GetScorePosition() : zen::Vec2{780.0f, 460.0f};
-        number->runAction(zen::Sequence::create(
-            {zen::Spawn::create({zen::FadeTo::create(1.0f, 255), zen::MoveTo::create(1.0f, target)}),
-             zen::CallFuncN::create([this](zen::Node* node) { ScoreFadeOverCaLL(node); })}));
-    } else if (m_TargetType == 1) {
-        if (m_PlayNumLayer) {
-            m_PlayNumLayer->SetCutPosition(f);
-            m_PlayNumLayer->UpdateNeedCut(m_NeedCutTotal - m_CutCount);
-        }
-        m_CutCount += 1;
-    } else if (IsBonusStage(m_CurLevel)) {
-        if (m_PlayNumLayer)
-            m_PlayNumLayer->SetCutPosition({f.x + 190, f.y});
-        m_CutCount += 1;
-        if (m_PlayNumLayer)
-            m_PlayNumLayer->UpdateNeedCut(m_CutCount);
-    }
-
+    // The giant fruit stays in the map: it takes many cuts and leaves on its own.
     if (kind != kKindGiant)
-        m_FlyingFruits.erase(fruit);
+        m_State.m_FlyingFruits.erase(fruit);
     return false;
+}
+
+void PlayingGameLayer::CutBomb(FlyingKnife& knife, zen::Sprite* bomb, zen::Vec2 f, zen::Vec2 step)
+{
+    if (!knife.m_IsFire) {
+        // A plain knife sets the bomb off and is lost in the blast.
+        CutEndBomb(f, bomb);
+        zen::Sprite* node = knife.m_Node;
+        m_State.m_FlyingKnives.remove_if([node](const FlyingKnife& k) { return k.m_Node == node; });
+        node->removeFromParentAndCleanup(true);
+        return;
+    }
+    // A fire knife knocks the bomb away; in a deflect-bombs level that is the target.
+    if (m_State.m_TargetType == 2 && !HasLevelEnded())
+        CountTargetCut(f);
+    BombDeflectionCallFor(f, bomb, step.y, step.x);
+}
+
+void PlayingGameLayer::CutSpecialFruit(int kind, zen::Vec2 f, zen::Sprite* fruit)
+{
+    if (kind == kKindNet)
+        CutNetFruitCall(f, fruit);
+    else if (kind == kKindFire)
+        CutFireFruitCall(f, fruit);
+    else if (kind == kKindSmoke || kind >= 106)
+        CSoundMgr::instance()->PlayEffect("ZS_Smoke.mp3");
+}
+
+void PlayingGameLayer::CountCombo(const FlyingKnife& knife, zen::Vec2 f)
+{
+    CSoundMgr::instance()->PlayEffect("ZS_HitCombo.mp3");
+    // A bonus stage counts no combos.
+    if (IsBonusStage(m_State.m_CurLevel))
+        return;
+    m_State.m_ComboCount += 1;
+    if (knife.m_IsFire)
+        return; // a fire knife's combo counts without the caption
+    if (zen::Sprite* combo = zen::Sprite::create("ui_zi_13.png")) {
+        combo->setPosition(f.x - 100, f.y + 10);
+        addChild(combo, 1);
+        combo->runAction(zen::Sequence::create({zen::MoveBy::create(1.0f, {0.0f, 30.0f}), zen::RemoveSelf::create()}));
+    }
+}
+
+void PlayingGameLayer::ScoreCut(const FlyingKnife& knife, const FruitHit& hit, zen::Vec2 f)
+{
+    if (m_State.m_GameMode == 1)
+        FlyPoints(CutPoints(hit.data.Score, knife.m_HitCount), f);
+    else if (m_State.m_TargetType == 1)
+        CountTargetCut(f);
+    else if (IsBonusStage(m_State.m_CurLevel))
+        CountBonusCut(f);
+}
+
+void PlayingGameLayer::FlyPoints(int points, zen::Vec2 f)
+{
+    // The points fly to the score counter and count when they arrive there.
+    char frame[64];
+    std::sprintf(frame, "Score-%d.png", points);
+    zen::Sprite* number = zen::Sprite::createWithSpriteFrameName(frame);
+    if (!number)
+        number = zen::Sprite::create(); // the points must still arrive
+    number->setPosition(f);
+    addChild(number, 1, points);
+    number->setScale(0.8f);
+    const zen::Vec2 target = m_PlayNumLayer ? m_PlayNumLayer->GetScorePosition() : zen::Vec2{780.0f, 460.0f};
+    number->runAction(zen::Sequence::create(
+        {zen::Spawn::create({zen::FadeTo::create(1.0f, 255), zen::MoveTo::create(1.0f, target)}),
+         zen::CallFuncN::create([this](zen::Node* node) { ScoreFadeOverCaLL(node); })}));
+}
+
+void PlayingGameLayer::CountTargetCut(zen::Vec2 f)
+{
+    // The counter shows what was still needed before this cut, then the cut counts.
+    if (m_PlayNumLayer) {
+        m_PlayNumLayer->SetCutPosition(f);
+        m_PlayNumLayer->UpdateNeedCut(m_State.m_NeedCutTotal - m_State.m_CutCount);
+    }
+    m_State.m_CutCount += 1;
+}
+
+void PlayingGameLayer::CountBonusCut(zen::Vec2 f)
+{
+    // A bonus stage counts up: the counter shows the cuts so far, beside the fruit.
+    if (m_PlayNumLayer)
+        m_PlayNumLayer->SetCutPosition({f.x + 190, f.y});
+    m_State.m_CutCount += 1;
+    if (m_PlayNumLayer)
+        m_PlayNumLayer->UpdateNeedCut(m_State.m_CutCount);
 }
 
 void PlayingGameLayer::SplitFruit(const FruitHit& hit, zen::Vec2 f)
@@ -331,32 +363,32 @@ void PlayingGameLayer::SplitFruit(const FruitHit& hit, zen::Vec2 f)
 
 void PlayingGameLayer::KnifeLeft(int ordinarySeen)
 {
-    if (m_KnifeNum == 3 && m_PlayNumLayer)
+    if (m_State.m_KnifeNum == 3 && m_PlayNumLayer)
         m_PlayNumLayer->ShakeTheLimite(); // the low-knives warning
 
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (ordinarySeen == 0 && m_TargetType == 0 && !m_IsGameOver && !HasLevelEnded() && m_FlyingKnives.empty()) {
+    if (ordinarySeen == 0 && m_State.m_TargetType == 0 && !m_State.m_IsGameOver && !HasLevelEnded() && m_State.m_FlyingKnives.empty()) {
         // Clear-the-screen win: the last knife saw no ordinary fruit left.
         global->SetLevelSuccess(true);
-        m_CompletePercent = 100;
+        m_State.m_CompletePercent = 100;
         global->SetLevelComplete(100);
-        global->SetLevelCombo(m_ComboCount);
-        unschedule("Update_Time_Flow");
+        global->SetLevelCombo(m_State.m_ComboCount);
+        unschedule(PlayTimer::kUpdateTimeFlow);
         ShowPlayOver();
-        m_IsGameOver = true;
+        m_State.m_IsGameOver = true;
     }
 
-    if (m_KnifeNum > 0 || m_IsGameOver || HasLevelEnded() || !m_FlyingKnives.empty())
+    if (m_State.m_KnifeNum > 0 || m_State.m_IsGameOver || HasLevelEnded() || !m_State.m_FlyingKnives.empty())
         return;
-    global->SetLevelSuccess(m_CutCount >= m_NeedCutTotal);
+    global->SetLevelSuccess(m_State.m_CutCount >= m_State.m_NeedCutTotal);
     if (ContinueOffered())
         return;
     if (getChildByTag(kTagFrontBoard))
         return;
-    m_CompletePercent = CompletionPercent();
-    global->SetLevelComplete(m_CompletePercent);
-    global->SetLevelCombo(m_ComboCount);
-    unschedule("Update_Time_Flow");
+    m_State.m_CompletePercent = CompletionPercent();
+    global->SetLevelComplete(m_State.m_CompletePercent);
+    global->SetLevelCombo(m_State.m_ComboCount);
+    unschedule(PlayTimer::kUpdateTimeFlow);
     ShowPlayOver();
-    m_IsGameOver = true;
+    m_State.m_IsGameOver = true;
 }

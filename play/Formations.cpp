@@ -10,6 +10,9 @@
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
 #include "hud/PlayNumLayer.h"
+#include "play/PlayRules.h"
+#include "play/PlayTimers.h"
+#include "play/PlaySounds.h"
 
 #include <cstdlib>
 
@@ -35,12 +38,12 @@ void PlayingGameLayer::CreateFruitList()
 {
     const auto list = zen::dictionaryFromFile("ClearAllList.plist");
     const zen::PlistValue* strings = list ? list->find("PositionList") : nullptr;
-    const int index = FormationIndex(m_CurLevel);
+    const int index = FormationIndex(m_State.m_CurLevel);
     if (!strings)
         return;
     const zen::PlistValue* chosen = strings->at(static_cast<std::size_t>(index));
     if (chosen && chosen->isString())
-        TransferStringToIntArr(chosen->asString(), m_FormationList);
+        TransferStringToIntArr(chosen->asString(), m_State.m_FormationList);
 }
 
 void PlayingGameLayer::SeperateStringArr(const std::string& text, std::vector<std::string>& pieces, char separator)
@@ -66,14 +69,14 @@ void PlayingGameLayer::TransferStringToIntArr(const std::string& text, std::vect
 void PlayingGameLayer::AddFruitListScreen()
 {
     const FruitList& catalogue = GameGlobalMgr::instance()->GetFruitList();
-    const std::size_t groups = m_FormationList.size() / 3;
+    const std::size_t groups = m_State.m_FormationList.size() / 3;
     for (std::size_t i = 0; i < groups; ++i) {
-        const int x = m_FormationList[3 * i];
-        const int y = m_FormationList[3 * i + 1];
-        const int code = m_FormationList[3 * i + 2];
+        const int x = m_State.m_FormationList[3 * i];
+        const int y = m_State.m_FormationList[3 * i + 1];
+        const int code = m_State.m_FormationList[3 * i + 2];
         if (code != 1 && code != 2)
             continue; // not a code of the file format
-        auto found = catalogue.find(code == 1 ? m_NeedCutType : kKindBomb);
+        auto found = catalogue.find(code == 1 ? m_State.m_NeedCutType : kKindBomb);
         if (found == catalogue.end())
             continue;
         const FruitData& data = found->second;
@@ -91,19 +94,19 @@ void PlayingGameLayer::AddFruitListScreen()
                 sparks->runAction(zen::RepeatForever::create(static_cast<zen::ActionInterval*>(turn->reverse())));
             }
         }
-        m_FlyingFruits.insert(fruit, data);
+        m_State.m_FlyingFruits.insert(fruit, data);
     }
 }
 
 void PlayingGameLayer::CreateAllFruitOnce()
 {
     const FruitList& catalogue = GameGlobalMgr::instance()->GetFruitList();
-    for (int i = 1; i <= m_NeedCutTotal; ++i) {
+    for (int i = 1; i <= m_State.m_NeedCutTotal; ++i) {
         const int r = std::rand();
-        int kind = m_NeedCutType;
-        if (r % 4 == 0 && m_BombCount < m_BombLimit) {
+        int kind = m_State.m_NeedCutType;
+        if (r % 4 == 0 && m_State.m_BombCount < m_State.m_BombLimit) {
             kind = kKindBomb;
-            ++m_BombCount;
+            ++m_State.m_BombCount;
         }
         auto found = catalogue.find(kind);
         if (found == catalogue.end())
@@ -120,30 +123,30 @@ void PlayingGameLayer::BonusTimeStartPlay(float)
 {
     if (!m_PlayNumLayer)
         return; // waits for the HUD
-    unschedule("BonusTimeStartPlay");
-    CSoundMgr::instance()->PlayEffect("ZS_gameready.mp3");
+    unschedule(PlayTimer::kBonusTimeStart);
+    CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
     m_PlayNumLayer->StartGameShowLevel(0.0f);
-    m_CutCount = 0;
-    m_KnifeNum = 500;
+    m_State.m_CutCount = 0;
+    m_State.m_KnifeNum = 500;
     ProduceBonusFruitsSchedule(0.0f);
-    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, "Update_Time_Flow");
+    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
     SetTouchEnabled(true);
-    const int k = (m_CurLevel - 1000) % 3;
+    const int k = (m_State.m_CurLevel - kFirstBonusStage) % 3;
     if (k == 2) {
         CutFireFruitCall({800.0f, 500.0f}, nullptr);
     } else if (k == 0) {
         CutFireFruitCall({600.0f, 500.0f}, nullptr);
         CutFireFruitCall({900.0f, 500.0f}, nullptr);
     }
-    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, "FlyingCheckSchedule");
+    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
     ChangeDangBoard(1);
     ChangeDangBoard(0);
 }
 
 void PlayingGameLayer::ProduceBonusFruitsSchedule(float)
 {
-    if (!m_IsGameOver)
-        CSoundMgr::instance()->PlayEffect("ZS_ThrowFruit.mp3");
+    if (!m_State.m_IsGameOver)
+        CSoundMgr::instance()->PlayEffect(PlaySound::kThrowFruit);
     const FruitList& catalogue = GameGlobalMgr::instance()->GetFruitList();
     auto found = catalogue.find(kKindGiant);
     if (found == catalogue.end())

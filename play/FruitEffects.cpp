@@ -13,6 +13,7 @@
 #include "engine/node/Sprite.h"
 #include "play/LeaderSprite.h"
 #include "play/ShakeAction.h"
+#include "play/PlayTimers.h"
 
 #include <cmath>
 
@@ -74,31 +75,31 @@ void PlayingGameLayer::CutEndBomb(zen::Vec2 pos, zen::Sprite*)
     // mode-1 checkpoint or after the last knife) must not end again: that would bring
     // in a second result board and settle the level twice. It only bursts.
     const bool alreadyEnded = HasLevelEnded();
-    m_IsGameOver = true;
-    m_BombPos = pos;
+    m_State.m_IsGameOver = true;
+    m_State.m_BombPos = pos;
     AddBurst(this, "OverBowFire.plist", pos, 3);
     if (alreadyEnded)
         return;
-    m_LevelEnd = LevelEnd::Exploding;
-    ScheduleOnceAfter(&PlayingGameLayer::EndBombFire, 0.8f, "EndBombFire");
+    m_State.m_LevelEnd = LevelEnd::Exploding;
+    ScheduleOnceAfter(&PlayingGameLayer::EndBombFire, 0.8f, PlayTimer::kEndBombFire);
     if (getScale() != 1.0f) {
         setScale(1.0f);
         setPosition(0.0f, 0.0f);
     }
-    unschedule("Update_Time_Flow");
+    unschedule(PlayTimer::kUpdateTimeFlow);
     runAction(zen::Sequence::create(
-        {ShakeAction::create(1.5f, 20.0f), zen::CallFuncN::create([this](zen::Node* node) { CurrentLayerPositon(node); })}));
+        {ShakeAction::create(1.5f, 20.0f), zen::CallFuncN::create([this](zen::Node*) { CurrentLayerPositon(); })}));
 }
 
-void PlayingGameLayer::EndBombFire(float) { AddBurst(this, "OverBow.plist", m_BombPos, 3); }
+void PlayingGameLayer::EndBombFire(float) { AddBurst(this, "OverBow.plist", m_State.m_BombPos, 3); }
 
-void PlayingGameLayer::CurrentLayerPositon(zen::Node*)
+void PlayingGameLayer::CurrentLayerPositon()
 {
     setPosition(0.0f, 0.0f);
     zen::Sprite* white = zen::Sprite::create("BaiSeBg.png");
     if (!white) {
         // The level must still end when the white-out picture is missing.
-        scheduleOnce([this](float) { TransToGameOverShow(nullptr); }, 2.0f, "BombWhiteOut");
+        scheduleOnce([this](float) { TransToGameOverShow(); }, 2.0f, PlayTimer::kBombWhiteOut);
         return;
     }
     white->setPosition(kScreenCentre);
@@ -106,16 +107,16 @@ void PlayingGameLayer::CurrentLayerPositon(zen::Node*)
     white->runAction(zen::Sequence::create({zen::FadeTo::create(2.0f, 255), zen::CallFuncN::create([this](zen::Node* node) {
                                                 // Removing first stops this action: hand over after.
                                                 node->removeFromParentAndCleanup(true);
-                                                TransToGameOverShow(node);
+                                                TransToGameOverShow();
                                             })}));
 }
 
-void PlayingGameLayer::BombDeflectionCallFor(zen::Vec2 pos, int, zen::Sprite* bomb, float dy, float dx)
+void PlayingGameLayer::BombDeflectionCallFor(zen::Vec2 pos, zen::Sprite* bomb, float dy, float dx)
 {
     CSoundMgr::instance()->PlayEffect("ZS_Zhadan-deflect.mp3");
-    if (m_TargetType != 2)
+    if (m_State.m_TargetType != 2)
         AddCaption(this, "ui_text_bombdeflection.png", pos, 2, 1.0f);
-    m_FlyingFruits.erase(bomb);
+    m_State.m_FlyingFruits.erase(bomb);
     const zen::Vec2 end = BombDeflectionEnd(pos, dy, dx, m_WinSize);
     bomb->runAction(zen::Sequence::create(
         {zen::MoveTo::create(0.3f, end), zen::CallFuncN::create([this](zen::Node* node) { BombDeflectionOverCall(node); })}));
@@ -154,13 +155,13 @@ void PlayingGameLayer::CutNetFruitCall(zen::Vec2 pos, zen::Sprite*)
         backdrop->setScale(0.0f);
         backdrop->runAction(zen::ScaleTo::create(0.3f, 1.0f));
     }
-    ScheduleEvery(&PlayingGameLayer::NetFruitCallSpecil, 1.0f, "NetFruitCallSpecil");
-    ScheduleOnceAfter(&PlayingGameLayer::NetFruitBowOutOver, 10.0f, "NetFruitBowOutOver");
+    ScheduleEvery(&PlayingGameLayer::NetFruitCallSpecil, 1.0f, PlayTimer::kNetFruitTick);
+    ScheduleOnceAfter(&PlayingGameLayer::NetFruitBowOutOver, 10.0f, PlayTimer::kNetFruitOver);
 }
 
 void PlayingGameLayer::NetFruitCallSpecil(float)
 {
-    for (const FlyingFruitMap::Entry& entry : m_FlyingFruits) {
+    for (const FlyingFruitMap::Entry& entry : m_State.m_FlyingFruits) {
         if (entry.data.Num > 99)
             continue;
         const zen::Vec2 f = entry.sprite->getPosition();
@@ -171,10 +172,10 @@ void PlayingGameLayer::NetFruitCallSpecil(float)
 
 void PlayingGameLayer::NetFruitBowOutOver(float)
 {
-    unschedule("NetFruitCallSpecil");
+    unschedule(PlayTimer::kNetFruitTick);
     if (zen::Node* backdrop = getChildByTag(kTagNetBackdrop))
         backdrop->runAction(zen::Sequence::create({zen::ScaleTo::create(0.2f, 0.0f), zen::RemoveSelf::create()}));
-    for (const FlyingFruitMap::Entry& entry : m_FlyingFruits) {
+    for (const FlyingFruitMap::Entry& entry : m_State.m_FlyingFruits) {
         if (entry.data.Num <= 99)
             entry.sprite->resume();
     }
@@ -219,7 +220,7 @@ void PlayingGameLayer::CutFireFruitCall(zen::Vec2 pos, zen::Sprite*)
     if (getChildByTag(kTagFireBackdrop))
         return; // a running effect is neither restarted nor lengthened
     AddFireBackdrop(this);
-    ScheduleOnceAfter(&PlayingGameLayer::FireFruitBowOutOver, 10.0f, "FireFruitBowOutOver");
+    ScheduleOnceAfter(&PlayingGameLayer::FireFruitBowOutOver, 10.0f, PlayTimer::kFireFruitOver);
     AddCaption(this, "ui_text_bombdeflection.png", {400.0f, 410.0f}, 2, 4.0f);
 }
 
@@ -237,7 +238,7 @@ void PlayingGameLayer::FireTheKinfe(zen::Node* flame)
     } else {
         // The effect ended while the flame was flying: this flame starts a new one.
         AddFireBackdrop(this);
-        ScheduleOnceAfter(&PlayingGameLayer::FireFruitBowOutOver, 11.0f, "FireFruitBowOutOver");
+        ScheduleOnceAfter(&PlayingGameLayer::FireFruitBowOutOver, 11.0f, PlayTimer::kFireFruitOver);
         if (m_LeaderKnife && m_LeaderKnife->GetKnifeIsOnFire() == 0)
             m_LeaderKnife->SetKinfeOnFire();
     }
@@ -257,9 +258,9 @@ void PlayingGameLayer::FireFruitBowOutOver(float)
 
 void PlayingGameLayer::TheBigFruitBowOut()
 {
-    if (m_FlyingFruits.empty())
+    if (m_State.m_FlyingFruits.empty())
         return;
-    const FlyingFruitMap::Entry& first = *m_FlyingFruits.begin();
+    const FlyingFruitMap::Entry& first = *m_State.m_FlyingFruits.begin();
     if (first.data.Num != kKindGiant)
         return;
     CSoundMgr::instance()->PlayEffect("ZS_EndFruitBow.mp3");
@@ -283,9 +284,9 @@ void PlayingGameLayer::TheBigFruitBowOver(zen::Node* fruit)
         addChild(peach, 2);
     }
 
-    unschedule("FlyingCheckSchedule");
+    unschedule(PlayTimer::kFlyingCheck);
     fruit->removeFromParentAndCleanup(true);
-    m_FlyingFruits.erase(fruit);
+    m_State.m_FlyingFruits.erase(fruit);
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    global->SetTotalScore(global->GetTotalScore() + m_CutCount);
+    global->SetTotalScore(global->GetTotalScore() + m_State.m_CutCount);
 }

@@ -12,6 +12,7 @@
 #include "engine/action/Actions.h"
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
+#include "play/PlaySounds.h"
 
 #include <cstdlib>
 
@@ -113,9 +114,9 @@ FruitKindChoice ChooseFruitKind(const FruitKindInputs& in)
 void PlayingGameLayer::ProduceFruitsSchedule(float)
 {
     const FruitList& catalogue = GameGlobalMgr::instance()->GetFruitList();
-    if (!m_IsGameOver)
-        CSoundMgr::instance()->PlayEffect("ZS_ThrowFruit.mp3");
-    const int fruits = m_PatternIndex == 5 ? 4 : 1;
+    if (!m_State.m_IsGameOver)
+        CSoundMgr::instance()->PlayEffect(PlaySound::kThrowFruit);
+    const int fruits = m_State.m_PatternIndex == 5 ? 4 : 1;
     for (int i = 0; i < fruits; ++i)
         ThrowOneFruit(catalogue);
 }
@@ -123,20 +124,20 @@ void PlayingGameLayer::ProduceFruitsSchedule(float)
 int PlayingGameLayer::ChooseKind()
 {
     FruitKindInputs in;
-    in.gameMode = m_GameMode;
-    in.curLevel = m_CurLevel;
-    in.targetType = m_TargetType;
-    in.needCutType = m_NeedCutType;
-    in.giftType = m_GiftType;
-    in.timeTicks = m_TimeTicks;
-    in.patternIndex = m_PatternIndex;
-    in.bombCount = m_BombCount;
-    in.bombLimit = m_BombLimit;
+    in.gameMode = m_State.m_GameMode;
+    in.curLevel = m_State.m_CurLevel;
+    in.targetType = m_State.m_TargetType;
+    in.needCutType = m_State.m_NeedCutType;
+    in.giftType = m_State.m_GiftType;
+    in.timeTicks = m_State.m_TimeTicks;
+    in.patternIndex = m_State.m_PatternIndex;
+    in.bombCount = m_State.m_BombCount;
+    in.bombLimit = m_State.m_BombLimit;
     const FruitKindChoice choice = ChooseFruitKind(in);
-    m_NeedCutType = choice.needCutType;
+    m_State.m_NeedCutType = choice.needCutType;
     if (choice.bombAdded) {
-        ++m_BombCount;
-        if (!m_IsGameOver)
+        ++m_State.m_BombCount;
+        if (!m_State.m_IsGameOver)
             CSoundMgr::instance()->PlayEffect("ZS_BombSomke.mp3");
     }
     return choice.kind;
@@ -150,7 +151,7 @@ void PlayingGameLayer::ThrowOneFruit(const FruitList& catalogue)
         return; // a kind the catalogue lacks is skipped
     const FruitData& data = found->second;
     FruitStageInfo info;
-    switch (m_PatternIndex) {
+    switch (m_State.m_PatternIndex) {
     case 0:
         info.m_FlyTime = 5;
         SpriteFlyingAction(info, data);
@@ -239,7 +240,7 @@ void PlayingGameLayer::SpriteFlyingAction(FruitStageInfo info, FruitData data)
     fruit->runAction(
         zen::Sequence::create({zen::Spawn::create({zen::BezierTo::create(6.0f, path), spin}), SplitOverCall(this)}));
     AttachBombSparks(fruit, data, {spin}, false);
-    m_FlyingFruits.insert(fruit, data);
+    m_State.m_FlyingFruits.insert(fruit, data);
 }
 
 void PlayingGameLayer::SpriteUpAction(FruitStageInfo, FruitData data)
@@ -254,7 +255,7 @@ void PlayingGameLayer::SpriteUpAction(FruitStageInfo, FruitData data)
     auto* fall = zen::EaseIn::create(zen::Spawn::create({zen::MoveBy::create(d, {0.0f, -650.0f}), spin}), 1.0f);
     fruit->runAction(zen::Sequence::create({fall, SplitOverCall(this)}));
     AttachBombSparks(fruit, data, {spin}, false);
-    m_FlyingFruits.insert(fruit, data);
+    m_State.m_FlyingFruits.insert(fruit, data);
 }
 
 void PlayingGameLayer::SpriteCEAction(FruitStageInfo info, FruitData data)
@@ -272,7 +273,7 @@ void PlayingGameLayer::SpriteCEAction(FruitStageInfo info, FruitData data)
     fruit->runAction(
         zen::Sequence::create({zen::Spawn::create({zen::BezierTo::create(flyTime, path), spin}), SplitOverCall(this)}));
     AttachBombSparks(fruit, data, {spin}, false);
-    m_FlyingFruits.insert(fruit, data);
+    m_State.m_FlyingFruits.insert(fruit, data);
 }
 
 void PlayingGameLayer::SpriteCETanAction(FruitStageInfo info, FruitData data)
@@ -292,7 +293,7 @@ void PlayingGameLayer::SpriteCETanAction(FruitStageInfo info, FruitData data)
     auto* out = zen::Spawn::create({zen::JumpTo::create(1.5f * e, {-100.0f, 60.0f}, c * 0.5f, k + 2), spinOut});
     fruit->runAction(zen::Sequence::create({in, out, SplitOverCall(this)}));
     AttachBombSparks(fruit, data, {spinIn, spinOut}, false);
-    m_FlyingFruits.insert(fruit, data);
+    m_State.m_FlyingFruits.insert(fruit, data);
 }
 
 void PlayingGameLayer::SpriteBouceAction(FruitStageInfo, FruitData data)
@@ -311,7 +312,7 @@ void PlayingGameLayer::SpriteBouceAction(FruitStageInfo, FruitData data)
     auto* bounce = zen::Spawn::create({zen::JumpBy::create(d * 8 * 20, {0.0f, 0.0f}, float(h), 40), spinBounce});
     fruit->runAction(zen::Sequence::create({drop, bounce}));
     AttachBombSparks(fruit, data, {spinDrop, spinBounce}, false);
-    m_FlyingFruits.insert(fruit, data);
+    m_State.m_FlyingFruits.insert(fruit, data);
 }
 
 void PlayingGameLayer::SpriteBigBouceAction(FruitStageInfo, FruitData data)
@@ -327,7 +328,7 @@ void PlayingGameLayer::SpriteBigBouceAction(FruitStageInfo, FruitData data)
     auto* bounce = zen::Spawn::create(
         {zen::JumpBy::create(d * 8 * 20, {0.0f, 0.0f}, float(h), 40), zen::RotateBy::create(d * 40, a * 40)});
     fruit->runAction(zen::Sequence::create({drop, bounce}));
-    m_FlyingFruits.insert(fruit, data);
+    m_State.m_FlyingFruits.insert(fruit, data);
 }
 
 void PlayingGameLayer::SpriteAllJumpAction(FruitStageInfo info, FruitData data, int index)
@@ -338,7 +339,7 @@ void PlayingGameLayer::SpriteAllJumpAction(FruitStageInfo info, FruitData data, 
     const bool odd = index % 2 != 0;
     float t = odd ? static_cast<float>((std::rand() % 3) * 0.5 + (h - 30) / 300)
                   : static_cast<float>((std::rand() % 3) * 0.5 + h / 300);
-    if (m_CurLevel < 8)
+    if (m_State.m_CurLevel < 8)
         t += 0.2f;
 
     if (!odd) {
@@ -348,7 +349,7 @@ void PlayingGameLayer::SpriteAllJumpAction(FruitStageInfo info, FruitData data, 
         auto* spin = zen::RotateBy::create(600.0f, float(info.m_RotateAngle) * 40);
         fruit->runAction(zen::Spawn::create({zen::JumpTo::create(t * 100, {x, 60.0f}, h - 30, 100), spin}));
         AttachBombSparks(fruit, data, {spin}, false);
-        m_FlyingFruits.insert(fruit, data);
+        m_State.m_FlyingFruits.insert(fruit, data);
         return;
     }
 
@@ -361,5 +362,5 @@ void PlayingGameLayer::SpriteAllJumpAction(FruitStageInfo info, FruitData data, 
     auto* up = zen::Spawn::create({zen::MoveBy::create(t, {0.0f, h - 60}), spinUp});
     fruit->runAction(zen::RepeatForever::create(zen::EaseSineInOut::create(zen::Sequence::create({down, up}))));
     AttachBombSparks(fruit, data, {spinDown, spinUp}, true);
-    m_FlyingFruits.insert(fruit, data);
+    m_State.m_FlyingFruits.insert(fruit, data);
 }

@@ -12,6 +12,8 @@
 #include "hud/PlayNumLayer.h"
 #include "play/PlayBoards.h"
 #include "play/PlayRules.h"
+#include "play/PlayTimers.h"
+#include "play/PlaySounds.h"
 
 #include <cstdlib>
 
@@ -30,7 +32,7 @@ constexpr int kSecondCheckpoint = 4499;
 
 void PlayingGameLayer::ChangeDangBoard(int which)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_Gangban.mp3");
+    CSoundMgr::instance()->PlayEffect(PlaySound::kBarricade);
     if (which == 0)
         ToggleBarricade(kTagPillar, kPillarFrame, {-30.0f, 0.0f}, 0.0f);
     else
@@ -66,7 +68,7 @@ void PlayingGameLayer::MoveFloorOut()
     zen::Node* floor = getChildByTag(kTagFloor);
     if (!floor)
         return;
-    CSoundMgr::instance()->PlayEffect("ZS_Gangban.mp3");
+    CSoundMgr::instance()->PlayEffect(PlaySound::kBarricade);
     floor->runAction(zen::Sequence::create({zen::MoveBy::create(kBarricadeMove, {0.0f, -30.0f}), zen::RemoveSelf::create()}));
 }
 
@@ -87,72 +89,91 @@ void PlayingGameLayer::ShowWarningTimeOver(float)
 
 void PlayingGameLayer::Update_Time_Flow(float)
 {
-    m_TimeTicks += 1;
-    if (m_GameMode == 1)
-        ModeOneTick(m_TimeTicks);
+    m_State.m_TimeTicks += 1;
+    if (m_State.m_GameMode == 1)
+        ModeOneTick(m_State.m_TimeTicks);
     else
-        LevelModeTick(m_TimeTicks);
+        LevelModeTick(m_State.m_TimeTicks);
 }
 
 void PlayingGameLayer::ModeOneTick(int t)
 {
-    if (t >= 1 && t <= 20) {
-        m_PatternIndex = 0;
-        if (t == 20)
+    // The mode-1 script: what each stretch of ticks does. Through a stretch the flight
+    // pattern is set (unless -1) at every tick, then a barricade changes at `boardAt`,
+    // then `also` runs. Passing the second checkpoint goes back to tick 15, so the
+    // script from tick 16 on repeats for as long as the player keeps up.
+    struct Stretch {
+        int from;
+        int to;
+        int pattern;
+        int boardAt;
+        void (*also)(PlayingGameLayer&);
+    };
+    static constexpr Stretch kScript[] = {
+        {1, 20, 0, 20, [](PlayingGameLayer& p) { p.MoveFloorOut(); }},
+        {21, 35, 0, 0, nullptr},
+        {36, 55, 1, 55, nullptr},
+        {56, 80, 5, 66, nullptr},
+        {81, 81, -1, 0, [](PlayingGameLayer& p) {
+             p.unschedule(PlayTimer::kProduceFruits);
+             p.ShowWarningTimeOver(0.0f);
+         }},
+        {85, 85, -1, 0, [](PlayingGameLayer& p) {
+             if (!p.PassModeOneCheckpoint(kFirstCheckpoint))
+                 return;
+             p.m_State.m_PatternIndex = 4;
+             p.ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
+         }},
+        {86, 86, -1, 0, [](PlayingGameLayer& p) { p.MoveFloorIn(); }},
+        {112, 112, -1, 112, nullptr},
+        {140, 140, -1, 0, [](PlayingGameLayer& p) { p.unschedule(PlayTimer::kProduceFruits); }},
+        {145, 145, -1, 0, [](PlayingGameLayer& p) {
+             p.MoveFloorOut();
+             p.m_State.m_PatternIndex = 2;
+             p.ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
+         }},
+        {185, 185, -1, 0, [](PlayingGameLayer& p) { p.ShowWarningTimeOver(0.0f); }},
+        {190, 190, -1, 0, [](PlayingGameLayer& p) {
+             if (p.PassModeOneCheckpoint(kSecondCheckpoint))
+                 p.m_State.m_TimeTicks = 15;
+         }},
+    };
+    for (const Stretch& stretch : kScript) {
+        if (t < stretch.from || t > stretch.to)
+            continue;
+        if (stretch.pattern >= 0)
+            m_State.m_PatternIndex = stretch.pattern;
+        if (t == stretch.boardAt)
             ChangeDangBoard(0);
-        MoveFloorOut();
-    } else if (t >= 21 && t <= 35) {
-        m_PatternIndex = 0;
-    } else if (t >= 36 && t <= 55) {
-        m_PatternIndex = 1;
-        if (t == 55)
-            ChangeDangBoard(0);
-    } else if (t >= 56 && t <= 80) {
-        m_PatternIndex = 5;
-        if (t == 66)
-            ChangeDangBoard(0);
-    } else if (t == 81) {
-        unschedule("ProduceFruitsSchedule");
-        ShowWarningTimeOver(0.0f);
-    } else if (t == 85) {
-        if (m_CurrentScore <= kFirstCheckpoint) {
-            unschedule("Update_Time_Flow");
-            TransToGameOverShow(nullptr);
-        } else {
-            m_PatternIndex = 4;
-            ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, "ProduceFruitsSchedule");
-        }
-    } else if (t == 86) {
-        if (!getChildByTag(kTagFloor)) {
-            CSoundMgr::instance()->PlayEffect("ZS_Gangban.mp3");
-            ToggleBarricade(kTagFloor, kFloorFrame, {0.0f, 30.0f}, 1.5f);
-        }
-    } else if (t == 112) {
-        ChangeDangBoard(0);
-    } else if (t == 140) {
-        unschedule("ProduceFruitsSchedule");
-    } else if (t == 145) {
-        MoveFloorOut();
-        m_PatternIndex = 2;
-        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, "ProduceFruitsSchedule");
-    } else if (t == 185) {
-        ShowWarningTimeOver(0.0f);
-    } else if (t == 190) {
-        if (m_CurrentScore <= kSecondCheckpoint) {
-            unschedule("Update_Time_Flow");
-            TransToGameOverShow(nullptr);
-        } else {
-            m_TimeTicks = 15; // the script from tick 16 on repeats
-        }
+        if (stretch.also)
+            stretch.also(*this);
+        return;
     }
+}
+
+bool PlayingGameLayer::PassModeOneCheckpoint(int scoreToBeat)
+{
+    if (m_State.m_CurrentScore > scoreToBeat)
+        return true;
+    unschedule(PlayTimer::kUpdateTimeFlow);
+    TransToGameOverShow();
+    return false;
+}
+
+void PlayingGameLayer::MoveFloorIn()
+{
+    if (getChildByTag(kTagFloor))
+        return;
+    CSoundMgr::instance()->PlayEffect(PlaySound::kBarricade);
+    ToggleBarricade(kTagFloor, kFloorFrame, {0.0f, 30.0f}, 1.5f);
 }
 
 void PlayingGameLayer::LevelModeTick(int t)
 {
-    const bool bonus = IsBonusStage(m_CurLevel);
+    const bool bonus = IsBonusStage(m_State.m_CurLevel);
     const int v = m_PlayNumLayer ? m_PlayNumLayer->IsTimeOver() : 10;
 
-    if (v >= 1 && v <= 4 && m_LimitType == 0 && m_PlayNumLayer)
+    if (v >= 1 && v <= 4 && m_State.m_LimitType == 0 && m_PlayNumLayer)
         m_PlayNumLayer->ShakeTheLimite();
 
     if (v == 4) {
@@ -169,20 +190,20 @@ void PlayingGameLayer::LevelModeTick(int t)
             m_PlayNumLayer->CutNumCallScore();
     }
 
-    if (bonus && !m_IsGameOver && (t - 1) % 4 == 0)
+    if (bonus && !m_State.m_IsGameOver && (t - 1) % 4 == 0)
         ShowWarningTimeOver(0.0f);
 
     if (m_PlayNumLayer)
         m_PlayNumLayer->Update_Time_Flow(0.0f);
 
-    if (m_CurLevel < 9 || bonus)
+    if (m_State.m_CurLevel < 9 || bonus)
         return;
-    if (m_TargetType == 1 || m_TargetType == 2) {
-        if (m_PatternIndex != 2 && t % 8 == 0)
+    if (m_State.m_TargetType == 1 || m_State.m_TargetType == 2) {
+        if (m_State.m_PatternIndex != 2 && t % 8 == 0)
             ChangeDangBoard(0);
-    } else if (m_TargetType == 0 && t % 5 == 0) {
+    } else if (m_State.m_TargetType == 0 && t % 5 == 0) {
         if (std::rand() % 2 == 1) {
-            if (m_PatternIndex >= 1)
+            if (m_State.m_PatternIndex >= 1)
                 ChangeDangBoard(1);
         } else {
             ChangeDangBoard(0);
@@ -192,7 +213,7 @@ void PlayingGameLayer::LevelModeTick(int t)
 
 void PlayingGameLayer::LevelTimeOver(bool& offered)
 {
-    unschedule("Update_Time_Flow");
+    unschedule(PlayTimer::kUpdateTimeFlow);
     if (HasLevelEnded()) {
         // A clock that a continue or its countdown started again may still reach zero
         // after another ending: the level has its outcome, and the tick ends here.
@@ -200,13 +221,13 @@ void PlayingGameLayer::LevelTimeOver(bool& offered)
         return;
     }
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (IsBonusStage(m_CurLevel)) {
+    if (IsBonusStage(m_State.m_CurLevel)) {
         global->SetLevelSuccess(true);
     } else {
-        global->SetLevelSuccess(m_CutCount >= m_NeedCutTotal);
-        m_CompletePercent = CompletionPercent();
-        global->SetLevelComplete(m_CompletePercent);
-        global->SetLevelCombo(m_ComboCount);
+        global->SetLevelSuccess(m_State.m_CutCount >= m_State.m_NeedCutTotal);
+        m_State.m_CompletePercent = CompletionPercent();
+        global->SetLevelComplete(m_State.m_CompletePercent);
+        global->SetLevelCombo(m_State.m_ComboCount);
     }
     offered = ContinueOffered();
     if (offered || getChildByTag(kTagFrontBoard))
@@ -214,19 +235,19 @@ void PlayingGameLayer::LevelTimeOver(bool& offered)
     SetTouchEnabled(false);
     unscheduleAllCallbacks();
     ShowPlayOver();
-    m_IsGameOver = true;
+    m_State.m_IsGameOver = true;
 }
 
 // --- The end decision -------------------------------------------------------------------
 
 int PlayingGameLayer::CompletionPercent() const
 {
-    return m_NeedCutTotal == 0 ? 0 : m_CutCount * 100 / m_NeedCutTotal;
+    return m_State.m_NeedCutTotal == 0 ? 0 : m_State.m_CutCount * 100 / m_State.m_NeedCutTotal;
 }
 
 void PlayingGameLayer::ShowPlayOver()
 {
-    m_LevelEnd = LevelEnd::Over;
+    m_State.m_LevelEnd = LevelEnd::Over;
     if (m_PlayNumLayer)
         m_PlayNumLayer->PlayOverShow();
 }
@@ -235,7 +256,7 @@ void PlayingGameLayer::ShowPlayOver()
 // lives to spare, once per level, and a video is ready (or the host cannot say).
 bool PlayingGameLayer::ContinueOffered()
 {
-    if (GameGlobalMgr::instance()->isLevelSuccess() || m_ContinueShown != 0 || m_GameMode != 2 || m_LifeNum > 2)
+    if (GameGlobalMgr::instance()->isLevelSuccess() || m_State.m_ContinueShown != 0 || m_State.m_GameMode != 2 || m_State.m_LifeNum > 2)
         return false;
     if (HostBridge::GetVideoADStatus() != 1)
         return false;
@@ -247,35 +268,35 @@ bool PlayingGameLayer::ContinueOffered()
     prompt->setPosition(0.0f, 240.0f);
     addChild(prompt, 4, kTagFrontBoard);
     prompt->runAction(zen::MoveTo::create(0.3f, {0.0f, 0.0f}));
-    m_ContinueShown = 1;
-    m_LevelEnd = LevelEnd::Offered;
+    m_State.m_ContinueShown = 1;
+    m_State.m_LevelEnd = LevelEnd::Offered;
     return true;
 }
 
-void PlayingGameLayer::TransToGameOverShow(zen::Node*)
+void PlayingGameLayer::TransToGameOverShow()
 {
     // A mode-1 checkpoint ends a level in play; the end of a bomb's explosion settles
     // the level the bomb ended. Any other ending came first and stands.
-    if (m_LevelEnd != LevelEnd::InPlay && m_LevelEnd != LevelEnd::Exploding)
+    if (m_State.m_LevelEnd != LevelEnd::InPlay && m_State.m_LevelEnd != LevelEnd::Exploding)
         return;
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (m_GameMode == 1 || IsBonusStage(m_CurLevel) || m_TargetType == 0)
+    if (m_State.m_GameMode == 1 || IsBonusStage(m_State.m_CurLevel) || m_State.m_TargetType == 0)
         global->SetLevelSuccess(false);
-    if (m_GameMode == 2) {
+    if (m_State.m_GameMode == 2) {
         const int pct = CompletionPercent();
         // A bomb in a deflect-bombs level is judged as in a fruit-target level: won
         // only with the count met. Leaving the flag alone would pass on the previous
         // level's outcome, and a bomb after a won level would count as a win.
-        if (m_TargetType == 1 || m_TargetType == 2)
+        if (m_State.m_TargetType == 1 || m_State.m_TargetType == 2)
             global->SetLevelSuccess(pct >= 100);
         global->SetLevelComplete(pct);
-        global->SetLevelCombo(m_ComboCount);
+        global->SetLevelCombo(m_State.m_ComboCount);
     }
     if (ContinueOffered())
         return;
     if (getChildByTag(kTagFrontBoard))
         return;
-    // m_IsGameOver stays as it was: after a mode-1 checkpoint the Back key waits for
+    // m_State.m_IsGameOver stays as it was: after a mode-1 checkpoint the Back key waits for
     // the result board. Throws are refused all the same, the level having ended.
     ShowPlayOver();
 }
@@ -285,17 +306,17 @@ void PlayingGameLayer::LevelFailShow()
     // The prompt's "give up" (or a level ended as lost while in play). Once the level
     // is over, or while a bomb's explosion is still to settle it, a second call would
     // bring in a second result board.
-    if (m_LevelEnd != LevelEnd::InPlay && m_LevelEnd != LevelEnd::Offered)
+    if (m_State.m_LevelEnd != LevelEnd::InPlay && m_State.m_LevelEnd != LevelEnd::Offered)
         return;
     // The prompt is only offered for a lost level, so this changes nothing after it;
     // called in play it must not pass on the previous level's outcome.
     GameGlobalMgr::instance()->SetLevelSuccess(false);
-    m_CompletePercent = CompletionPercent();
-    GameGlobalMgr::instance()->SetLevelComplete(m_CompletePercent);
-    GameGlobalMgr::instance()->SetLevelCombo(m_ComboCount);
-    unschedule("Update_Time_Flow");
+    m_State.m_CompletePercent = CompletionPercent();
+    GameGlobalMgr::instance()->SetLevelComplete(m_State.m_CompletePercent);
+    GameGlobalMgr::instance()->SetLevelCombo(m_State.m_ComboCount);
+    unschedule(PlayTimer::kUpdateTimeFlow);
     ShowPlayOver();
-    m_IsGameOver = true;
+    m_State.m_IsGameOver = true;
 }
 
 // --- Continue and resume ------------------------------------------------------------------
@@ -303,22 +324,22 @@ void PlayingGameLayer::LevelFailShow()
 void PlayingGameLayer::ContinueGameStart(int limitType)
 {
     // The explosion settles the level first; nothing can be continued before that.
-    if (m_LevelEnd == LevelEnd::Exploding)
+    if (m_State.m_LevelEnd == LevelEnd::Exploding)
         return;
-    CSoundMgr::instance()->PlayEffect("ZS_gameready.mp3");
-    m_LevelEnd = LevelEnd::InPlay;
-    m_IsGameOver = false;
+    CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
+    m_State.m_LevelEnd = LevelEnd::InPlay;
+    m_State.m_IsGameOver = false;
     if (limitType != 0) {
         if (m_PlayNumLayer)
             m_PlayNumLayer->AddTimeCall(10);
     } else {
-        m_KnifeNum += 5;
+        m_State.m_KnifeNum += 5;
         if (m_PlayNumLayer)
-            m_PlayNumLayer->UpdateKnifeNum(m_KnifeNum);
+            m_PlayNumLayer->UpdateKnifeNum(m_State.m_KnifeNum);
     }
-    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, "FlyingCheckSchedule");
-    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, "Update_Time_Flow");
-    ScheduleEvery(&PlayingGameLayer::ContinueTimeCount, 1.0f, "ContinueTimeCount");
+    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
+    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
+    ScheduleEvery(&PlayingGameLayer::ContinueTimeCount, 1.0f, PlayTimer::kContinueTimeCount);
     SetTouchEnabled(true);
     SetPauseMenuEnabled(true);
 }
@@ -330,13 +351,13 @@ void PlayingGameLayer::ContinueTimeCount(float)
         m_PlayNumLayer->UpdateContinueCount();
         return;
     }
-    unschedule("ContinueTimeCount");
+    unschedule(PlayTimer::kContinueTimeCount);
     // The level may have ended again during the countdown (the five knives gone):
     // the countdown's end must not bring it back into play.
     if (HasLevelEnded())
         return;
-    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, "Update_Time_Flow");
-    m_IsGameOver = false;
+    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
+    m_State.m_IsGameOver = false;
     SetTouchEnabled(true);
     SetPauseMenuEnabled(true);
 }
@@ -350,7 +371,7 @@ void PlayingGameLayer::ContinuePlayingGame()
     // frames, so the run goes on as if it had never been paused.
     zen::Node* scene = getParent();
     if (scene && scene->isRunning())
-        scene->scheduleOnce([this](float) { ResumeHeldPlay(); }, 0.0f, "ResumeHeldPlay");
+        scene->scheduleOnce([this](float) { ResumeHeldPlay(); }, 0.0f, PlayTimer::kResumeHeldPlay);
     else
         ResumeHeldPlay();
 }

@@ -150,16 +150,16 @@ LevelParams GenerateLevelParams(int level)
 void PlayingGameLayer::LoadParamsOfGame()
 {
     g_LevelParamsLoaded = true;
-    m_KnifeNum = 10;
-    const LevelParams p = GenerateLevelParams(m_CurLevel);
+    m_State.m_KnifeNum = 10;
+    const LevelParams p = GenerateLevelParams(m_State.m_CurLevel);
 
-    m_TargetType = p.targetType;
-    m_PatternIndex = p.pattern;
-    m_LimitType = p.limitType;
-    m_TimeTotal = p.time;
-    m_NeedCutType = p.needCutType;
-    m_NeedCutTotal = p.needCutTotal;
-    m_KnifeNum = p.knives;
+    m_State.m_TargetType = p.targetType;
+    m_State.m_PatternIndex = p.pattern;
+    m_State.m_LimitType = p.limitType;
+    m_State.m_TimeTotal = p.time;
+    m_State.m_NeedCutType = p.needCutType;
+    m_State.m_NeedCutTotal = p.needCutTotal;
+    m_State.m_KnifeNum = p.knives;
 
     GameGlobalMgr* global = GameGlobalMgr::instance();
     global->SetLimitOfGame(p.limitType);

@@ -16,6 +16,8 @@
 // another could be neither played nor ended).
 constexpr int kLastGeneratedLevel = 999;
 constexpr bool IsBonusStage(int level) { return level > kLastGeneratedLevel; }
+// The first bonus stage; a stage's number counts from it.
+constexpr int kFirstBonusStage = kLastGeneratedLevel + 1;
 
 // --- Fruit production ------------------------------------------------------------------
 

@@ -15,6 +15,8 @@
 #include "play/PlayBoards.h"
 #include "play/LeaderSprite.h"
 #include "play/PlayRules.h"
+#include "play/PlayTimers.h"
+#include "play/PlaySounds.h"
 
 #include <cstdlib>
 
@@ -42,10 +44,8 @@ PlayingGameLayer* PlayingGameLayer::create() { return zen::create<PlayingGameLay
 
 PlayingGameLayer::~PlayingGameLayer()
 {
-    m_FlyingFruits.clear();
-    m_FlyingKnives.clear();
-    if (m_TouchListener)
-        m_TouchListener->release();
+    m_State.m_FlyingFruits.clear();
+    m_State.m_FlyingKnives.clear();
 }
 
 bool PlayingGameLayer::init()
@@ -55,78 +55,91 @@ bool PlayingGameLayer::init()
     m_WinSize = zen::Director::instance().getWinSize();
     GameGlobalMgr* global = GameGlobalMgr::instance();
 
-    m_GameMode = global->GetGameMode();
-    m_CutCount = 0;
-    m_TimeTicks = 0;
-    m_ContinueShown = 0;
+    m_State.m_GameMode = global->GetGameMode();
+    m_State.m_CutCount = 0;
+    m_State.m_TimeTicks = 0;
+    m_State.m_ContinueShown = 0;
 
     zen::SpriteFrameCache::instance().addSpriteFramesWithFile("FruitSource.plist");
     global->SetGiftType(0);
-
-    if (m_GameMode == 1) {
-        m_LimitType = 0;
-        m_KnifeNum = kModeOneKnives;
-        m_TargetType = 1;
-        m_PatternIndex = 0;
-        global->SetKnifeTotal(kModeOneKnives);
-    } else {
-        m_CurLevel = global->GetCurrentLevel();
-        if (IsBonusStage(m_CurLevel))
-            ScheduleEvery(&PlayingGameLayer::BonusTimeStartPlay, 1.0f, "BonusTimeStartPlay");
-        else
-            LoadParamsOfGame();
-    }
+    SetUpLevelRules();
 
     HostBridge::GoogleRemoveBanner();
     HostBridge::GoogleLoadAds();
 
     LevelPlayingGame();
 
-    m_IsAiming = false;
-    m_CurrentScore = 0;
-    m_IsGameOver = false;
-    m_CompletePercent = 0;
-    m_ComboCount = 0;
+    m_State.m_IsAiming = false;
+    m_State.m_CurrentScore = 0;
+    m_State.m_IsGameOver = false;
+    m_State.m_CompletePercent = 0;
+    m_State.m_ComboCount = 0;
 
     LoadScene();
     LoadLeaderKnife();
 
-    m_LifeNum = global->GetModeLife();
+    m_State.m_LifeNum = global->GetModeLife();
 
-    auto* pauseItem = zen::MenuItemImage::create("suspend.png", "suspend01.png",
-                                                 [this](zen::Ref* sender) { PlayPauseLayerCall(sender); });
-    if (pauseItem) {
-        pauseItem->setScale(1.3f);
-        pauseItem->setPosition(35.0f, 44.0f);
-        if (zen::Menu* menu = zen::Menu::create({pauseItem})) {
-            menu->setPosition(0.0f, 0.0f);
-            addChild(menu, 1, kTagPauseMenu);
-            menu->setOpacity(0);
-            menu->runAction(zen::FadeIn::create(0.3f));
-            if (m_GameMode == 2)
-                menu->setEnabled(false);
-        }
-    }
-
+    AddPauseButton();
     setKeyboardEnabled(true);
-
     m_PlayNumLayer = PlayNumLayer::create();
     if (m_PlayNumLayer) {
         m_PlayNumLayer->setPosition(0.0f, 0.0f);
         addChild(m_PlayNumLayer, 3, kTagHud);
     }
+    AddTouchListener();
 
+    CSoundMgr::instance()->StopCurrentBgMusic(true);
+    return true;
+}
+
+void PlayingGameLayer::SetUpLevelRules()
+{
+    GameGlobalMgr* global = GameGlobalMgr::instance();
+    if (m_State.m_GameMode == 1) {
+        m_State.m_LimitType = 0;
+        m_State.m_KnifeNum = kModeOneKnives;
+        m_State.m_TargetType = 1;
+        m_State.m_PatternIndex = 0;
+        global->SetKnifeTotal(kModeOneKnives);
+        return;
+    }
+    m_State.m_CurLevel = global->GetCurrentLevel();
+    if (IsBonusStage(m_State.m_CurLevel))
+        ScheduleEvery(&PlayingGameLayer::BonusTimeStartPlay, 1.0f, PlayTimer::kBonusTimeStart);
+    else
+        LoadParamsOfGame();
+}
+
+void PlayingGameLayer::AddPauseButton()
+{
+    auto* pauseItem = zen::MenuItemImage::create("suspend.png", "suspend01.png",
+                                                 [this](zen::Ref* sender) { PlayPauseLayerCall(sender); });
+    if (!pauseItem)
+        return;
+    pauseItem->setScale(1.3f);
+    pauseItem->setPosition(35.0f, 44.0f);
+    zen::Menu* menu = zen::Menu::create({pauseItem});
+    if (!menu)
+        return;
+    menu->setPosition(0.0f, 0.0f);
+    addChild(menu, 1, kTagPauseMenu);
+    menu->setOpacity(0);
+    menu->runAction(zen::FadeIn::create(0.3f));
+    // A level-mode level can be paused only once its target board has gone.
+    if (m_State.m_GameMode == 2)
+        menu->setEnabled(false);
+}
+
+void PlayingGameLayer::AddTouchListener()
+{
     m_TouchListener = zen::EventListenerTouchOneByOne::create();
-    m_TouchListener->retain();
     m_TouchListener->setSwallowTouches(true);
     m_TouchListener->onTouchBegan = [this](zen::Touch* touch) { return onTouchBegan(touch); };
     m_TouchListener->onTouchMoved = [this](zen::Touch* touch) { onTouchMoved(touch); };
     m_TouchListener->onTouchEnded = [this](zen::Touch* touch) { onTouchEnded(touch); };
     m_TouchListener->setEnabled(m_TouchEnabled);
-    zen::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(m_TouchListener, this);
-
-    CSoundMgr::instance()->StopCurrentBgMusic(true);
-    return true;
+    zen::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(m_TouchListener.get(), this);
 }
 
 void PlayingGameLayer::LoadScene()
@@ -136,14 +149,14 @@ void PlayingGameLayer::LoadScene()
         addChild(backdrop, -1);
     }
 
-    if (m_GameMode == 1 || IsBonusStage(m_CurLevel))
+    if (m_State.m_GameMode == 1 || IsBonusStage(m_State.m_CurLevel))
         return;
-    if (m_TargetType == 0) {
+    if (m_State.m_TargetType == 0) {
         const int a = std::rand();
         std::rand(); // drawn and not used: the sequence after it depends on this draw
-        if (m_PatternIndex != 0 && m_CurLevel >= 9 && a % 2 == 1)
+        if (m_State.m_PatternIndex != 0 && m_State.m_CurLevel >= 9 && a % 2 == 1)
             return;
-    } else if (m_PatternIndex != 3 && m_PatternIndex != 4) {
+    } else if (m_State.m_PatternIndex != 3 && m_State.m_PatternIndex != 4) {
         return;
     }
 
@@ -169,21 +182,21 @@ void PlayingGameLayer::LoadLeaderKnife()
 
 void PlayingGameLayer::LevelPlayingGame()
 {
-    if (m_GameMode == 1) {
-        CSoundMgr::instance()->PlayEffect("ZS_gameready.mp3");
-        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, "ProduceFruitsSchedule");
-        ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, "Update_Time_Flow");
+    if (m_State.m_GameMode == 1) {
+        CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
+        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
+        ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
         SetTouchEnabled(true);
-        ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, "FlyingCheckSchedule");
+        ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
         if (GameGlobalMgr::instance()->GetTipsTime() == 1)
-            ScheduleEvery(&PlayingGameLayer::FingerTipsShow, 1.9f, "FingerTipsShow");
+            ScheduleEvery(&PlayingGameLayer::FingerTipsShow, 1.9f, PlayTimer::kFingerTips);
         return;
     }
     // The bonus stage starts on its own timer; a mode other than 1 or 2 starts nothing.
-    if (m_GameMode != 2 || IsBonusStage(m_CurLevel))
+    if (m_State.m_GameMode != 2 || IsBonusStage(m_State.m_CurLevel))
         return;
 
-    if (HostBridge::GetGiftADStatus() == 1 && m_CurLevel >= 4) {
+    if (HostBridge::GetGiftADStatus() == 1 && m_State.m_CurLevel >= 4) {
         if (zen::Layer* intro = CreateBeginLevelLayer()) {
             intro->setPosition(0.0f, intro->getContentSize().height * 0.5f + 480.0f);
             addChild(intro, 4, kTagBoard);
@@ -192,7 +205,7 @@ void PlayingGameLayer::LevelPlayingGame()
         }
         // Without the intro board nothing would bring in the target board.
     }
-    ScheduleOnceAfter(&PlayingGameLayer::ShowTargetLayer, 0.6f, "ShowTargetLayer");
+    ScheduleOnceAfter(&PlayingGameLayer::ShowTargetLayer, 0.6f, PlayTimer::kShowTargetLayer);
 }
 
 void PlayingGameLayer::ShowTargetLayer(float)
@@ -208,66 +221,73 @@ void PlayingGameLayer::ShowTargetLayer(float)
 
 void PlayingGameLayer::StartPlayGame()
 {
-    CSoundMgr::instance()->PlayEffect("ZS_gameready.mp3");
+    CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
 
-    if (m_GameMode == 2 && (m_TargetType == 0 || m_PatternIndex != 2)) {
+    if (m_State.m_GameMode == 2 && (m_State.m_TargetType == 0 || m_State.m_PatternIndex != 2)) {
         const int a = std::rand();
-        if (m_CurLevel >= 3 && (m_CurLevel < 8 || a % 2 == 0))
+        if (m_State.m_CurLevel >= 3 && (m_State.m_CurLevel < 8 || a % 2 == 0))
             ChangeDangBoard(0);
     }
 
     if (m_PlayNumLayer)
         m_PlayNumLayer->StartGameShowLevel(0.0f);
 
-    if (m_TargetType >= 1) {
-        m_BombCount = 0;
-        if (m_PatternIndex == 3)
-            m_BombLimit = m_CurLevel < 8 ? 1 : 2;
-        else
-            m_BombLimit = 50;
-    } else {
-        // The row length of a clear-the-screen set; it stays in the layer.
-        m_NeedCutTotal = std::rand() % 2 + 6;
-        m_BombCount = 0;
-        m_BombLimit = m_CurLevel >= 16 ? 2 : (m_CurLevel >= 4 ? 1 : 0);
-        if (m_PatternIndex == 0) {
-            CreateAllFruitOnce();
-        } else {
-            CreateFruitList();
-            AddFruitListScreen();
-        }
-    }
+    SetUpFruitsOfLevel();
 
-    if (m_TargetType >= 1)
-        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 1.0f, "ProduceFruitsSchedule");
-    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, "Update_Time_Flow");
+    if (m_State.m_TargetType >= 1)
+        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 1.0f, PlayTimer::kProduceFruits);
+    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
 
     if (m_LeaderKnife)
         m_LeaderKnife->runAction(zen::RotateBy::create(1.1f, 1100.0f));
 
-    if (m_LimitType == 0) {
-        ScheduleEvery(&PlayingGameLayer::FlyingAddSchedule, 0.3f, "FlyingAddSchedule");
-        ScheduleOnceAfter(&PlayingGameLayer::FlyingAddScheduleEnd, 1.1f, "FlyingAddScheduleEnd");
+    if (m_State.m_LimitType == 0) {
+        ScheduleEvery(&PlayingGameLayer::FlyingAddSchedule, 0.3f, PlayTimer::kFlyingAdd);
+        ScheduleOnceAfter(&PlayingGameLayer::FlyingAddScheduleEnd, 1.1f, PlayTimer::kFlyingAddEnd);
     }
 
     if (m_PlayNumLayer)
         m_PlayNumLayer->ShakeTheLimite();
 
     SetTouchEnabled(true);
-    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, "FlyingCheckSchedule");
+    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
     if (GameGlobalMgr::instance()->GetTipsTime() == 1)
-        ScheduleEvery(&PlayingGameLayer::FingerTipsShow, 1.9f, "FingerTipsShow");
+        ScheduleEvery(&PlayingGameLayer::FingerTipsShow, 1.9f, PlayTimer::kFingerTips);
 
     SetPauseMenuEnabled(true);
 
-    m_GiftType = GameGlobalMgr::instance()->GetGiftType();
-    if (m_GiftType == 2) {
+    TakeGift();
+}
+
+void PlayingGameLayer::SetUpFruitsOfLevel()
+{
+    m_State.m_BombCount = 0;
+    if (m_State.m_TargetType >= 1) {
+        m_State.m_BombLimit = m_State.m_PatternIndex == 3 ? (m_State.m_CurLevel < 8 ? 1 : 2) : 50;
+        return;
+    }
+    // The row length of a clear-the-screen set; it stays in the layer.
+    m_State.m_NeedCutTotal = std::rand() % 2 + 6;
+    m_State.m_BombLimit = m_State.m_CurLevel >= 16 ? 2 : (m_State.m_CurLevel >= 4 ? 1 : 0);
+    if (m_State.m_PatternIndex == 0) {
+        CreateAllFruitOnce();
+    } else {
+        CreateFruitList();
+        AddFruitListScreen();
+    }
+}
+
+void PlayingGameLayer::TakeGift()
+{
+    // The level intro's gift: ten more seconds, or five more knives.
+    m_State.m_GiftType = GameGlobalMgr::instance()->GetGiftType();
+    if (m_State.m_GiftType == 2) {
         if (m_PlayNumLayer)
             m_PlayNumLayer->AddTimeCall(10);
-    } else if (m_GiftType == 1) {
-        m_KnifeNum += 5;
+    } else if (m_State.m_GiftType == 1) {
+        m_State.m_KnifeNum += 5;
         if (m_PlayNumLayer)
-            m_PlayNumLayer->UpdateKnifeNum(m_KnifeNum);
+            m_PlayNumLayer->UpdateKnifeNum(m_State.m_KnifeNum);
     }
 }
 
@@ -275,7 +295,7 @@ void PlayingGameLayer::StartPlayGame()
 
 void PlayingGameLayer::StartWithScore(int score)
 {
-    m_CurrentScore = score;
+    m_State.m_CurrentScore = score;
     GameGlobalMgr::instance()->SetTotalScore(score);
     if (m_PlayNumLayer)
         m_PlayNumLayer->ShowScore(score);
@@ -309,7 +329,7 @@ void PlayingGameLayer::onKeyReleased(zen::KeyCode key)
     if (key != zen::KeyCode::Back)
         return;
     CSoundMgr::instance()->StopAllEffect();
-    if (!m_IsGameOver && !getChildByTag(kTagBoard))
+    if (!m_State.m_IsGameOver && !getChildByTag(kTagBoard))
         return;
     GameGlobalMgr* global = GameGlobalMgr::instance();
     global->SetModeLife(3);

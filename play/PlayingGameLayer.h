@@ -1,8 +1,8 @@
 // PlayingGameLayer: the layer of the play scene, created anew for every level.
 //
-// It holds the level's state and runs play on its own timers: fruit production,
-// the knife flight check, the level clock, the special-fruit effects. Its operations
-// live in files by concern:
+// It owns the level's state (a PlayState value) and runs play on its own timers
+// (keys in PlayTimers.h): fruit production, the knife flight check, the level clock,
+// the special-fruit effects. Its operations live in files by concern:
 //   PlayingGameLayer.cpp  creation, the start of play, pause and the Back key
 //   LevelParams.cpp       LoadParamsOfGame (the level generator is shared with the tool)
 //   FruitProduction.cpp   the producer, the kind choice and the flight patterns
@@ -22,11 +22,12 @@
 
 #include "core/FruitData.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/input/EventListener.h"
 #include "engine/node/Scene.h"
 #include "engine/node/SubtreePause.h"
-#include "play/FlyingFruitMap.h"
-#include "play/FlyingKnife.h"
 #include "play/FruitStageInfo.h"
+#include "play/PlayState.h"
 #include "play/PlayTags.h"
 
 #include <list>
@@ -35,7 +36,6 @@
 
 namespace zen {
 class ActionInterval;
-class EventListenerTouchOneByOne;
 class Menu;
 class Sprite;
 class Touch;
@@ -49,17 +49,7 @@ extern bool g_LevelParamsLoaded;
 
 class PlayingGameLayer : public zen::Layer {
 public:
-    // Where the level stands. The first ending path (time over, last knife, cleared
-    // screen, bomb, mode-1 checkpoint, a declined continue) moves it on from InPlay;
-    // the others then find the level ended and leave its outcome, score and counts
-    // alone, whatever order they come in and whether or not a board is on screen.
-    // Only ContinueGameStart (the continue prompt, the mode-1 revive) brings it back.
-    enum class LevelEnd {
-        InPlay,
-        Exploding, // a bomb went off: the end of its explosion settles the level
-        Offered,   // the continue prompt decides: ContinueGameStart or LevelFailShow
-        Over,      // the play-over: the result board has the level
-    };
+    using LevelEnd = PlayState::LevelEnd;
 
     static zen::Scene* scene();
     static PlayingGameLayer* create();
@@ -121,8 +111,8 @@ public:
     // --- Special fruits ------------------------------------------------------------
     void CutEndBomb(zen::Vec2 pos, zen::Sprite* sprite);
     void EndBombFire(float dt);
-    void CurrentLayerPositon(zen::Node* node);
-    void BombDeflectionCallFor(zen::Vec2 pos, int unused, zen::Sprite* bomb, float dy, float dx);
+    void CurrentLayerPositon();
+    void BombDeflectionCallFor(zen::Vec2 pos, zen::Sprite* bomb, float dy, float dx);
     void BombDeflectionOverCall(zen::Node* bomb);
     void CutNetFruitCall(zen::Vec2 pos, zen::Sprite* sprite);
     void NetFruitCallSpecil(float dt);
@@ -137,7 +127,7 @@ public:
     void Update_Time_Flow(float dt);
     void ChangeDangBoard(int which);
     void ShowWarningTimeOver(float dt);
-    void TransToGameOverShow(zen::Node* node);
+    void TransToGameOverShow();
     void LevelFailShow();
     void ContinueGameStart(int limitType);
     void ContinueTimeCount(float dt);
@@ -146,38 +136,52 @@ public:
     bool IsPlayHeld() const { return m_PlayHold.isHolding(); }
 
     // --- Read by the boards, the HUD, the tools and the tests ------------------------
+    const PlayState& state() const { return m_State; }
+    // For a test or a benchmark that sets up a moment of play by hand.
+    PlayState& stateForTests() { return m_State; }
     LeaderSprite* GetLeaderKnife() const { return m_LeaderKnife; }
     PlayNumLayer* GetPlayNumLayer() const { return m_PlayNumLayer; }
-    const FlyingFruitMap& GetFlyingFruits() const { return m_FlyingFruits; }
-    const std::list<FlyingKnife>& GetFlyingKnives() const { return m_FlyingKnives; }
-    int GetGameMode() const { return m_GameMode; }
-    int GetCurLevel() const { return m_CurLevel; }
-    int GetTargetType() const { return m_TargetType; }
-    int GetPatternIndex() const { return m_PatternIndex; }
-    int GetLimitType() const { return m_LimitType; }
-    int GetKnifeNum() const { return m_KnifeNum; }
-    int GetTimeTotal() const { return m_TimeTotal; }
-    int GetNeedCutType() const { return m_NeedCutType; }
-    int GetNeedCutTotal() const { return m_NeedCutTotal; }
-    int GetCutCount() const { return m_CutCount; }
-    int GetCurrentScore() const { return m_CurrentScore; }
-    int GetComboCount() const { return m_ComboCount; }
-    int GetTimeTicks() const { return m_TimeTicks; }
-    int GetBombCount() const { return m_BombCount; }
-    int GetBombLimit() const { return m_BombLimit; }
-    int GetCompletePercent() const { return m_CompletePercent; }
-    bool IsGameOver() const { return m_IsGameOver; }
-    LevelEnd GetLevelEnd() const { return m_LevelEnd; }
-    bool HasLevelEnded() const { return m_LevelEnd != LevelEnd::InPlay; }
+    const FlyingFruitMap& GetFlyingFruits() const { return m_State.m_FlyingFruits; }
+    const std::list<FlyingKnife>& GetFlyingKnives() const { return m_State.m_FlyingKnives; }
+    int GetGameMode() const { return m_State.m_GameMode; }
+    int GetCurLevel() const { return m_State.m_CurLevel; }
+    int GetTargetType() const { return m_State.m_TargetType; }
+    int GetPatternIndex() const { return m_State.m_PatternIndex; }
+    int GetLimitType() const { return m_State.m_LimitType; }
+    int GetKnifeNum() const { return m_State.m_KnifeNum; }
+    int GetTimeTotal() const { return m_State.m_TimeTotal; }
+    int GetNeedCutType() const { return m_State.m_NeedCutType; }
+    int GetNeedCutTotal() const { return m_State.m_NeedCutTotal; }
+    int GetCutCount() const { return m_State.m_CutCount; }
+    int GetCurrentScore() const { return m_State.m_CurrentScore; }
+    int GetComboCount() const { return m_State.m_ComboCount; }
+    int GetTimeTicks() const { return m_State.m_TimeTicks; }
+    int GetBombCount() const { return m_State.m_BombCount; }
+    int GetBombLimit() const { return m_State.m_BombLimit; }
+    int GetCompletePercent() const { return m_State.m_CompletePercent; }
+    bool IsGameOver() const { return m_State.m_IsGameOver; }
+    LevelEnd GetLevelEnd() const { return m_State.m_LevelEnd; }
+    bool HasLevelEnded() const { return m_State.HasLevelEnded(); }
     bool IsTouchEnabled() const { return m_TouchEnabled; }
-    const std::vector<int>& GetFormationList() const { return m_FormationList; }
+    const std::vector<int>& GetFormationList() const { return m_State.m_FormationList; }
 
 protected:
     // Touches reach the layer only while enabled; the listener is made at creation.
     void SetTouchEnabled(bool enabled);
     void SetPauseMenuEnabled(bool enabled);
+    // Creation helpers: the mode's or the level's rules, the pause button, the touches.
+    void SetUpLevelRules();
+    void AddPauseButton();
+    void AddTouchListener();
+    // Start-of-play helpers: the bomb budget and the first fruits, the intro's gift.
+    void SetUpFruitsOfLevel();
+    void TakeGift();
     void ScheduleEvery(void (PlayingGameLayer::*handler)(float), float interval, const char* key);
     void ScheduleOnceAfter(void (PlayingGameLayer::*handler)(float), float delay, const char* key);
+
+    // Throwing helpers.
+    void DropAimUnderBoard();
+    void ThrowAimedKnife();
 
     // Fruit production helpers.
     int ChooseKind();
@@ -194,6 +198,14 @@ protected:
     FruitHit FindFruitInReach(zen::Vec2 p, int& ordinarySeen);
     // True when the tick must end at once (a bomb was reached).
     bool CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Vec2 step);
+    void CutBomb(FlyingKnife& knife, zen::Sprite* bomb, zen::Vec2 f, zen::Vec2 step);
+    void CutSpecialFruit(int kind, zen::Vec2 f, zen::Sprite* fruit);
+    void CountCombo(const FlyingKnife& knife, zen::Vec2 f);
+    // What a cut is worth in this mode: points (mode 1), the target count, the bonus count.
+    void ScoreCut(const FlyingKnife& knife, const FruitHit& hit, zen::Vec2 f);
+    void FlyPoints(int points, zen::Vec2 f);
+    void CountTargetCut(zen::Vec2 f);
+    void CountBonusCut(zen::Vec2 f);
     void SplitFruit(const FruitHit& hit, zen::Vec2 f);
     void BounceKnife(FlyingKnife& knife, zen::Vec2 p);
     void KnifeSpark(const FlyingKnife& knife, zen::Vec2 at);
@@ -208,6 +220,9 @@ protected:
     int CompletionPercent() const;
     void LevelTimeOver(bool& offered);
     void ModeOneTick(int t);
+    // False (and the run ends) unless the mode-1 score is above `scoreToBeat`.
+    bool PassModeOneCheckpoint(int scoreToBeat);
+    void MoveFloorIn();
     void LevelModeTick(int t);
     void MoveFloorOut();
     void ToggleBarricade(int tag, const char* frame, zen::Vec2 moveIn, float delay);
@@ -215,44 +230,19 @@ protected:
     // Pause helper.
     void ResumeHeldPlay();
 
-    // The level's state, shared by the operations of every file named above.
-    int m_LifeNum = 0;
-    int m_ContinueShown = 0;
+    // The children the operations talk to, found at creation.
     LeaderSprite* m_LeaderKnife = nullptr;
     PlayNumLayer* m_PlayNumLayer = nullptr;
-    bool m_IsAiming = false;
-    zen::Sprite* m_FlyKnife = nullptr;
-    float m_PullLength = 0.0f;
-    int m_KnifeNum = 0;
-    int m_CurrentScore = 0;
-    bool m_TouchMoved = false;
-    bool m_IsGameOver = false;
-    FlyingFruitMap m_FlyingFruits;
-    std::list<FlyingKnife> m_FlyingKnives;
-    zen::Vec2 m_BombPos;
-    int m_TargetType = 0;
-    int m_PatternIndex = 0;
-    int m_LimitType = 0;
-    int m_CutCount = 0;
-    int m_TimeTotal = 0;
-    int m_NeedCutType = 0;
-    int m_NeedCutTotal = 0;
-    std::vector<int> m_FormationList;
-    int m_BombLimit = 0;
-    int m_BombCount = 0;
-    int m_GameMode = 0;
-    int m_TimeTicks = 0;
-    int m_CompletePercent = 0;
-    int m_ComboCount = 0;
-    int m_CurLevel = 0;
-    int m_GiftType = 0;
 
     // Engine plumbing.
     zen::Size m_WinSize;
-    zen::EventListenerTouchOneByOne* m_TouchListener = nullptr;
+    zen::RefPtr<zen::EventListenerTouchOneByOne> m_TouchListener;
     bool m_TouchEnabled = false;
     // The pause holds the layer and everything on it; touches come back as they were.
     zen::SubtreePause m_PlayHold;
     bool m_TouchBeforePause = false;
-    LevelEnd m_LevelEnd = LevelEnd::InPlay;
+
+private:
+    // The level's state, shared by the operations of every file named above.
+    PlayState m_State;
 };

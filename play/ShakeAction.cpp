@@ -12,16 +12,9 @@ constexpr float kRandScale = 4.656613e-10f;
 
 } // namespace
 
-ShakeAction* ShakeAction::create(float duration, float strength)
-{
-    auto* action = new ShakeAction();
-    if (!action->initWithDuration(duration, strength, strength)) {
-        action->release();
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
+ShakeAction* ShakeAction::create(float duration, float strength) { return zen::create<ShakeAction>(duration, strength); }
+
+bool ShakeAction::init(float duration, float strength) { return initWithDuration(duration, strength, strength); }
 
 bool ShakeAction::initWithDuration(float duration, float strengthX, float strengthY)
 {

@@ -14,6 +14,7 @@ class ShakeAction : public zen::ActionInterval {
 public:
     // Same strength on both axes; null when the base refuses the duration.
     static ShakeAction* create(float duration, float strength);
+    bool init(float duration, float strength);
     bool initWithDuration(float duration, float strengthX, float strengthY);
 
     void startWithTarget(zen::Node* target) override;

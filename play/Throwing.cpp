@@ -12,6 +12,8 @@
 #include "engine/node/Sprite.h"
 #include "hud/PlayNumLayer.h"
 #include "play/LeaderSprite.h"
+#include "play/PlayTimers.h"
+#include "play/PlaySounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,29 +70,29 @@ float PlayingGameLayer::CalculateAngel(zen::Vec2& a, zen::Vec2& b)
 
 bool PlayingGameLayer::onTouchBegan(zen::Touch*)
 {
-    m_IsAiming = false;
-    if (m_IsGameOver || HasLevelEnded() || m_KnifeNum < 1 || getChildByTag(kTagBoard))
+    m_State.m_IsAiming = false;
+    if (m_State.m_IsGameOver || HasLevelEnded() || m_State.m_KnifeNum < 1 || getChildByTag(kTagBoard))
         return false;
-    m_IsAiming = true;
+    m_State.m_IsAiming = true;
 
     const bool onFire = m_LeaderKnife && m_LeaderKnife->GetKnifeIsOnFire() == 1;
-    m_FlyKnife = zen::Sprite::createWithSpriteFrameName(onFire ? "fireknife1.png" : "feidao1.png");
-    if (!m_FlyKnife) {
-        m_IsAiming = false;
+    m_State.m_FlyKnife = zen::Sprite::createWithSpriteFrameName(onFire ? "fireknife1.png" : "feidao1.png");
+    if (!m_State.m_FlyKnife) {
+        m_State.m_IsAiming = false;
         return false;
     }
     if (onFire) {
         if (zen::ParticleSystem* fire = zen::ParticleSystem::create("Fire_Knife.plist")) {
             fire->setPosition(0.0f, 0.0f);
-            m_FlyKnife->addChild(fire, 1, kTagKnifeFire);
+            m_State.m_FlyKnife->addChild(fire, 1, kTagKnifeFire);
             fire->setPositionType(zen::ParticlePositionType::Grouped);
         }
     }
-    m_FlyKnife->setScale(0.8f);
-    addChild(m_FlyKnife, 1);
-    m_FlyKnife->setPosition(kParkedKnife);
+    m_State.m_FlyKnife->setScale(0.8f);
+    addChild(m_State.m_FlyKnife, 1);
+    m_State.m_FlyKnife->setPosition(kParkedKnife);
 
-    m_TouchMoved = false;
+    m_State.m_TouchMoved = false;
     if (m_LeaderKnife) {
         m_LeaderKnife->stopAllActions();
         m_LeaderKnife->SetCutRotate();
@@ -98,7 +100,7 @@ bool PlayingGameLayer::onTouchBegan(zen::Touch*)
 
     GameGlobalMgr* global = GameGlobalMgr::instance();
     if (global->GetTipsTime() == 1) {
-        unschedule("FingerTipsShow");
+        unschedule(PlayTimer::kFingerTips);
         global->SaveTipsTime();
     }
     return true;
@@ -106,26 +108,26 @@ bool PlayingGameLayer::onTouchBegan(zen::Touch*)
 
 void PlayingGameLayer::onTouchMoved(zen::Touch* touch)
 {
-    m_TouchMoved = true;
+    m_State.m_TouchMoved = true;
     zen::Vec2 p = zen::Director::instance().convertToGL(touch->getLocationInView());
-    if (!m_IsAiming || !m_LeaderKnife)
+    if (!m_State.m_IsAiming || !m_LeaderKnife)
         return;
     zen::Vec2 launcher = m_LeaderKnife->getPosition();
     const float g = CalculateAngel(p, launcher);
     if (g >= 90 && g <= 270) {
-        if (m_FlyKnife)
-            m_FlyKnife->setRotation(-g);
+        if (m_State.m_FlyKnife)
+            m_State.m_FlyKnife->setRotation(-g);
         m_LeaderKnife->setRotation(g - 180);
     }
     const float d = std::min(p.distance(launcher), PullCap());
     m_LeaderKnife->SetKnifePos(d);
-    m_PullLength = d;
+    m_State.m_PullLength = d;
 }
 
 void PlayingGameLayer::onTouchEnded(zen::Touch*)
 {
-    if (!m_TouchMoved) {
-        m_IsAiming = false;
+    if (!m_State.m_TouchMoved) {
+        m_State.m_IsAiming = false;
         if (m_LeaderKnife)
             m_LeaderKnife->ResetKnifePos();
         return;
@@ -133,48 +135,55 @@ void PlayingGameLayer::onTouchEnded(zen::Touch*)
     if (m_LeaderKnife)
         m_LeaderKnife->StopRotate();
 
-    // A board that came up while the finger was down (the continue prompt when the
-    // time ran out mid-aim) has the screen now: the aim is dropped, not thrown under it.
-    if (m_IsAiming && (getChildByTag(kTagFrontBoard) || getChildByTag(kTagBoard))) {
-        m_IsAiming = false;
-        if (m_FlyKnife) {
-            m_FlyKnife->removeFromParentAndCleanup(true);
-            m_FlyKnife = nullptr;
-        }
-    }
+    DropAimUnderBoard();
+    if (m_State.m_IsAiming && m_State.m_FlyKnife && m_LeaderKnife)
+        ThrowAimedKnife();
 
-    if (m_IsAiming && m_FlyKnife && m_LeaderKnife) {
-        const KnifeThrow aim = ComputeKnifeThrow(m_FlyKnife->getRotation(), m_PullLength, PullCap());
-        m_FlyKnife->setAnchorPoint({0.5f, 0.5f});
-        m_FlyKnife->setPosition(m_LeaderKnife->GetCenterPoint());
-
-        if (m_LimitType == 0 && m_GameMode == 2) {
-            m_KnifeNum -= 1;
-            if (m_PlayNumLayer)
-                m_PlayNumLayer->UpdateKnifeNum(m_KnifeNum);
-        }
-
-        FlyingKnife knife;
-        knife.m_Node = m_FlyKnife;
-        knife.m_SpeedX = aim.speedX;
-        knife.m_SpeedY = aim.speedY;
-        knife.m_IsFire = m_FlyKnife->getChildByTag(kTagKnifeFire) ? 1 : 0;
-        m_FlyingKnives.push_back(knife);
-
-        static const char* const kBladeSounds[] = {"ZS_blade_1.mp3", "ZS_blade_2.mp3", "ZS_blade_3.mp3"};
-        CSoundMgr::instance()->PlayEffect(kBladeSounds[std::rand() % 3]);
-    }
-
-    m_IsAiming = false;
+    m_State.m_IsAiming = false;
     if (m_LeaderKnife)
         m_LeaderKnife->ResetKnifePos();
+}
+
+void PlayingGameLayer::DropAimUnderBoard()
+{
+    // A board that came up while the finger was down (the continue prompt when the
+    // time ran out mid-aim) has the screen now: the aim is dropped, not thrown under it.
+    if (!m_State.m_IsAiming || !(getChildByTag(kTagFrontBoard) || getChildByTag(kTagBoard)))
+        return;
+    m_State.m_IsAiming = false;
+    if (m_State.m_FlyKnife) {
+        m_State.m_FlyKnife->removeFromParentAndCleanup(true);
+        m_State.m_FlyKnife = nullptr;
+    }
+}
+
+void PlayingGameLayer::ThrowAimedKnife()
+{
+    const KnifeThrow aim = ComputeKnifeThrow(m_State.m_FlyKnife->getRotation(), m_State.m_PullLength, PullCap());
+    m_State.m_FlyKnife->setAnchorPoint({0.5f, 0.5f});
+    m_State.m_FlyKnife->setPosition(m_LeaderKnife->GetCenterPoint());
+
+    if (m_State.m_LimitType == 0 && m_State.m_GameMode == 2) {
+        m_State.m_KnifeNum -= 1;
+        if (m_PlayNumLayer)
+            m_PlayNumLayer->UpdateKnifeNum(m_State.m_KnifeNum);
+    }
+
+    FlyingKnife knife;
+    knife.m_Node = m_State.m_FlyKnife;
+    knife.m_SpeedX = aim.speedX;
+    knife.m_SpeedY = aim.speedY;
+    knife.m_IsFire = m_State.m_FlyKnife->getChildByTag(kTagKnifeFire) ? 1 : 0;
+    m_State.m_FlyingKnives.push_back(knife);
+
+    CSoundMgr::instance()->PlayEffect(PlaySound::kBlades[std::rand() % 3]);
 }
 
 // --- Knives loading and the finger hint ---------------------------------------------
 
 void PlayingGameLayer::FlyingAddSchedule(float)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_blade_1.mp3");
+    CSoundMgr::instance()->PlayEffect(PlaySound::kBlades[0]);
     zen::Sprite* knife = zen::Sprite::createWithSpriteFrameName("feidao1.png");
     if (!knife)
         return;
@@ -187,7 +196,7 @@ void PlayingGameLayer::FlyingAddSchedule(float)
          zen::CallFuncN::create([this](zen::Node* node) { RemoveItself(node); })}));
 }
 
-void PlayingGameLayer::FlyingAddScheduleEnd(float) { unschedule("FlyingAddSchedule"); }
+void PlayingGameLayer::FlyingAddScheduleEnd(float) { unschedule(PlayTimer::kFlyingAdd); }
 
 void PlayingGameLayer::FingerTipsShow(float)
 {

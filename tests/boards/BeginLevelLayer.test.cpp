@@ -257,7 +257,7 @@ TEST_F(IntroTest, TheExtraLifeCountsAtOnceAndTheNextLevelStartsWithIt)
         // The next level (as the result board starts it) sees the new count.
         PlayTestLayer* next = StartLevel<PlayTestLayer>(4, GameGlobalMgr::instance()->GetModeLife());
         ASSERT_TRUE(next);
-        EXPECT_EQ(next->m_LifeNum, c.lives + 1);
+        EXPECT_EQ(next->state().m_LifeNum, c.lives + 1);
         ASSERT_TRUE(Intro(stage));
         EXPECT_EQ(ImagesNamed(*Intro(stage), "ui_life_" + std::to_string(c.lives + 2) + ".png").size(), 1u);
     }
@@ -397,14 +397,14 @@ TEST(BeginLevelLayer, TheLevelStartAppliesTheGift)
         std::srand(*SeedWhere({c.timeBudget ? Odd() : Even(), Mod(3, 0)}));
         PlayTestLayer* layer = StartLevel<PlayTestLayer>(1, 3);
         ASSERT_TRUE(layer) << c.name;
-        ASSERT_EQ(layer->m_LimitType, c.timeBudget ? 1 : 0) << c.name;
-        const int knives = layer->m_KnifeNum;
+        ASSERT_EQ(layer->state().m_LimitType, c.timeBudget ? 1 : 0) << c.name;
+        const int knives = layer->state().m_KnifeNum;
         const int seconds = layer->GetTimeTotal();
         GameGlobalMgr::instance()->SetGiftType(c.gift); // as the intro would have
         stage.stepSeconds(0.6 + 2.7 + 0.1);
         ASSERT_EQ(Count(stage.sounds(), "ZS_gameready.mp3"), 1) << c.name;
-        EXPECT_EQ(layer->m_GiftType, c.gift) << c.name;
-        EXPECT_EQ(layer->m_KnifeNum, knives + c.moreKnives) << c.name;
+        EXPECT_EQ(layer->state().m_GiftType, c.gift) << c.name;
+        EXPECT_EQ(layer->state().m_KnifeNum, knives + c.moreKnives) << c.name;
         ASSERT_TRUE(stage.hud()) << c.name;
         if (c.timeBudget) {
             EXPECT_EQ(stage.hud()->IsTimeOver(), seconds + c.moreSeconds) << c.name;

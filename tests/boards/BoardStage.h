@@ -94,7 +94,7 @@ protected:
         EXPECT_NE(m_Play, nullptr);
         m_Play->unscheduleAllCallbacks();
         m_Play->SetTouchEnabled(false);
-        m_Play->m_IsGameOver = true;
+        m_Play->stateForTests().m_IsGameOver = true;
         global()->SetModeLife(e.lives);
         global()->SetTotalScore(e.total);
         global()->SetLevelSuccess(e.success);

@@ -8,6 +8,7 @@
 #include "engine/node/Label.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "support/SceneDumpLookup.h"
+#include "play/PlayTimers.h"
 
 #include <gtest/gtest.h>
 
@@ -220,7 +221,7 @@ TEST(TargetShowLayer, TheSceneDumpFollowsTheBoardFromArrivalToTheStart)
         const zen::test::DumpJson* play = zen::test::DumpChildByTags(dump["scene"], {kTagPlayLayer});
         ASSERT_TRUE(play);
         const auto timers = (*play)["timers"].get<std::vector<std::string>>();
-        EXPECT_EQ(std::count(timers.begin(), timers.end(), "FlyingCheckSchedule") == 1, m.playing) << m.at;
+        EXPECT_EQ(std::count(timers.begin(), timers.end(), PlayTimer::kFlyingCheck) == 1, m.playing) << m.at;
     }
 }
 

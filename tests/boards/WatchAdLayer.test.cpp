@@ -10,6 +10,7 @@
 #include "core/GameGlobalMgr.h"
 #include "engine/node/Menu.h"
 #include "hud/PlayNumLayer.h"
+#include "play/PlayTimers.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ protected:
         std::srand(*SeedWhere({limitType == 1 ? Odd() : Even(), Mod(3, 0)}));
         m_Layer = StartLevel<PlayTestLayer>(1, lives);
         ASSERT_TRUE(m_Layer);
-        ASSERT_EQ(m_Layer->m_LimitType, limitType);
+        ASSERT_EQ(m_Layer->state().m_LimitType, limitType);
         m_Stage->stepSeconds(0.6 + 2.7 + 0.1);
         ASSERT_TRUE(m_Layer->IsTouchEnabled());
         m_Banners = host().countOf("GoogleRemoveBanner");
@@ -47,17 +48,17 @@ protected:
     // Loses the level: the last knife thrown away, or the clock run out.
     void Lose()
     {
-        m_Layer->m_CutCount = 0;
-        if (m_Layer->m_LimitType == 0) {
-            m_Layer->m_KnifeNum = 1;
+        m_Layer->stateForTests().m_CutCount = 0;
+        if (m_Layer->state().m_LimitType == 0) {
+            m_Layer->stateForTests().m_KnifeNum = 1;
             m_Stage->drag({60, 240}, {60, 240}); // flat to the right, off the field
             for (int i = 0; i < 120 && !m_Layer->GetFlyingKnives().empty(); ++i)
                 m_Stage->stepFrames(1);
         } else {
-            for (int i = 0; i < 200 && m_Layer->isScheduled("Update_Time_Flow"); ++i)
+            for (int i = 0; i < 200 && m_Layer->isScheduled(PlayTimer::kUpdateTimeFlow); ++i)
                 m_Layer->Update_Time_Flow(0.0f);
         }
-        m_KnivesAtEnd = m_Layer->m_KnifeNum;
+        m_KnivesAtEnd = m_Layer->state().m_KnifeNum;
         m_SecondsAtEnd = m_Stage->hud()->IsTimeOver();
     }
 
@@ -134,7 +135,7 @@ TEST_P(ContinueByHostAnswer, LeadsWhereTheAnswerSaysAndNowhereElse)
         return;
     }
     ASSERT_TRUE(Prompt());
-    EXPECT_EQ(m_Layer->m_ContinueShown, 1);
+    EXPECT_EQ(m_Layer->state().m_ContinueShown, 1);
     EXPECT_EQ(PlayOvers(), 0) << "the level waits for the player's choice";
 
     // Taps in time order, each at the button's place at that moment.
@@ -166,7 +167,7 @@ TEST_P(ContinueByHostAnswer, LeadsWhereTheAnswerSaysAndNowhereElse)
         m_Stage->stepFrames(1);
         if (!gone && !Prompt()) {
             gone = true;
-            left = {Continues(), PlayOvers(), m_Layer->m_KnifeNum, m_Stage->hud()->IsTimeOver(), m_Layer->IsGameOver()};
+            left = {Continues(), PlayOvers(), m_Layer->state().m_KnifeNum, m_Stage->hud()->IsTimeOver(), m_Layer->IsGameOver()};
         }
     }
 
@@ -187,7 +188,7 @@ TEST_P(ContinueByHostAnswer, LeadsWhereTheAnswerSaysAndNowhereElse)
         EXPECT_EQ(Continues(), 1);
         EXPECT_FALSE(Prompt());
         EXPECT_EQ(PlayOvers(), c.limitType == 0 ? 0 : 1);
-        EXPECT_EQ(m_Layer->m_KnifeNum, left.knives);
+        EXPECT_EQ(m_Layer->state().m_KnifeNum, left.knives);
         break;
     case Outcome::Lost:
         ASSERT_TRUE(gone);
@@ -196,7 +197,7 @@ TEST_P(ContinueByHostAnswer, LeadsWhereTheAnswerSaysAndNowhereElse)
         EXPECT_TRUE(left.over);
         EXPECT_EQ(Continues(), 0);
         EXPECT_EQ(PlayOvers(), 1) << "ended once";
-        EXPECT_EQ(m_Layer->m_KnifeNum, m_KnivesAtEnd);
+        EXPECT_EQ(m_Layer->state().m_KnifeNum, m_KnivesAtEnd);
         EXPECT_FALSE(GameGlobalMgr::instance()->isLevelSuccess());
         break;
     case Outcome::Waiting:
@@ -264,11 +265,11 @@ TEST_F(ContinueTest, ASecondLossAfterAContinueEndsTheLevelWithoutASecondPrompt)
     TapButton(1);
     m_Stage->stepSeconds(1.0);
     ASSERT_EQ(Continues(), 1);
-    ASSERT_EQ(m_Layer->m_KnifeNum, 5);
+    ASSERT_EQ(m_Layer->state().m_KnifeNum, 5);
     m_Stage->stepSeconds(4.0); // past the 3-2-1 countdown
 
     // The five knives thrown away, one after the other.
-    while (m_Layer->m_KnifeNum > 0) {
+    while (m_Layer->state().m_KnifeNum > 0) {
         m_Stage->drag({60, 240}, {60, 240});
         for (int i = 0; i < 120 && !m_Layer->GetFlyingKnives().empty(); ++i)
             m_Stage->stepFrames(1);
@@ -309,14 +310,14 @@ TEST_F(ContinueTest, TouchesOnTheFieldThrowNothingWhileThePromptIsUp)
     Lose();
     ASSERT_TRUE(Prompt());
     m_Stage->stepSeconds(0.4);
-    const int knives = m_Layer->m_KnifeNum;
+    const int knives = m_Layer->state().m_KnifeNum;
     ASSERT_GT(knives, 0);
     for (zen::Vec2 at : {zen::Vec2{300, 420}, zen::Vec2{650, 60}, zen::Vec2{120, 240}}) {
         m_Stage->drag(at, at + zen::Vec2{-40, -30});
         m_Stage->stepFrames(2);
     }
     EXPECT_TRUE(m_Layer->GetFlyingKnives().empty());
-    EXPECT_EQ(m_Layer->m_KnifeNum, knives);
+    EXPECT_EQ(m_Layer->state().m_KnifeNum, knives);
     EXPECT_TRUE(Prompt());
 }
 

@@ -33,8 +33,8 @@ TEST_F(FlightTest, AFruitIsReachedStrictlyWithinItsSizePlusFourteen)
         Fruit(3, {kMiddle.x + c.distance, kMiddle.y});
         m_Layer->AddKnife(kMiddle, {0, 0});
         m_Layer->Tick();
-        EXPECT_EQ(m_Layer->m_FlyingFruits.empty(), c.cut) << "distance " << c.distance;
-        EXPECT_EQ(m_Layer->m_CutCount, c.cut ? 1 : 0);
+        EXPECT_EQ(m_Layer->state().m_FlyingFruits.empty(), c.cut) << "distance " << c.distance;
+        EXPECT_EQ(m_Layer->state().m_CutCount, c.cut ? 1 : 0);
     }
 }
 
@@ -43,7 +43,7 @@ TEST_F(FlightTest, AFruitBelowTheBottomCannotBeCut)
     Fruit(3, {400.0f, -1.0f});
     m_Layer->AddKnife({400.0f, -1.0f}, {0, 0});
     m_Layer->Tick();
-    EXPECT_EQ(m_Layer->m_FlyingFruits.size(), 1u);
+    EXPECT_EQ(m_Layer->state().m_FlyingFruits.size(), 1u);
 }
 
 TEST_F(FlightTest, ABombOutsideItsBoxIsOutOfReach)
@@ -54,8 +54,8 @@ TEST_F(FlightTest, ABombOutsideItsBoxIsOutOfReach)
         Fruit(kKindBomb, at);
         m_Layer->AddKnife(at, {0, 0});
         m_Layer->Tick();
-        EXPECT_FALSE(m_Layer->m_IsGameOver) << at.x << ", " << at.y;
-        EXPECT_EQ(m_Layer->m_FlyingKnives.size(), 1u);
+        EXPECT_FALSE(m_Layer->state().m_IsGameOver) << at.x << ", " << at.y;
+        EXPECT_EQ(m_Layer->state().m_FlyingKnives.size(), 1u);
     }
 }
 
@@ -69,9 +69,9 @@ TEST_F(FlightTest, APlainKnifeSetsABombOffAndTheLevelEndsThreeAndAHalfSecondsLat
     zen::Sprite* laterSprite = later.m_Node;
     m_Layer->Tick();
 
-    EXPECT_TRUE(m_Layer->m_IsGameOver);
-    ASSERT_EQ(m_Layer->m_FlyingKnives.size(), 1u);
-    EXPECT_EQ(m_Layer->m_FlyingKnives.front().m_Node, laterSprite);
+    EXPECT_TRUE(m_Layer->state().m_IsGameOver);
+    ASSERT_EQ(m_Layer->state().m_FlyingKnives.size(), 1u);
+    EXPECT_EQ(m_Layer->state().m_FlyingKnives.front().m_Node, laterSprite);
     EXPECT_EQ(laterSprite->getPosition(), zen::Vec2(200.0f, 200.0f)) << "the tick ended at the bomb";
     EXPECT_EQ(Count(m_Stage->sounds(), "ZS_Bomb.mp3"), 1);
     EXPECT_FALSE(m_Layer->onTouchBegan(nullptr)) << "no throws once the bomb went off";
@@ -92,23 +92,23 @@ TEST_F(FlightTest, ASecondBombDuringTheExplosionDoesNotEndTheLevelAgain)
     m_Layer->Tick();
     m_Layer->AddKnife({600.0f, 240.0f}, {0, 0});
     m_Layer->Tick();
-    EXPECT_TRUE(m_Layer->m_FlyingKnives.empty());
+    EXPECT_TRUE(m_Layer->state().m_FlyingKnives.empty());
     m_Stage->stepSeconds(6.0);
     EXPECT_EQ(PlayOvers(), 1);
 }
 
 TEST_F(FlightTest, AFireKnifeKnocksABombToTheEdgeAndFliesOn)
 {
-    m_Layer->m_TargetType = 2;
+    m_Layer->stateForTests().m_TargetType = 2;
     zen::RefPtr<zen::Sprite> bomb = Fruit(kKindBomb, kMiddle); // watched after it has gone
     FlyingKnife& knife = m_Layer->AddKnife(kMiddle, {20, 20}, true);
     m_Layer->Tick();
 
-    EXPECT_FALSE(m_Layer->m_IsGameOver);
-    EXPECT_TRUE(m_Layer->m_FlyingFruits.empty()) << "no knife reaches it again";
-    EXPECT_EQ(m_Layer->m_FlyingKnives.size(), 1u);
+    EXPECT_FALSE(m_Layer->state().m_IsGameOver);
+    EXPECT_TRUE(m_Layer->state().m_FlyingFruits.empty()) << "no knife reaches it again";
+    EXPECT_EQ(m_Layer->state().m_FlyingKnives.size(), 1u);
     EXPECT_EQ(knife.m_Node->getPosition(), kMiddle) << "the tick ended at the bomb";
-    EXPECT_EQ(m_Layer->m_CutCount, 1) << "a deflect-bombs level counts it";
+    EXPECT_EQ(m_Layer->state().m_CutCount, 1) << "a deflect-bombs level counts it";
 
     m_Stage->stepSeconds(0.2);
     const zen::Vec2 heading = bomb->getPosition() - kMiddle;
@@ -156,17 +156,17 @@ TEST_F(FlightTest, AKnifeCutsOneFruitPerTickAndItsSecondCutIsTheOnlyCombo)
     FlyingKnife& knife = m_Layer->AddKnife(kMiddle, {0, 0});
 
     m_Layer->Tick();
-    EXPECT_EQ(m_Layer->m_FlyingFruits.size(), 2u);
-    EXPECT_EQ(m_Layer->m_ComboCount, 0);
+    EXPECT_EQ(m_Layer->state().m_FlyingFruits.size(), 2u);
+    EXPECT_EQ(m_Layer->state().m_ComboCount, 0);
     m_Layer->Tick();
-    EXPECT_EQ(m_Layer->m_FlyingFruits.size(), 1u);
-    EXPECT_EQ(m_Layer->m_ComboCount, 1);
+    EXPECT_EQ(m_Layer->state().m_FlyingFruits.size(), 1u);
+    EXPECT_EQ(m_Layer->state().m_ComboCount, 1);
     EXPECT_EQ(Count(m_Stage->sounds(), "ZS_HitCombo.mp3"), 1);
     m_Layer->Tick();
-    EXPECT_TRUE(m_Layer->m_FlyingFruits.empty());
-    EXPECT_EQ(m_Layer->m_ComboCount, 1);
+    EXPECT_TRUE(m_Layer->state().m_FlyingFruits.empty());
+    EXPECT_EQ(m_Layer->state().m_ComboCount, 1);
     EXPECT_EQ(knife.m_HitCount, 3);
-    EXPECT_EQ(m_Layer->m_CutCount, 3);
+    EXPECT_EQ(m_Layer->state().m_CutCount, 3);
 }
 
 TEST_F(FlightTest, ACutSplitsTheFruitIntoTwoFallingHalves)
@@ -187,13 +187,13 @@ TEST_F(FlightTest, ACutSplitsTheFruitIntoTwoFallingHalves)
 
 TEST_F(FlightTest, EveryCutCountsTowardAFruitTargetWhateverTheKind)
 {
-    m_Layer->m_NeedCutType = 3;
+    m_Layer->stateForTests().m_NeedCutType = 3;
     Fruit(9, kMiddle);
     Fruit(kKindSmoke, {420.0f, 240.0f});
     m_Layer->AddKnife(kMiddle, {0, 0});
     m_Layer->Tick();
     m_Layer->Tick();
-    EXPECT_EQ(m_Layer->m_CutCount, 2);
+    EXPECT_EQ(m_Layer->state().m_CutCount, 2);
     EXPECT_EQ(Count(m_Stage->sounds(), "ZS_Smoke.mp3"), 1);
 }
 
@@ -203,9 +203,9 @@ TEST_F(FlightTest, TheGiantFruitStaysWholeAndIsCutOnEveryTickInReach)
     m_Layer->AddKnife(kMiddle, {0, 0});
     for (int i = 0; i < 3; ++i)
         m_Layer->Tick();
-    EXPECT_EQ(m_Layer->m_CutCount, 3);
-    EXPECT_EQ(m_Layer->m_ComboCount, 1);
-    EXPECT_TRUE(m_Layer->m_FlyingFruits.contains(giant));
+    EXPECT_EQ(m_Layer->state().m_CutCount, 3);
+    EXPECT_EQ(m_Layer->state().m_ComboCount, 1);
+    EXPECT_TRUE(m_Layer->state().m_FlyingFruits.contains(giant));
     EXPECT_EQ(giant->getParent(), m_Layer);
 }
 
@@ -231,9 +231,9 @@ TEST_F(FlightTest, ModeOnePointsArriveWithTheFlyingNumberASecondLater)
         m_Layer->AddKnife(kMiddle, {0, 0});
         for (int i = 0; i < c.cuts; ++i)
             m_Layer->Tick();
-        EXPECT_EQ(m_Layer->m_CurrentScore, 0) << "not before the number arrives";
+        EXPECT_EQ(m_Layer->state().m_CurrentScore, 0) << "not before the number arrives";
         m_Stage->stepSeconds(1.1);
-        EXPECT_EQ(m_Layer->m_CurrentScore, c.total) << "score " << c.score << ", " << c.cuts << " cuts";
+        EXPECT_EQ(m_Layer->state().m_CurrentScore, c.total) << "score " << c.score << ", " << c.cuts << " cuts";
         EXPECT_EQ(GameGlobalMgr::instance()->GetTotalScore(), c.total);
     }
 }
@@ -296,7 +296,7 @@ TEST_F(FlightTest, AKnifeLeavesBySidesAndBottomButNeverByTheTop)
         Start(2);
         m_Layer->AddKnife(c.at, c.speed);
         m_Layer->Tick();
-        EXPECT_EQ(m_Layer->m_FlyingKnives.empty(), c.leaves) << c.at.x << ", " << c.at.y;
+        EXPECT_EQ(m_Layer->state().m_FlyingKnives.empty(), c.leaves) << c.at.x << ", " << c.at.y;
     }
 }
 
@@ -308,21 +308,21 @@ TEST_F(FlightTest, TheKnifeBudgetEndsWhenTheLastKnifeHasLeft)
     };
     for (const Case c : {Case{5, 20, 25, false}, Case{20, 20, 100, true}, Case{7, 0, 0, true}}) {
         Start(2);
-        m_Layer->m_KnifeNum = 0;
-        m_Layer->m_CutCount = c.cut;
-        m_Layer->m_NeedCutTotal = c.total;
+        m_Layer->stateForTests().m_KnifeNum = 0;
+        m_Layer->stateForTests().m_CutCount = c.cut;
+        m_Layer->stateForTests().m_NeedCutTotal = c.total;
         m_Layer->AddKnife({820, 240}, {40, 0});
         m_Layer->AddKnife({815, 240}, {40, 0});
         m_Layer->Tick();
-        EXPECT_FALSE(m_Layer->m_IsGameOver) << "a knife is still in flight";
-        EXPECT_EQ(m_Layer->m_FlyingKnives.size(), 1u);
+        EXPECT_FALSE(m_Layer->state().m_IsGameOver) << "a knife is still in flight";
+        EXPECT_EQ(m_Layer->state().m_FlyingKnives.size(), 1u);
         m_Layer->Tick();
-        EXPECT_TRUE(m_Layer->m_IsGameOver);
+        EXPECT_TRUE(m_Layer->state().m_IsGameOver);
         EXPECT_EQ(PlayOvers(), 1);
         GameGlobalMgr* global = GameGlobalMgr::instance();
         EXPECT_EQ(global->isLevelSuccess(), c.won);
         EXPECT_EQ(global->ReturnLevelComplete(), c.percent);
-        EXPECT_EQ(m_Layer->m_CompletePercent, c.percent);
+        EXPECT_EQ(m_Layer->state().m_CompletePercent, c.percent);
     }
 }
 
@@ -342,12 +342,12 @@ TEST_F(FlightTest, ClearingTheScreenWinsWhenTheLastKnifeSeesNoOrdinaryFruit)
     };
     for (const Case& c : cases) {
         Start(2);
-        m_Layer->m_TargetType = 0;
+        m_Layer->stateForTests().m_TargetType = 0;
         if (c.kind)
             Fruit(c.kind, c.at);
         m_Layer->AddKnife({820, 100}, {40, 0});
         m_Layer->Tick();
-        EXPECT_EQ(m_Layer->m_IsGameOver, c.won) << c.name;
+        EXPECT_EQ(m_Layer->state().m_IsGameOver, c.won) << c.name;
         EXPECT_EQ(PlayOvers(), c.won ? 1 : 0) << c.name;
         if (c.won) {
             EXPECT_TRUE(GameGlobalMgr::instance()->isLevelSuccess());
@@ -370,7 +370,7 @@ TEST_F(FlightTest, TheScanStaysSoundWhileCutsEraseFruits)
     }
     for (int i = 0; i < 3; ++i)
         m_Layer->Tick();
-    EXPECT_EQ(m_Layer->m_FlyingFruits.size(), 2u) << "only the giant fruits stay";
+    EXPECT_EQ(m_Layer->state().m_FlyingFruits.size(), 2u) << "only the giant fruits stay";
     m_Stage->stepSeconds(2.0);
     EXPECT_TRUE(m_Layer->GetLeaderKnife()->GetKnifeIsOnFire() == 1) << "the fire fruit's flame reached the launcher";
 }

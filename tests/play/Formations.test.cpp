@@ -8,6 +8,7 @@
 #include "core/GameGlobalMgr.h"
 #include "engine/io/PropertyList.h"
 #include "engine/node/ParticleSystem.h"
+#include "play/PlayTimers.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +45,13 @@ using FormationTest = PlayLayerTest;
 
 TEST_F(FormationTest, AFormationPlacesOneFruitPerWholeGroupOfThree)
 {
-    m_Layer->m_NeedCutType = 4;
-    m_Layer->m_FormationList = {200, 300, 1, 400, 300, 2, 600, 300, 1, 999};
+    m_Layer->stateForTests().m_NeedCutType = 4;
+    m_Layer->stateForTests().m_FormationList = {200, 300, 1, 400, 300, 2, 600, 300, 1, 999};
     m_Layer->AddFruitListScreen();
-    ASSERT_EQ(m_Layer->m_FlyingFruits.size(), 3u);
+    ASSERT_EQ(m_Layer->state().m_FlyingFruits.size(), 3u);
     const int kinds[] = {4, kKindBomb, 4};
     int i = 0;
-    for (const FlyingFruitMap::Entry& e : m_Layer->m_FlyingFruits) {
+    for (const FlyingFruitMap::Entry& e : m_Layer->stateForTests().m_FlyingFruits) {
         EXPECT_EQ(e.sprite->getPosition(), zen::Vec2(200.0f + 200.0f * i, 300.0f));
         EXPECT_EQ(e.data.Num, kinds[i]);
         EXPECT_EQ(e.sprite->getNumberOfRunningActions(), 1u) << "it spins in place";
@@ -59,18 +60,18 @@ TEST_F(FormationTest, AFormationPlacesOneFruitPerWholeGroupOfThree)
         EXPECT_EQ(sparks, e.data.Num == kKindBomb);
         ++i;
     }
-    EXPECT_EQ(m_Layer->m_BombCount, 0) << "a formation's bombs come from the file";
+    EXPECT_EQ(m_Layer->state().m_BombCount, 0) << "a formation's bombs come from the file";
 }
 
 TEST_F(FormationTest, ShortListsAndUnknownCodesPlaceNothing)
 {
-    m_Layer->m_NeedCutType = 4;
-    m_Layer->m_FormationList = {200, 300};
+    m_Layer->stateForTests().m_NeedCutType = 4;
+    m_Layer->stateForTests().m_FormationList = {200, 300};
     m_Layer->AddFruitListScreen();
-    EXPECT_TRUE(m_Layer->m_FlyingFruits.empty());
-    m_Layer->m_FormationList = {200, 300, 3, 400, 300, 0};
+    EXPECT_TRUE(m_Layer->state().m_FlyingFruits.empty());
+    m_Layer->stateForTests().m_FormationList = {200, 300, 3, 400, 300, 0};
     m_Layer->AddFruitListScreen();
-    EXPECT_TRUE(m_Layer->m_FlyingFruits.empty());
+    EXPECT_TRUE(m_Layer->state().m_FlyingFruits.empty());
 }
 
 TEST_F(FormationTest, ARowStandsAcrossTheFieldWithAtMostItsBombs)
@@ -82,22 +83,22 @@ TEST_F(FormationTest, ARowStandsAcrossTheFieldWithAtMostItsBombs)
     for (const Case c : {Case{7, 0, 740}, Case{6, 2, 660}, Case{7, 1, 740}}) {
         for (unsigned seed = 1; seed <= 30; ++seed) {
             Start(2, 9, seed);
-            m_Layer->m_NeedCutType = 4;
-            m_Layer->m_NeedCutTotal = c.length;
-            m_Layer->m_BombCount = 0;
-            m_Layer->m_BombLimit = c.limit;
+            m_Layer->stateForTests().m_NeedCutType = 4;
+            m_Layer->stateForTests().m_NeedCutTotal = c.length;
+            m_Layer->stateForTests().m_BombCount = 0;
+            m_Layer->stateForTests().m_BombLimit = c.limit;
             m_Layer->CreateAllFruitOnce();
-            ASSERT_EQ(m_Layer->m_FlyingFruits.size(), std::size_t(c.length));
+            ASSERT_EQ(m_Layer->state().m_FlyingFruits.size(), std::size_t(c.length));
             int bombs = 0;
             float x = 260.0f;
-            for (const FlyingFruitMap::Entry& e : m_Layer->m_FlyingFruits) {
+            for (const FlyingFruitMap::Entry& e : m_Layer->stateForTests().m_FlyingFruits) {
                 EXPECT_EQ(e.sprite->getPositionX(), x);
                 bombs += e.data.Num == kKindBomb;
                 x += 80.0f;
             }
             EXPECT_EQ(x - 80.0f, c.lastX);
             EXPECT_LE(bombs, c.limit);
-            EXPECT_EQ(m_Layer->m_BombCount, bombs);
+            EXPECT_EQ(m_Layer->state().m_BombCount, bombs);
         }
     }
 }
@@ -113,14 +114,14 @@ TEST_F(FormationTest, TheLevelChoosesAmongItsFormationStrings)
     };
     for (const Case c : {Case{3, 3, 0}, Case{6, 8, 0}, Case{12, 7, 8}, Case{18, 10, 8}, Case{21, 20, 0}}) {
         for (unsigned seed = 1; seed <= 10; ++seed) {
-            m_Layer->m_CurLevel = c.level;
-            m_Layer->m_FormationList.clear();
+            m_Layer->stateForTests().m_CurLevel = c.level;
+            m_Layer->stateForTests().m_FormationList.clear();
             const int index = DrawsOf(seed, 1)[0] % c.modulus + c.offset;
             std::vector<int> expected;
             PlayingGameLayer::TransferStringToIntArr(strings.get(std::size_t(index)).asString(), expected);
             std::srand(seed);
             m_Layer->CreateFruitList();
-            EXPECT_EQ(m_Layer->m_FormationList, expected) << "level " << c.level << ", string " << index;
+            EXPECT_EQ(m_Layer->state().m_FormationList, expected) << "level " << c.level << ", string " << index;
         }
     }
 }
@@ -129,15 +130,15 @@ TEST_F(FormationTest, AClearTheScreenStartPutsItsWholeSetOnTheField)
 {
     for (int pattern : {0, 1, 2}) {
         Start(2, 5, 3);
-        m_Layer->m_TargetType = 0;
-        m_Layer->m_PatternIndex = pattern;
-        m_Layer->m_NeedCutType = 4;
+        m_Layer->stateForTests().m_TargetType = 0;
+        m_Layer->stateForTests().m_PatternIndex = pattern;
+        m_Layer->stateForTests().m_NeedCutType = 4;
         m_Layer->StartPlayGame();
-        EXPECT_FALSE(m_Layer->m_FlyingFruits.empty()) << "pattern " << pattern;
-        EXPECT_FALSE(m_Layer->isScheduled("ProduceFruitsSchedule"));
-        EXPECT_EQ(m_Layer->m_BombLimit, 1);
+        EXPECT_FALSE(m_Layer->state().m_FlyingFruits.empty()) << "pattern " << pattern;
+        EXPECT_FALSE(m_Layer->isScheduled(PlayTimer::kProduceFruits));
+        EXPECT_EQ(m_Layer->state().m_BombLimit, 1);
         if (pattern == 0) {
-            EXPECT_EQ(m_Layer->m_FlyingFruits.size(), std::size_t(m_Layer->m_NeedCutTotal));
+            EXPECT_EQ(m_Layer->state().m_FlyingFruits.size(), std::size_t(m_Layer->state().m_NeedCutTotal));
         }
     }
 }
@@ -161,7 +162,7 @@ TEST(BonusStage, StartsWithTheGiantFruitAndZeroOneOrTwoFireEffects)
         EXPECT_EQ(layer->GetFlyingFruits().begin()->data.Num, kKindGiant);
         EXPECT_EQ(layer->GetKnifeNum(), 500);
         EXPECT_TRUE(layer->IsTouchEnabled());
-        EXPECT_FALSE(layer->isScheduled("BonusTimeStartPlay"));
+        EXPECT_FALSE(layer->isScheduled(PlayTimer::kBonusTimeStart));
         EXPECT_TRUE(layer->getChildByTag(kTagFloor));
         EXPECT_TRUE(layer->getChildByTag(kTagPillar));
     }

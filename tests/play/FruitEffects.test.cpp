@@ -8,6 +8,7 @@
 #include "core/GameGlobalMgr.h"
 #include "engine/action/Actions.h"
 #include "engine/node/Armature.h"
+#include "play/PlayTimers.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST_F(SpecialTest, TheNetCatchesOrdinaryFruitsInTheMiddleForTenSeconds)
     EXPECT_TRUE(inside->isPaused());
     m_Stage->stepSeconds(0.2);
     EXPECT_FALSE(inside->isPaused()) << "released ten seconds after the first net";
-    EXPECT_FALSE(m_Layer->isScheduled("NetFruitCallSpecil"));
+    EXPECT_FALSE(m_Layer->isScheduled(PlayTimer::kNetFruitTick));
     m_Stage->stepSeconds(0.3);
     EXPECT_FALSE(m_Layer->getChildByTag(kTagNetBackdrop));
 }
@@ -92,13 +93,13 @@ TEST_F(SpecialTest, WhileTheLauncherIsOnFireItThrowsFireKnives)
 {
     m_Layer->SetTouchEnabled(true);
     m_Stage->drag({300, 300}, {300, 300});
-    ASSERT_EQ(m_Layer->m_FlyingKnives.size(), 1u);
-    EXPECT_EQ(m_Layer->m_FlyingKnives.back().m_IsFire, 0);
+    ASSERT_EQ(m_Layer->state().m_FlyingKnives.size(), 1u);
+    EXPECT_EQ(m_Layer->state().m_FlyingKnives.back().m_IsFire, 0);
 
     m_Layer->GetLeaderKnife()->SetKinfeOnFire();
     m_Stage->drag({300, 300}, {300, 300});
-    ASSERT_EQ(m_Layer->m_FlyingKnives.size(), 2u);
-    const FlyingKnife& fire = m_Layer->m_FlyingKnives.back();
+    ASSERT_EQ(m_Layer->state().m_FlyingKnives.size(), 2u);
+    const FlyingKnife& fire = m_Layer->stateForTests().m_FlyingKnives.back();
     EXPECT_EQ(fire.m_IsFire, 1);
     EXPECT_TRUE(fire.m_Node->getChildByTag(kTagKnifeFire));
 }
@@ -113,17 +114,17 @@ TEST_F(SpecialTest, TheGiantFruitBurstsOnlyWhenItIsFirst)
 
     Start(2, 1001);
     giant = Fruit(kKindGiant, kMiddle, 90);
-    m_Layer->m_CutCount = 17;
+    m_Layer->stateForTests().m_CutCount = 17;
     GameGlobalMgr::instance()->SetTotalScore(100);
-    m_Layer->ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, "FlyingCheckSchedule");
+    m_Layer->ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
     m_Layer->TheBigFruitBowOut();
     EXPECT_EQ(Count(sounds(), "ZS_EndFruitBow.mp3"), 1);
     m_Stage->stepSeconds(0.5);
-    EXPECT_TRUE(m_Layer->m_FlyingFruits.contains(giant.get()));
+    EXPECT_TRUE(m_Layer->state().m_FlyingFruits.contains(giant.get()));
     m_Stage->stepSeconds(0.2);
-    EXPECT_FALSE(m_Layer->m_FlyingFruits.contains(giant.get()));
+    EXPECT_FALSE(m_Layer->state().m_FlyingFruits.contains(giant.get()));
     EXPECT_EQ(giant->getParent(), nullptr);
-    EXPECT_FALSE(m_Layer->isScheduled("FlyingCheckSchedule")) << "knives freeze";
+    EXPECT_FALSE(m_Layer->isScheduled(PlayTimer::kFlyingCheck)) << "knives freeze";
     EXPECT_EQ(GameGlobalMgr::instance()->GetTotalScore(), 117);
     bool peach = false;
     for (const zen::Node* child : m_Layer->getChildren())
@@ -135,10 +136,10 @@ TEST_F(SpecialTest, TheDeflectionTextShowsExceptInADeflectBombsLevel)
 {
     for (int target : {1, 2}) {
         Start(2);
-        m_Layer->m_TargetType = target;
+        m_Layer->stateForTests().m_TargetType = target;
         zen::Sprite* bomb = Fruit(kKindBomb, kMiddle);
         const std::size_t before = m_Layer->getChildrenCount();
-        m_Layer->BombDeflectionCallFor(kMiddle, 0, bomb, 5.0f, 5.0f);
+        m_Layer->BombDeflectionCallFor(kMiddle, bomb, 5.0f, 5.0f);
         EXPECT_EQ(m_Layer->getChildrenCount() - before, target == 2 ? 0u : 1u) << "target " << target;
         EXPECT_EQ(Count(sounds(), "ZS_Zhadan-deflect.mp3"), 1);
     }

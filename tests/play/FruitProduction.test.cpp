@@ -123,12 +123,12 @@ protected:
     void SetUp() override
     {
         Start(2, 3);
-        m_Layer->m_NeedCutType = 7;
+        m_Layer->stateForTests().m_NeedCutType = 7;
     }
     std::vector<zen::Vec2> Starts() const
     {
         std::vector<zen::Vec2> starts;
-        for (const FlyingFruitMap::Entry& e : m_Layer->m_FlyingFruits)
+        for (const FlyingFruitMap::Entry& e : m_Layer->stateForTests().m_FlyingFruits)
             starts.push_back(e.sprite->getPosition());
         return starts;
     }
@@ -153,16 +153,16 @@ TEST_F(ProductionTest, EachPatternStartsItsFruitsWhereItSays)
     for (const Case& c : cases) {
         for (unsigned seed = 1; seed <= 20; ++seed) {
             Start(2, 3, seed);
-            m_Layer->m_NeedCutType = 7;
-            m_Layer->m_PatternIndex = c.pattern;
+            m_Layer->stateForTests().m_NeedCutType = 7;
+            m_Layer->stateForTests().m_PatternIndex = c.pattern;
             m_Layer->ProduceFruitsSchedule(0.0f);
-            ASSERT_EQ(m_Layer->m_FlyingFruits.size(), c.fruits) << "pattern " << c.pattern;
+            ASSERT_EQ(m_Layer->state().m_FlyingFruits.size(), c.fruits) << "pattern " << c.pattern;
             EXPECT_EQ(Count(sounds(), "ZS_ThrowFruit.mp3"), 1) << "one throw sound per tick";
             for (zen::Vec2 p : Starts()) {
                 EXPECT_TRUE(p.x >= c.minX && p.x <= c.maxX && p.y >= c.minY && p.y <= c.maxY)
                     << "pattern " << c.pattern << " at (" << p.x << ", " << p.y << ")";
             }
-            for (const FlyingFruitMap::Entry& e : m_Layer->m_FlyingFruits)
+            for (const FlyingFruitMap::Entry& e : m_Layer->stateForTests().m_FlyingFruits)
                 EXPECT_EQ(e.data.Num, 7) << "level 3 throws only its target kind";
         }
     }
@@ -178,12 +178,12 @@ TEST_F(ProductionTest, AFruitAtTheEndOfItsPathLeavesTheMapAndTheScene)
     for (const Case c : {Case{0, 6.1, false}, Case{1, 4.7, false}, Case{2, 5.1, false}, Case{4, 8.9, false},
                          Case{3, 12.0, true}}) {
         Start(2, 3, 4);
-        m_Layer->m_NeedCutType = 7;
-        m_Layer->m_PatternIndex = c.pattern;
+        m_Layer->stateForTests().m_NeedCutType = 7;
+        m_Layer->stateForTests().m_PatternIndex = c.pattern;
         m_Layer->ProduceFruitsSchedule(0.0f);
-        zen::RefPtr<zen::Sprite> fruit = m_Layer->m_FlyingFruits.begin()->sprite;
+        zen::RefPtr<zen::Sprite> fruit = m_Layer->stateForTests().m_FlyingFruits.begin()->sprite;
         m_Stage->stepSeconds(c.seconds);
-        EXPECT_EQ(m_Layer->m_FlyingFruits.size(), c.stays ? 1u : 0u) << "pattern " << c.pattern;
+        EXPECT_EQ(m_Layer->state().m_FlyingFruits.size(), c.stays ? 1u : 0u) << "pattern " << c.pattern;
         EXPECT_EQ(fruit->getParent() != nullptr, c.stays) << "pattern " << c.pattern;
     }
 }
@@ -191,9 +191,9 @@ TEST_F(ProductionTest, AFruitAtTheEndOfItsPathLeavesTheMapAndTheScene)
 TEST_F(ProductionTest, AKindMissingFromTheCatalogueIsSkipped)
 {
     GameGlobalMgr::instance()->GetFruitList().erase(7);
-    m_Layer->m_PatternIndex = 5;
+    m_Layer->stateForTests().m_PatternIndex = 5;
     m_Layer->ProduceFruitsSchedule(0.0f);
-    EXPECT_TRUE(m_Layer->m_FlyingFruits.empty());
+    EXPECT_TRUE(m_Layer->state().m_FlyingFruits.empty());
     EXPECT_EQ(Count(sounds(), "ZS_ThrowFruit.mp3"), 1);
 }
 
@@ -206,26 +206,26 @@ TEST_F(ProductionTest, ABombCountsTowardTheLimitWithItsSoundOnlyForAFruitTarget)
     // The first draw picks the bomb slot (one in ten from level 8).
     for (const Case c : {Case{1, 0, 1, 105, 1, 1}, Case{1, 1, 1, 7, 1, 0}, Case{2, 0, 1, 105, 0, 0}}) {
         Start(2, 9);
-        m_Layer->m_TargetType = c.target;
-        m_Layer->m_NeedCutType = c.target == 2 ? 105 : 7;
-        m_Layer->m_BombCount = c.count;
-        m_Layer->m_BombLimit = c.limit;
-        m_Layer->m_PatternIndex = 0;
+        m_Layer->stateForTests().m_TargetType = c.target;
+        m_Layer->stateForTests().m_NeedCutType = c.target == 2 ? 105 : 7;
+        m_Layer->stateForTests().m_BombCount = c.count;
+        m_Layer->stateForTests().m_BombLimit = c.limit;
+        m_Layer->stateForTests().m_PatternIndex = 0;
         std::srand(*SeedWhere({Mod(10, c.target == 2 ? 2 : 0)}));
         m_Layer->ProduceFruitsSchedule(0.0f);
-        ASSERT_EQ(m_Layer->m_FlyingFruits.size(), 1u);
-        EXPECT_EQ(m_Layer->m_FlyingFruits.begin()->data.Num, c.kind);
-        EXPECT_EQ(m_Layer->m_BombCount, c.countAfter);
+        ASSERT_EQ(m_Layer->state().m_FlyingFruits.size(), 1u);
+        EXPECT_EQ(m_Layer->state().m_FlyingFruits.begin()->data.Num, c.kind);
+        EXPECT_EQ(m_Layer->state().m_BombCount, c.countAfter);
         EXPECT_EQ(Count(sounds(), "ZS_BombSomke.mp3"), c.sounds);
     }
 }
 
 TEST_F(ProductionTest, TheEndOfTheLevelSilencesTheProducerButNotItsFruits)
 {
-    m_Layer->m_IsGameOver = true;
+    m_Layer->stateForTests().m_IsGameOver = true;
     m_Layer->ProduceFruitsSchedule(0.0f);
     EXPECT_EQ(Count(sounds(), "ZS_ThrowFruit.mp3"), 0);
-    EXPECT_EQ(m_Layer->m_FlyingFruits.size(), 1u);
+    EXPECT_EQ(m_Layer->state().m_FlyingFruits.size(), 1u);
 }
 
 TEST_F(ProductionTest, ABombCarriesSparksAtItsTopThatTurnAgainstItsSpin)
@@ -243,8 +243,8 @@ TEST_F(ProductionTest, ABombCarriesSparksAtItsTopThatTurnAgainstItsSpin)
         FruitStageInfo info;
         info.m_FlyTime = 5;
         pattern(*m_Layer, info);
-        ASSERT_EQ(m_Layer->m_FlyingFruits.size(), 1u);
-        zen::Sprite* fruit = m_Layer->m_FlyingFruits.begin()->sprite;
+        ASSERT_EQ(m_Layer->state().m_FlyingFruits.size(), 1u);
+        zen::Sprite* fruit = m_Layer->stateForTests().m_FlyingFruits.begin()->sprite;
         auto* sparks = dynamic_cast<zen::ParticleSystem*>(fruit->getChildByTag(kTagBombSparks));
         ASSERT_TRUE(sparks);
         EXPECT_EQ(sparks->getLocalZOrder(), -2);

@@ -8,6 +8,7 @@
 
 #include "core/GameGlobalMgr.h"
 #include "hud/PlayNumLayer.h"
+#include "play/PlayTimers.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ class ClockTest : public PlayLayerTest {
 protected:
     void TickTo(int t)
     {
-        m_Layer->m_TimeTicks = t - 1;
+        m_Layer->stateForTests().m_TimeTicks = t - 1;
         m_Layer->Update_Time_Flow(0.0f);
     }
     void Ticks(int n)
@@ -48,9 +49,9 @@ TEST_F(ClockTest, TheModeOneScriptSetsTheFlightPatternByTick)
                           {80, 5}, {81, -1}, {84, -1}, {86, -1}, {112, -1}, {185, -1}};
     for (const Case c : cases) {
         Start(1);
-        m_Layer->m_PatternIndex = 9;
+        m_Layer->stateForTests().m_PatternIndex = 9;
         TickTo(c.tick);
-        EXPECT_EQ(m_Layer->m_PatternIndex, c.pattern == -1 ? 9 : c.pattern) << "tick " << c.tick;
+        EXPECT_EQ(m_Layer->state().m_PatternIndex, c.pattern == -1 ? 9 : c.pattern) << "tick " << c.tick;
     }
 }
 
@@ -67,20 +68,20 @@ TEST_F(ClockTest, ModeOneChecksTheScoreAtTicks85And190Only)
     };
     for (const Case c : cases) {
         Start(1);
-        m_Layer->ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, "Update_Time_Flow");
-        m_Layer->m_PatternIndex = 9;
-        m_Layer->m_CurrentScore = c.score;
+        m_Layer->ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
+        m_Layer->stateForTests().m_PatternIndex = 9;
+        m_Layer->stateForTests().m_CurrentScore = c.score;
         TickTo(c.tick);
         SCOPED_TRACE("tick " + std::to_string(c.tick) + ", score " + std::to_string(c.score));
         EXPECT_EQ(PlayOvers(), c.ends ? 1 : 0);
-        EXPECT_EQ(m_Layer->isScheduled("Update_Time_Flow"), !c.ends);
-        EXPECT_EQ(m_Layer->m_PatternIndex, c.pattern);
-        EXPECT_EQ(m_Layer->m_TimeTicks, c.ticksAfter);
+        EXPECT_EQ(m_Layer->isScheduled(PlayTimer::kUpdateTimeFlow), !c.ends);
+        EXPECT_EQ(m_Layer->state().m_PatternIndex, c.pattern);
+        EXPECT_EQ(m_Layer->state().m_TimeTicks, c.ticksAfter);
         if (c.ends) {
             EXPECT_FALSE(GameGlobalMgr::instance()->isLevelSuccess());
         }
         if (c.tick == 85 && !c.ends) {
-            EXPECT_TRUE(m_Layer->isScheduled("ProduceFruitsSchedule"));
+            EXPECT_TRUE(m_Layer->isScheduled(PlayTimer::kProduceFruits));
         }
     }
 }
@@ -88,35 +89,35 @@ TEST_F(ClockTest, ModeOneChecksTheScoreAtTicks85And190Only)
 TEST_F(ClockTest, AfterASecondCheckpointPassedTheScriptResumesAtTick16)
 {
     Start(1);
-    m_Layer->m_CurrentScore = 4500;
+    m_Layer->stateForTests().m_CurrentScore = 4500;
     TickTo(190);
-    m_Layer->m_PatternIndex = 2;
+    m_Layer->stateForTests().m_PatternIndex = 2;
     Ticks(1);
-    EXPECT_EQ(m_Layer->m_TimeTicks, 16);
-    EXPECT_EQ(m_Layer->m_PatternIndex, 0);
+    EXPECT_EQ(m_Layer->state().m_TimeTicks, 16);
+    EXPECT_EQ(m_Layer->state().m_PatternIndex, 0);
 }
 
 TEST_F(ClockTest, ModeOneStopsAndRestartsTheProducer)
 {
     Start(1);
-    m_Layer->ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, "ProduceFruitsSchedule");
+    m_Layer->ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
     TickTo(81);
-    EXPECT_FALSE(m_Layer->isScheduled("ProduceFruitsSchedule"));
+    EXPECT_FALSE(m_Layer->isScheduled(PlayTimer::kProduceFruits));
     EXPECT_EQ(Warnings(), 1);
-    m_Layer->m_CurrentScore = 3000;
+    m_Layer->stateForTests().m_CurrentScore = 3000;
     TickTo(85);
-    EXPECT_TRUE(m_Layer->isScheduled("ProduceFruitsSchedule"));
+    EXPECT_TRUE(m_Layer->isScheduled(PlayTimer::kProduceFruits));
     TickTo(140);
-    EXPECT_FALSE(m_Layer->isScheduled("ProduceFruitsSchedule"));
+    EXPECT_FALSE(m_Layer->isScheduled(PlayTimer::kProduceFruits));
     TickTo(145);
-    EXPECT_TRUE(m_Layer->isScheduled("ProduceFruitsSchedule"));
-    EXPECT_EQ(m_Layer->m_PatternIndex, 2);
+    EXPECT_TRUE(m_Layer->isScheduled(PlayTimer::kProduceFruits));
+    EXPECT_EQ(m_Layer->state().m_PatternIndex, 2);
 }
 
 TEST_F(ClockTest, ModeOneMovesTheBarricadesOnItsOwnTicks)
 {
     Start(1);
-    m_Layer->m_CurrentScore = 5000;
+    m_Layer->stateForTests().m_CurrentScore = 5000;
     for (int t = 1; t <= 150; ++t) {
         const int before = Count(sounds(), "ZS_Gangban.mp3");
         TickTo(t);
@@ -151,16 +152,16 @@ TEST_F(ClockTest, ALevelOfTSecondsEndsOnTickTPlusOne)
         Start(2, 5, 7);
         const int seconds = GameGlobalMgr::instance()->GetTimeTotal();
         ASSERT_LT(seconds, 60) << "the HUD clock counts seconds only under a minute";
-        m_Layer->m_CutCount = c.cut;
-        m_Layer->m_NeedCutTotal = c.total;
-        m_Layer->ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, "FlyingCheckSchedule");
+        m_Layer->stateForTests().m_CutCount = c.cut;
+        m_Layer->stateForTests().m_NeedCutTotal = c.total;
+        m_Layer->ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
         Ticks(seconds);
-        EXPECT_FALSE(m_Layer->m_IsGameOver);
+        EXPECT_FALSE(m_Layer->state().m_IsGameOver);
         EXPECT_EQ(m_Stage->hud()->IsTimeOver(), 0);
         Ticks(1);
-        EXPECT_TRUE(m_Layer->m_IsGameOver);
+        EXPECT_TRUE(m_Layer->state().m_IsGameOver);
         EXPECT_FALSE(m_Layer->IsTouchEnabled());
-        EXPECT_FALSE(m_Layer->isScheduled("FlyingCheckSchedule")) << "every timer of the layer stops";
+        EXPECT_FALSE(m_Layer->isScheduled(PlayTimer::kFlyingCheck)) << "every timer of the layer stops";
         EXPECT_EQ(PlayOvers(), 1);
         EXPECT_EQ(GameGlobalMgr::instance()->isLevelSuccess(), c.won);
         EXPECT_EQ(GameGlobalMgr::instance()->ReturnLevelComplete(), c.percent);
@@ -186,7 +187,7 @@ TEST_F(ClockTest, ABonusStageWarnsEveryFourthTickAndEndsWon)
         Start(2, level);
         SCOPED_TRACE("level " + std::to_string(level));
         GameGlobalMgr::instance()->SetLevelSuccess(false);
-        m_Layer->m_NeedCutTotal = 50;
+        m_Layer->stateForTests().m_NeedCutTotal = 50;
         int shown = 0;
         for (int t = 1; t <= 12; ++t) {
             Ticks(1);
@@ -194,9 +195,9 @@ TEST_F(ClockTest, ABonusStageWarnsEveryFourthTickAndEndsWon)
         }
         // Ticks 1, 5 and 9, and the four-seconds warning at tick 9 too.
         EXPECT_EQ(shown, 4);
-        EXPECT_FALSE(m_Layer->m_IsGameOver);
+        EXPECT_FALSE(m_Layer->state().m_IsGameOver);
         Ticks(1);
-        EXPECT_TRUE(m_Layer->m_IsGameOver);
+        EXPECT_TRUE(m_Layer->state().m_IsGameOver);
         EXPECT_TRUE(GameGlobalMgr::instance()->isLevelSuccess());
     }
 }
@@ -216,9 +217,9 @@ TEST_F(ClockTest, BarricadesMoveByTheClockFromLevel9)
     };
     for (const Case& c : cases) {
         Start(2, c.level, 7);
-        m_Layer->m_TargetType = c.target;
-        m_Layer->m_PatternIndex = c.pattern;
-        m_Layer->m_LimitType = 1;
+        m_Layer->stateForTests().m_TargetType = c.target;
+        m_Layer->stateForTests().m_PatternIndex = c.pattern;
+        m_Layer->stateForTests().m_LimitType = 1;
         Ticks(16);
         EXPECT_EQ(Count(sounds(), "ZS_Gangban.mp3"), c.toggles) << c.name;
     }
@@ -228,8 +229,8 @@ TEST_F(ClockTest, AClearTheScreenLevelDrawsEveryFifthTickForFloorOrPillar)
 {
     for (int pattern : {0, 1}) {
         Start(2, 9, 7);
-        m_Layer->m_TargetType = 0;
-        m_Layer->m_PatternIndex = pattern;
+        m_Layer->stateForTests().m_TargetType = 0;
+        m_Layer->stateForTests().m_PatternIndex = pattern;
         const unsigned seed = 99;
         const std::vector<int> draws = DrawsOf(seed, 4);
         std::srand(seed);
@@ -261,11 +262,11 @@ TEST_F(ClockTest, TheContinueIsConsideredOnlyForALostLevelWithLivesToSpare)
     for (const Case& c : cases) {
         Start(c.mode);
         GameGlobalMgr::instance()->SetRelifeFlag(false); // the mode-1 play-over asks otherwise
-        m_Layer->m_LifeNum = c.lives;
-        m_Layer->m_ContinueShown = c.shown;
-        m_Layer->m_CutCount = c.cut;
+        m_Layer->stateForTests().m_LifeNum = c.lives;
+        m_Layer->stateForTests().m_ContinueShown = c.shown;
+        m_Layer->stateForTests().m_CutCount = c.cut;
         const int asked = host().countOf("GetVideoADStatus");
-        m_Layer->TransToGameOverShow(nullptr);
+        m_Layer->TransToGameOverShow();
         EXPECT_EQ(host().countOf("GetVideoADStatus") - asked, c.asks ? 1 : 0) << c.name;
     }
 }
@@ -307,13 +308,13 @@ protected:
             m_Layer->Update_Time_Flow(0.0f);
             break;
         case Event::LastKnife:
-            m_Layer->m_KnifeNum = 0;
+            m_Layer->stateForTests().m_KnifeNum = 0;
             Fruit(1, {400, 420});
             m_Layer->AddKnife({828, 100}, {10, 0});
             m_Layer->Tick();
             break;
         case Event::Cleared:
-            m_Layer->m_FlyingFruits.clear();
+            m_Layer->stateForTests().m_FlyingFruits.clear();
             m_Layer->AddKnife({828, 100}, {10, 0});
             m_Layer->Tick();
             break;
@@ -323,7 +324,7 @@ protected:
             m_Layer->Tick();
             break;
         case Event::Checkpoint:
-            m_Layer->m_TimeTicks = 84;
+            m_Layer->stateForTests().m_TimeTicks = 84;
             m_Layer->Update_Time_Flow(0.0f);
             break;
         case Event::Cut:
@@ -356,15 +357,15 @@ TEST_P(LevelEndTest, TheFirstEndingStandsUntilAContinue)
     global->SetLevelSuccess(true); // the level before was won
     global->SetLevelComplete(-1);
     global->SetTotalScore(500);
-    m_Layer->m_TargetType = c.target;
-    m_Layer->m_CutCount = 10;
-    m_Layer->m_NeedCutTotal = 20;
+    m_Layer->stateForTests().m_TargetType = c.target;
+    m_Layer->stateForTests().m_CutCount = 10;
+    m_Layer->stateForTests().m_NeedCutTotal = 20;
     for (Event event : c.events)
         Run(event);
     EXPECT_EQ(PlayOvers(), c.playOvers);
     EXPECT_EQ(global->isLevelSuccess(), c.won);
     EXPECT_EQ(global->ReturnLevelComplete(), c.percent);
-    EXPECT_EQ(m_Layer->m_CutCount, 10) << "cuts after the end do not count";
+    EXPECT_EQ(m_Layer->state().m_CutCount, 10) << "cuts after the end do not count";
     EXPECT_EQ(global->GetTotalScore(), 500) << "points after the end do not count";
     EXPECT_TRUE(m_Layer->HasLevelEnded());
     if (c.mode == 2) {
@@ -417,20 +418,20 @@ TEST_F(ClockTest, ResumingFromThePauseDoesNotReopenAnEndedLevel)
 
 TEST_F(ClockTest, AKnifeContinueAddsFiveKnivesAndRestartsPlay)
 {
-    m_Layer->m_KnifeNum = 0;
-    m_Layer->m_IsGameOver = true;
+    m_Layer->stateForTests().m_KnifeNum = 0;
+    m_Layer->stateForTests().m_IsGameOver = true;
     m_Layer->ContinueGameStart(0);
-    EXPECT_EQ(m_Layer->m_KnifeNum, 5);
-    EXPECT_FALSE(m_Layer->m_IsGameOver);
+    EXPECT_EQ(m_Layer->state().m_KnifeNum, 5);
+    EXPECT_FALSE(m_Layer->state().m_IsGameOver);
     EXPECT_TRUE(m_Layer->IsTouchEnabled());
-    for (const char* timer : {"FlyingCheckSchedule", "Update_Time_Flow", "ContinueTimeCount"})
+    for (const char* timer : {PlayTimer::kFlyingCheck, PlayTimer::kUpdateTimeFlow, PlayTimer::kContinueTimeCount})
         EXPECT_TRUE(m_Layer->isScheduled(timer)) << timer;
     EXPECT_EQ(Count(sounds(), "ZS_gameready.mp3"), 1);
 
     m_Stage->stepSeconds(4.5);
     EXPECT_EQ(Count(sounds(), "ZS_score_2.mp3"), 3) << "3, 2, 1";
-    EXPECT_FALSE(m_Layer->isScheduled("ContinueTimeCount"));
-    EXPECT_TRUE(m_Layer->isScheduled("Update_Time_Flow"));
+    EXPECT_FALSE(m_Layer->isScheduled(PlayTimer::kContinueTimeCount));
+    EXPECT_TRUE(m_Layer->isScheduled(PlayTimer::kUpdateTimeFlow));
 }
 
 TEST_F(ClockTest, ATimeContinueAddsTenSeconds)
@@ -439,18 +440,18 @@ TEST_F(ClockTest, ATimeContinueAddsTenSeconds)
     const int seconds = GameGlobalMgr::instance()->GetTimeTotal();
     Ticks(seconds - 5);
     ASSERT_EQ(m_Stage->hud()->IsTimeOver(), 5);
-    const int knives = m_Layer->m_KnifeNum;
+    const int knives = m_Layer->stateForTests().m_KnifeNum;
     m_Layer->ContinueGameStart(1);
     EXPECT_EQ(m_Stage->hud()->IsTimeOver(), 15);
-    EXPECT_EQ(m_Layer->m_KnifeNum, knives);
+    EXPECT_EQ(m_Layer->state().m_KnifeNum, knives);
 }
 
 TEST_F(ClockTest, DecliningTheContinueEndsTheLevelAsLost)
 {
-    m_Layer->m_CutCount = 10;
+    m_Layer->stateForTests().m_CutCount = 10;
     m_Layer->LevelFailShow();
-    EXPECT_TRUE(m_Layer->m_IsGameOver);
-    EXPECT_EQ(m_Layer->m_CompletePercent, 50);
+    EXPECT_TRUE(m_Layer->state().m_IsGameOver);
+    EXPECT_EQ(m_Layer->state().m_CompletePercent, 50);
     EXPECT_EQ(GameGlobalMgr::instance()->ReturnLevelComplete(), 50);
     EXPECT_EQ(PlayOvers(), 1);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PlayTestLayer.h"
+#include "play/PlayRules.h"
 #include "support/GameStage.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +37,11 @@ protected:
         m_Layer->unscheduleAllCallbacks();
         m_Layer->removeChildByTag(kTagFloor);
         m_Layer->removeChildByTag(kTagPillar);
-        if (mode == 2 && level <= 999) {
-            m_Layer->m_TargetType = 1;
-            m_Layer->m_LimitType = 0;
-            m_Layer->m_KnifeNum = 10;
-            m_Layer->m_NeedCutTotal = 20;
+        if (mode == 2 && !IsBonusStage(level)) {
+            m_Layer->stateForTests().m_TargetType = 1;
+            m_Layer->stateForTests().m_LimitType = 0;
+            m_Layer->stateForTests().m_KnifeNum = 10;
+            m_Layer->stateForTests().m_NeedCutTotal = 20;
         }
         m_Banners = host().countOf("GoogleRemoveBanner");
     }

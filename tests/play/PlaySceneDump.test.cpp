@@ -4,6 +4,7 @@
 // Then: taking dumps leaves a run as it was, and a start state shows in the dump.
 #include "support/GameStage.h"
 #include "support/SceneDumpLookup.h"
+#include "play/PlayTimers.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Mode 1 starts at once: the pause button works from the first frame.
         DumpCase{.name = "ModeOneLayer", .mode = 1, .level = 1, .at = 0, .tags = {1},
-                 .type = "PlayingGameLayer", .x = 0, .y = 0, .z = 2, .scale = 1.0f, .timer = "FlyingCheckSchedule"},
+                 .type = "PlayingGameLayer", .x = 0, .y = 0, .z = 2, .scale = 1.0f, .timer = PlayTimer::kFlyingCheck},
         DumpCase{.name = "ModeOnePauseMenu", .mode = 1, .level = 1, .at = 0, .tags = {1, 21},
                  .type = "Menu", .x = 0, .y = 0, .z = 1, .enabled = true},
         DumpCase{.name = "ModeOnePauseButton", .mode = 1, .level = 1, .at = 0, .tags = {1, 21},
@@ -102,16 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
                  .match = {{"type", "LeaderSprite"}},
                  .type = "LeaderSprite", .x = 100, .y = 240, .z = 1, .scale = 0.8f, .rotation = -30.0f},
         DumpCase{.name = "ModeOneProducesLater", .mode = 1, .level = 1, .at = 5, .tags = {1},
-                 .type = "PlayingGameLayer", .x = 0, .y = 0, .timer = "ProduceFruitsSchedule"},
+                 .type = "PlayingGameLayer", .x = 0, .y = 0, .timer = PlayTimer::kProduceFruits},
         // Mode 2: the target board comes first; the pause button waits for the start.
         DumpCase{.name = "LevelWaitsForTheTargetBoard", .mode = 2, .level = 1, .at = 0.3, .tags = {1},
-                 .type = "PlayingGameLayer", .x = 0, .y = 0, .timer = "ShowTargetLayer"},
+                 .type = "PlayingGameLayer", .x = 0, .y = 0, .timer = PlayTimer::kShowTargetLayer},
         DumpCase{.name = "LevelPauseMenuWaits", .mode = 2, .level = 1, .at = 1, .tags = {1, 21},
                  .type = "Menu", .x = 0, .y = 0, .z = 1, .enabled = false},
         DumpCase{.name = "LevelPauseMenuAfterTheStart", .mode = 2, .level = 1, .at = 4, .tags = {1, 21},
                  .type = "Menu", .x = 0, .y = 0, .enabled = true},
         DumpCase{.name = "LevelClockRunsAfterTheStart", .mode = 2, .level = 1, .at = 4, .tags = {1},
-                 .type = "PlayingGameLayer", .x = 0, .y = 0, .timer = "Update_Time_Flow"},
+                 .type = "PlayingGameLayer", .x = 0, .y = 0, .timer = PlayTimer::kUpdateTimeFlow},
         DumpCase{.name = "LevelCutCounter", .mode = 2, .level = 1, .at = 1, .tags = {1, 222},
                  .match = {{"font", "sz4.fnt"}, {"text", "0"}}, .type = "Label", .x = 78, .y = 400},
         DumpCase{.name = "LevelTargetRecordBadge", .mode = 2, .level = 1, .at = 1, .tags = {1, 222},
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .match = {{"image", "best.png"}}, .type = "Sprite", .x = 50, .y = 406},
         // The bonus stage starts on a timer of its own, with a 12 s clock.
         DumpCase{.name = "BonusStartTimer", .mode = 2, .level = 1001, .at = 0, .tags = {1},
-                 .type = "PlayingGameLayer", .x = 0, .y = 0, .timer = "BonusTimeStartPlay"},
+                 .type = "PlayingGameLayer", .x = 0, .y = 0, .timer = PlayTimer::kBonusTimeStart},
         DumpCase{.name = "BonusClockMinutes", .mode = 2, .level = 1001, .at = 0, .tags = {1, 222},
                  .match = {{"text", "00"}}, .type = "Label", .x = 75, .y = 456}),
     [](const auto& row) { return std::string(row.param.name); });

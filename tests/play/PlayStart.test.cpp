@@ -5,6 +5,7 @@
 #include "support/GameStage.h"
 
 #include "core/GameGlobalMgr.h"
+#include "play/PlayTimers.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ TEST(PlayStart, StartsAFreshGameAtTheLevel)
         EXPECT_EQ(global->GetModeLife(), 3);
         EXPECT_EQ(global->GetTotalScore(), 0);
         EXPECT_EQ(layer->GetGameMode(), c.mode);
-        EXPECT_EQ(layer->isScheduled("BonusTimeStartPlay"), c.bonus);
+        EXPECT_EQ(layer->isScheduled(PlayTimer::kBonusTimeStart), c.bonus);
     }
 }
 

@@ -1,5 +1,7 @@
-// A play layer that opens its fields to the tests and can place fruits and knives
-// exactly, so a rule of the flight tick or the clock can be set up in a few lines.
+// A play layer that opens the timer and touch switches to the tests and can place
+// fruits and knives exactly (into its state, as play would), so a rule of the flight
+// tick or the clock can be set up in a few lines. The level's fields are set through
+// stateForTests().
 #pragma once
 
 #include "core/GameGlobalMgr.h"
@@ -10,28 +12,6 @@ class PlayTestLayer : public PlayingGameLayer {
 public:
     static PlayTestLayer* create() { return zen::create<PlayTestLayer>(); }
 
-    using PlayingGameLayer::m_BombCount;
-    using PlayingGameLayer::m_BombLimit;
-    using PlayingGameLayer::m_ComboCount;
-    using PlayingGameLayer::m_CompletePercent;
-    using PlayingGameLayer::m_ContinueShown;
-    using PlayingGameLayer::m_CurLevel;
-    using PlayingGameLayer::m_CurrentScore;
-    using PlayingGameLayer::m_CutCount;
-    using PlayingGameLayer::m_FlyingFruits;
-    using PlayingGameLayer::m_FlyingKnives;
-    using PlayingGameLayer::m_FormationList;
-    using PlayingGameLayer::m_GameMode;
-    using PlayingGameLayer::m_GiftType;
-    using PlayingGameLayer::m_IsGameOver;
-    using PlayingGameLayer::m_KnifeNum;
-    using PlayingGameLayer::m_LifeNum;
-    using PlayingGameLayer::m_LimitType;
-    using PlayingGameLayer::m_NeedCutTotal;
-    using PlayingGameLayer::m_NeedCutType;
-    using PlayingGameLayer::m_PatternIndex;
-    using PlayingGameLayer::m_TargetType;
-    using PlayingGameLayer::m_TimeTicks;
     using PlayingGameLayer::ScheduleEvery;
     using PlayingGameLayer::SetTouchEnabled;
 
@@ -46,7 +26,7 @@ public:
             fruit = zen::Sprite::create();
         fruit->setPosition(at);
         addChild(fruit, 1);
-        m_FlyingFruits.insert(fruit, data);
+        stateForTests().m_FlyingFruits.insert(fruit, data);
         return fruit;
     }
     zen::Sprite* AddFruit(int kind, zen::Vec2 at)
@@ -65,8 +45,8 @@ public:
         knife.m_SpeedX = speed.x;
         knife.m_SpeedY = speed.y;
         knife.m_IsFire = fire ? 1 : 0;
-        m_FlyingKnives.push_back(knife);
-        return m_FlyingKnives.back();
+        stateForTests().m_FlyingKnives.push_back(knife);
+        return stateForTests().m_FlyingKnives.back();
     }
 
     void Tick() { FlyingCheckSchedule(0.0f); }

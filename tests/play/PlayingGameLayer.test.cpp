@@ -13,6 +13,7 @@
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "hud/PlayNumLayer.h"
+#include "play/PlayTimers.h"
 
 #include <gtest/gtest.h>
 
@@ -156,12 +157,12 @@ TEST_F(PlayLevelTest, ModeOneRunsItsScriptToTheFirstCheckpoint)
         m_Stage.stepSeconds(w.at - now);
         now = w.at;
         EXPECT_EQ(layer->GetPatternIndex(), w.pattern) << "at " << w.at << " s";
-        EXPECT_EQ(layer->isScheduled("ProduceFruitsSchedule"), w.producing) << "at " << w.at << " s";
+        EXPECT_EQ(layer->isScheduled(PlayTimer::kProduceFruits), w.producing) << "at " << w.at << " s";
     }
     EXPECT_EQ(m_Stage.host().countOf("GoogleRemoveBanner") - banners, 0);
     m_Stage.stepSeconds(94.0 - now);
     EXPECT_EQ(m_Stage.host().countOf("GoogleRemoveBanner") - banners, 1) << "the run ended at tick 85";
-    EXPECT_FALSE(layer->isScheduled("Update_Time_Flow"));
+    EXPECT_FALSE(layer->isScheduled(PlayTimer::kUpdateTimeFlow));
     EXPECT_FALSE(GameGlobalMgr::instance()->isLevelSuccess());
     EXPECT_GT(layer->GetFlyingFruits().size() + Count(m_Stage.sounds(), "ZS_ThrowFruit.mp3"), 80u);
 }
@@ -307,7 +308,7 @@ TEST_F(PlayLevelTest, ALevelModeLevelStartsWhenTheTargetBoardWouldLeave)
     const int blades = Count(m_Stage.sounds(), "ZS_blade_1.mp3");
     m_Stage.stepSeconds(1.2);
     EXPECT_EQ(Count(m_Stage.sounds(), "ZS_blade_1.mp3") - blades, 3);
-    EXPECT_FALSE(layer->isScheduled("FlyingAddSchedule"));
+    EXPECT_FALSE(layer->isScheduled(PlayTimer::kFlyingAdd));
 }
 
 TEST_F(PlayLevelTest, ThePauseButtonIsUsableAtOnceInModeOne)
@@ -346,9 +347,9 @@ TEST_F(PlayLevelTest, TheWayIntoPlayDependsOnModeAndLevel)
         PlayingGameLayer* layer = stage.startPlayAs<PlayingGameLayer>(c.mode, c.level);
         ASSERT_TRUE(layer) << c.name;
         EXPECT_EQ(stage.host().countOf("GetGiftADStatus"), c.giftAsks) << c.name;
-        EXPECT_EQ(layer->isScheduled("ShowTargetLayer"), c.targetBoard) << c.name;
-        EXPECT_EQ(layer->isScheduled("ProduceFruitsSchedule"), c.producing) << c.name;
-        EXPECT_EQ(layer->isScheduled("BonusTimeStartPlay"), c.bonus) << c.name;
+        EXPECT_EQ(layer->isScheduled(PlayTimer::kShowTargetLayer), c.targetBoard) << c.name;
+        EXPECT_EQ(layer->isScheduled(PlayTimer::kProduceFruits), c.producing) << c.name;
+        EXPECT_EQ(layer->isScheduled(PlayTimer::kBonusTimeStart), c.bonus) << c.name;
         auto* pause = dynamic_cast<zen::Menu*>(stage.stage().findByTagPath({kTagPlayLayer, kTagPauseMenu}));
         ASSERT_TRUE(pause) << c.name;
         EXPECT_EQ(pause->isEnabled(), c.pauseEnabled) << c.name;
@@ -367,7 +368,7 @@ TEST_F(PlayLevelTest, EveryBonusStageIsPlayedToItsEnd)
         PlayingGameLayer* layer = stage.startPlay(2, level);
         ASSERT_TRUE(layer);
         stage.stepSeconds(1.1);
-        EXPECT_FALSE(layer->isScheduled("BonusTimeStartPlay"));
+        EXPECT_FALSE(layer->isScheduled(PlayTimer::kBonusTimeStart));
         ASSERT_FALSE(layer->GetFlyingFruits().empty());
         EXPECT_EQ(layer->GetFlyingFruits().begin()->data.Num, kKindGiant);
         EXPECT_TRUE(HudShows(*layer->GetPlayNumLayer(), 12)) << "the stage's clock";

@@ -1,0 +1,78 @@
+// PlayState: where one level stands, as a plain value the play layer owns.
+//
+// Every operation of the play layer (production, throwing, the flight tick, the
+// special fruits, the clock) reads and writes these fields and nothing else of the
+// level's, so the whole of a level's standing can be seen and set up in one place:
+// the boards and the HUD read it through the layer's getters or state(), and a test
+// sets up the moment it needs through stateForTests() without reaching into the layer.
+// Scene-graph plumbing (the listener, the pause hold, the children found by tag)
+// stays on the layer.
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "play/FlyingFruitMap.h"
+#include "play/FlyingKnife.h"
+
+#include <list>
+#include <vector>
+
+namespace zen {
+class Sprite;
+}
+
+struct PlayState {
+    // Where the level stands. The first ending path (time over, last knife, cleared
+    // screen, bomb, mode-1 checkpoint, a declined continue) moves it on from InPlay;
+    // the others then find the level ended and leave its outcome, score and counts
+    // alone, whatever order they come in and whether or not a board is on screen.
+    // Only ContinueGameStart (the continue prompt, the mode-1 revive) brings it back.
+    enum class LevelEnd {
+        InPlay,
+        Exploding, // a bomb went off: the end of its explosion settles the level
+        Offered,   // the continue prompt decides: ContinueGameStart or LevelFailShow
+        Over,      // the play-over: the result board has the level
+    };
+
+    // The run.
+    int m_GameMode = 0;
+    int m_CurLevel = 0;
+    int m_LifeNum = 0;
+    int m_ContinueShown = 0;
+    int m_GiftType = 0;
+
+    // The level's rules, from the generator (mode 2) or fixed (mode 1).
+    int m_TargetType = 0;
+    int m_PatternIndex = 0;
+    int m_LimitType = 0;
+    int m_TimeTotal = 0;
+    int m_NeedCutType = 0;
+    int m_NeedCutTotal = 0;
+    int m_BombLimit = 0;
+    std::vector<int> m_FormationList;
+
+    // The level's counts so far.
+    int m_KnifeNum = 0;
+    int m_CurrentScore = 0;
+    int m_CutCount = 0;
+    int m_BombCount = 0;
+    int m_TimeTicks = 0;
+    int m_CompletePercent = 0;
+    int m_ComboCount = 0;
+
+    // The aim: the knife on the launcher while a drag lasts (a child of the layer).
+    bool m_IsAiming = false;
+    bool m_TouchMoved = false;
+    zen::Sprite* m_FlyKnife = nullptr;
+    float m_PullLength = 0.0f;
+
+    // What is in the air.
+    FlyingFruitMap m_FlyingFruits;
+    std::list<FlyingKnife> m_FlyingKnives;
+    zen::Vec2 m_BombPos;
+
+    // The end.
+    bool m_IsGameOver = false;
+    LevelEnd m_LevelEnd = LevelEnd::InPlay;
+
+    bool HasLevelEnded() const { return m_LevelEnd != LevelEnd::InPlay; }
+};
