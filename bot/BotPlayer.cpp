@@ -4,6 +4,7 @@
 #include "engine/director/Director.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scene.h"
+#include "play/FlyingKnife.h"
 #include "play/LeaderSprite.h"
 #include "play/PlayRules.h"
 #include "play/PlayTags.h"
@@ -45,7 +46,8 @@ constexpr std::uint64_t kPressGapFrames = 40;
 constexpr std::uint64_t kButtonRestFrames = 600;
 // Fruits enter from below and the sides: they are worth a knife once inside this.
 const Field kAimField{40.0f, 20.0f, 780.0f, 470.0f};
-const Field kKnifeField{-30.0f, -30.0f, 830.0f, 520.0f};
+// Knives leave by the sides and the bottom; above the screen the bot stops caring.
+const Field kKnifeField{KnifeField::kLeaveLeftX, KnifeField::kLeaveBelowY, KnifeField::kLeaveRightX, 520.0f};
 
 bool Ordinary(int kind) { return kind < kKindOrdinaryBelow; }
 
