@@ -11,15 +11,18 @@ namespace {
 
 // Effects heard in play, loaded before the first level needs them.
 const char* const kPreloadedEffects[] = {
-    "ZS_blade_1.mp3",    "ZS_blade_2.mp3",    "ZS_blade_3.mp3",    "ZS_FireShoot.mp3",
-    "ZS_hitIron.mp3",    "ZS_HitCombo.mp3",   "ZS_ThrowFruit.mp3", "ZS_BombSomke.mp3",
-    "ZS_cutSound_1.mp3", "ZS_cutSound_2.mp3", "ZS_cutSound_3.mp3", "ZS_cutSound_4.mp3",
+    "ZS_blade_1.mp3",      "ZS_blade_2.mp3",      "ZS_blade_3.mp3",      "ZS_FireShoot.mp3",
+    "ZS_hitIron.mp3",      "ZS_HitCombo.mp3",     "ZS_ThrowFruit.mp3",   "ZS_BombSomke.mp3",
+    "ZS_cutSound_1.mp3",   "ZS_cutSound_2.mp3",   "ZS_cutSound_3.mp3",   "ZS_cutSound_4.mp3",
     "ZS_juiceSound_1.mp3", "ZS_juiceSound_2.mp3", "ZS_juiceSound_3.mp3", "ZS_Gangban.mp3",
 };
 
 } // namespace
 
-GameApp::~GameApp() { zen::AudioPlayer::instance().end(); }
+GameApp::~GameApp()
+{
+    zen::AudioPlayer::instance().end();
+}
 
 bool GameApp::applicationDidFinishLaunching()
 {

@@ -19,15 +19,27 @@ zen::Layer* CreateTargetShowLayer()
     return TargetShowLayer::create();
 }
 
-zen::Layer* CreatePlaySuspendLayer() { return PlaySuspendLayer::create(); }
+zen::Layer* CreatePlaySuspendLayer()
+{
+    return PlaySuspendLayer::create();
+}
 
 zen::Layer* CreateWatchAdLayer()
 {
     return WatchAdLayer::create();
 }
 
-zen::Layer* CreateEndLevelLayer() { return EndLevelLayer::create(); }
+zen::Layer* CreateEndLevelLayer()
+{
+    return EndLevelLayer::create();
+}
 
-bool IsEndLevelLayer(const zen::Node* node) { return dynamic_cast<const EndLevelLayer*>(node) != nullptr; }
+bool IsEndLevelLayer(const zen::Node* node)
+{
+    return dynamic_cast<const EndLevelLayer*>(node) != nullptr;
+}
 
-zen::Scene* CreateModeChooseScene() { return ModeChooseLayer::scene(); }
+zen::Scene* CreateModeChooseScene()
+{
+    return ModeChooseLayer::scene();
+}

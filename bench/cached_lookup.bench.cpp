@@ -17,8 +17,8 @@ void BM_CachedLoad(benchmark::State& state)
 {
     FileUtils::instance().setSearchPaths({"/nonexistent/a", "/nonexistent/b", ZESTORA_CONTENT_DIR});
     const bool loaded = TextureCache::instance().addImage("ptc_drop.png") &&
-                        ParticleDescriptionCache::instance().descriptionForFile("Juice_Apple.plist").description &&
-                        BitmapFontCache::instance().fontForFile("Num.fnt");
+        ParticleDescriptionCache::instance().descriptionForFile("Juice_Apple.plist").description &&
+        BitmapFontCache::instance().fontForFile("Num.fnt");
     if (!loaded) {
         state.SkipWithError("the content folder lacks the files");
         return;

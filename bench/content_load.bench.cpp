@@ -52,7 +52,10 @@ std::string contentRoot()
     return ZESTORA_CONTENT_DIR;
 }
 
-std::string withoutExtension(const std::string& name) { return name.substr(0, name.rfind('.')); }
+std::string withoutExtension(const std::string& name)
+{
+    return name.substr(0, name.rfind('.'));
+}
 
 // Names relative to the root, sorted, so every run loads in the same order.
 ContentSet scan(const fs::path& root)

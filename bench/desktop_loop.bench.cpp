@@ -83,7 +83,7 @@ struct Art {
         std::vector<std::uint8_t> rgba;
     };
     Image background{800, 480, Pixels(800, 480, 40, 90, 60)};
-    Image fruits{512, 512, Pixels(512, 512, 200, 60, 40)};   // an atlas of 64 x 64 frames
+    Image fruits{512, 512, Pixels(512, 512, 200, 60, 40)}; // an atlas of 64 x 64 frames
     Image knife{96, 16, Pixels(96, 16, 180, 180, 190)};
     Image particle{8, 8, Pixels(8, 8, 250, 220, 80)};
     Image font{256, 256, Pixels(256, 256, 255, 255, 255)}; // 16 x 16 glyphs
@@ -99,7 +99,10 @@ Motion FruitAt(int i, float t)
     return {80.0f + float(i % 12) * 60.0f + 30.0f * std::sin(t + float(i)), 120.0f + float(i / 12) * 80.0f,
             std::fmod(t * 180.0f + float(i) * 7.0f, 360.0f)};
 }
-Motion KnifeAt(int i, float t) { return {100.0f + float(i) * 110.0f, 60.0f + 20.0f * float(i % 3), std::fmod(t * 720.0f, 360.0f)}; }
+Motion KnifeAt(int i, float t)
+{
+    return {100.0f + float(i) * 110.0f, 60.0f + 20.0f * float(i % 3), std::fmod(t * 720.0f, 360.0f)};
+}
 Motion ParticleAt(int i, float t)
 {
     const float phase = std::fmod(t + float(i) * 0.01f, 1.0f);
@@ -153,8 +156,10 @@ void BuildBusyScene(const Art& art)
         const Motion at = ParticleAt(i, 0);
         sprite->setPosition(at.x, at.y);
         sprite->runAction(zen::RepeatForever::create(zen::Sequence::create(
-            {zen::Spawn::create({zen::MoveBy::create(1.0f, {float(i % 20) * 12, float(i / 20) * 10}), zen::FadeOut::create(1.0f)}),
-             zen::Spawn::create({zen::MoveBy::create(0.0f, {-float(i % 20) * 12, -float(i / 20) * 10}), zen::FadeIn::create(0.0f)})})));
+            {zen::Spawn::create(
+                 {zen::MoveBy::create(1.0f, {float(i % 20) * 12, float(i / 20) * 10}), zen::FadeOut::create(1.0f)}),
+             zen::Spawn::create({zen::MoveBy::create(0.0f, {-float(i % 20) * 12, -float(i / 20) * 10}),
+                                 zen::FadeIn::create(0.0f)})})));
         scene->addChild(sprite, 3);
     }
     zen::Texture2D* font = Texture("font", art.font);
@@ -209,8 +214,7 @@ struct DesktopLoop {
     void frame()
     {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-        }
+        while (SDL_PollEvent(&event)) { }
         run->deliverDue();
         run->step();
         window.drawFrame();
@@ -267,7 +271,8 @@ struct BareLoop {
             const float ly = ((i & 2) ? 0.5f : -0.5f) * h;
             const float x = at.x + lx * c + ly * s;
             const float y = at.y - lx * s + ly * c;
-            vertices.push_back({{x, 480.0f - y}, colour, {uv.x + ((i & 1) ? uv.w : 0.0f), uv.y + ((i & 2) ? 0.0f : uv.h)}});
+            vertices.push_back(
+                {{x, 480.0f - y}, colour, {uv.x + ((i & 1) ? uv.w : 0.0f), uv.y + ((i & 2) ? 0.0f : uv.h)}});
         }
         for (int index : {0, 1, 2, 2, 1, 3})
             indices.push_back(first + index);
@@ -275,7 +280,8 @@ struct BareLoop {
 
     void flush(SDL_Texture* texture)
     {
-        SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
+        SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(),
+                           int(indices.size()));
         vertices.clear();
         indices.clear();
     }
@@ -283,8 +289,7 @@ struct BareLoop {
     void frame()
     {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-        }
+        while (SDL_PollEvent(&event)) { }
         time += 1.0f / 60.0f;
         const SDL_Color white{255, 255, 255, 255};
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -311,7 +316,10 @@ struct BareLoop {
     }
 };
 
-double PeakMegabytes(const rusage& usage) { return double(usage.ru_maxrss) / 1024.0; }
+double PeakMegabytes(const rusage& usage)
+{
+    return double(usage.ru_maxrss) / 1024.0;
+}
 
 // --- Benchmarks ------------------------------------------------------------------------
 

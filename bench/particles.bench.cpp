@@ -15,7 +15,7 @@ namespace {
 
 using namespace zen;
 
-const char* const kDescriptions[] = {"Juice_Apple.plist", "Fire.plist",       "Fire_Wall.plist",
+const char* const kDescriptions[] = {"Juice_Apple.plist", "Fire.plist",        "Fire_Wall.plist",
                                      "Huge_Peach.plist",  "OverBowFire.plist", "Frame.plist"};
 
 std::size_t buildEmitters()

@@ -31,7 +31,10 @@ constexpr int kGiftLife = 6;
 constexpr int kMostLives = 3;
 
 // The budget gift that fits the level: knives for a knife budget, seconds otherwise.
-int BudgetGift(int limitType) { return limitType == 0 ? kGiftKnives : kGiftSeconds; }
+int BudgetGift(int limitType)
+{
+    return limitType == 0 ? kGiftKnives : kGiftSeconds;
+}
 
 zen::Armature* PlayArmature(const char* name, const zen::Vec2 position, zen::Node* parent)
 {
@@ -96,7 +99,8 @@ bool BeginLevelLayer::init()
 void BeginLevelLayer::RegisterResources()
 {
     zen::ArmatureDataManager* armatures = zen::ArmatureDataManager::getInstance();
-    armatures->addArmatureFileInfo("EXP/GiftAnimation0.png", "EXP/GiftAnimation0.plist", "EXP/GiftAnimation.ExportJson");
+    armatures->addArmatureFileInfo("EXP/GiftAnimation0.png", "EXP/GiftAnimation0.plist",
+                                   "EXP/GiftAnimation.ExportJson");
     armatures->addArmatureFileInfo("EXP/PrizeFX0.png", "EXP/PrizeFX0.plist", "EXP/PrizeFX.ExportJson");
     zen::SpriteFrameCache::instance().addSpriteFramesWithFile("FruitSource.plist");
 }
@@ -112,7 +116,8 @@ void BeginLevelLayer::BuildElements(zen::Layer* content)
     std::snprintf(lives, sizeof lives, "ui_life_%d.png", m_LifeNum + 1);
     AddBoardImage(content, lives, {400.0f, 180.0f});
 
-    auto* start = zen::MenuItemImage::create("go1.png", "go2.png", [this](zen::Ref* sender) { SpecialToolCallBack(sender); });
+    auto* start =
+        zen::MenuItemImage::create("go1.png", "go2.png", [this](zen::Ref* sender) { SpecialToolCallBack(sender); });
     auto* gift = zen::MenuItemImage::create("Gift_blankArea.png", "Gift_blankArea.png",
                                             [this](zen::Ref* sender) { ShowGiftAds(sender); });
     std::vector<zen::MenuItem*> items;
@@ -135,13 +140,14 @@ void BeginLevelLayer::ShowGiftAds(zen::Ref*)
     if (!m_GiftItem)
         return;
     m_GiftItem->setEnabled(false); // one gift per intro
-    HostBridge::PlayGiftAD();      // the gift does not wait for the advertisement
+    HostBridge::PlayGiftAD(); // the gift does not wait for the advertisement
 
     const zen::Vec2 at = m_GiftItem->getPosition();
     PlayArmature("PrizeFX", at, this);
     if (m_GiftBox) {
-        m_GiftBox->runAction(zen::Sequence::create(
-            {zen::FadeTo::create(0.3f, 180), zen::CallFuncN::create([this](zen::Node* node) { SimpleRemoveItself(node); })}));
+        m_GiftBox->runAction(
+            zen::Sequence::create({zen::FadeTo::create(0.3f, 180),
+                                   zen::CallFuncN::create([this](zen::Node* node) { SimpleRemoveItself(node); })}));
     }
     if (zen::Sprite* light = AddBoardImage(this, "Gift_light.png", at, 1))
         light->runAction(zen::RepeatForever::create(zen::RotateBy::create(1.0f, 10.0f)));

@@ -17,7 +17,7 @@ class Armature;
 class Label;
 class Menu;
 class MenuItem;
-}
+} // namespace zen
 
 // The gift for the coming level: 1 five knives, 2 ten seconds, 3 net fruits, 4 fire
 // fruits, 5 both, 6 one more life. Draws one rand() value, and a second one for a

@@ -11,7 +11,7 @@ namespace zen {
 class Label;
 class Node;
 class Sprite;
-}
+} // namespace zen
 class PlayingGameLayer;
 
 // A sprite of the image file added to `parent` at `position`; null (and nothing

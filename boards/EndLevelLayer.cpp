@@ -54,7 +54,10 @@ void EndLevelLayer::ScheduleOnceAfter(Timer handler, const float delay, const ch
     scheduleOnce([this, handler](float dt) { (this->*handler)(dt); }, delay, key);
 }
 
-bool EndLevelLayer::IsBonusStage() const { return ::IsBonusStage(m_CurLevel); }
+bool EndLevelLayer::IsBonusStage() const
+{
+    return ::IsBonusStage(m_CurLevel);
+}
 
 // --- Construction ---------------------------------------------------------------------
 
@@ -122,8 +125,8 @@ void EndLevelLayer::BuildButtons()
     // A bonus stage comes next: the Next button says so and glows.
     const bool bonusNext = !IsBonusStage() && m_CurLevel % 5 == 0;
     auto next = [this](zen::Ref* s) { NextButtonCallBack(s); };
-    m_NextItem = bonusNext ? NewBoardItem("ui_an15.png", "ui_an16.png", next)
-                           : NewBoardItem("ui_an5.png", "ui_an6.png", next);
+    m_NextItem =
+        bonusNext ? NewBoardItem("ui_an15.png", "ui_an16.png", next) : NewBoardItem("ui_an5.png", "ui_an6.png", next);
     if (bonusNext && m_NextItem) {
         const zen::Size size = m_NextItem->getContentSize();
         zen::Sprite* circle = zen::Sprite::create("circle.png");

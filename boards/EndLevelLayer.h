@@ -22,7 +22,7 @@ class Label;
 class Menu;
 class MenuItem;
 class Sprite;
-}
+} // namespace zen
 
 class EndLevelLayer : public zen::Layer {
 public:

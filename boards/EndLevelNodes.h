@@ -15,7 +15,7 @@ class MenuItem;
 class Node;
 class Ref;
 class Sprite;
-}
+} // namespace zen
 
 // Adds `node` to `parent` at `position`; false, doing nothing, when either is missing.
 bool PlaceBoardNode(zen::Node* parent, zen::Node* node, zen::Vec2 position, int zOrder = 0);

@@ -64,9 +64,9 @@ void EndLevelLayer::ShowTotalScore(float)
 {
     const float yb = static_cast<float>(m_BaseY);
     const bool bonus = IsBonusStage();
-    ShowRow(kSoundScore4, "ui_zi_4.png", bonus ? zen::Vec2{270.0f, yb} : zen::Vec2{280.0f, yb - 74.0f},
-            "sz2.fnt", BoardNumber(m_TotalScore), bonus ? zen::Vec2{530.0f, yb} : zen::Vec2{520.0f, yb - 74.0f},
-            m_TotalImage, m_TotalLabel);
+    ShowRow(kSoundScore4, "ui_zi_4.png", bonus ? zen::Vec2{270.0f, yb} : zen::Vec2{280.0f, yb - 74.0f}, "sz2.fnt",
+            BoardNumber(m_TotalScore), bonus ? zen::Vec2{530.0f, yb} : zen::Vec2{520.0f, yb - 74.0f}, m_TotalImage,
+            m_TotalLabel);
 
     // Only a total above the record is one: an equal total leaves the record alone.
     GameGlobalMgr* global = GameGlobalMgr::instance();
@@ -127,10 +127,14 @@ void EndLevelLayer::ShowNormalLevelButtons()
     // Every fifth level: Next pulses and waits for the fireworks before it can be used.
     m_NextItem->setEnabled(false);
     m_NextItem->runAction(zen::Sequence::create({
-        zen::ScaleTo::create(0.6f, 1.4f), zen::ScaleTo::create(0.4f, 1.0f),
-        zen::ScaleTo::create(0.4f, 1.4f), zen::ScaleTo::create(0.4f, 1.0f),
-        zen::ScaleTo::create(0.4f, 1.4f), zen::ScaleTo::create(0.4f, 1.0f),
-        zen::ScaleTo::create(0.5f, 1.3f), zen::ScaleTo::create(0.5f, 1.1f),
+        zen::ScaleTo::create(0.6f, 1.4f),
+        zen::ScaleTo::create(0.4f, 1.0f),
+        zen::ScaleTo::create(0.4f, 1.4f),
+        zen::ScaleTo::create(0.4f, 1.0f),
+        zen::ScaleTo::create(0.4f, 1.4f),
+        zen::ScaleTo::create(0.4f, 1.0f),
+        zen::ScaleTo::create(0.5f, 1.3f),
+        zen::ScaleTo::create(0.5f, 1.1f),
     }));
     ScheduleOnceAfter(&EndLevelLayer::ShowCopleteFlowerFlow, 0.3f, "ShowCopleteFlowerFlow");
 }

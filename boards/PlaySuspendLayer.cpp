@@ -128,8 +128,8 @@ void PlaySuspendLayer::BuildMenu()
     std::vector<zen::MenuItem*> items;
     for (const Button& b : buttons) {
         auto handler = b.handler;
-        zen::MenuItemImage* item =
-            zen::MenuItemImage::create(b.normal, b.pressed, [this, handler](zen::Ref* sender) { (this->*handler)(sender); });
+        zen::MenuItemImage* item = zen::MenuItemImage::create(
+            b.normal, b.pressed, [this, handler](zen::Ref* sender) { (this->*handler)(sender); });
         if (!item)
             continue;
         item->setPosition(b.at);

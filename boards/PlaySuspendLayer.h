@@ -19,7 +19,7 @@ class Menu;
 class Node;
 class Ref;
 class Sprite;
-}
+} // namespace zen
 
 // The off marks over the board's switches, found again by these tags when a switch
 // turns back on.

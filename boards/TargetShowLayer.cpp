@@ -32,8 +32,8 @@ bool TargetShowLayer::init()
     const int totalScore = global->GetTotalScore();
     const zen::Size visible = zen::Director::instance().getWinSize();
 
-    if (zen::Sprite* backdrop = AddBoardImage(this, "TARGET_Board.png",
-                                              {visible.width / 2, visible.height / 2 + 40}, -2))
+    if (zen::Sprite* backdrop =
+            AddBoardImage(this, "TARGET_Board.png", {visible.width / 2, visible.height / 2 + 40}, -2))
         backdrop->setScale(1.1f);
     zen::Layer* content = zen::Layer::create();
     addChild(content, 0);
@@ -78,8 +78,9 @@ void TargetShowLayer::AddTargetFruit(const int kind)
 
 void TargetShowLayer::TargetFlyStart(float)
 {
-    runAction(zen::Sequence::create({zen::MoveBy::create(0.2f, {0.0f, -50.0f}), zen::MoveBy::create(0.3f, {0.0f, 500.0f}),
-                                     zen::CallFuncN::create([this](zen::Node* node) { RemoveItself(node); })}));
+    runAction(
+        zen::Sequence::create({zen::MoveBy::create(0.2f, {0.0f, -50.0f}), zen::MoveBy::create(0.3f, {0.0f, 500.0f}),
+                               zen::CallFuncN::create([this](zen::Node* node) { RemoveItself(node); })}));
 }
 
 void TargetShowLayer::RemoveItself(zen::Node* node)

@@ -33,8 +33,8 @@ bool WatchAdLayer::init()
 
 void WatchAdLayer::BuildElements()
 {
-    m_FrameImage = AddBoardImage(this, "ui_box_guankashow_frame.png",
-                                 {m_VisibleSize.width / 2, m_VisibleSize.height / 2 + 60});
+    m_FrameImage =
+        AddBoardImage(this, "ui_box_guankashow_frame.png", {m_VisibleSize.width / 2, m_VisibleSize.height / 2 + 60});
     if (!m_FrameImage)
         return; // every other element sits on the frame
     const zen::Size frame = m_FrameImage->getContentSize();

@@ -16,7 +16,7 @@
 namespace zen {
 class Menu;
 class Sprite;
-}
+} // namespace zen
 
 class WatchAdLayer : public zen::Layer {
 public:

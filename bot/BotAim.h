@@ -15,9 +15,9 @@ namespace bot {
 
 struct Mover {
     zen::Vec2 position;
-    zen::Vec2 velocity;      // points per second
-    zen::Vec2 acceleration;  // points per second squared
-    float reach = 0.0f;      // a knife closer than this to its centre meets it
+    zen::Vec2 velocity; // points per second
+    zen::Vec2 acceleration; // points per second squared
+    float reach = 0.0f; // a knife closer than this to its centre meets it
 
     zen::Vec2 at(float seconds) const
     {
@@ -28,9 +28,9 @@ struct Mover {
 // How a thrown knife travels: it appears at the launcher's front end and flies straight.
 struct KnifeFlight {
     zen::Vec2 launcher;
-    float frontReach = 0.0f;  // from the launcher's centre to where the knife appears
-    float speed = 0.0f;       // points per second
-    float windUp = 0.0f;      // seconds from the decision to the knife leaving
+    float frontReach = 0.0f; // from the launcher's centre to where the knife appears
+    float speed = 0.0f; // points per second
+    float windUp = 0.0f; // seconds from the decision to the knife leaving
 
     zen::Vec2 start(zen::Vec2 direction) const { return launcher + direction * frontReach; }
 };

@@ -45,15 +45,15 @@ struct Rank {
 // Further into play first: start, choose the mode, start the level, watch the video
 // that saves the run, go on to the next level, play again; leaving a board last.
 constexpr Rank kRanks[] = {
-    {"ui_jy1.png", 90},     // main menu: start
+    {"ui_jy1.png", 90}, // main menu: start
     {"Gift_blankArea.png", 82}, // level intro: open the gift first
-    {"go1.png", 80},        // level intro: start
-    {"ui_an9.png", 70},     // revive or continue: watch the video
-    {"ui_an15.png", 60},    // result board: next, a bonus stage ahead
-    {"ui_an5.png", 60},     // result board: next
-    {"ui_an3.png", 50},     // result board: replay
-    {"ui_an7.png", 40},     // final results, resume, or give up
-    {"ui_an1.png", 10},     // result board: back to the mode choice
+    {"go1.png", 80}, // level intro: start
+    {"ui_an9.png", 70}, // revive or continue: watch the video
+    {"ui_an15.png", 60}, // result board: next, a bonus stage ahead
+    {"ui_an5.png", 60}, // result board: next
+    {"ui_an3.png", 50}, // result board: replay
+    {"ui_an7.png", 40}, // final results, resume, or give up
+    {"ui_an1.png", 10}, // result board: back to the mode choice
 };
 
 } // namespace

@@ -17,7 +17,7 @@ namespace bot {
 struct Button {
     zen::RefPtr<zen::MenuItem> item;
     std::string image; // the normal picture's name, "" when it has none
-    zen::Vec2 centre;  // design points
+    zen::Vec2 centre; // design points
 };
 
 // Every button of the scene in drawing order, leaving out the menu `skip` (the pause

@@ -49,7 +49,10 @@ const Field kAimField{40.0f, 20.0f, 780.0f, 470.0f};
 // Knives leave by the sides and the bottom; above the screen the bot stops caring.
 const Field kKnifeField{KnifeField::kLeaveLeftX, KnifeField::kLeaveBelowY, KnifeField::kLeaveRightX, 520.0f};
 
-bool Ordinary(int kind) { return kind < kKindOrdinaryBelow; }
+bool Ordinary(int kind)
+{
+    return kind < kKindOrdinaryBelow;
+}
 
 struct Target {
     const zen::Node* fruit = nullptr;
@@ -73,7 +76,7 @@ int KindScore(const PlayingGameLayer& play, int kind, bool fireKnife, bool spare
     if (play.GetGameMode() != 2)
         return 50;
     switch (play.GetTargetType()) {
-    case 0: return 80;                                  // clear the screen: every fruit counts
+    case 0: return 80; // clear the screen: every fruit counts
     case 1: return kind == play.GetNeedCutType() ? 80 : (spare ? 0 : 20);
     default: return spare ? 0 : 10;
     }
@@ -155,7 +158,7 @@ void BotPlayer::trackFruits(const PlayingGameLayer& play)
 bool BotPlayer::playFieldOpen(const PlayingGameLayer& play) const
 {
     return !play.HasLevelEnded() && play.IsTouchEnabled() && play.GetKnifeNum() > 0 && play.GetLeaderKnife() &&
-           !play.getChildByTag(kTagBoard) && !play.getChildByTag(kTagFrontBoard);
+        !play.getChildByTag(kTagBoard) && !play.getChildByTag(kTagFrontBoard);
 }
 
 // --- Throwing ----------------------------------------------------------------------------
@@ -165,10 +168,8 @@ std::vector<BotTouch> BotPlayer::continueTouch()
     const Pending pending = m_Pending;
     m_Pending = pending == Pending::AimMove ? Pending::ThrowLift : Pending::None;
     switch (pending) {
-    case Pending::AimMove:
-        return {{TouchKind::Move, m_Finger}};
-    default:
-        return {{TouchKind::Up, m_Finger}};
+    case Pending::AimMove: return {{TouchKind::Move, m_Finger}};
+    default: return {{TouchKind::Up, m_Finger}};
     }
 }
 
@@ -192,7 +193,7 @@ std::vector<BotTouch> BotPlayer::planThrow(const PlayingGameLayer& play)
         fruit.position = track.positions[0];
         fruit.velocity = (track.positions[0] - track.positions[1]) * (1.0f / kFrameSeconds);
         fruit.acceleration = (track.positions[0] - track.positions[1] * 2.0f + track.positions[2]) *
-                             (1.0f / (kFrameSeconds * kFrameSeconds));
+            (1.0f / (kFrameSeconds * kFrameSeconds));
         fruit.reach = float(entry.data.Size) + kReachMargin;
 
         const int worth = KindScore(play, entry.data.Num, fireKnife, spare);
@@ -294,7 +295,8 @@ bool BotPlayer::hasSettled(const zen::MenuItem* item) const
 
 bool BotPlayer::isResting(const zen::MenuItem* item) const
 {
-    return std::any_of(m_Resting.begin(), m_Resting.end(), [item](const auto& rest) { return rest.first.get() == item; });
+    return std::any_of(m_Resting.begin(), m_Resting.end(),
+                       [item](const auto& rest) { return rest.first.get() == item; });
 }
 
 } // namespace bot

@@ -24,7 +24,7 @@ class PlayingGameLayer;
 namespace zen {
 class MenuItem;
 class Node;
-}
+} // namespace zen
 
 namespace bot {
 

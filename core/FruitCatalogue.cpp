@@ -68,9 +68,8 @@ bool ReadFruit(const TiXmlElement& fruit, FruitData& record)
     record.Score = ReadNumber(fruit, "Score");
 
     const TiXmlElement* cutPic = fruit.FirstChildElement("CutPic");
-    return cutPic && CopyCutValue(*cutPic, "LeftCut", record.LeftCut)
-        && CopyCutValue(*cutPic, "RightCut", record.RightCut)
-        && CopyCutValue(*cutPic, "JuicePlist", record.JuicePlist);
+    return cutPic && CopyCutValue(*cutPic, "LeftCut", record.LeftCut) &&
+        CopyCutValue(*cutPic, "RightCut", record.RightCut) && CopyCutValue(*cutPic, "JuicePlist", record.JuicePlist);
 }
 
 } // namespace

@@ -131,8 +131,8 @@ int GameGlobalMgr::GetTopLevel()
 
 int GameGlobalMgr::GetTipsTime()
 {
-    const bool beginner = (m_Run.GameMode == 1 && m_Run.Mode1Record <= kTipsRecordLimit)
-        || (m_Run.GameMode == 2 && m_Run.Mode2Record <= kTipsRecordLimit);
+    const bool beginner = (m_Run.GameMode == 1 && m_Run.Mode1Record <= kTipsRecordLimit) ||
+        (m_Run.GameMode == 2 && m_Run.Mode2Record <= kTipsRecordLimit);
     m_Run.TipsFlag = beginner ? 1 : 0;
     return m_Run.TipsFlag;
 }

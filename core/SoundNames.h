@@ -5,8 +5,8 @@
 
 inline constexpr const char* kSoundMenuMusic = "ZS_bgm_1.mp3";
 inline constexpr const char* kSoundMainClick = "ZS_mainBtn.mp3"; // a main menu button
-inline constexpr const char* kSoundSubClick = "ZS_subBtn.mp3";   // every other button
-inline constexpr const char* kSoundSlide = "ZS_slide.mp3";       // a board sliding in or out
+inline constexpr const char* kSoundSubClick = "ZS_subBtn.mp3"; // every other button
+inline constexpr const char* kSoundSlide = "ZS_slide.mp3"; // a board sliding in or out
 inline constexpr const char* kSoundScore1 = "ZS_score_1.mp3";
 inline constexpr const char* kSoundScore2 = "ZS_score_2.mp3";
 inline constexpr const char* kSoundScore3 = "ZS_score_3.mp3";

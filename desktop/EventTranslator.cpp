@@ -9,25 +9,16 @@ zen::KeyCode KeyOf(SDL_Keycode key)
     switch (key) {
     case SDLK_ESCAPE:
     case SDLK_BACKSPACE:
-    case SDLK_AC_BACK:
-        return zen::KeyCode::Back;
-    case SDLK_MENU:
-        return zen::KeyCode::Menu;
+    case SDLK_AC_BACK: return zen::KeyCode::Back;
+    case SDLK_MENU: return zen::KeyCode::Menu;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return zen::KeyCode::Enter;
-    case SDLK_SPACE:
-        return zen::KeyCode::Space;
-    case SDLK_LEFT:
-        return zen::KeyCode::Left;
-    case SDLK_RIGHT:
-        return zen::KeyCode::Right;
-    case SDLK_UP:
-        return zen::KeyCode::Up;
-    case SDLK_DOWN:
-        return zen::KeyCode::Down;
-    default:
-        return zen::KeyCode::Unknown;
+    case SDLK_KP_ENTER: return zen::KeyCode::Enter;
+    case SDLK_SPACE: return zen::KeyCode::Space;
+    case SDLK_LEFT: return zen::KeyCode::Left;
+    case SDLK_RIGHT: return zen::KeyCode::Right;
+    case SDLK_UP: return zen::KeyCode::Up;
+    case SDLK_DOWN: return zen::KeyCode::Down;
+    default: return zen::KeyCode::Unknown;
     }
 }
 
@@ -54,24 +45,17 @@ WindowAction EventTranslator::translate(const SDL_Event& event, std::vector<Inpu
 {
     WindowAction action;
     switch (event.type) {
-    case SDL_QUIT:
-        action.quit = true;
-        break;
+    case SDL_QUIT: action.quit = true; break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEMOTION:
-    case SDL_MOUSEBUTTONUP:
-        translateMouse(event, out);
-        break;
+    case SDL_MOUSEBUTTONUP: translateMouse(event, out); break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        translateKey(event.key, action, out);
-        break;
+    case SDL_KEYUP: translateKey(event.key, action, out); break;
     case SDL_WINDOWEVENT:
         translateWindow(event.window, action);
         updateBackground(out);
         break;
-    default:
-        break;
+    default: break;
     }
     return action;
 }
@@ -97,8 +81,7 @@ void EventTranslator::translateMouse(const SDL_Event& event, std::vector<InputEv
             out.push_back(touch(InputType::TouchUp, event.button.x, event.button.y));
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -123,27 +106,14 @@ void EventTranslator::translateKey(const SDL_KeyboardEvent& key, WindowAction& a
 void EventTranslator::translateWindow(const SDL_WindowEvent& window, WindowAction& action)
 {
     switch (window.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        action.quit = true;
-        break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        action.resized = true;
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        m_Focused = false;
-        break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        m_Focused = true;
-        break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-        m_Minimised = true;
-        break;
+    case SDL_WINDOWEVENT_CLOSE: action.quit = true; break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: action.resized = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: m_Focused = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: m_Focused = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED: m_Minimised = true; break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        m_Minimised = false;
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_MAXIMIZED: m_Minimised = false; break;
+    default: break;
     }
 }
 

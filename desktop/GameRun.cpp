@@ -299,9 +299,15 @@ int GameRun::prepareFolders()
     return 0;
 }
 
-std::uint64_t GameRun::frames() const { return zen::Director::instance().getTotalFrames(); }
+std::uint64_t GameRun::frames() const
+{
+    return zen::Director::instance().getTotalFrames();
+}
 
-float GameRun::frameSeconds() const { return zen::Director::instance().getAnimationInterval(); }
+float GameRun::frameSeconds() const
+{
+    return zen::Director::instance().getAnimationInterval();
+}
 
 void GameRun::deliverLive(InputEvent event)
 {
@@ -335,34 +341,21 @@ void GameRun::apply(const InputEvent& event)
         if (zen::GLView* view = director.getOpenGLView())
             view->setFrameSize(event.x, event.y);
         break;
-    case InputType::TouchDown:
-        dispatcher.touchBegan({event.x, event.y});
-        break;
-    case InputType::TouchMove:
-        dispatcher.touchMoved({event.x, event.y});
-        break;
-    case InputType::TouchUp:
-        dispatcher.touchEnded({event.x, event.y});
-        break;
-    case InputType::TouchCancel:
-        dispatcher.touchCancelled();
-        break;
-    case InputType::KeyDown:
-        dispatcher.keyPressed(event.key);
-        break;
-    case InputType::KeyUp:
-        dispatcher.keyReleased(event.key);
-        break;
-    case InputType::Background:
-        m_App->applicationDidEnterBackground();
-        break;
-    case InputType::Foreground:
-        m_App->applicationWillEnterForeground();
-        break;
+    case InputType::TouchDown: dispatcher.touchBegan({event.x, event.y}); break;
+    case InputType::TouchMove: dispatcher.touchMoved({event.x, event.y}); break;
+    case InputType::TouchUp: dispatcher.touchEnded({event.x, event.y}); break;
+    case InputType::TouchCancel: dispatcher.touchCancelled(); break;
+    case InputType::KeyDown: dispatcher.keyPressed(event.key); break;
+    case InputType::KeyUp: dispatcher.keyReleased(event.key); break;
+    case InputType::Background: m_App->applicationDidEnterBackground(); break;
+    case InputType::Foreground: m_App->applicationWillEnterForeground(); break;
     }
 }
 
-bool GameRun::canStep() const { return !zen::Director::instance().isAnimationStopped(); }
+bool GameRun::canStep() const
+{
+    return !zen::Director::instance().isAnimationStopped();
+}
 
 // The bot's touches are live input like a person's: stamped, recorded, then given to
 // the game, so that its session replays without it.
@@ -375,8 +368,8 @@ void GameRun::letBotPlay()
     for (const bot::BotTouch& touch : m_Bot->decide()) {
         const zen::Vec2 at = view ? view->designToView(touch.at) : zen::Vec2{touch.at.x, height - touch.at.y};
         const InputType type = touch.kind == bot::TouchKind::Down ? InputType::TouchDown
-                               : touch.kind == bot::TouchKind::Move ? InputType::TouchMove
-                                                                    : InputType::TouchUp;
+            : touch.kind == bot::TouchKind::Move                  ? InputType::TouchMove
+                                                                  : InputType::TouchUp;
         deliverLive({0, type, at.x, at.y});
     }
 }

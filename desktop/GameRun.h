@@ -117,9 +117,9 @@ private:
 
     std::filesystem::path m_TempDataDir; // a replay's data folder, removed at the end
     std::unique_ptr<GameApp> m_App;
-    std::unique_ptr<bot::BotPlayer> m_Bot;  // --bot, and never in a replay
-    bot::PlayWatcher m_Watcher;             // counts play for the summary in every run
-    DesktopHost* m_Host = nullptr;        // owned by the host bridge
+    std::unique_ptr<bot::BotPlayer> m_Bot; // --bot, and never in a replay
+    bot::PlayWatcher m_Watcher; // counts play for the summary in every run
+    DesktopHost* m_Host = nullptr; // owned by the host bridge
     std::optional<std::uint64_t> m_EndFrame;
     // Declared before what writes to them, so they outlive it.
     std::ofstream m_SceneDump;

@@ -42,7 +42,10 @@ double SecondsSince(Uint64 start)
 } // namespace
 
 GameWindow::GameWindow() = default;
-GameWindow::~GameWindow() { close(); }
+GameWindow::~GameWindow()
+{
+    close();
+}
 
 bool GameWindow::initVideo(std::string& error)
 {
@@ -184,8 +187,8 @@ void GameWindow::tellViewSize(GameRun& game)
     int pixelsWide = 0;
     int pixelsHigh = 0;
     SDL_GetWindowSize(m_Window, &windowWidth, &windowHeight);
-    if (SDL_GetRendererOutputSize(m_Renderer->sdl(), &pixelsWide, &pixelsHigh) != 0 || windowWidth <= 0
-        || windowHeight <= 0)
+    if (SDL_GetRendererOutputSize(m_Renderer->sdl(), &pixelsWide, &pixelsHigh) != 0 || windowWidth <= 0 ||
+        windowHeight <= 0)
         return;
     m_Translator.setScale(float(pixelsWide) / float(windowWidth), float(pixelsHigh) / float(windowHeight));
     m_ToldWidth = pixelsWide;

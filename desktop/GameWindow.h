@@ -54,7 +54,7 @@ private:
     SDL_Window* m_Window = nullptr;
     std::unique_ptr<SdlRenderer> m_Renderer;
     EventTranslator m_Translator;
-    int m_ToldWidth = 0;  // the drawable size the view was last given
+    int m_ToldWidth = 0; // the drawable size the view was last given
     int m_ToldHeight = 0;
     bool m_Vsync = false;
     bool m_VideoStarted = false;

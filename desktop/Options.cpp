@@ -23,17 +23,20 @@ constexpr long long kMaxScore = 2147483647;
 using Apply = std::string (*)(Options&, std::string_view value);
 
 struct OptionSpec {
-    std::string_view name;  // without the leading "--"
+    std::string_view name; // without the leading "--"
     std::string_view value; // what the value is, for the help; empty for a flag
     std::string_view help;
-    bool shapesRun;         // recorded in sessions and taken from them on replay
-    bool allowedInReplay;   // false: the session decides it
+    bool shapesRun; // recorded in sessions and taken from them on replay
+    bool allowedInReplay; // false: the session decides it
     Apply apply;
 };
 
 // The value between single quotes, as the error messages show it. Built by appending:
 // a literal added in front of a fresh string trips a false overlap warning in GCC 12.
-std::string Quoted(std::string_view text) { return std::string("'").append(text).append("'"); }
+std::string Quoted(std::string_view text)
+{
+    return std::string("'").append(text).append("'");
+}
 
 std::optional<double> ParseNumber(std::string_view text)
 {
@@ -96,8 +99,7 @@ std::string ParseIntegerInto(std::string_view text, int& out, long long low, lon
 {
     const auto value = ParseInteger(text, low, high);
     if (!value)
-        return Quoted(text) + " is not a whole number from " + std::to_string(low) + " to " +
-               std::to_string(high);
+        return Quoted(text) + " is not a whole number from " + std::to_string(low) + " to " + std::to_string(high);
     out = static_cast<int>(*value);
     return {};
 }
@@ -138,15 +140,27 @@ std::string NeedsText(std::string_view text, std::string& out)
 
 const std::array kOptions{
     OptionSpec{"help", "", "print this help and exit", false, true,
-               [](Options& o, std::string_view) { o.help = true; return std::string(); }},
+               [](Options& o, std::string_view) {
+                   o.help = true;
+                   return std::string();
+               }},
     OptionSpec{"version", "", "print the version and exit", false, true,
-               [](Options& o, std::string_view) { o.version = true; return std::string(); }},
+               [](Options& o, std::string_view) {
+                   o.version = true;
+                   return std::string();
+               }},
     OptionSpec{"headless", "", "run without a window or audio device, as fast as the machine goes", false, true,
-               [](Options& o, std::string_view) { o.headless = true; return std::string(); }},
-    OptionSpec{"draw-every-frame", "", "headless: draw every frame (unseen), to walk the drawing code too", false,
-               true, [](Options& o, std::string_view) { o.drawEveryFrame = true; return std::string(); }},
-    OptionSpec{"seconds", "N", "simulated seconds to run (headless default: 10; a window closes after them)",
-               false, false, [](Options& o, std::string_view v) { return ParseSeconds(v, o.seconds); }},
+               [](Options& o, std::string_view) {
+                   o.headless = true;
+                   return std::string();
+               }},
+    OptionSpec{"draw-every-frame", "", "headless: draw every frame (unseen), to walk the drawing code too", false, true,
+               [](Options& o, std::string_view) {
+                   o.drawEveryFrame = true;
+                   return std::string();
+               }},
+    OptionSpec{"seconds", "N", "simulated seconds to run (headless default: 10; a window closes after them)", false,
+               false, [](Options& o, std::string_view v) { return ParseSeconds(v, o.seconds); }},
     OptionSpec{"screenshot", "FILE", "write the frame at --at seconds to FILE as PNG", false, true,
                [](Options& o, std::string_view v) { return NeedsText(v, o.screenshotFile); }},
     OptionSpec{"at", "SECONDS", "simulated time of the screenshot and the scene dump (default 0)", false, true,
@@ -159,20 +173,29 @@ const std::array kOptions{
                [](Options& o, std::string_view v) { return NeedsText(v, o.soundLogFile); }},
     OptionSpec{"record", "FILE", "write every input event and what shapes the run to FILE", false, true,
                [](Options& o, std::string_view v) { return NeedsText(v, o.recordFile); }},
-    OptionSpec{"replay", "FILE", "play a recorded session back (with --headless: as fast as possible)", false,
-               true, [](Options& o, std::string_view v) { return NeedsText(v, o.replayFile); }},
-    OptionSpec{"data-dir", "DIR", "keep settings and leaderboards in DIR (default: the user's data folder)",
-               false, false, [](Options& o, std::string_view v) { return NeedsText(v, o.dataDir); }},
+    OptionSpec{"replay", "FILE", "play a recorded session back (with --headless: as fast as possible)", false, true,
+               [](Options& o, std::string_view v) { return NeedsText(v, o.replayFile); }},
+    OptionSpec{"data-dir", "DIR", "keep settings and leaderboards in DIR (default: the user's data folder)", false,
+               false, [](Options& o, std::string_view v) { return NeedsText(v, o.dataDir); }},
     OptionSpec{"content-dir", "DIR", "load art, fonts and sounds from DIR", false, true,
                [](Options& o, std::string_view v) { return NeedsText(v, o.contentDir); }},
     OptionSpec{"window-size", "WxH", "size of the window at start (default 800x480)", false, true,
                [](Options& o, std::string_view v) { return ParseWindowSize(v, o); }},
     OptionSpec{"fullscreen", "", "start in full screen (F11 toggles it)", false, true,
-               [](Options& o, std::string_view) { o.fullscreen = true; return std::string(); }},
+               [](Options& o, std::string_view) {
+                   o.fullscreen = true;
+                   return std::string();
+               }},
     OptionSpec{"verbose", "", "print what the host would show (ads, leaderboard uploads) on stderr", false, true,
-               [](Options& o, std::string_view) { o.verbose = true; return std::string(); }},
+               [](Options& o, std::string_view) {
+                   o.verbose = true;
+                   return std::string();
+               }},
     OptionSpec{"play", "", "start straight in a play scene (with --mode, and --level in mode 2)", true, false,
-               [](Options& o, std::string_view) { o.play = true; return std::string(); }},
+               [](Options& o, std::string_view) {
+                   o.play = true;
+                   return std::string();
+               }},
     OptionSpec{"mode", "M", "with --play: 1 the long scored game, 2 the level mode", true, false,
                [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playMode, 1, 2); }},
     OptionSpec{"level", "L", kLevelHelp, true, false,
@@ -183,8 +206,12 @@ const std::array kOptions{
                [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playTotalScore, 0, kMaxScore); }},
     OptionSpec{"score", "S", "with --play --mode 1: score at the start (default 0)", true, false,
                [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.playScore, 0, kMaxScore); }},
-    OptionSpec{"bot", "", "let the built-in player play (from the main menu: the mode of --mode, default 2)",
-               false, false, [](Options& o, std::string_view) { o.bot = true; return std::string(); }},
+    OptionSpec{"bot", "", "let the built-in player play (from the main menu: the mode of --mode, default 2)", false,
+               false,
+               [](Options& o, std::string_view) {
+                   o.bot = true;
+                   return std::string();
+               }},
     OptionSpec{"bot-seed", "N", "seed of the built-in player's own choices (default 1)", false, false,
                [](Options& o, std::string_view v) { return ParseIntegerInto(v, o.botSeed, 0, 2147483647); }},
     OptionSpec{"end-after-levels", "N", "end the run once N levels have ended", false, false,
@@ -278,7 +305,10 @@ std::string Absolute(const std::string& path)
     return error ? path : full.lexically_normal().string();
 }
 
-bool CanUse(const fs::path& path, int mode) { return ::access(path.c_str(), mode) == 0; }
+bool CanUse(const fs::path& path, int mode)
+{
+    return ::access(path.c_str(), mode) == 0;
+}
 
 // An existing folder the game can list and read.
 std::string CheckReadableFolder(std::string_view option, std::string& path)
@@ -347,7 +377,7 @@ std::string CheckPaths(Options& options)
     if (!options.replayFile.empty() && !(error = CheckReadableFile("replay", options.replayFile)).empty())
         return error;
     const std::pair<const char*, std::string*> written[] = {
-        {"record", &options.recordFile},       {"screenshot", &options.screenshotFile},
+        {"record", &options.recordFile},        {"screenshot", &options.screenshotFile},
         {"dump-scene", &options.dumpSceneFile}, {"host-log", &options.hostLogFile},
         {"sound-log", &options.soundLogFile},
     };
@@ -440,7 +470,7 @@ LevelsCommand ParseLevelsCommand(std::span<const std::string> args)
         const auto value = slot == 0 ? ParseInteger(text, 0, 4294967295LL) : ParseInteger(text, -1000000, 1000000);
         if (!value) {
             command.error = "levels: " + arg + ": '" + text + "' is not a whole number" +
-                            (slot == 0 ? " from 0 to 4294967295" : " from -1000000 to 1000000");
+                (slot == 0 ? " from 0 to 4294967295" : " from -1000000 to 1000000");
             return command;
         }
         if (slot == 0)
@@ -477,7 +507,8 @@ BalanceCommand ParseBalanceCommand(std::span<const std::string> args)
         const long long high = slot < 2 ? 999 : slot == 2 ? 100000 : 1024;
         const auto value = ParseInteger(text, 1, high);
         if (!value) {
-            command.error = "balance: " + arg + ": '" + text + "' is not a whole number from 1 to " + std::to_string(high);
+            command.error =
+                "balance: " + arg + ": '" + text + "' is not a whole number from 1 to " + std::to_string(high);
             return command;
         }
         int* fields[] = {&command.from, &command.to, &command.runs, &command.jobs};

@@ -98,12 +98,14 @@ SoundLog::SoundLog(std::unique_ptr<zen::AudioPlayer> player, JsonLinesFile& file
 
 void SoundLog::install()
 {
-    CSoundMgr::instance()->SetSilencedHook([this](bool music, const char* file) {
-        write(music ? "music" : "effect", file, "play", false);
-    });
+    CSoundMgr::instance()->SetSilencedHook(
+        [this](bool music, const char* file) { write(music ? "music" : "effect", file, "play", false); });
 }
 
-void SoundLog::uninstall() { CSoundMgr::instance()->SetSilencedHook({}); }
+void SoundLog::uninstall()
+{
+    CSoundMgr::instance()->SetSilencedHook({});
+}
 
 void SoundLog::write(const char* kind, const char* name, const char* action, bool audible)
 {
@@ -142,7 +144,10 @@ void SoundLog::resumeBackgroundMusic()
     m_Player->resumeBackgroundMusic();
 }
 
-bool SoundLog::isBackgroundMusicPlaying() const { return m_Player->isBackgroundMusicPlaying(); }
+bool SoundLog::isBackgroundMusicPlaying() const
+{
+    return m_Player->isBackgroundMusicPlaying();
+}
 
 unsigned SoundLog::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain)
 {
@@ -162,6 +167,9 @@ void SoundLog::preloadEffect(const std::string& file)
     m_Player->preloadEffect(file);
 }
 
-void SoundLog::end() { m_Player->end(); }
+void SoundLog::end()
+{
+    m_Player->end();
+}
 
 } // namespace desktop

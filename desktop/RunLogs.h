@@ -41,7 +41,10 @@ private:
 // {"frame","callback":"onGameCall","args":[type, value]} per callback.
 class HostLog final : public HostObserver {
 public:
-    explicit HostLog(JsonLinesFile& file) : m_File(file) {}
+    explicit HostLog(JsonLinesFile& file)
+        : m_File(file)
+    {
+    }
     void onHostCall(std::string_view method, std::string_view signature, std::span<const int> args,
                     std::optional<int> answer) override;
     void onHostCallback(int type, int value) override;

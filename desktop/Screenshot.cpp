@@ -15,8 +15,8 @@ std::uint32_t Picture::at(int x, int y) const
     if (x < 0 || y < 0 || x >= width || y >= height)
         return 0;
     const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-    return std::uint32_t(rgba[i]) << 24 | std::uint32_t(rgba[i + 1]) << 16 | std::uint32_t(rgba[i + 2]) << 8
-        | rgba[i + 3];
+    return std::uint32_t(rgba[i]) << 24 | std::uint32_t(rgba[i + 1]) << 16 | std::uint32_t(rgba[i + 2]) << 8 |
+        rgba[i + 3];
 }
 
 Picture RenderScenePicture(int width, int height, std::string& error)
@@ -51,8 +51,8 @@ Picture RenderScenePicture(int width, int height, std::string& error)
 
 bool WritePng(const std::string& path, const Picture& picture, std::string& error)
 {
-    if (picture.rgba.empty()
-        || !stbi_write_png(path.c_str(), picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4)) {
+    if (picture.rgba.empty() ||
+        !stbi_write_png(path.c_str(), picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4)) {
         error = "cannot write the picture '" + path + "'";
         return false;
     }

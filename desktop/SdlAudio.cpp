@@ -39,7 +39,10 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string& error)
     return std::unique_ptr<SdlAudio>(new SdlAudio());
 }
 
-SdlAudio::~SdlAudio() { end(); }
+SdlAudio::~SdlAudio()
+{
+    end();
+}
 
 void SdlAudio::playBackgroundMusic(const std::string& file, bool loop)
 {

@@ -20,8 +20,8 @@ namespace {
 struct TextureSlots final : zen::Texture2D::BackendData {
     struct Slot {
         std::weak_ptr<SdlRenderer::Context> owner;
-        SDL_Texture* texture = nullptr;        // null: it could not be made
-        const std::uint8_t* pixels = nullptr;  // what it was made from, to notice new pixels
+        SDL_Texture* texture = nullptr; // null: it could not be made
+        const std::uint8_t* pixels = nullptr; // what it was made from, to notice new pixels
         std::size_t bytes = 0;
         SDL_FPoint size{};
     };
@@ -60,7 +60,8 @@ SDL_Texture* UploadFromFile(SDL_Renderer* renderer, const std::string& name, SDL
     int width = 0;
     int height = 0;
     int channels = 0;
-    stbi_uc* rgba = stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &width, &height, &channels, 4);
+    stbi_uc* rgba =
+        stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &width, &height, &channels, 4);
     if (!rgba)
         return nullptr;
     SDL_Texture* texture = Upload(renderer, rgba, width, height);
@@ -157,8 +158,8 @@ void SdlRenderer::drawQuad(const zen::Quad& quad)
         // across the rectangle (a frame stored turned). Four triangles around the
         // centre are drawn as triangles by every renderer.
         const auto mid = [](SDL_FPoint a, SDL_FPoint b) { return SDL_FPoint{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f}; };
-        m_Vertices.push_back(SDL_Vertex{mid(corners.position[0], corners.position[3]), color,
-                                        mid(corners.uv[0], corners.uv[3])});
+        m_Vertices.push_back(
+            SDL_Vertex{mid(corners.position[0], corners.position[3]), color, mid(corners.uv[0], corners.uv[3])});
         for (int index : {4, 0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0})
             m_Indices.push_back(first + index);
     } else {

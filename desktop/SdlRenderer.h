@@ -23,7 +23,7 @@ namespace desktop {
 // Where a quad's corners land on the output and in the texture. Exposed for tests.
 struct QuadCorners {
     SDL_FPoint position[4]; // output pixels, origin top left: local (0,0), (w,0), (0,h), (w,h)
-    SDL_FPoint uv[4];       // normalised texture coordinates of the same corners
+    SDL_FPoint uv[4]; // normalised texture coordinates of the same corners
 };
 QuadCorners MapQuad(const zen::Quad& quad, zen::Size design, SDL_FPoint outputSize, SDL_FPoint textureSize);
 

@@ -22,10 +22,14 @@ struct TypeName {
 };
 
 constexpr std::array kTypeNames{
-    TypeName{InputType::View, "view"},          TypeName{InputType::TouchDown, "down"},
-    TypeName{InputType::TouchMove, "move"},     TypeName{InputType::TouchUp, "up"},
-    TypeName{InputType::TouchCancel, "cancel"}, TypeName{InputType::KeyDown, "key_down"},
-    TypeName{InputType::KeyUp, "key_up"},       TypeName{InputType::Background, "background"},
+    TypeName{InputType::View, "view"},
+    TypeName{InputType::TouchDown, "down"},
+    TypeName{InputType::TouchMove, "move"},
+    TypeName{InputType::TouchUp, "up"},
+    TypeName{InputType::TouchCancel, "cancel"},
+    TypeName{InputType::KeyDown, "key_down"},
+    TypeName{InputType::KeyUp, "key_up"},
+    TypeName{InputType::Background, "background"},
     TypeName{InputType::Foreground, "foreground"},
 };
 
@@ -54,11 +58,14 @@ std::string_view NameOf(const Table& table, Value value)
 
 bool HasPoint(InputType type)
 {
-    return type == InputType::View || type == InputType::TouchDown || type == InputType::TouchMove
-        || type == InputType::TouchUp;
+    return type == InputType::View || type == InputType::TouchDown || type == InputType::TouchMove ||
+        type == InputType::TouchUp;
 }
 
-bool IsKey(InputType type) { return type == InputType::KeyDown || type == InputType::KeyUp; }
+bool IsKey(InputType type)
+{
+    return type == InputType::KeyDown || type == InputType::KeyUp;
+}
 
 // The settings file may hold any bytes; JSON strings may not.
 std::string ToHex(const std::string& bytes)
@@ -195,9 +202,8 @@ bool ReadEvent(const json& line, InputEvent& event, bool& isEnd, std::string& er
         return false;
     }
     if (IsKey(event.type)) {
-        const auto key = line.contains("key") && line["key"].is_string()
-            ? KeyFromName(line["key"].get<std::string>())
-            : std::nullopt;
+        const auto key = line.contains("key") && line["key"].is_string() ? KeyFromName(line["key"].get<std::string>())
+                                                                         : std::nullopt;
         if (!key) {
             error = "a key event without a known key";
             return false;

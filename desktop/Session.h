@@ -23,14 +23,14 @@
 namespace desktop {
 
 enum class InputType {
-    View,        // the view's frame size changed: x = width, y = height (pixels)
-    TouchDown,   // x, y in view pixels, origin top left
+    View, // the view's frame size changed: x = width, y = height (pixels)
+    TouchDown, // x, y in view pixels, origin top left
     TouchMove,
     TouchUp,
     TouchCancel,
     KeyDown,
     KeyUp,
-    Background,  // the window lost focus or was minimised
+    Background, // the window lost focus or was minimised
     Foreground,
 };
 
@@ -45,9 +45,9 @@ struct InputEvent {
 };
 
 struct SessionHeader {
-    std::string version;                        // of the binary that recorded it
+    std::string version; // of the binary that recorded it
     std::map<std::string, std::string> options; // shaping options, as given
-    std::optional<std::string> settings;        // bytes of the settings file; none: there was none
+    std::optional<std::string> settings; // bytes of the settings file; none: there was none
 };
 
 struct Session {

@@ -52,7 +52,7 @@ std::string FormatSummary(const RunSummary& s)
     char tail[64];
     std::snprintf(tail, sizeof tail, ",\"wall_seconds\":%.3f}", s.wallSeconds);
     return head + std::string("\"scene\":") + scene + ",\"in_transition\":" + (s.inTransition ? "true" : "false") +
-           tail;
+        tail;
 }
 
 } // namespace desktop

@@ -18,7 +18,7 @@
 namespace zen {
 class Node;
 class Sequence;
-}
+} // namespace zen
 
 inline constexpr int kHudPulseTag = 2221;
 inline constexpr int kHudPopTag = 2222;

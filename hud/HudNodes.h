@@ -8,7 +8,7 @@ namespace zen {
 class Label;
 class Node;
 class Sprite;
-}
+} // namespace zen
 
 // Null when the font or the image is missing.
 zen::Label* NewHudLabel(const char* font, const char* text);

@@ -87,9 +87,9 @@ void PlayNumLayer::ShowStillNeeded(const int num)
     if (num <= 0) {
         zen::Sprite* done = NewHudImage("ui_zi_12.png");
         if (PlaceHudNode(this, done, m_State.CutPosition + Vec2(10.0f, 40.0f), 1)) {
-            done->runAction(zen::Sequence::create(
-                {zen::MoveBy::create(1.0f, {0.0f, 10.0f}),
-                 zen::CallFuncN::create([this](zen::Node* node) { RemoveItselfCall(node); })}));
+            done->runAction(
+                zen::Sequence::create({zen::MoveBy::create(1.0f, {0.0f, 10.0f}),
+                                       zen::CallFuncN::create([this](zen::Node* node) { RemoveItselfCall(node); })}));
         }
     } else if (m_Elements.CutNumLabel) {
         char text[kHudTextSize];
@@ -97,9 +97,10 @@ void PlayNumLayer::ShowStillNeeded(const int num)
         m_Elements.CutNumLabel->setString(text);
         m_Elements.CutNumLabel->setScale(1.6f);
         m_Elements.CutNumLabel->setPosition(m_State.CutPosition + Vec2(0.0f, 40.0f));
-        RunReplacing(m_Elements.CutNumLabel,
-                     zen::Sequence::create({zen::MoveBy::create(1.2f, {0.0f, 10.0f}), zen::ScaleTo::create(0.2f, 0.0f)}),
-                     kHudPopTag);
+        RunReplacing(
+            m_Elements.CutNumLabel,
+            zen::Sequence::create({zen::MoveBy::create(1.2f, {0.0f, 10.0f}), zen::ScaleTo::create(0.2f, 0.0f)}),
+            kHudPopTag);
     }
 }
 

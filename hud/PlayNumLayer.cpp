@@ -113,12 +113,14 @@ void PlayNumLayer::BuildLimitRows()
             return;
         }
         zen::Label* separator = NewHudLabel("Num.fnt", ":");
-        if (!PlaceHudNode(m_Elements.ContentLayer, separator, m_Elements.MinuteLabel->getPosition() + Vec2(24.0f, 0.0f))) {
+        if (!PlaceHudNode(m_Elements.ContentLayer, separator,
+                          m_Elements.MinuteLabel->getPosition() + Vec2(24.0f, 0.0f))) {
             return;
         }
         FormatClockValue(text, m_State.Seconds);
         m_Elements.SecondLabel = NewHudLabel("Num.fnt", text);
-        PlaceHudNode(m_Elements.ContentLayer, m_Elements.SecondLabel, BesideRightOf(separator, m_Elements.SecondLabel, 0.0f));
+        PlaceHudNode(m_Elements.ContentLayer, m_Elements.SecondLabel,
+                     BesideRightOf(separator, m_Elements.SecondLabel, 0.0f));
     } else if (m_State.LimitType == 0 && panel) {
         WriteNumber(text, GameGlobalMgr::instance()->GetKnifeTotal());
         m_Elements.KnifeLabel = NewHudLabel("Num.fnt", text);
@@ -145,7 +147,8 @@ void PlayNumLayer::BuildBonusScoreRows()
     char text[kHudTextSize];
     WriteNumber(text, GameGlobalMgr::instance()->GetTotalScore());
     m_Elements.ScoreLabel = NewHudLabel("Num.fnt", text);
-    PlaceHudNode(m_Elements.ContentLayer, m_Elements.ScoreLabel, {panel->getPositionX() - size.width / 2 + 20.0f, panel->getPositionY()});
+    PlaceHudNode(m_Elements.ContentLayer, m_Elements.ScoreLabel,
+                 {panel->getPositionX() - size.width / 2 + 20.0f, panel->getPositionY()});
 }
 
 // A fruit target: the pop-up number, the fruit picture, "cut / needed", the record.
@@ -182,7 +185,8 @@ void PlayNumLayer::BuildTargetRows(const int needTotal, const int record)
             if (m_Elements.NeedTotalLabel) {
                 m_Elements.NeedTotalLabel->setScale(1.2f);
             }
-            PlaceHudNode(m_Elements.ContentLayer, m_Elements.NeedTotalLabel, BesideRightOf(slash, m_Elements.NeedTotalLabel, 0.0f));
+            PlaceHudNode(m_Elements.ContentLayer, m_Elements.NeedTotalLabel,
+                         BesideRightOf(slash, m_Elements.NeedTotalLabel, 0.0f));
         }
     }
 
@@ -218,7 +222,8 @@ void PlayNumLayer::BuildModeOneRows(const int record)
     char text[kHudTextSize];
     WriteNumber(text, 0);
     m_Elements.ScoreLabel = NewHudLabel("Num.fnt", text);
-    PlaceHudNode(m_Elements.ContentLayer, m_Elements.ScoreLabel, {panel->getPositionX() - size.width / 2 + 20.0f, panel->getPositionY()});
+    PlaceHudNode(m_Elements.ContentLayer, m_Elements.ScoreLabel,
+                 {panel->getPositionX() - size.width / 2 + 20.0f, panel->getPositionY()});
 
     zen::Sprite* badge = NewHudImage("best.png");
     if (!PlaceHudNode(this, badge, {44.0f, panel->getPositionY() - 46.0f})) {

@@ -15,7 +15,7 @@
 namespace zen {
 class Label;
 class Sprite;
-}
+} // namespace zen
 
 // The values the HUD shows: the layout read from GameGlobalMgr when built, the clock,
 // the cut counts and the countdown after a continue.

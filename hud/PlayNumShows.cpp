@@ -44,9 +44,9 @@ void PlayNumLayer::SlideBannerPiece(zen::Node* piece, const Vec2 from, const Vec
     if (!PlaceHudNode(m_Elements.ContentLayer, piece, from)) {
         return;
     }
-    piece->runAction(zen::Sequence::create({zen::MoveTo::create(0.4f, to), zen::DelayTime::create(wait),
-                                            zen::MoveTo::create(0.4f, from),
-                                            zen::CallFuncN::create([this](zen::Node* node) { RemoveItselfCall(node); })}));
+    piece->runAction(zen::Sequence::create(
+        {zen::MoveTo::create(0.4f, to), zen::DelayTime::create(wait), zen::MoveTo::create(0.4f, from),
+         zen::CallFuncN::create([this](zen::Node* node) { RemoveItselfCall(node); })}));
 }
 
 void PlayNumLayer::ShakeTheLimite()
@@ -78,9 +78,9 @@ void PlayNumLayer::CutNumCallScore()
     if (!m_Elements.CutNumLabel) {
         return;
     }
-    m_Elements.CutNumLabel->runAction(zen::Sequence::create(
-        {zen::MoveTo::create(0.8f, {40.0f, 400.0f}),
-         zen::CallFuncN::create([this](zen::Node*) { BigBowCallScore(); })}));
+    m_Elements.CutNumLabel->runAction(
+        zen::Sequence::create({zen::MoveTo::create(0.8f, {40.0f, 400.0f}),
+                               zen::CallFuncN::create([this](zen::Node*) { BigBowCallScore(); })}));
 }
 
 void PlayNumLayer::BigBowCallScore()

@@ -14,7 +14,7 @@ namespace zen {
 class FiniteTimeAction;
 class Menu;
 class Sprite;
-}
+} // namespace zen
 
 class DeleteAccountLayer : public zen::LayerColor {
 public:

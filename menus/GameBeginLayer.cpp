@@ -92,8 +92,7 @@ bool GameBeginLayer::init()
 // share and account deletion, in one menu.
 void GameBeginLayer::BuildMenu(const zen::Size visible)
 {
-    m_StartButton = MakeButton("ui_jy1.png", "ui_jy2.png",
-                               {visible.width * 0.5f, visible.height * 0.5f - 70.0f}, 0.0f,
+    m_StartButton = MakeButton("ui_jy1.png", "ui_jy2.png", {visible.width * 0.5f, visible.height * 0.5f - 70.0f}, 0.0f,
                                [this](zen::Ref* sender) { menuCloseCallback(sender); });
     m_MusicSwitch = MakeButton("ui_tb_8.png", "ui_tb_8.png", {340.0f, 40.0f}, 0.0f,
                                [this](zen::Ref* sender) { SoundCallback(sender); });
@@ -116,7 +115,7 @@ void GameBeginLayer::BuildMenu(const zen::Size visible)
 
     std::vector<zen::MenuItem*> items;
     for (zen::MenuItem* item : std::initializer_list<zen::MenuItem*>{m_StartButton, m_LikeButton, m_ShareButton,
-                                                                      m_MusicSwitch, m_SoundSwitch, deleteAccount}) {
+                                                                     m_MusicSwitch, m_SoundSwitch, deleteAccount}) {
         if (item)
             items.push_back(item);
     }

@@ -15,7 +15,7 @@ namespace zen {
 class Menu;
 class MenuItemImage;
 class Sprite;
-}
+} // namespace zen
 
 class GameBeginLayer : public zen::Layer {
 public:

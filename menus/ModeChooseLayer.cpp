@@ -30,8 +30,7 @@ constexpr float kSignsStartAbove = 480.0f;
 // The drop: down past the resting place, then back up by 50.
 zen::FiniteTimeAction* Drop(const float depth)
 {
-    return zen::Sequence::create(
-        {zen::MoveBy::create(0.4f, {0.0f, -depth}), zen::MoveBy::create(0.2f, {0.0f, 50.0f})});
+    return zen::Sequence::create({zen::MoveBy::create(0.4f, {0.0f, -depth}), zen::MoveBy::create(0.2f, {0.0f, 50.0f})});
 }
 
 // A sign and its record label run the same moves, so the label keeps to its sign.
@@ -98,8 +97,8 @@ void ModeChooseLayer::BuildMenu(const float signY)
         m_ModeTwoSign->setPosition(570.0f, signY);
         m_ModeTwoSign->setTag(kTagModeTwoSign);
     }
-    zen::MenuItemImage* back = zen::MenuItemImage::create(
-        "ui_tb_12.png", "ui_tb_11.png", [this](zen::Ref* sender) { GoBackToMainMenu(sender); });
+    zen::MenuItemImage* back = zen::MenuItemImage::create("ui_tb_12.png", "ui_tb_11.png",
+                                                          [this](zen::Ref* sender) { GoBackToMainMenu(sender); });
     if (back) {
         back->setPosition(100.0f, 36.0f);
         back->setScale(1.1f);

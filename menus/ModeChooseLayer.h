@@ -15,7 +15,7 @@ namespace zen {
 class Label;
 class Menu;
 class MenuItemImage;
-}
+} // namespace zen
 
 class ModeChooseLayer : public zen::Layer {
 public:

@@ -30,7 +30,10 @@ constexpr float kBombBoxMin = 30.0f;
 constexpr float kBombBoxMaxX = 770.0f;
 constexpr float kBombBoxMaxY = 450.0f;
 
-bool Ordinary(int kind) { return kind < kKindOrdinaryBelow; }
+bool Ordinary(int kind)
+{
+    return kind < kKindOrdinaryBelow;
+}
 
 bool LeftTheField(zen::Vec2 p)
 {
@@ -40,10 +43,18 @@ bool LeftTheField(zen::Vec2 p)
 const char* CutSound(int kind)
 {
     switch (kind) {
-    case 5: case 7: case 11: return "ZS_cutSound_1.mp3";
-    case 4: case 8: case 10: return "ZS_cutSound_2.mp3";
-    case 6: case 9: case 12: case 13: return "ZS_cutSound_3.mp3";
-    case 1: case 2: return "ZS_cutSound_4.mp3";
+    case 5:
+    case 7:
+    case 11: return "ZS_cutSound_1.mp3";
+    case 4:
+    case 8:
+    case 10: return "ZS_cutSound_2.mp3";
+    case 6:
+    case 9:
+    case 12:
+    case 13: return "ZS_cutSound_3.mp3";
+    case 1:
+    case 2: return "ZS_cutSound_4.mp3";
     default: return nullptr;
     }
 }
@@ -51,9 +62,19 @@ const char* CutSound(int kind)
 const char* JuiceSound(int kind)
 {
     switch (kind) {
-    case 4: case 5: case 6: case 12: return "ZS_juiceSound_1.mp3";
-    case 7: case 9: case 11: case 13: return "ZS_juiceSound_2.mp3";
-    case 1: case 2: case 3: case 8: case 10: return "ZS_juiceSound_3.mp3";
+    case 4:
+    case 5:
+    case 6:
+    case 12: return "ZS_juiceSound_1.mp3";
+    case 7:
+    case 9:
+    case 11:
+    case 13: return "ZS_juiceSound_2.mp3";
+    case 1:
+    case 2:
+    case 3:
+    case 8:
+    case 10: return "ZS_juiceSound_3.mp3";
     default: return nullptr;
     }
 }
@@ -77,9 +98,15 @@ void Burst(zen::Node* parent, const char* file, zen::Vec2 at, int z)
 
 } // namespace
 
-int CutPoints(int fruitScore, int hitCount) { return std::clamp(fruitScore * hitCount, 10, 60); }
+int CutPoints(int fruitScore, int hitCount)
+{
+    return std::clamp(fruitScore * hitCount, 10, 60);
+}
 
-float PlayingGameLayer::CaculateDistanceBetween(zen::Vec2& a, zen::Vec2& b) { return a.distance(b); }
+float PlayingGameLayer::CaculateDistanceBetween(zen::Vec2& a, zen::Vec2& b)
+{
+    return a.distance(b);
+}
 
 int PlayingGameLayer::CheckIFCuted(FruitData& data, zen::Sprite* fruit, zen::Sprite* knife)
 {
@@ -303,9 +330,9 @@ void PlayingGameLayer::FlyPoints(int points, zen::Vec2 f)
     addChild(number, 1, points);
     number->setScale(0.8f);
     const zen::Vec2 target = m_PlayNumLayer ? m_PlayNumLayer->GetScorePosition() : zen::Vec2{780.0f, 460.0f};
-    number->runAction(zen::Sequence::create(
-        {zen::Spawn::create({zen::FadeTo::create(1.0f, 255), zen::MoveTo::create(1.0f, target)}),
-         zen::CallFuncN::create([this](zen::Node* node) { ScoreFadeOverCaLL(node); })}));
+    number->runAction(
+        zen::Sequence::create({zen::Spawn::create({zen::FadeTo::create(1.0f, 255), zen::MoveTo::create(1.0f, target)}),
+                               zen::CallFuncN::create([this](zen::Node* node) { ScoreFadeOverCaLL(node); })}));
 }
 
 void PlayingGameLayer::CountTargetCut(zen::Vec2 f)
@@ -367,7 +394,8 @@ void PlayingGameLayer::KnifeLeft(int ordinarySeen)
         m_PlayNumLayer->ShakeTheLimite(); // the low-knives warning
 
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (ordinarySeen == 0 && m_State.m_TargetType == 0 && !m_State.m_IsGameOver && !HasLevelEnded() && m_State.m_FlyingKnives.empty()) {
+    if (ordinarySeen == 0 && m_State.m_TargetType == 0 && !m_State.m_IsGameOver && !HasLevelEnded() &&
+        m_State.m_FlyingKnives.empty()) {
         // Clear-the-screen win: the last knife saw no ordinary fruit left.
         global->SetLevelSuccess(true);
         m_State.m_CompletePercent = 100;

@@ -27,12 +27,12 @@ struct FlyingKnife {
 // barricades turn it back a little before they stand, where their art begins.
 namespace KnifeField {
 
-inline constexpr float kLeaveBelowY = -30.0f;  // gone once its next step is below this
+inline constexpr float kLeaveBelowY = -30.0f; // gone once its next step is below this
 inline constexpr float kLeaveLeftX = -30.0f;
 inline constexpr float kLeaveRightX = 830.0f;
-inline constexpr float kPillarX = 740.0f;      // the right pillar turns knives right of this
-inline constexpr float kFloorY = 60.0f;        // the floor turns knives below this
-inline constexpr float kFireWallX = 30.0f;     // the fire wall turns knives left of this
-inline constexpr float kSparkOffset = 20.0f;   // the spark shows at the barricade's face
+inline constexpr float kPillarX = 740.0f; // the right pillar turns knives right of this
+inline constexpr float kFloorY = 60.0f; // the floor turns knives below this
+inline constexpr float kFireWallX = 30.0f; // the fire wall turns knives left of this
+inline constexpr float kSparkOffset = 20.0f; // the spark shows at the barricade's face
 
 } // namespace KnifeField

@@ -91,7 +91,10 @@ void PlayingGameLayer::CutEndBomb(zen::Vec2 pos, zen::Sprite*)
         {ShakeAction::create(1.5f, 20.0f), zen::CallFuncN::create([this](zen::Node*) { CurrentLayerPositon(); })}));
 }
 
-void PlayingGameLayer::EndBombFire(float) { AddBurst(this, "OverBow.plist", m_State.m_BombPos, 3); }
+void PlayingGameLayer::EndBombFire(float)
+{
+    AddBurst(this, "OverBow.plist", m_State.m_BombPos, 3);
+}
 
 void PlayingGameLayer::CurrentLayerPositon()
 {
@@ -104,11 +107,12 @@ void PlayingGameLayer::CurrentLayerPositon()
     }
     white->setPosition(kScreenCentre);
     addChild(white, 3);
-    white->runAction(zen::Sequence::create({zen::FadeTo::create(2.0f, 255), zen::CallFuncN::create([this](zen::Node* node) {
-                                                // Removing first stops this action: hand over after.
-                                                node->removeFromParentAndCleanup(true);
-                                                TransToGameOverShow();
-                                            })}));
+    white->runAction(
+        zen::Sequence::create({zen::FadeTo::create(2.0f, 255), zen::CallFuncN::create([this](zen::Node* node) {
+                                   // Removing first stops this action: hand over after.
+                                   node->removeFromParentAndCleanup(true);
+                                   TransToGameOverShow();
+                               })}));
 }
 
 void PlayingGameLayer::BombDeflectionCallFor(zen::Vec2 pos, zen::Sprite* bomb, float dy, float dx)
@@ -118,8 +122,9 @@ void PlayingGameLayer::BombDeflectionCallFor(zen::Vec2 pos, zen::Sprite* bomb, f
         AddCaption(this, "ui_text_bombdeflection.png", pos, 2, 1.0f);
     m_State.m_FlyingFruits.erase(bomb);
     const zen::Vec2 end = BombDeflectionEnd(pos, dy, dx, m_WinSize);
-    bomb->runAction(zen::Sequence::create(
-        {zen::MoveTo::create(0.3f, end), zen::CallFuncN::create([this](zen::Node* node) { BombDeflectionOverCall(node); })}));
+    bomb->runAction(
+        zen::Sequence::create({zen::MoveTo::create(0.3f, end),
+                               zen::CallFuncN::create([this](zen::Node* node) { BombDeflectionOverCall(node); })}));
 }
 
 void PlayingGameLayer::BombDeflectionOverCall(zen::Node* bomb)
@@ -145,7 +150,8 @@ void PlayingGameLayer::CutNetFruitCall(zen::Vec2 pos, zen::Sprite*)
         addChild(net, 1);
         net->setScale(0.1f);
         net->runAction(zen::Sequence::create(
-            {zen::Spawn::create({zen::FadeTo::create(0.5f, 200), zen::ScaleTo::create(0.5f, 6.0f)}), zen::RemoveSelf::create()}));
+            {zen::Spawn::create({zen::FadeTo::create(0.5f, 200), zen::ScaleTo::create(0.5f, 6.0f)}),
+             zen::RemoveSelf::create()}));
     }
     if (getChildByTag(kTagNetBackdrop))
         return; // a running net is neither restarted nor lengthened
@@ -207,15 +213,17 @@ void PlayingGameLayer::CutFireFruitCall(zen::Vec2 pos, zen::Sprite*)
         addChild(ring, 1);
         ring->setScale(0.1f);
         ring->runAction(zen::Sequence::create(
-            {zen::Spawn::create({zen::FadeTo::create(0.6f, 255), zen::ScaleTo::create(0.6f, 4.0f)}), zen::RemoveSelf::create()}));
+            {zen::Spawn::create({zen::FadeTo::create(0.6f, 255), zen::ScaleTo::create(0.6f, 4.0f)}),
+             zen::RemoveSelf::create()}));
     }
     if (zen::ParticleSystem* flame = zen::ParticleSystem::create("Fire.plist")) {
         flame->setScale(1.8f);
         flame->setPosition(pos);
         addChild(flame, 2);
         const zen::Vec2 launcher = m_LeaderKnife ? m_LeaderKnife->getPosition() : zen::Vec2{100.0f, 240.0f};
-        flame->runAction(zen::Sequence::create(
-            {zen::MoveTo::create(0.6f, launcher), zen::CallFuncN::create([this](zen::Node* node) { FireTheKinfe(node); })}));
+        flame->runAction(
+            zen::Sequence::create({zen::MoveTo::create(0.6f, launcher),
+                                   zen::CallFuncN::create([this](zen::Node* node) { FireTheKinfe(node); })}));
     }
     if (getChildByTag(kTagFireBackdrop))
         return; // a running effect is neither restarted nor lengthened
@@ -264,9 +272,9 @@ void PlayingGameLayer::TheBigFruitBowOut()
     if (first.data.Num != kKindGiant)
         return;
     CSoundMgr::instance()->PlayEffect("ZS_EndFruitBow.mp3");
-    first.sprite->runAction(zen::Sequence::create(
-        {zen::Spawn::create({ShakeAction::create(0.6f, 20.0f), zen::ScaleTo::create(0.6f, 1.2f)}),
-         zen::CallFuncN::create([this](zen::Node* node) { TheBigFruitBowOver(node); })}));
+    first.sprite->runAction(
+        zen::Sequence::create({zen::Spawn::create({ShakeAction::create(0.6f, 20.0f), zen::ScaleTo::create(0.6f, 1.2f)}),
+                               zen::CallFuncN::create([this](zen::Node* node) { TheBigFruitBowOver(node); })}));
 }
 
 void PlayingGameLayer::TheBigFruitBowOver(zen::Node* fruit)

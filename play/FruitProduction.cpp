@@ -18,8 +18,14 @@
 
 namespace {
 
-bool NetGift(int gift) { return gift == 3 || gift == 5; }
-bool FireGift(int gift) { return gift == 4 || gift == 5; }
+bool NetGift(int gift)
+{
+    return gift == 3 || gift == 5;
+}
+bool FireGift(int gift)
+{
+    return gift == 4 || gift == 5;
+}
 
 // 102 for a draw of 0, else 106..108.
 int SmokeKind()
@@ -157,22 +163,17 @@ void PlayingGameLayer::ThrowOneFruit(const FruitList& catalogue)
         SpriteFlyingAction(info, data);
         break;
     case 1:
-    case 5:
-        SpriteUpAction(info, data);
-        break;
+    case 5: SpriteUpAction(info, data); break;
     case 2:
         info.m_FlyTime = 5;
         SpriteCEAction(info, data);
         break;
-    case 3:
-        SpriteBouceAction(info, data);
-        break;
+    case 3: SpriteBouceAction(info, data); break;
     case 4:
         info.m_FlyTime = 5;
         SpriteCETanAction(info, data);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

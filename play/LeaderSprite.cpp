@@ -106,7 +106,10 @@ zen::Vec2 LeaderSprite::GetKnifePos()
     return convertToWorldSpace(m_KnifeSprite ? m_KnifeSprite->getPosition() : zen::Vec2{});
 }
 
-zen::Vec2 LeaderSprite::GetCenterPoint() { return FrontEnd(this, m_KnifeSprite); }
+zen::Vec2 LeaderSprite::GetCenterPoint()
+{
+    return FrontEnd(this, m_KnifeSprite);
+}
 
 void LeaderSprite::SetKinfeOnFire()
 {
@@ -151,8 +154,14 @@ SpecialSprite* SpecialSprite::InitWithMainFly()
     return this;
 }
 
-void SpecialSprite::SetCutRotate() { Spin(m_KnifeSprite); }
-void SpecialSprite::StopRotate() { StopSpin(m_KnifeSprite); }
+void SpecialSprite::SetCutRotate()
+{
+    Spin(m_KnifeSprite);
+}
+void SpecialSprite::StopRotate()
+{
+    StopSpin(m_KnifeSprite);
+}
 
 void SpecialSprite::SetKnifePos(float pull)
 {
@@ -171,4 +180,7 @@ zen::Vec2 SpecialSprite::GetKnifePos()
     return convertToWorldSpace(m_KnifeSprite ? m_KnifeSprite->getPosition() : zen::Vec2{});
 }
 
-zen::Vec2 SpecialSprite::GetCenterPoint() { return FrontEnd(this, m_KnifeSprite); }
+zen::Vec2 SpecialSprite::GetCenterPoint()
+{
+    return FrontEnd(this, m_KnifeSprite);
+}

@@ -44,7 +44,8 @@ void PlayingGameLayer::ChangeDangBoard(int which)
 void PlayingGameLayer::ToggleBarricade(int tag, const char* frame, zen::Vec2 moveIn, float delay)
 {
     if (zen::Node* present = getChildByTag(tag)) {
-        present->runAction(zen::Sequence::create({zen::MoveBy::create(kBarricadeMove, -moveIn), zen::RemoveSelf::create()}));
+        present->runAction(
+            zen::Sequence::create({zen::MoveBy::create(kBarricadeMove, -moveIn), zen::RemoveSelf::create()}));
         return;
     }
     zen::Sprite* barricade = zen::Sprite::createWithSpriteFrameName(frame);
@@ -69,7 +70,8 @@ void PlayingGameLayer::MoveFloorOut()
     if (!floor)
         return;
     CSoundMgr::instance()->PlayEffect(PlaySound::kBarricade);
-    floor->runAction(zen::Sequence::create({zen::MoveBy::create(kBarricadeMove, {0.0f, -30.0f}), zen::RemoveSelf::create()}));
+    floor->runAction(
+        zen::Sequence::create({zen::MoveBy::create(kBarricadeMove, {0.0f, -30.0f}), zen::RemoveSelf::create()}));
 }
 
 void PlayingGameLayer::ShowWarningTimeOver(float)
@@ -114,11 +116,13 @@ void PlayingGameLayer::ModeOneTick(int t)
         {21, 35, 0, 0, nullptr},
         {36, 55, 1, 55, nullptr},
         {56, 80, 5, 66, nullptr},
-        {81, 81, -1, 0, [](PlayingGameLayer& p) {
+        {81, 81, -1, 0,
+         [](PlayingGameLayer& p) {
              p.unschedule(PlayTimer::kProduceFruits);
              p.ShowWarningTimeOver(0.0f);
          }},
-        {85, 85, -1, 0, [](PlayingGameLayer& p) {
+        {85, 85, -1, 0,
+         [](PlayingGameLayer& p) {
              if (!p.PassModeOneCheckpoint(kFirstCheckpoint))
                  return;
              p.m_State.m_PatternIndex = 4;
@@ -127,13 +131,15 @@ void PlayingGameLayer::ModeOneTick(int t)
         {86, 86, -1, 0, [](PlayingGameLayer& p) { p.MoveFloorIn(); }},
         {112, 112, -1, 112, nullptr},
         {140, 140, -1, 0, [](PlayingGameLayer& p) { p.unschedule(PlayTimer::kProduceFruits); }},
-        {145, 145, -1, 0, [](PlayingGameLayer& p) {
+        {145, 145, -1, 0,
+         [](PlayingGameLayer& p) {
              p.MoveFloorOut();
              p.m_State.m_PatternIndex = 2;
              p.ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
          }},
         {185, 185, -1, 0, [](PlayingGameLayer& p) { p.ShowWarningTimeOver(0.0f); }},
-        {190, 190, -1, 0, [](PlayingGameLayer& p) {
+        {190, 190, -1, 0,
+         [](PlayingGameLayer& p) {
              if (p.PassModeOneCheckpoint(kSecondCheckpoint))
                  p.m_State.m_TimeTicks = 15;
          }},
@@ -256,7 +262,8 @@ void PlayingGameLayer::ShowPlayOver()
 // lives to spare, once per level, and a video is ready (or the host cannot say).
 bool PlayingGameLayer::ContinueOffered()
 {
-    if (GameGlobalMgr::instance()->isLevelSuccess() || m_State.m_ContinueShown != 0 || m_State.m_GameMode != 2 || m_State.m_LifeNum > 2)
+    if (GameGlobalMgr::instance()->isLevelSuccess() || m_State.m_ContinueShown != 0 || m_State.m_GameMode != 2 ||
+        m_State.m_LifeNum > 2)
         return false;
     if (HostBridge::GetVideoADStatus() != 1)
         return false;

@@ -129,7 +129,10 @@ int LevelWobbleOf(int r)
     return static_cast<std::int32_t>(product) % 3;
 }
 
-int DrawLevelWobble() { return LevelWobbleOf(std::rand()); }
+int DrawLevelWobble()
+{
+    return LevelWobbleOf(std::rand());
+}
 
 LevelParams GenerateLevelParams(int level)
 {

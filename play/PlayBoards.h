@@ -11,7 +11,7 @@ namespace zen {
 class Layer;
 class Node;
 class Scene;
-}
+} // namespace zen
 
 // Level intro with its gift (mode 2, levels 4 to 999, gift video ready).
 zen::Layer* CreateBeginLevelLayer();

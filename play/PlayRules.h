@@ -15,7 +15,10 @@
 // stage for a level (a level 1000 that was a level in one place and a bonus stage in
 // another could be neither played nor ended).
 constexpr int kLastGeneratedLevel = 999;
-constexpr bool IsBonusStage(int level) { return level > kLastGeneratedLevel; }
+constexpr bool IsBonusStage(int level)
+{
+    return level > kLastGeneratedLevel;
+}
 // The first bonus stage; a stage's number counts from it.
 constexpr int kFirstBonusStage = kLastGeneratedLevel + 1;
 
@@ -25,7 +28,7 @@ struct FruitKindInputs {
     int gameMode = 0;
     int curLevel = 0;
     int targetType = 0;
-    int needCutType = 0;  // the level's target kind (mode 1: the last random one)
+    int needCutType = 0; // the level's target kind (mode 1: the last random one)
     int giftType = 0;
     int timeTicks = 0;
     int patternIndex = 0;
@@ -35,8 +38,8 @@ struct FruitKindInputs {
 
 struct FruitKindChoice {
     int kind = 0;
-    int needCutType = 0;     // mode 1 draws a new one for every ordinary fruit
-    bool bombAdded = false;  // counts toward the bomb limit, with the bomb sound
+    int needCutType = 0; // mode 1 draws a new one for every ordinary fruit
+    bool bombAdded = false; // counts toward the bomb limit, with the bomb sound
 };
 
 // One kind for one thrown fruit, drawing from rand() in a fixed order (a replay must
@@ -49,8 +52,8 @@ FruitKindChoice ChooseFruitKind(const FruitKindInputs& in);
 float PullCap();
 
 struct KnifeThrow {
-    int angle = 0;        // whole degrees 0..359 the throw is quantised to
-    float speedX = 0.0f;  // never negative
+    int angle = 0; // whole degrees 0..359 the throw is quantised to
+    float speedX = 0.0f; // never negative
     float speedY = 0.0f;
 };
 

@@ -14,9 +14,9 @@ class Scene;
 
 // Where a run starts, as a player arriving there would have it.
 struct PlayStartState {
-    int lives = 3;      // mode 2
+    int lives = 3; // mode 2
     int totalScore = 0; // mode 2: carried from the levels before
-    int score = 0;      // mode 1: the score so far
+    int score = 0; // mode 1: the score so far
 };
 
 zen::Scene* CreatePlayStartScene(int mode, int level = 1, const PlayStartState& state = {});

@@ -29,8 +29,8 @@ struct PlayState {
     enum class LevelEnd {
         InPlay,
         Exploding, // a bomb went off: the end of its explosion settles the level
-        Offered,   // the continue prompt decides: ContinueGameStart or LevelFailShow
-        Over,      // the play-over: the result board has the level
+        Offered, // the continue prompt decides: ContinueGameStart or LevelFailShow
+        Over, // the play-over: the result board has the level
     };
 
     // The run.

@@ -7,16 +7,16 @@
 enum PlayTag {
     kTagPlayLayer = 1,
     kTagPauseMenu = 21,
-    kTagBoard = 22,        // level intro or result board
-    kTagBombSparks = 30,   // inside a bomb sprite
-    kTagKnifeFire = 51,    // the fire particle on a thrown knife
+    kTagBoard = 22, // level intro or result board
+    kTagBombSparks = 30, // inside a bomb sprite
+    kTagKnifeFire = 51, // the fire particle on a thrown knife
     kTagNetBackdrop = 82,
     kTagFireBackdrop = 83,
-    kTagFireWall = 22,     // inside the fire backdrop
+    kTagFireWall = 22, // inside the fire backdrop
     kTagFloor = 98,
     kTagPillar = 99,
     kTagFingerHint = 100,
-    kTagFrontBoard = 102,  // target board, pause board or continue prompt
+    kTagFrontBoard = 102, // target board, pause board or continue prompt
     kTagHud = 222,
 };
 

@@ -40,7 +40,10 @@ zen::Scene* PlayingGameLayer::scene()
     return scene;
 }
 
-PlayingGameLayer* PlayingGameLayer::create() { return zen::create<PlayingGameLayer>(); }
+PlayingGameLayer* PlayingGameLayer::create()
+{
+    return zen::create<PlayingGameLayer>();
+}
 
 PlayingGameLayer::~PlayingGameLayer()
 {
@@ -215,8 +218,8 @@ void PlayingGameLayer::ShowTargetLayer(float)
         return;
     board->setPosition(-800.0f, -30.0f);
     addChild(board, 3, kTagFrontBoard);
-    board->runAction(zen::Sequence::create(
-        {zen::MoveTo::create(0.5f, {30.0f, -30.0f}), zen::MoveTo::create(0.2f, {0.0f, -30.0f})}));
+    board->runAction(
+        zen::Sequence::create({zen::MoveTo::create(0.5f, {30.0f, -30.0f}), zen::MoveTo::create(0.2f, {0.0f, -30.0f})}));
 }
 
 void PlayingGameLayer::StartPlayGame()

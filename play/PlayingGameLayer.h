@@ -39,7 +39,7 @@ class ActionInterval;
 class Menu;
 class Sprite;
 class Touch;
-}
+} // namespace zen
 class LeaderSprite;
 class PlayNumLayer;
 

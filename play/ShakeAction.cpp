@@ -12,9 +12,15 @@ constexpr float kRandScale = 4.656613e-10f;
 
 } // namespace
 
-ShakeAction* ShakeAction::create(float duration, float strength) { return zen::create<ShakeAction>(duration, strength); }
+ShakeAction* ShakeAction::create(float duration, float strength)
+{
+    return zen::create<ShakeAction>(duration, strength);
+}
 
-bool ShakeAction::init(float duration, float strength) { return initWithDuration(duration, strength, strength); }
+bool ShakeAction::init(float duration, float strength)
+{
+    return initWithDuration(duration, strength, strength);
+}
 
 bool ShakeAction::initWithDuration(float duration, float strengthX, float strengthY)
 {

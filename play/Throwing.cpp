@@ -34,7 +34,10 @@ constexpr zen::Vec2 kParkedKnife{-100.0f, -100.0f};
 
 // --- Rules --------------------------------------------------------------------------
 
-float PullCap() { return g_LevelParamsLoaded ? 40.0f : 50.0f; }
+float PullCap()
+{
+    return g_LevelParamsLoaded ? 40.0f : 50.0f;
+}
 
 KnifeThrow ComputeKnifeThrow(float knifeRotation, float pull, float cap)
 {
@@ -196,7 +199,10 @@ void PlayingGameLayer::FlyingAddSchedule(float)
          zen::CallFuncN::create([this](zen::Node* node) { RemoveItself(node); })}));
 }
 
-void PlayingGameLayer::FlyingAddScheduleEnd(float) { unschedule(PlayTimer::kFlyingAdd); }
+void PlayingGameLayer::FlyingAddScheduleEnd(float)
+{
+    unschedule(PlayTimer::kFlyingAdd);
+}
 
 void PlayingGameLayer::FingerTipsShow(float)
 {
@@ -207,8 +213,9 @@ void PlayingGameLayer::FingerTipsShow(float)
     hand->setAnchorPoint({0.0f, 1.0f});
     hand->setScale(1.2f);
     addChild(hand, 4, kTagFingerHint);
-    hand->runAction(zen::Sequence::create({zen::MoveTo::create(0.8f, {300.0f, 250.0f}),
-                                           zen::CallFuncN::create([this](zen::Node* node) { FigerRemoveItself(node); })}));
+    hand->runAction(
+        zen::Sequence::create({zen::MoveTo::create(0.8f, {300.0f, 250.0f}),
+                               zen::CallFuncN::create([this](zen::Node* node) { FigerRemoveItself(node); })}));
 }
 
 void PlayingGameLayer::FigerRemoveItself(zen::Node* node)

@@ -68,26 +68,83 @@ std::optional<int> HostBridge::call(std::string_view method, std::string_view si
     return answer;
 }
 
-void HostBridge::GoogleUploadLB(int score, int board) { CallVoid("GoogleUploadLB", "(II)V", {score, board}); }
-int HostBridge::GoogleHasIcon() { return CallInt("GoogleHasIcon"); }
-void HostBridge::GoogleShowIcon(int a, int b, int c, int d) { CallVoid("GoogleShowIcon", "(IIII)V", {a, b, c, d}); }
-void HostBridge::GoogleHideIcon() { CallVoid("GoogleHideIcon", "()V"); }
-void HostBridge::GoogleLike() { CallVoid("GoogleLike", "()V"); }
-void HostBridge::GoogleShare() { CallVoid("GoogleShare", "()V"); }
-void HostBridge::GoogleExitGame() { CallVoid("GoogleExitGame", "()V"); }
-void HostBridge::GoogleShowBanner() { CallVoid("GoogleShowBanner", "()V"); }
-void HostBridge::GoogleRemoveBanner() { CallVoid("GoogleRemoveBanner", "()V"); }
-void HostBridge::GoogleLoadAds() { CallVoid("GoogleLoadAds", "()V"); }
-int HostBridge::GetGiftADStatus() { return CallInt("GetGiftADStatus"); }
-void HostBridge::PlayGiftAD() { CallVoid("PlayGiftAD", "()V"); }
+void HostBridge::GoogleUploadLB(int score, int board)
+{
+    CallVoid("GoogleUploadLB", "(II)V", {score, board});
+}
+int HostBridge::GoogleHasIcon()
+{
+    return CallInt("GoogleHasIcon");
+}
+void HostBridge::GoogleShowIcon(int a, int b, int c, int d)
+{
+    CallVoid("GoogleShowIcon", "(IIII)V", {a, b, c, d});
+}
+void HostBridge::GoogleHideIcon()
+{
+    CallVoid("GoogleHideIcon", "()V");
+}
+void HostBridge::GoogleLike()
+{
+    CallVoid("GoogleLike", "()V");
+}
+void HostBridge::GoogleShare()
+{
+    CallVoid("GoogleShare", "()V");
+}
+void HostBridge::GoogleExitGame()
+{
+    CallVoid("GoogleExitGame", "()V");
+}
+void HostBridge::GoogleShowBanner()
+{
+    CallVoid("GoogleShowBanner", "()V");
+}
+void HostBridge::GoogleRemoveBanner()
+{
+    CallVoid("GoogleRemoveBanner", "()V");
+}
+void HostBridge::GoogleLoadAds()
+{
+    CallVoid("GoogleLoadAds", "()V");
+}
+int HostBridge::GetGiftADStatus()
+{
+    return CallInt("GetGiftADStatus");
+}
+void HostBridge::PlayGiftAD()
+{
+    CallVoid("PlayGiftAD", "()V");
+}
 // A host that cannot be asked leaves the revive offer available.
-int HostBridge::GetVideoADStatus() { return CallInt("GetVideoADStatus", 1); }
-void HostBridge::PlayVideoAD() { CallVoid("PlayVideoAD", "()V"); }
-int HostBridge::GetVideoADPlayStatus() { return CallInt("GetVideoADPlayStatus"); }
-void HostBridge::GoogleShowInterstitial2(int a, int b, int c) { CallVoid("GoogleShowInterstitial2", "(III)V", {a, b, c}); }
-int HostBridge::GoogleHasNative() { return CallInt("GoogleHasNative"); }
-void HostBridge::GoogleShowNative(int a, int b, int c, int d) { CallVoid("GoogleShowNative", "(IIII)V", {a, b, c, d}); }
-void HostBridge::GoogleHideNative() { CallVoid("GoogleHideNative", "()V"); }
+int HostBridge::GetVideoADStatus()
+{
+    return CallInt("GetVideoADStatus", 1);
+}
+void HostBridge::PlayVideoAD()
+{
+    CallVoid("PlayVideoAD", "()V");
+}
+int HostBridge::GetVideoADPlayStatus()
+{
+    return CallInt("GetVideoADPlayStatus");
+}
+void HostBridge::GoogleShowInterstitial2(int a, int b, int c)
+{
+    CallVoid("GoogleShowInterstitial2", "(III)V", {a, b, c});
+}
+int HostBridge::GoogleHasNative()
+{
+    return CallInt("GoogleHasNative");
+}
+void HostBridge::GoogleShowNative(int a, int b, int c, int d)
+{
+    CallVoid("GoogleShowNative", "(IIII)V", {a, b, c, d});
+}
+void HostBridge::GoogleHideNative()
+{
+    CallVoid("GoogleHideNative", "()V");
+}
 
 void HostBridge::onGameCall(const int type, const int value)
 {

@@ -28,24 +28,15 @@ struct HostOperation {
 
 // Every operation the game may call, with the signature the host declares it with.
 inline constexpr std::array<HostOperation, 19> kHostOperations{{
-    {"GoogleUploadLB", "(II)V"},
-    {"GoogleHasIcon", "()I"},
-    {"GoogleShowIcon", "(IIII)V"},
-    {"GoogleHideIcon", "()V"},
-    {"GoogleLike", "()V"},
-    {"GoogleShare", "()V"},
-    {"GoogleExitGame", "()V"},
-    {"GoogleShowBanner", "()V"},
-    {"GoogleRemoveBanner", "()V"},
-    {"GoogleLoadAds", "()V"},
-    {"GetGiftADStatus", "()I"},
-    {"PlayGiftAD", "()V"},
-    {"GetVideoADStatus", "()I"},
-    {"PlayVideoAD", "()V"},
-    {"GetVideoADPlayStatus", "()I"},
-    {"GoogleShowInterstitial2", "(III)V"},
-    {"GoogleHasNative", "()I"},
-    {"GoogleShowNative", "(IIII)V"},
+    {"GoogleUploadLB", "(II)V"},     {"GoogleHasIcon", "()I"},
+    {"GoogleShowIcon", "(IIII)V"},   {"GoogleHideIcon", "()V"},
+    {"GoogleLike", "()V"},           {"GoogleShare", "()V"},
+    {"GoogleExitGame", "()V"},       {"GoogleShowBanner", "()V"},
+    {"GoogleRemoveBanner", "()V"},   {"GoogleLoadAds", "()V"},
+    {"GetGiftADStatus", "()I"},      {"PlayGiftAD", "()V"},
+    {"GetVideoADStatus", "()I"},     {"PlayVideoAD", "()V"},
+    {"GetVideoADPlayStatus", "()I"}, {"GoogleShowInterstitial2", "(III)V"},
+    {"GoogleHasNative", "()I"},      {"GoogleShowNative", "(IIII)V"},
     {"GoogleHideNative", "()V"},
 }};
 

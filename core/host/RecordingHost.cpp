@@ -51,9 +51,8 @@ std::vector<std::string> RecordingHost::skippedCalls() const
 
 int RecordingHost::countOf(const std::string& method) const
 {
-    return static_cast<int>(std::count_if(m_Calls.begin(), m_Calls.end(), [&](const Call& call) {
-        return !call.skipped && call.method == method;
-    }));
+    return static_cast<int>(std::count_if(m_Calls.begin(), m_Calls.end(),
+                                          [&](const Call& call) { return !call.skipped && call.method == method; }));
 }
 
 bool RecordingHost::provides(std::string_view method, std::string_view signature, const std::size_t argCount) const

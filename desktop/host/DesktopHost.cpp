@@ -231,8 +231,7 @@ void DesktopHost::finishDuePlays()
 {
     const double time = now();
     auto due = [&](const VideoPlay& play) {
-        return play.playing
-            && (!play.shown || !m_Clock || time - play.startedAt >= m_Options.videoSeconds);
+        return play.playing && (!play.shown || !m_Clock || time - play.startedAt >= m_Options.videoSeconds);
     };
     if (due(m_Gift)) {
         m_Gift.playing = false;
@@ -257,8 +256,8 @@ void DesktopHost::loadLeaderboards()
         std::istringstream words(line);
         std::string boardText, scoreText, rest;
         int board = 0, score = 0;
-        if (!(words >> boardText >> scoreText) || (words >> rest) || !ParseInt(boardText, board)
-            || !ParseInt(scoreText, score))
+        if (!(words >> boardText >> scoreText) || (words >> rest) || !ParseInt(boardText, board) ||
+            !ParseInt(scoreText, score))
             continue; // comments and damaged lines
         const auto found = m_Best.find(board);
         if (found == m_Best.end() || found->second < score)

@@ -2,11 +2,10 @@
 //
 // Leaderboards are a local file, "leaderboards.txt" in the user's data folder (best
 // score per board, rewritten atomically on every new best; a temporary file a killed
-// run left is removed at the next start; a save that fails is told once a run). Gift and rewarded videos are simulated: a
-// play lasts `videoSeconds` on the given time source (game seconds, so a replayed
-// session gives the same answers) and then ends with the configured status. Exit goes
-// to a hook (the front end closes the window); ads that would appear on screen
-// (banner, icon, native, interstitial) are only written to the log hook.
+// run left is removed at the next start; a save that fails is told once a run). Gift and rewarded videos are simulated:
+// a play lasts `videoSeconds` on the given time source (game seconds, so a replayed session gives the same answers) and
+// then ends with the configured status. Exit goes to a hook (the front end closes the window); ads that would appear on
+// screen (banner, icon, native, interstitial) are only written to the log hook.
 //
 // Host callbacks: a phone host calls onGameCall from its own thread when something
 // happens on its side. Here they are delivered on the caller's thread, through the
@@ -25,12 +24,12 @@
 #include <string>
 
 struct DesktopHostOptions {
-    bool videoReady = true;       // GetVideoADStatus answers 1
-    bool giftReady = true;        // GetGiftADStatus answers 1
-    bool iconReady = false;       // GoogleHasIcon answers 1
-    bool nativeReady = false;     // GoogleHasNative answers 1
-    int videoEndStatus = 1;       // GetVideoADPlayStatus once a video ends: 1 watched, 2 skipped
-    double videoSeconds = 3.0;    // length of a simulated gift or rewarded video
+    bool videoReady = true; // GetVideoADStatus answers 1
+    bool giftReady = true; // GetGiftADStatus answers 1
+    bool iconReady = false; // GoogleHasIcon answers 1
+    bool nativeReady = false; // GoogleHasNative answers 1
+    int videoEndStatus = 1; // GetVideoADPlayStatus once a video ends: 1 watched, 2 skipped
+    double videoSeconds = 3.0; // length of a simulated gift or rewarded video
 };
 
 class DesktopHost final : public HostBackend {

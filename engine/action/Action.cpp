@@ -8,9 +8,18 @@ namespace {
 std::size_t g_LiveActions = 0;
 }
 
-Action::Action() { ++g_LiveActions; }
-Action::~Action() { --g_LiveActions; }
-std::size_t Action::liveCount() { return g_LiveActions; }
+Action::Action()
+{
+    ++g_LiveActions;
+}
+Action::~Action()
+{
+    --g_LiveActions;
+}
+std::size_t Action::liveCount()
+{
+    return g_LiveActions;
+}
 
 void Action::startWithTarget(Node* target)
 {
@@ -18,7 +27,10 @@ void Action::startWithTarget(Node* target)
     m_OriginalTarget = target;
 }
 
-void Action::stop() { m_Target = nullptr; }
+void Action::stop()
+{
+    m_Target = nullptr;
+}
 
 bool ActionInterval::initWithDuration(float duration)
 {

@@ -22,7 +22,10 @@ void stopInSlot(Action*& slot)
 
 } // namespace
 
-bool ActionManager::hasSlot(const Node* target) { return target->actionSlotForManager() != Node::kNoActionSlot; }
+bool ActionManager::hasSlot(const Node* target)
+{
+    return target->actionSlotForManager() != Node::kNoActionSlot;
+}
 
 void ActionManager::addAction(Action* action, Node* target)
 {

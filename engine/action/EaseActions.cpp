@@ -57,7 +57,10 @@ bool EaseIn::init(ActionInterval* inner, float rate)
     return ActionEase::init(inner);
 }
 
-float EaseIn::ease(float t) const { return std::pow(t, m_Rate); }
+float EaseIn::ease(float t) const
+{
+    return std::pow(t, m_Rate);
+}
 
 EaseIn* EaseIn::reverse() const
 {
@@ -65,7 +68,10 @@ EaseIn* EaseIn::reverse() const
     return reversed ? EaseIn::create(reversed, 1.0f / m_Rate) : nullptr;
 }
 
-float EaseOut::ease(float t) const { return std::pow(t, 1.0f / m_Rate); }
+float EaseOut::ease(float t) const
+{
+    return std::pow(t, 1.0f / m_Rate);
+}
 
 EaseOut* EaseOut::reverse() const
 {
@@ -73,13 +79,31 @@ EaseOut* EaseOut::reverse() const
     return reversed ? EaseOut::create(reversed, 1.0f / m_Rate) : nullptr;
 }
 
-float EaseSineOut::ease(float t) const { return std::sin(t * kPi * 0.5f); }
-ActionEase* EaseSineOut::reverse() const { return reversedEase<EaseSineIn>(m_Inner); }
+float EaseSineOut::ease(float t) const
+{
+    return std::sin(t * kPi * 0.5f);
+}
+ActionEase* EaseSineOut::reverse() const
+{
+    return reversedEase<EaseSineIn>(m_Inner);
+}
 
-float EaseSineIn::ease(float t) const { return 1.0f - std::cos(t * kPi * 0.5f); }
-ActionEase* EaseSineIn::reverse() const { return reversedEase<EaseSineOut>(m_Inner); }
+float EaseSineIn::ease(float t) const
+{
+    return 1.0f - std::cos(t * kPi * 0.5f);
+}
+ActionEase* EaseSineIn::reverse() const
+{
+    return reversedEase<EaseSineOut>(m_Inner);
+}
 
-float EaseSineInOut::ease(float t) const { return -0.5f * (std::cos(kPi * t) - 1.0f); }
-EaseSineInOut* EaseSineInOut::reverse() const { return reversedEase<EaseSineInOut>(m_Inner); }
+float EaseSineInOut::ease(float t) const
+{
+    return -0.5f * (std::cos(kPi * t) - 1.0f);
+}
+EaseSineInOut* EaseSineInOut::reverse() const
+{
+    return reversedEase<EaseSineInOut>(m_Inner);
+}
 
 } // namespace zen

@@ -23,7 +23,10 @@ private:
 // Calls back with the node running the action.
 class CallFuncN : public ActionInstant {
 public:
-    static CallFuncN* create(std::function<void(Node*)> callback) { return zen::create<CallFuncN>(std::move(callback)); }
+    static CallFuncN* create(std::function<void(Node*)> callback)
+    {
+        return zen::create<CallFuncN>(std::move(callback));
+    }
     bool init(std::function<void(Node*)> callback);
     void update(float t) override;
     CallFuncN* reverse() const override { return CallFuncN::create(m_Callback); }

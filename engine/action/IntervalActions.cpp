@@ -33,7 +33,10 @@ void MoveBy::update(float t)
     m_PreviousPosition = position;
 }
 
-MoveBy* MoveBy::reverse() const { return MoveBy::create(m_Duration, -m_Delta); }
+MoveBy* MoveBy::reverse() const
+{
+    return MoveBy::create(m_Duration, -m_Delta);
+}
 
 bool MoveTo::init(float duration, Vec2 position)
 {
@@ -62,7 +65,10 @@ Vec2 JumpBy::offsetAt(float t) const
     return {m_Delta.x * t, hop + m_Delta.y * t};
 }
 
-JumpBy* JumpBy::reverse() const { return JumpBy::create(m_Duration, -m_Delta, m_Height, m_Jumps); }
+JumpBy* JumpBy::reverse() const
+{
+    return JumpBy::create(m_Duration, -m_Delta, m_Height, m_Jumps);
+}
 
 bool JumpTo::init(float duration, Vec2 position, float height, int jumps)
 {
@@ -216,7 +222,10 @@ void RotateBy::update(float t)
     }
 }
 
-RotateBy* RotateBy::reverse() const { return RotateBy::create(m_Duration, -m_Angle); }
+RotateBy* RotateBy::reverse() const
+{
+    return RotateBy::create(m_Duration, -m_Angle);
+}
 
 bool FadeTo::init(float duration, std::uint8_t opacity)
 {
@@ -239,8 +248,14 @@ void FadeTo::update(float t)
     m_Target->setOpacity(t >= 1.0f ? m_ToOpacity : static_cast<std::uint8_t>(value));
 }
 
-FadeTo* FadeIn::reverse() const { return FadeOut::create(m_Duration); }
-FadeTo* FadeOut::reverse() const { return FadeIn::create(m_Duration); }
+FadeTo* FadeIn::reverse() const
+{
+    return FadeOut::create(m_Duration);
+}
+FadeTo* FadeOut::reverse() const
+{
+    return FadeIn::create(m_Duration);
+}
 
 // --- Composites ----------------------------------------------------------------------
 
@@ -312,7 +327,10 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions)
     return initWithDuration(static_cast<float>(total));
 }
 
-Sequence::~Sequence() { releaseAll(m_Actions); }
+Sequence::~Sequence()
+{
+    releaseAll(m_Actions);
+}
 
 void Sequence::startWithTarget(Node* target)
 {
@@ -382,7 +400,10 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions)
     return initWithDuration(longest);
 }
 
-Spawn::~Spawn() { releaseAll(m_Actions); }
+Spawn::~Spawn()
+{
+    releaseAll(m_Actions);
+}
 
 void Spawn::startWithTarget(Node* target)
 {

@@ -78,7 +78,10 @@ struct BezierConfig {
 // for BezierBy all three are relative to the start.
 class BezierBy : public MoveBy {
 public:
-    static BezierBy* create(float duration, const BezierConfig& config) { return zen::create<BezierBy>(duration, config); }
+    static BezierBy* create(float duration, const BezierConfig& config)
+    {
+        return zen::create<BezierBy>(duration, config);
+    }
     bool init(float duration, const BezierConfig& config);
     BezierBy* reverse() const override;
 
@@ -89,7 +92,10 @@ protected:
 
 class BezierTo : public BezierBy {
 public:
-    static BezierTo* create(float duration, const BezierConfig& config) { return zen::create<BezierTo>(duration, config); }
+    static BezierTo* create(float duration, const BezierConfig& config)
+    {
+        return zen::create<BezierTo>(duration, config);
+    }
     bool init(float duration, const BezierConfig& config);
     void startWithTarget(Node* target) override;
     BezierTo* reverse() const override { return nullptr; }
@@ -203,7 +209,7 @@ private:
     std::vector<FiniteTimeAction*> m_Actions;
     std::vector<ActionInterval*> m_Intervals; // the same actions, null where instant
     std::vector<double> m_Ends; // end time of each action within the sequence
-    int m_Current = -1;         // the action started last, -1 before the first
+    int m_Current = -1; // the action started last, -1 before the first
 };
 
 // Runs its actions together; lasts as long as the longest.

@@ -6,7 +6,10 @@ namespace {
 Application* g_Application = nullptr;
 }
 
-Application::Application() { g_Application = this; }
+Application::Application()
+{
+    g_Application = this;
+}
 
 Application::~Application()
 {
@@ -15,6 +18,9 @@ Application::~Application()
     }
 }
 
-Application* Application::getInstance() { return g_Application; }
+Application* Application::getInstance()
+{
+    return g_Application;
+}
 
 } // namespace zen

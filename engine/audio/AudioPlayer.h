@@ -48,7 +48,7 @@ public:
     void resumeBackgroundMusic() override;
     bool isBackgroundMusicPlaying() const override;
     unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
-    void stopAllEffects() override {}
+    void stopAllEffects() override { }
     void preloadEffect(const std::string& file) override { (void)file; }
     void end() override;
 
@@ -72,7 +72,10 @@ private:
 class RecordingAudio final : public SilentAudio {
 public:
     static constexpr std::size_t kDefaultCap = 4096;
-    explicit RecordingAudio(std::size_t cap = kDefaultCap) : m_Cap(cap < 2 ? 2 : cap) {}
+    explicit RecordingAudio(std::size_t cap = kDefaultCap)
+        : m_Cap(cap < 2 ? 2 : cap)
+    {
+    }
 
     enum class Op { PlayMusic, StopMusic, PauseMusic, ResumeMusic, PlayEffect, StopAllEffects, Preload, End };
     struct Request {

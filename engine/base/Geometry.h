@@ -12,14 +12,28 @@ struct Vec2 {
     float y = 0.0f;
 
     constexpr Vec2() = default;
-    constexpr Vec2(float px, float py) : x(px), y(py) {}
+    constexpr Vec2(float px, float py)
+        : x(px)
+        , y(py)
+    {
+    }
 
     constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
     constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator-() const { return {-x, -y}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(Vec2 o)
+    {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o)
+    {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 
     float length() const { return std::sqrt(x * x + y * y); }
@@ -32,7 +46,11 @@ struct Size {
     float height = 0.0f;
 
     constexpr Size() = default;
-    constexpr Size(float w, float h) : width(w), height(h) {}
+    constexpr Size(float w, float h)
+        : width(w)
+        , height(h)
+    {
+    }
     constexpr bool operator==(const Size&) const = default;
 };
 
@@ -41,7 +59,11 @@ struct Rect {
     Size size;
 
     constexpr Rect() = default;
-    constexpr Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
+    constexpr Rect(float x, float y, float w, float h)
+        : origin(x, y)
+        , size(w, h)
+    {
+    }
 
     float getMinX() const { return origin.x; }
     float getMaxX() const { return origin.x + size.width; }
@@ -83,8 +105,8 @@ struct AffineTransform {
     // (this * other): apply other first, then this.
     AffineTransform concat(const AffineTransform& o) const
     {
-        return {a * o.a + c * o.b,   b * o.a + d * o.b,   a * o.c + c * o.d,
-                b * o.c + d * o.d,   a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     AffineTransform inverted() const
     {
@@ -98,6 +120,9 @@ struct AffineTransform {
 };
 
 constexpr float kPi = 3.14159265358979323846f;
-inline float degreesToRadians(float deg) { return deg * kPi / 180.0f; }
+inline float degreesToRadians(float deg)
+{
+    return deg * kPi / 180.0f;
+}
 
 } // namespace zen

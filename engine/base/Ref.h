@@ -49,12 +49,31 @@ template <class T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* object) : m_Object(object) { if (m_Object) m_Object->retain(); }
-    RefPtr(const RefPtr& other) : RefPtr(other.m_Object) {}
-    RefPtr(RefPtr&& other) noexcept : m_Object(std::exchange(other.m_Object, nullptr)) {}
-    ~RefPtr() { if (m_Object) m_Object->release(); }
+    RefPtr(T* object)
+        : m_Object(object)
+    {
+        if (m_Object)
+            m_Object->retain();
+    }
+    RefPtr(const RefPtr& other)
+        : RefPtr(other.m_Object)
+    {
+    }
+    RefPtr(RefPtr&& other) noexcept
+        : m_Object(std::exchange(other.m_Object, nullptr))
+    {
+    }
+    ~RefPtr()
+    {
+        if (m_Object)
+            m_Object->release();
+    }
 
-    RefPtr& operator=(RefPtr other) noexcept { std::swap(m_Object, other.m_Object); return *this; }
+    RefPtr& operator=(RefPtr other) noexcept
+    {
+        std::swap(m_Object, other.m_Object);
+        return *this;
+    }
 
     T* get() const { return m_Object; }
     T* operator->() const { return m_Object; }

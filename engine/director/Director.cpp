@@ -29,7 +29,10 @@ void Director::setOpenGLView(GLView* view)
     m_View = view;
 }
 
-Size Director::getWinSize() const { return m_View ? m_View->getDesignResolutionSize() : Size{800, 480}; }
+Size Director::getWinSize() const
+{
+    return m_View ? m_View->getDesignResolutionSize() : Size{800, 480};
+}
 
 Vec2 Director::convertToGL(Vec2 viewPoint) const
 {
@@ -76,7 +79,10 @@ void Director::stepSeconds(double seconds)
     stepFrames(static_cast<int>(frames < 1 ? 1 : frames));
 }
 
-void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+void Director::runWithScene(Scene* scene)
+{
+    replaceScene(scene);
+}
 
 void Director::replaceScene(Scene* scene)
 {
@@ -113,7 +119,10 @@ void Director::applyPendingScene()
     m_Events.setEnabled(!isInTransition());
 }
 
-bool Director::isInTransition() const { return dynamic_cast<TransitionScene*>(m_RunningScene) != nullptr; }
+bool Director::isInTransition() const
+{
+    return dynamic_cast<TransitionScene*>(m_RunningScene) != nullptr;
+}
 
 void Director::transitionDidFinish(TransitionScene* transition)
 {

@@ -41,8 +41,8 @@ std::vector<std::string> Scheduler::timerKeys(const Node* target) const
     return keys;
 }
 
-void Scheduler::schedule(Node* target, std::function<void(float)> callback, float interval,
-                         const std::string& key, TimerOptions options)
+void Scheduler::schedule(Node* target, std::function<void(float)> callback, float interval, const std::string& key,
+                         TimerOptions options)
 {
     if (Timer* existing = find(target, key)) {
         // A timer rescheduled inside its own callback is still calling the old one:

@@ -21,8 +21,8 @@ namespace zen {
 
 class Scheduler {
 public:
-    void schedule(Node* target, std::function<void(float)> callback, float interval,
-                  const std::string& key, TimerOptions options);
+    void schedule(Node* target, std::function<void(float)> callback, float interval, const std::string& key,
+                  TimerOptions options);
     void unschedule(const Node* target, const std::string& key);
     void unscheduleAllForTarget(const Node* target);
     bool isScheduled(const Node* target, const std::string& key) const;

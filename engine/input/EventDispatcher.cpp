@@ -25,13 +25,15 @@ void collectInDrawOrder(Node* node, std::vector<Node*>& out)
 
 bool usable(const EventListener* listener)
 {
-    return !listener->isRemoved() && listener->isEnabled() && listener->getOwner() &&
-           listener->getOwner()->isRunning();
+    return !listener->isRemoved() && listener->isEnabled() && listener->getOwner() && listener->getOwner()->isRunning();
 }
 
 } // namespace
 
-EventDispatcher::~EventDispatcher() { clear(); }
+EventDispatcher::~EventDispatcher()
+{
+    clear();
+}
 
 // Marks the listener removed and tells its owner it has one fewer.
 void EventDispatcher::retire(EventListener* listener)
@@ -186,9 +188,15 @@ void EventDispatcher::touchMoved(Vec2 viewLocation)
     compact();
 }
 
-void EventDispatcher::touchEnded(Vec2 viewLocation) { endTouch(false, viewLocation); }
+void EventDispatcher::touchEnded(Vec2 viewLocation)
+{
+    endTouch(false, viewLocation);
+}
 
-void EventDispatcher::touchCancelled() { endTouch(true, m_Touch ? m_Touch->getLocationInView() : Vec2{}); }
+void EventDispatcher::touchCancelled()
+{
+    endTouch(true, m_Touch ? m_Touch->getLocationInView() : Vec2{});
+}
 
 void EventDispatcher::endTouch(bool cancelled, Vec2 viewLocation)
 {
@@ -220,9 +228,15 @@ void EventDispatcher::endTouch(bool cancelled, Vec2 viewLocation)
     compact();
 }
 
-void EventDispatcher::keyPressed(KeyCode key) { dispatchKey(&EventListenerKeyboard::onKeyPressed, key); }
+void EventDispatcher::keyPressed(KeyCode key)
+{
+    dispatchKey(&EventListenerKeyboard::onKeyPressed, key);
+}
 
-void EventDispatcher::keyReleased(KeyCode key) { dispatchKey(&EventListenerKeyboard::onKeyReleased, key); }
+void EventDispatcher::keyReleased(KeyCode key)
+{
+    dispatchKey(&EventListenerKeyboard::onKeyReleased, key);
+}
 
 void EventDispatcher::dispatchKey(std::function<void(KeyCode)> EventListenerKeyboard::*handler, KeyCode key)
 {

@@ -8,7 +8,13 @@ namespace zen {
 
 class Touch {
 public:
-    Touch(int id, Vec2 viewLocation) : m_Id(id), m_Start(viewLocation), m_Previous(viewLocation), m_Current(viewLocation) {}
+    Touch(int id, Vec2 viewLocation)
+        : m_Id(id)
+        , m_Start(viewLocation)
+        , m_Previous(viewLocation)
+        , m_Current(viewLocation)
+    {
+    }
 
     int getId() const { return m_Id; }
     Vec2 getLocationInView() const { return m_Current; }

@@ -29,7 +29,7 @@ bool isAbsolute(const std::string& name)
 
 bool isRegularFile(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 

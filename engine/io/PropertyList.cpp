@@ -138,7 +138,10 @@ bool startsElementName(unsigned char c)
 
 class NestingScan {
 public:
-    explicit NestingScan(std::string_view text) : m_Text(text) {}
+    explicit NestingScan(std::string_view text)
+        : m_Text(text)
+    {
+    }
 
     // True when every element opens at most kMaxPlistDepth deep and the markup is
     // of the plain kind on which this count and TinyXML's agree.
@@ -185,10 +188,7 @@ private:
         return true;
     }
 
-    bool startsWith(std::string_view prefix) const
-    {
-        return m_Text.substr(m_Pos, prefix.size()) == prefix;
-    }
+    bool startsWith(std::string_view prefix) const { return m_Text.substr(m_Pos, prefix.size()) == prefix; }
 
     bool skipPast(std::string_view terminator, std::size_t from)
     {
@@ -222,7 +222,8 @@ private:
     bool plainTag()
     {
         const std::size_t end = m_Text.find('>', m_Pos + 1);
-        if (end == std::string_view::npos || m_Text.substr(m_Pos + 1, end - m_Pos - 1).find('<') != std::string_view::npos)
+        if (end == std::string_view::npos ||
+            m_Text.substr(m_Pos + 1, end - m_Pos - 1).find('<') != std::string_view::npos)
             return false;
         m_Pos = end + 1;
         return true;
@@ -242,7 +243,8 @@ private:
             const std::size_t close = body.find(body[i], i + 1);
             if (close == std::string_view::npos)
                 return false;
-            if (std::any_of(body.begin() + static_cast<std::ptrdiff_t>(i), body.begin() + static_cast<std::ptrdiff_t>(close), isBlank))
+            if (std::any_of(body.begin() + static_cast<std::ptrdiff_t>(i),
+                            body.begin() + static_cast<std::ptrdiff_t>(close), isBlank))
                 return false;
             i = close;
         }
@@ -414,7 +416,11 @@ std::optional<PlistValue> valueOf(const TiXmlElement& element, int depth)
 // TinyXML's whitespace setting is global; strings must keep their blanks verbatim.
 class KeepWhiteSpace {
 public:
-    KeepWhiteSpace() : m_Was(TiXmlBase::IsWhiteSpaceCondensed()) { TiXmlBase::SetCondenseWhiteSpace(false); }
+    KeepWhiteSpace()
+        : m_Was(TiXmlBase::IsWhiteSpaceCondensed())
+    {
+        TiXmlBase::SetCondenseWhiteSpace(false);
+    }
     ~KeepWhiteSpace() { TiXmlBase::SetCondenseWhiteSpace(m_Was); }
     KeepWhiteSpace(const KeepWhiteSpace&) = delete;
     KeepWhiteSpace& operator=(const KeepWhiteSpace&) = delete;
@@ -489,7 +495,10 @@ namespace {
 
 class GeometryReader {
 public:
-    explicit GeometryReader(std::string_view text) : m_Text(text) {}
+    explicit GeometryReader(std::string_view text)
+        : m_Text(text)
+    {
+    }
 
     bool expect(char c)
     {

@@ -32,14 +32,38 @@ public:
     enum class Type { None, String, Integer, Real, Bool, Array, Dict };
 
     PlistValue() = default;
-    explicit PlistValue(std::string text) : m_Value(std::move(text)) {}
-    explicit PlistValue(const char* text) : m_Value(std::string(text)) {}
-    explicit PlistValue(long long number) : m_Value(number) {}
-    explicit PlistValue(int number) : m_Value(static_cast<long long>(number)) {}
-    explicit PlistValue(double number) : m_Value(number) {}
-    explicit PlistValue(bool flag) : m_Value(flag) {}
-    explicit PlistValue(Array items) : m_Value(std::move(items)) {}
-    explicit PlistValue(Dict entries) : m_Value(std::move(entries)) {}
+    explicit PlistValue(std::string text)
+        : m_Value(std::move(text))
+    {
+    }
+    explicit PlistValue(const char* text)
+        : m_Value(std::string(text))
+    {
+    }
+    explicit PlistValue(long long number)
+        : m_Value(number)
+    {
+    }
+    explicit PlistValue(int number)
+        : m_Value(static_cast<long long>(number))
+    {
+    }
+    explicit PlistValue(double number)
+        : m_Value(number)
+    {
+    }
+    explicit PlistValue(bool flag)
+        : m_Value(flag)
+    {
+    }
+    explicit PlistValue(Array items)
+        : m_Value(std::move(items))
+    {
+    }
+    explicit PlistValue(Dict entries)
+        : m_Value(std::move(entries))
+    {
+    }
 
     Type type() const { return static_cast<Type>(m_Value.index()); }
     bool isNone() const { return type() == Type::None; }

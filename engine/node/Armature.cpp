@@ -41,9 +41,15 @@ void ArmatureAnimation::playWithIndex(int index, int loop)
     }
 }
 
-void ArmatureAnimation::stop() { m_Playing = false; }
+void ArmatureAnimation::stop()
+{
+    m_Playing = false;
+}
 
-int ArmatureAnimation::getMovementCount() const { return static_cast<int>(m_Armature.m_Data->movements.size()); }
+int ArmatureAnimation::getMovementCount() const
+{
+    return static_cast<int>(m_Armature.m_Data->movements.size());
+}
 
 const std::string& ArmatureAnimation::getCurrentMovementID() const
 {
@@ -105,7 +111,10 @@ void Armature::onEnter()
     scheduleUpdate();
 }
 
-void Armature::update(float dt) { m_Animation.update(dt); }
+void Armature::update(float dt)
+{
+    m_Animation.update(dt);
+}
 
 void Armature::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity)
 {

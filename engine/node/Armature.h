@@ -20,7 +20,10 @@ class Armature;
 
 class ArmatureAnimation {
 public:
-    explicit ArmatureAnimation(Armature& armature) : m_Armature(armature) {}
+    explicit ArmatureAnimation(Armature& armature)
+        : m_Armature(armature)
+    {
+    }
 
     // loop: -1 the file's setting, 0 play once, 1 loop. Frame pictures do not blend,
     // so there is no blend time to give. An unknown movement changes nothing.
@@ -76,7 +79,7 @@ private:
 
     std::shared_ptr<const ArmatureData> m_Data; // keeps the frames alive
     ArmatureAnimation m_Animation{*this};
-    SpriteFrame* m_Frame = nullptr;             // one of m_Data's frames
+    SpriteFrame* m_Frame = nullptr; // one of m_Data's frames
 };
 
 } // namespace zen

@@ -29,7 +29,10 @@ void Label::describe(NodeDescription& out) const
     out.setText("font", m_FontFile);
 }
 
-float Label::getLineHeight() const { return m_Font ? float(m_Font->getLineHeight()) : 0.0f; }
+float Label::getLineHeight() const
+{
+    return m_Font ? float(m_Font->getLineHeight()) : 0.0f;
+}
 
 void Label::setString(const std::string& text)
 {
@@ -93,7 +96,8 @@ void Label::layout()
             continue; // a space: it advances the pen and draws nothing
         }
         float top = height - lineHeight * float(p.line) - float(g.yoffset);
-        m_Glyphs.push_back({m_Font->getPageTexture(g.page), Rect(float(g.x), float(g.y), float(g.width), float(g.height)),
+        m_Glyphs.push_back({m_Font->getPageTexture(g.page),
+                            Rect(float(g.x), float(g.y), float(g.width), float(g.height)),
                             Vec2{p.x + float(g.xoffset), top - float(g.height)}});
     }
 }

@@ -42,7 +42,7 @@ private:
     struct PlacedGlyph {
         const Texture2D* page = nullptr;
         Rect textureRect; // pixels in the page
-        Vec2 origin;      // lower left corner in the label, y up
+        Vec2 origin; // lower left corner in the label, y up
     };
     void layout();
 

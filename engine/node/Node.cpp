@@ -15,7 +15,10 @@ std::size_t g_LiveNodes = 0;
 std::uint64_t g_NextArrival = 0;
 } // namespace
 
-Node::Node() { ++g_LiveNodes; }
+Node::Node()
+{
+    ++g_LiveNodes;
+}
 
 Node::~Node()
 {
@@ -30,7 +33,10 @@ Node::~Node()
     --g_LiveNodes;
 }
 
-std::size_t Node::liveCount() { return g_LiveNodes; }
+std::size_t Node::liveCount()
+{
+    return g_LiveNodes;
+}
 
 // --- Transform ---------------------------------------------------------------------
 
@@ -76,10 +82,22 @@ AffineTransform Node::getNodeToWorldTransform() const
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
-Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
-Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const { return convertToNodeSpace(worldPoint) - getAnchorPointInPoints(); }
-Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const { return convertToWorldSpace(nodePoint + getAnchorPointInPoints()); }
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const
+{
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const
+{
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const
+{
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const
+{
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
 
 Rect Node::getBoundingBox() const
 {
@@ -98,9 +116,15 @@ Rect Node::getBoundingBox() const
 
 // --- Tree ------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->m_LocalZOrder : 0, child ? child->m_Tag : kInvalidTag); }
+void Node::addChild(Node* child)
+{
+    addChild(child, child ? child->m_LocalZOrder : 0, child ? child->m_Tag : kInvalidTag);
+}
 
-void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->m_Tag : kInvalidTag); }
+void Node::addChild(Node* child, int localZOrder)
+{
+    addChild(child, localZOrder, child ? child->m_Tag : kInvalidTag);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag)
 {
@@ -282,7 +306,10 @@ Action* Node::runAction(Action* action)
     return action;
 }
 
-void Node::stopAllActions() { Director::instance().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions()
+{
+    Director::instance().getActionManager().removeAllActionsFromTarget(this);
+}
 
 void Node::stopAction(Action* action)
 {
@@ -291,11 +318,20 @@ void Node::stopAction(Action* action)
     }
 }
 
-void Node::stopActionByTag(int tag) { Director::instance().getActionManager().removeActionByTag(tag, this, false); }
+void Node::stopActionByTag(int tag)
+{
+    Director::instance().getActionManager().removeActionByTag(tag, this, false);
+}
 
-void Node::stopAllActionsByTag(int tag) { Director::instance().getActionManager().removeActionByTag(tag, this, true); }
+void Node::stopAllActionsByTag(int tag)
+{
+    Director::instance().getActionManager().removeActionByTag(tag, this, true);
+}
 
-Action* Node::getActionByTag(int tag) const { return Director::instance().getActionManager().getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const
+{
+    return Director::instance().getActionManager().getActionByTag(tag, this);
+}
 
 std::size_t Node::getNumberOfRunningActions() const
 {
@@ -314,11 +350,20 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
     Director::instance().getScheduler().schedule(this, std::move(callback), delay, key, TimerOptions{1, 0.0f});
 }
 
-void Node::unschedule(const std::string& key) { Director::instance().getScheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key)
+{
+    Director::instance().getScheduler().unschedule(this, key);
+}
 
-void Node::unscheduleAllCallbacks() { Director::instance().getScheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks()
+{
+    Director::instance().getScheduler().unscheduleAllForTarget(this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return Director::instance().getScheduler().isScheduled(this, key); }
+bool Node::isScheduled(const std::string& key) const
+{
+    return Director::instance().getScheduler().isScheduled(this, key);
+}
 
 namespace {
 const std::string kUpdateKey = "zen.update";
@@ -329,7 +374,10 @@ void Node::scheduleUpdate()
     schedule([this](float dt) { update(dt); }, 0.0f, kUpdateKey);
 }
 
-void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
+void Node::unscheduleUpdate()
+{
+    unschedule(kUpdateKey);
+}
 
 // --- Inspection --------------------------------------------------------------------------
 
@@ -357,8 +405,14 @@ void Node::describe(NodeDescription& out) const
     out.setTexts("timers", std::move(timers));
 }
 
-void Node::pause() { m_Paused = true; }
-void Node::resume() { m_Paused = false; }
+void Node::pause()
+{
+    m_Paused = true;
+}
+void Node::resume()
+{
+    m_Paused = false;
+}
 
 // --- Drawing ---------------------------------------------------------------------------
 

@@ -62,7 +62,11 @@ public:
     const Size& getContentSize() const { return m_ContentSize; }
 
     void setScale(float scale) { m_ScaleX = m_ScaleY = scale; }
-    void setScale(float sx, float sy) { m_ScaleX = sx; m_ScaleY = sy; }
+    void setScale(float sx, float sy)
+    {
+        m_ScaleX = sx;
+        m_ScaleY = sy;
+    }
     void setScaleX(float sx) { m_ScaleX = sx; }
     void setScaleY(float sy) { m_ScaleY = sy; }
     // The x scale; meaningful when both are equal.

@@ -18,11 +18,17 @@ namespace {
 // Every emitter starts its own sequence from here: runs repeat exactly.
 constexpr std::uint32_t kRandomSeed = 0x2545F491u;
 
-float clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+float clamp01(float value)
+{
+    return std::clamp(value, 0.0f, 1.0f);
+}
 
 // Rounds to the nearest byte; the value is never negative here, so adding a half and
 // truncating rounds as lround would, at a fraction of its cost per channel.
-std::uint8_t toByte(float unit) { return static_cast<std::uint8_t>(clamp01(unit) * 255.0f + 0.5f); }
+std::uint8_t toByte(float unit)
+{
+    return static_cast<std::uint8_t>(clamp01(unit) * 255.0f + 0.5f);
+}
 
 bool sameTransform(const AffineTransform& x, const AffineTransform& y)
 {
@@ -265,8 +271,7 @@ void ParticleSystem::pruneFrames()
 const AffineTransform* ParticleSystem::frameBases(const AffineTransform& nodeToWorld)
 {
     switch (m_PositionType) {
-    case ParticlePositionType::Free:
-        return m_Frames.data();
+    case ParticlePositionType::Free: return m_Frames.data();
     case ParticlePositionType::Relative: {
         AffineTransform parentToWorld;
         if (getParent()) {
@@ -278,8 +283,7 @@ const AffineTransform* ParticleSystem::frameBases(const AffineTransform& nodeToW
         }
         return m_FrameBases.data();
     }
-    case ParticlePositionType::Grouped:
-        break;
+    case ParticlePositionType::Grouped: break;
     }
     m_FrameBases.assign(1, nodeToWorld);
     return m_FrameBases.data();

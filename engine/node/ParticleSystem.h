@@ -67,7 +67,7 @@ public:
 
 private:
     struct Particle {
-        Vec2 pos;      // in the particle's frame, from the emission centre
+        Vec2 pos; // in the particle's frame, from the emission centre
         Vec2 velocity; // points per second
         float radialAccel = 0, tangentialAccel = 0;
         float size = 0, deltaSize = 0;

@@ -129,7 +129,10 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::u
     quad.size = m_TextureRect.size;
     // Flips mirror the quad inside the content rectangle, trimmed margins included.
     const Size& content = getContentSize();
-    AffineTransform local{m_FlippedX ? -1.0f : 1.0f, 0, 0, m_FlippedY ? -1.0f : 1.0f,
+    AffineTransform local{m_FlippedX ? -1.0f : 1.0f,
+                          0,
+                          0,
+                          m_FlippedY ? -1.0f : 1.0f,
                           m_FlippedX ? content.width - m_ImageOffset.x : m_ImageOffset.x,
                           m_FlippedY ? content.height - m_ImageOffset.y : m_ImageOffset.y};
     quad.transform = nodeToWorld.concat(local);

@@ -13,20 +13,20 @@ class Texture2D;
 
 struct Quad {
     const Texture2D* texture = nullptr; // null: a solid colour rectangle
-    Rect textureRect;                   // pixels in the texture, origin top left
-    bool textureRotated = false;        // the rectangle is stored turned 90 degrees clockwise
-    AffineTransform transform;          // local (0,0)-(size) to world (design points)
-    Size size;                          // local size of the quad
-    Color4B color;                      // tint and displayed opacity
-    bool additive = false;              // added to what lies below (flames, sparks), not blended over it
+    Rect textureRect; // pixels in the texture, origin top left
+    bool textureRotated = false; // the rectangle is stored turned 90 degrees clockwise
+    AffineTransform transform; // local (0,0)-(size) to world (design points)
+    Size size; // local size of the quad
+    Color4B color; // tint and displayed opacity
+    bool additive = false; // added to what lies below (flames, sparks), not blended over it
 };
 
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    virtual void beginFrame() {}
+    virtual void beginFrame() { }
     virtual void drawQuad(const Quad& quad) = 0;
-    virtual void endFrame() {}
+    virtual void endFrame() { }
 };
 
 // Draws nothing; counts what it was asked to draw.

@@ -15,7 +15,10 @@ namespace {
 constexpr int kMaxPages = 64;
 constexpr char32_t kMaxCodePoint = 0x10FFFF;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 // One line: its tag and its key=value pairs (quotes taken off).
 struct Line {
@@ -124,9 +127,12 @@ std::optional<std::pair<char32_t, BitmapGlyph>> glyphOf(const Line& line)
         return std::nullopt;
     }
     BitmapGlyph glyph;
-    std::pair<const char*, int*> fields[] = {{"x", &glyph.x},           {"y", &glyph.y},
-                                             {"width", &glyph.width},   {"height", &glyph.height},
-                                             {"xoffset", &glyph.xoffset}, {"yoffset", &glyph.yoffset},
+    std::pair<const char*, int*> fields[] = {{"x", &glyph.x},
+                                             {"y", &glyph.y},
+                                             {"width", &glyph.width},
+                                             {"height", &glyph.height},
+                                             {"xoffset", &glyph.xoffset},
+                                             {"yoffset", &glyph.yoffset},
                                              {"xadvance", &glyph.xadvance}};
     for (auto& [key, field] : fields) {
         auto value = integer(line, key);
@@ -321,7 +327,10 @@ char32_t nextUtf8(std::string_view text, std::size_t& pos)
         ++pos;
         return lead;
     }
-    int extra = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xF0 && lead <= 0xF4 ? 3 : -1;
+    int extra = lead >= 0xC2 && lead <= 0xDF ? 1
+        : lead >= 0xE0 && lead <= 0xEF       ? 2
+        : lead >= 0xF0 && lead <= 0xF4       ? 3
+                                             : -1;
     if (extra < 0 || pos + std::size_t(extra) >= text.size()) {
         ++pos;
         return 0xFFFD;

@@ -26,7 +26,7 @@ namespace zen {
 
 struct BitmapGlyph {
     int x = 0, y = 0, width = 0, height = 0; // pixels in the page, origin top left
-    int xoffset = 0, yoffset = 0;            // from the pen to the glyph's top left, y down
+    int xoffset = 0, yoffset = 0; // from the pen to the glyph's top left, y down
     int xadvance = 0;
     int page = 0;
 };

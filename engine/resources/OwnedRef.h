@@ -21,7 +21,7 @@ RefPtr<T> makeOwned(Args&&... args)
         return {};
     }
     RefPtr<T> owned(object); // retains: two references
-    object->release();       // back to the RefPtr's one
+    object->release(); // back to the RefPtr's one
     return owned;
 }
 

@@ -63,7 +63,7 @@ std::optional<ParticleDescription> ParticleDescription::fromPlist(const PlistVal
     d.texture = texture->asString();
     float maxParticles = 0.0f;
     bool ok = readNumber(root, "duration", d.duration, true) && readNumber(root, "maxParticles", maxParticles, true) &&
-              readNumber(root, "emissionRate", d.emissionRate, true) && readNumber(root, "life", d.life, true);
+        readNumber(root, "emissionRate", d.emissionRate, true) && readNumber(root, "life", d.life, true);
     struct Optional {
         const char* key;
         float* field;
@@ -89,8 +89,9 @@ std::optional<ParticleDescription> ParticleDescription::fromPlist(const PlistVal
     for (const Optional& o : optionals) {
         ok = ok && readNumber(root, o.key, *o.field);
     }
-    ok = ok && readColor(root, "startColor", d.startColor) && readColor(root, "startColorVariance", d.startColorVariance) &&
-         readColor(root, "endColor", d.endColor) && readColor(root, "endColorVariance", d.endColorVariance);
+    ok = ok && readColor(root, "startColor", d.startColor) &&
+        readColor(root, "startColorVariance", d.startColorVariance) && readColor(root, "endColor", d.endColor) &&
+        readColor(root, "endColorVariance", d.endColorVariance);
     if (!ok || maxParticles < 0.0f || maxParticles > float(kMaxParticlesPerSystem) || d.emissionRate < 0.0f ||
         d.life < 0.0f) {
         return std::nullopt;

@@ -24,7 +24,10 @@ struct ParsedFrame {
     Size sourceSize;
 };
 
-bool finiteNonNegative(float value) { return std::isfinite(value) && value >= 0.0f; }
+bool finiteNonNegative(float value)
+{
+    return std::isfinite(value) && value >= 0.0f;
+}
 
 // Null when the entry is not a well-formed frame.
 std::optional<ParsedFrame> parseFrame(const std::string& name, const PlistValue& entry)
@@ -75,7 +78,7 @@ bool insideTexture(const ParsedFrame& frame, const Texture2D& texture)
     float blockWidth = frame.rotated ? frame.rect.size.height : frame.rect.size.width;
     float blockHeight = frame.rotated ? frame.rect.size.width : frame.rect.size.height;
     return frame.rect.origin.x + blockWidth <= float(texture.getPixelsWide()) &&
-           frame.rect.origin.y + blockHeight <= float(texture.getPixelsHigh());
+        frame.rect.origin.y + blockHeight <= float(texture.getPixelsHigh());
 }
 
 // The texture an atlas names: metadata.textureFileName beside the atlas, else the
@@ -100,7 +103,10 @@ SpriteFrameCache& SpriteFrameCache::instance()
     return cache;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { return load(plist, nullptr); }
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
+{
+    return load(plist, nullptr);
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile)
 {
@@ -130,8 +136,7 @@ bool SpriteFrameCache::load(const std::string& plist, const std::string* texture
     if (!frames) {
         return false;
     }
-    Texture2D* texture =
-        textureFile ? TextureCache::instance().addImage(*textureFile) : atlasTexture(fullPath, *root);
+    Texture2D* texture = textureFile ? TextureCache::instance().addImage(*textureFile) : atlasTexture(fullPath, *root);
     if (!texture) {
         return false;
     }
@@ -172,7 +177,10 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return found == m_Frames.end() ? nullptr : found->second.frame.get();
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { m_Frames.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
+{
+    m_Frames.erase(name);
+}
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
 {

@@ -11,7 +11,10 @@ namespace zen {
 
 namespace {
 
-bool sideAccepted(int side) { return side > 0 && side <= kMaxTextureSide; }
+bool sideAccepted(int side)
+{
+    return side > 0 && side <= kMaxTextureSide;
+}
 
 } // namespace
 
@@ -56,7 +59,10 @@ TextureCache& TextureCache::instance()
     return cache;
 }
 
-TextureCache::~TextureCache() { removeAllTextures(); }
+TextureCache::~TextureCache()
+{
+    removeAllTextures();
+}
 
 bool TextureCache::loadPixels(Texture2D& texture, const std::vector<unsigned char>& bytes) const
 {
@@ -94,8 +100,7 @@ Texture2D* TextureCache::addImage(const std::string& file)
     }
     // Created outside the autorelease pool: the cache's reference is the only one.
     auto* texture = new Texture2D();
-    if (!texture->init(fullPath, size->width, size->height, {}) ||
-        (m_KeepPixels && !loadPixels(*texture, *bytes))) {
+    if (!texture->init(fullPath, size->width, size->height, {}) || (m_KeepPixels && !loadPixels(*texture, *bytes))) {
         texture->release();
         return nullptr;
     }

@@ -81,7 +81,10 @@ const Node* firstChildLayer(const Node& scene)
     return nullptr;
 }
 
-std::string describeTreeJson(const Node& root) { return text(treeJson(root)); }
+std::string describeTreeJson(const Node& root)
+{
+    return text(treeJson(root));
+}
 
 std::string dumpSceneJson()
 {

@@ -118,7 +118,8 @@ void purgeResourceCaches()
     TextureCache::instance().removeAllTextures();
 }
 
-Stage::Stage(StageOptions options) : m_Options(std::move(options))
+Stage::Stage(StageOptions options)
+    : m_Options(std::move(options))
 {
     Director& director = Director::instance();
     director.reset();
@@ -136,8 +137,7 @@ Stage::Stage(StageOptions options) : m_Options(std::move(options))
     auto& files = FileUtils::instance();
     m_OldSearchPaths = files.getSearchPaths();
     m_OldWritablePath = files.getWritablePath();
-    std::vector<std::string> search =
-        m_Options.searchPaths.empty() ? defaultContentFolders() : m_Options.searchPaths;
+    std::vector<std::string> search = m_Options.searchPaths.empty() ? defaultContentFolders() : m_Options.searchPaths;
     search.insert(search.end(), m_Options.extraSearchPaths.begin(), m_Options.extraSearchPaths.end());
     files.setSearchPaths(search);
     files.setWritablePath(m_DataFolder);
@@ -249,9 +249,18 @@ void Stage::sendTouch(int phase, float x, float y)
     }
 }
 
-void Stage::touchDown(float x, float y) { sendTouch(0, x, y); }
-void Stage::touchMove(float x, float y) { sendTouch(1, x, y); }
-void Stage::touchUp(float x, float y) { sendTouch(2, x, y); }
+void Stage::touchDown(float x, float y)
+{
+    sendTouch(0, x, y);
+}
+void Stage::touchMove(float x, float y)
+{
+    sendTouch(1, x, y);
+}
+void Stage::touchUp(float x, float y)
+{
+    sendTouch(2, x, y);
+}
 
 void Stage::tap(float x, float y)
 {
@@ -282,9 +291,15 @@ void Stage::bringToForeground()
 
 // --- Looking ---------------------------------------------------------------------------
 
-Scene* Stage::scene() const { return shownScene(); }
+Scene* Stage::scene() const
+{
+    return shownScene();
+}
 
-std::string Stage::dumpSceneJson() const { return zen::dumpSceneJson(); }
+std::string Stage::dumpSceneJson() const
+{
+    return zen::dumpSceneJson();
+}
 
 Node* Stage::findByTagPath(std::initializer_list<int> tags) const
 {

@@ -51,7 +51,10 @@ struct StageOptions {
 
 class Stage {
 public:
-    Stage() : Stage(StageOptions{}) {}
+    Stage()
+        : Stage(StageOptions{})
+    {
+    }
     explicit Stage(StageOptions options);
     ~Stage();
     Stage(const Stage&) = delete;

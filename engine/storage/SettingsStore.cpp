@@ -220,7 +220,7 @@ std::string baseNameOf(const std::string& path)
 
 void makeFolders(const std::string& folder)
 {
-    for (std::size_t slash = folder.find('/', 1); ; slash = folder.find('/', slash + 1)) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string part = folder.substr(0, slash);
         ::mkdir(part.c_str(), 0755); // an existing folder answers EEXIST, which is fine
         if (slash == std::string::npos)
@@ -283,7 +283,7 @@ enum class ReadResult { Absent, NotAFile, Failed, Read };
 // On Failed, errno tells why.
 ReadResult readFile(const std::string& path, std::string& out, const SettingsStore::ReadOpener& opener)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(path.c_str(), &info) != 0)
         return errno == ENOENT ? ReadResult::Absent : ReadResult::Failed;
     if (!S_ISREG(info.st_mode))
@@ -330,7 +330,7 @@ std::optional<std::string> moveAside(const std::string& path)
         if (errno != EINVAL && errno != ENOSYS)
             return std::nullopt;
         // The file system cannot refuse to replace; look first (a small race, no worse).
-        struct stat info {};
+        struct stat info { };
         if (::lstat(aside.c_str(), &info) == 0)
             continue;
         if (::rename(path.c_str(), aside.c_str()) == 0) {

@@ -68,7 +68,7 @@ public:
     using Value = std::variant<int, bool, float, std::string>;
 
     enum class Problem {
-        NotSaved,   // a change could not reach the file (said once per opening)
+        NotSaved, // a change could not reach the file (said once per opening)
         MovedAside, // a damaged file was moved aside; the message says where
     };
     // The message is one sentence naming the file and the reason. The handler stays

@@ -86,8 +86,9 @@ TEST_F(GameAppTest, BackgroundStopsEffectsAndTimeAndForegroundResumesOnlyMusic)
         ops.push_back(request.op);
     }
     // Effects were stopped, never resumed; only the music comes back.
-    EXPECT_EQ(ops, (std::vector<RecordingAudio::Op>{RecordingAudio::Op::StopAllEffects, RecordingAudio::Op::PauseMusic,
-                                                     RecordingAudio::Op::ResumeMusic}));
+    EXPECT_EQ(ops,
+              (std::vector<RecordingAudio::Op>{RecordingAudio::Op::StopAllEffects, RecordingAudio::Op::PauseMusic,
+                                               RecordingAudio::Op::ResumeMusic}));
 }
 
 } // namespace

@@ -24,8 +24,8 @@
 #include <vector>
 
 using namespace board_test;
-using play_test::DrawsConsumed;
 using play_test::Draw;
+using play_test::DrawsConsumed;
 using play_test::Even;
 using play_test::Mod;
 using play_test::Odd;
@@ -44,7 +44,7 @@ struct GiftCase {
     int gift;
 };
 
-class GiftChoice : public ::testing::TestWithParam<GiftCase> {};
+class GiftChoice : public ::testing::TestWithParam<GiftCase> { };
 
 TEST_P(GiftChoice, GivesTheGiftAndTakesExactlyThoseDraws)
 {
@@ -144,9 +144,14 @@ TEST(BeginLevelLayer, ComesOnlyForLevels4To999WhenTheGiftVideoIsReady)
         bool shown;
     };
     const Case cases[] = {
-        {"level 3", 3, 1, false},     {"level 4", 4, 1, true},         {"level 999", 999, 1, true},
-        {"not ready", 5, 0, false},   {"other answer", 5, 2, false},   {"host lacks it", 5, -1, false},
-        {"level 1000 is a bonus stage", 1000, 1, false}, {"bonus stage", 1002, 1, false},
+        {"level 3", 3, 1, false},
+        {"level 4", 4, 1, true},
+        {"level 999", 999, 1, true},
+        {"not ready", 5, 0, false},
+        {"other answer", 5, 2, false},
+        {"host lacks it", 5, -1, false},
+        {"level 1000 is a bonus stage", 1000, 1, false},
+        {"bonus stage", 1002, 1, false},
     };
     for (const Case& c : cases) {
         GameStage stage;
@@ -176,8 +181,9 @@ TEST_F(IntroTest, ArrivesFromAboveIn0Point6SecondsShowingTheLevelAndTheLives)
 
     std::vector<std::string> files;
     CollectImageFiles(*intro, files);
-    const std::vector<std::string> expected = {"ui_box_guankashow_frame.png", "ui_zi_gq.png", "ui_life_3.png", "go1.png",
-                                               "go2.png", "Gift_blankArea.png", "Gift_blankArea.png"};
+    const std::vector<std::string> expected = {
+        "ui_box_guankashow_frame.png", "ui_zi_gq.png",      "ui_life_3.png", "go1.png", "go2.png",
+        "Gift_blankArea.png",          "Gift_blankArea.png"};
     EXPECT_EQ(files, expected);
     ASSERT_TRUE(intro->GetLevelLabel());
     EXPECT_EQ(intro->GetLevelLabel()->getString(), "17");
@@ -209,7 +215,8 @@ TEST_F(IntroTest, TwoTapsOnTheGiftGiveOneGift)
     int prizes = 0;
     for (const zen::Node* child : intro->getChildren()) {
         auto* armature = dynamic_cast<const zen::Armature*>(child);
-        prizes += armature && armature->getArmatureName() == "PrizeFX" && armature->getPosition() == zen::Vec2(400, 260);
+        prizes +=
+            armature && armature->getArmatureName() == "PrizeFX" && armature->getPosition() == zen::Vec2(400, 260);
     }
     EXPECT_EQ(prizes, 1) << "the prize sparkle where the box was tapped";
     EXPECT_FALSE(intro->GetGiftItem()->isEnabled());
@@ -269,9 +276,9 @@ TEST(BeginLevelLayer, StartAtAnyMomentBringsTheTargetBoardOnlyAfterTheIntroLeft)
 {
     struct Case {
         const char* name;
-        double giftAt;  // < 0: the gift stays closed
+        double giftAt; // < 0: the gift stays closed
         double startAt; // when the start button is tapped
-        bool twice;     // tapped again 0.1 s later
+        bool twice; // tapped again 0.1 s later
     };
     const Case cases[] = {
         {"during the arrival", -1, 0.45, false},
@@ -387,8 +394,12 @@ TEST(BeginLevelLayer, TheLevelStartAppliesTheGift)
         int moreKnives, moreSeconds;
     };
     const Case cases[] = {
-        {"no gift", 0, false, 0, 0},         {"five knives", 1, false, 5, 0}, {"ten seconds", 2, true, 0, 10},
-        {"net fruits", 3, false, 0, 0},      {"fire fruits", 4, true, 0, 0},  {"net and fire", 5, false, 0, 0},
+        {"no gift", 0, false, 0, 0},
+        {"five knives", 1, false, 5, 0},
+        {"ten seconds", 2, true, 0, 10},
+        {"net fruits", 3, false, 0, 0},
+        {"fire fruits", 4, true, 0, 0},
+        {"net and fire", 5, false, 0, 0},
         {"the life is no start gift", 6, false, 0, 0},
     };
     for (const Case& c : cases) {

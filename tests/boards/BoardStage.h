@@ -63,7 +63,10 @@ struct Saved {
 
 class BoardStage : public ::testing::Test {
 protected:
-    BoardStage() : m_Stage(std::make_unique<GameStage>(Options())) {}
+    BoardStage()
+        : m_Stage(std::make_unique<GameStage>(Options()))
+    {
+    }
 
     // Every stage of a test runs over the same data folder.
     GameStage::Options Options() const

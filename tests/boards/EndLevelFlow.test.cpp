@@ -14,7 +14,7 @@ namespace {
 
 using Sounds = std::vector<std::string>;
 
-class EndLevelFlowTest : public BoardStage {};
+class EndLevelFlowTest : public BoardStage { };
 
 // Counts the result boards ever seen on the play layer, step by step.
 int BoardsSeenWhileStepping(GameStage& game, double seconds)

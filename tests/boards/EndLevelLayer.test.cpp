@@ -21,7 +21,7 @@ void ExpectAt(const std::optional<Shown>& s, float x, float y, const char* what)
 
 using Sounds = std::vector<std::string>;
 
-class EndLevelTest : public BoardStage {};
+class EndLevelTest : public BoardStage { };
 
 TEST_F(EndLevelTest, WonLevelShowsItsRowsOneByOneThenItsButtons)
 {
@@ -60,8 +60,9 @@ TEST_F(EndLevelTest, WonLevelShowsItsRowsOneByOneThenItsButtons)
     EXPECT_FLOAT_EQ(scaleOf("ui_an1.png"), 0.7f);
     EXPECT_FLOAT_EQ(scaleOf("ui_an3.png"), 1.0f);
     EXPECT_FLOAT_EQ(scaleOf("ui_an5.png"), 1.0f);
-    EXPECT_EQ(sounds(), (Sounds{"ZS_win.mp3", "ZS_slide.mp3", "ZS_score_1.mp3", "ZS_score_2.mp3",
-                                "ZS_score_3.mp3", "ZS_score_4.mp3"}));
+    EXPECT_EQ(
+        sounds(),
+        (Sounds{"ZS_win.mp3", "ZS_slide.mp3", "ZS_score_1.mp3", "ZS_score_2.mp3", "ZS_score_3.mp3", "ZS_score_4.mp3"}));
     EXPECT_EQ(host().countOf("GoogleUploadLB"), 1);
 
     press("ui_an5.png");
@@ -116,11 +117,11 @@ struct BonusCase {
     const char* name;
     int lives;
     bool heartGiven;
-    float heartX;        // where the heart gained appears
+    float heartX; // where the heart gained appears
     const char* picture; // the lives picture in the end
 };
 
-class BonusStageTest : public BoardStage, public ::testing::WithParamInterface<BonusCase> {};
+class BonusStageTest : public BoardStage, public ::testing::WithParamInterface<BonusCase> { };
 
 TEST_P(BonusStageTest, ShowsTheTotalAndRankAndGivesAHeartBackWhenOneIsMissing)
 {
@@ -202,7 +203,7 @@ struct LossCase {
     bool interstitial;
 };
 
-class LostLevelTest : public BoardStage, public ::testing::WithParamInterface<LossCase> {};
+class LostLevelTest : public BoardStage, public ::testing::WithParamInterface<LossCase> { };
 
 TEST_P(LostLevelTest, CostsALifeAtTheHeartBeingLost)
 {
@@ -227,8 +228,7 @@ TEST_P(LostLevelTest, CostsALifeAtTheHeartBeingLost)
     EXPECT_EQ(global()->GetModeLife(), c.lives - 1);
     ExpectAt(find("ParticleSystem"), c.heartX, kYb - 120.0f, "breaking heart");
     EXPECT_TRUE(has(c.pictureAfter));
-    EXPECT_EQ(countOf("ui_life_1.png") + countOf("ui_life_2.png") + countOf("ui_life_3.png") +
-                  countOf("ui_life_4.png"),
+    EXPECT_EQ(countOf("ui_life_1.png") + countOf("ui_life_2.png") + countOf("ui_life_3.png") + countOf("ui_life_4.png"),
               1);
     zen::MenuItemSprite* next = item("ui_an5.png");
     ASSERT_NE(next, nullptr);
@@ -270,8 +270,14 @@ TEST_F(EndLevelTest, TotalEqualToTheRecordLeavesItAlone)
 
 TEST_F(EndLevelTest, MenuStartsANewRunAndTheBoardLeaves)
 {
-    EndLevelLayer* b = endLevel({.mode = 2, .level = 3, .success = true, .complete = 100, .combo = 1, .lives = 2,
-                                 .total = 90, .relife = false});
+    EndLevelLayer* b = endLevel({.mode = 2,
+                                 .level = 3,
+                                 .success = true,
+                                 .complete = 100,
+                                 .combo = 1,
+                                 .lives = 2,
+                                 .total = 90,
+                                 .relife = false});
     zen::RefPtr<EndLevelLayer> kept(b); // looked at while its scene fades out
     step(2.6);
     press("ui_an1.png");

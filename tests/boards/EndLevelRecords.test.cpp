@@ -3,7 +3,6 @@
 // reads back from the settings file afterwards.
 #include "BoardStage.h"
 
-
 namespace boards::test {
 namespace {
 
@@ -29,8 +28,14 @@ protected:
 TEST_F(RecordsTest, LastLifeLostWithoutReviveFliesOutAndBackWithTheResults)
 {
     storeRecords(2, 900, 9);
-    EndLevelLayer* b = endLevel({.mode = 2, .level = 12, .success = false, .complete = 30, .combo = 1, .lives = 1,
-                                 .total = 640, .relife = false});
+    EndLevelLayer* b = endLevel({.mode = 2,
+                                 .level = 12,
+                                 .success = false,
+                                 .complete = 30,
+                                 .combo = 1,
+                                 .lives = 1,
+                                 .total = 640,
+                                 .relife = false});
     step(2.85);
     EXPECT_EQ(host().countOf("GetVideoADStatus"), 0); // the revive was used already
     clearSounds();
@@ -94,14 +99,20 @@ struct RecordCase {
     int topAfter;
 };
 
-class ModeTwoRecordTest : public RecordsTest, public ::testing::WithParamInterface<RecordCase> {};
+class ModeTwoRecordTest : public RecordsTest, public ::testing::WithParamInterface<RecordCase> { };
 
 TEST_P(ModeTwoRecordTest, WritesTheRecordAndTheHighestLevelAsTheRunEarnedThem)
 {
     const RecordCase& c = GetParam();
     storeRecords(2, c.storedRecord, c.storedTop);
-    endLevel({.mode = 2, .level = c.level, .success = false, .complete = 0, .combo = 0, .lives = 1,
-              .total = c.total, .relife = false});
+    endLevel({.mode = 2,
+              .level = c.level,
+              .success = false,
+              .complete = 0,
+              .combo = 0,
+              .lives = 1,
+              .total = c.total,
+              .relife = false});
     clearSounds();
     step(6.25);
     EXPECT_EQ(has("new1.png"), c.newRecord);
@@ -120,17 +131,16 @@ TEST_P(ModeTwoRecordTest, WritesTheRecordAndTheHighestLevelAsTheRunEarnedThem)
     EXPECT_EQ(saved.mode1Record, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, ModeTwoRecordTest,
-    ::testing::Values(
-        // A run ending at 0 over a record of 0 is a new record.
-        RecordCase{"NothingOverNothing", 0, 0, 0, 1, true, 1, 0, 1},
-        RecordCase{"BelowTheRecord", 500, 300, 9, 7, false, 0, 500, 9},
-        // Equal: the level board leaves it, the final results rewrite it.
-        RecordCase{"EqualToTheRecord", 300, 300, 12, 12, true, 1, 300, 12},
-        // Beaten on the level board already: the final results show it again.
-        RecordCase{"AboveTheRecord", 100, 300, 3, 25, true, 2, 300, 25}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, ModeTwoRecordTest,
+                         ::testing::Values(
+                             // A run ending at 0 over a record of 0 is a new record.
+                             RecordCase{"NothingOverNothing", 0, 0, 0, 1, true, 1, 0, 1},
+                             RecordCase{"BelowTheRecord", 500, 300, 9, 7, false, 0, 500, 9},
+                             // Equal: the level board leaves it, the final results rewrite it.
+                             RecordCase{"EqualToTheRecord", 300, 300, 12, 12, true, 1, 300, 12},
+                             // Beaten on the level board already: the final results show it again.
+                             RecordCase{"AboveTheRecord", 100, 300, 3, 25, true, 2, 300, 25}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(RecordsTest, ModeTwoRankFollowsTheLevelReached)
 {
@@ -145,7 +155,7 @@ struct ModeOneCase {
     const char* rank;
 };
 
-class ModeOneResultsTest : public RecordsTest, public ::testing::WithParamInterface<ModeOneCase> {};
+class ModeOneResultsTest : public RecordsTest, public ::testing::WithParamInterface<ModeOneCase> { };
 
 TEST_P(ModeOneResultsTest, ComeInPlaceRaisedAndRanked)
 {

@@ -23,8 +23,8 @@ protected:
     EndLevelLayer* offerModeTwo()
     {
         host().setAnswer("GetVideoADStatus", 1);
-        EndLevelLayer* b = endLevel({.mode = 2, .level = 7, .success = false, .complete = 20, .combo = 1,
-                                     .lives = 1, .total = 480});
+        EndLevelLayer* b =
+            endLevel({.mode = 2, .level = 7, .success = false, .complete = 20, .combo = 1, .lives = 1, .total = 480});
         step(5.45);
         return b;
     }
@@ -33,8 +33,8 @@ protected:
 TEST_F(ReviveTest, ModeTwoOfferComesOnceTheBoardIsBack)
 {
     host().setAnswer("GetVideoADStatus", 1);
-    EndLevelLayer* b = endLevel({.mode = 2, .level = 7, .success = false, .complete = 20, .combo = 1, .lives = 1,
-                                 .total = 480});
+    EndLevelLayer* b =
+        endLevel({.mode = 2, .level = 7, .success = false, .complete = 20, .combo = 1, .lives = 1, .total = 480});
     step(2.85);
     EXPECT_EQ(host().countOf("GetVideoADStatus"), 1);
     EXPECT_TRUE(global()->GetRelifeFlag());
@@ -75,7 +75,7 @@ struct StatusCase {
     int status;
 };
 
-class VideoStatusTest : public ReviveTest, public ::testing::WithParamInterface<StatusCase> {};
+class VideoStatusTest : public ReviveTest, public ::testing::WithParamInterface<StatusCase> { };
 
 TEST_P(VideoStatusTest, WatchedVideoReplaysTheLevelWithOneLife)
 {
@@ -159,7 +159,7 @@ struct SecondLossCase {
     bool secondOffer;
 };
 
-class SecondLossTest : public ReviveTest, public ::testing::WithParamInterface<SecondLossCase> {};
+class SecondLossTest : public ReviveTest, public ::testing::WithParamInterface<SecondLossCase> { };
 
 TEST_P(SecondLossTest, OfferIsMadeOncePerRunUnlessTheHostGivesItBack)
 {
@@ -196,15 +196,15 @@ TEST_P(SecondLossTest, OfferIsMadeOncePerRunUnlessTheHostGivesItBack)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HostWrites, SecondLossTest,
-    ::testing::Values(SecondLossCase{"HostSilent", HostWrite::Never, false},
-                      SecondLossCase{"WhileOfferWaits", HostWrite::WhileOfferWaits, false},
-                      SecondLossCase{"DuringResults", HostWrite::DuringResults, false},
-                      // The host gave the revive back before the board read it.
-                      SecondLossCase{"BetweenReviveAndLoss", HostWrite::BetweenReviveAndLoss, true},
-                      SecondLossCase{"BeforeSecondFlyOut", HostWrite::BeforeSecondFlyOut, true}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(HostWrites, SecondLossTest,
+                         ::testing::Values(SecondLossCase{"HostSilent", HostWrite::Never, false},
+                                           SecondLossCase{"WhileOfferWaits", HostWrite::WhileOfferWaits, false},
+                                           SecondLossCase{"DuringResults", HostWrite::DuringResults, false},
+                                           // The host gave the revive back before the board read it.
+                                           SecondLossCase{"BetweenReviveAndLoss", HostWrite::BetweenReviveAndLoss,
+                                                          true},
+                                           SecondLossCase{"BeforeSecondFlyOut", HostWrite::BeforeSecondFlyOut, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // --- Mode 1 ----------------------------------------------------------------------------
 

@@ -17,7 +17,7 @@ std::string NameOf(const ::testing::TestParamInfo<RuleCase>& info)
     return "From" + std::to_string(info.param.input);
 }
 
-class LevelRankTest : public ::testing::TestWithParam<RuleCase> {};
+class LevelRankTest : public ::testing::TestWithParam<RuleCase> { };
 
 TEST_P(LevelRankTest, GivesThePercentShown)
 {
@@ -26,13 +26,12 @@ TEST_P(LevelRankTest, GivesThePercentShown)
 
 INSTANTIATE_TEST_SUITE_P(Bounds, LevelRankTest,
                          ::testing::Values(RuleCase{1, 0}, RuleCase{2, 8}, RuleCase{5, 20}, RuleCase{20, 83},
-                                           RuleCase{21, 84}, RuleCase{25, 88}, RuleCase{30, 93},
-                                           RuleCase{31, 93}, RuleCase{32, 94}, RuleCase{40, 98},
-                                           RuleCase{41, 98}, RuleCase{50, 98}, RuleCase{51, 99},
-                                           RuleCase{999, 99}),
+                                           RuleCase{21, 84}, RuleCase{25, 88}, RuleCase{30, 93}, RuleCase{31, 93},
+                                           RuleCase{32, 94}, RuleCase{40, 98}, RuleCase{41, 98}, RuleCase{50, 98},
+                                           RuleCase{51, 99}, RuleCase{999, 99}),
                          NameOf);
 
-class FinalScoreRankTest : public ::testing::TestWithParam<RuleCase> {};
+class FinalScoreRankTest : public ::testing::TestWithParam<RuleCase> { };
 
 TEST_P(FinalScoreRankTest, GivesThePercentShown)
 {
@@ -40,12 +39,11 @@ TEST_P(FinalScoreRankTest, GivesThePercentShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, FinalScoreRankTest,
-                         ::testing::Values(RuleCase{0, 0}, RuleCase{179, 0}, RuleCase{180, 1},
-                                           RuleCase{16000, 88}, RuleCase{16001, 96}, RuleCase{20000, 96},
-                                           RuleCase{20001, 98}),
+                         ::testing::Values(RuleCase{0, 0}, RuleCase{179, 0}, RuleCase{180, 1}, RuleCase{16000, 88},
+                                           RuleCase{16001, 96}, RuleCase{20000, 96}, RuleCase{20001, 98}),
                          NameOf);
 
-class OfferScoreRankTest : public ::testing::TestWithParam<RuleCase> {};
+class OfferScoreRankTest : public ::testing::TestWithParam<RuleCase> { };
 
 TEST_P(OfferScoreRankTest, GivesThePercentShown)
 {
@@ -53,12 +51,11 @@ TEST_P(OfferScoreRankTest, GivesThePercentShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, OfferScoreRankTest,
-                         ::testing::Values(RuleCase{0, 0}, RuleCase{359, 0}, RuleCase{360, 1},
-                                           RuleCase{32000, 88}, RuleCase{32001, 96}, RuleCase{40000, 96},
-                                           RuleCase{40001, 98}),
+                         ::testing::Values(RuleCase{0, 0}, RuleCase{359, 0}, RuleCase{360, 1}, RuleCase{32000, 88},
+                                           RuleCase{32001, 96}, RuleCase{40000, 96}, RuleCase{40001, 98}),
                          NameOf);
 
-class NextLevelTest : public ::testing::TestWithParam<RuleCase> {};
+class NextLevelTest : public ::testing::TestWithParam<RuleCase> { };
 
 TEST_P(NextLevelTest, FollowsTheLevelJustPlayed)
 {
@@ -67,8 +64,8 @@ TEST_P(NextLevelTest, FollowsTheLevelJustPlayed)
 
 INSTANTIATE_TEST_SUITE_P(Levels, NextLevelTest,
                          ::testing::Values(RuleCase{1, 2}, RuleCase{4, 5}, RuleCase{5, 1001}, RuleCase{10, 1002},
-                                           RuleCase{995, 1199}, RuleCase{999, 1000}, RuleCase{1000, 1}, RuleCase{1001, 6},
-                                           RuleCase{1005, 26}, RuleCase{1010, 51}),
+                                           RuleCase{995, 1199}, RuleCase{999, 1000}, RuleCase{1000, 1},
+                                           RuleCase{1001, 6}, RuleCase{1005, 26}, RuleCase{1010, 51}),
                          NameOf);
 
 } // namespace

@@ -46,9 +46,9 @@ std::string Snapshot(const PlayingGameLayer& play, bool stillOnly = false)
     };
     particles(play);
     out += "score " + std::to_string(play.GetCurrentScore()) + " knives " + std::to_string(play.GetKnifeNum()) +
-           " cut " + std::to_string(play.GetCutCount()) + " ticks " + std::to_string(play.GetTimeTicks()) +
-           " fruits " + std::to_string(play.GetFlyingFruits().size()) + " flying knives " +
-           std::to_string(play.GetFlyingKnives().size()) + " over " + std::to_string(play.IsGameOver()) + '\n';
+        " cut " + std::to_string(play.GetCutCount()) + " ticks " + std::to_string(play.GetTimeTicks()) + " fruits " +
+        std::to_string(play.GetFlyingFruits().size()) + " flying knives " +
+        std::to_string(play.GetFlyingKnives().size()) + " over " + std::to_string(play.IsGameOver()) + '\n';
     if (!stillOnly)
         out += "touch " + std::to_string(play.IsTouchEnabled()) + '\n';
     return out;
@@ -59,7 +59,10 @@ struct Event {
     std::function<void(GameStage&, PlayingGameLayer&)> run;
 };
 
-void Throw(GameStage& stage, zen::Vec2 finger) { stage.drag(finger, finger); }
+void Throw(GameStage& stage, zen::Vec2 finger)
+{
+    stage.drag(finger, finger);
+}
 
 struct HoldCase {
     const char* name;
@@ -68,13 +71,16 @@ struct HoldCase {
     std::vector<Event> events;
     int pauseAfter; // play frames before the pause button is pressed
     int holdFrames; // frames the board stays at rest
-    int frames;     // play frames compared
+    int frames; // play frames compared
 };
-void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HoldCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 struct PlayRun {
     std::vector<std::string> states; // one per play frame, then the next rand()
-    int held = 0;                     // frames the play stood still
+    int held = 0; // frames the play stood still
 };
 
 PlayRun Play(const HoldCase& c, bool pause)
@@ -116,7 +122,7 @@ PlayRun Play(const HoldCase& c, bool pause)
     return run;
 }
 
-class PauseHold : public ::testing::TestWithParam<HoldCase> {};
+class PauseHold : public ::testing::TestWithParam<HoldCase> { };
 
 TEST_P(PauseHold, ResumingGivesTheSameRunShiftedByThePause)
 {
@@ -126,16 +132,29 @@ TEST_P(PauseHold, ResumingGivesTheSameRunShiftedByThePause)
     ASSERT_EQ(plain.states.size(), paused.states.size());
     EXPECT_GT(paused.held, 18);
     for (std::size_t i = 0; i < plain.states.size(); ++i)
-        ASSERT_EQ(paused.states[i], plain.states[i]) << "play frame " << i + 1 << " (paused after " << c.pauseAfter << ")";
+        ASSERT_EQ(paused.states[i], plain.states[i])
+            << "play frame " << i + 1 << " (paused after " << c.pauseAfter << ")";
     // Something was going on at the pause: the comparison is not of a still field.
     EXPECT_NE(plain.states[static_cast<std::size_t>(c.pauseAfter)],
               plain.states[static_cast<std::size_t>(c.pauseAfter) + 1]);
 }
 
-void Bomb(GameStage&, PlayingGameLayer& play) { play.CutEndBomb({420.0f, 260.0f}, nullptr); }
-void Net(GameStage&, PlayingGameLayer& play) { play.CutNetFruitCall({400.0f, 240.0f}, nullptr); }
-void Fire(GameStage&, PlayingGameLayer& play) { play.CutFireFruitCall({520.0f, 300.0f}, nullptr); }
-void ContinueWithKnives(GameStage&, PlayingGameLayer& play) { play.ContinueGameStart(0); }
+void Bomb(GameStage&, PlayingGameLayer& play)
+{
+    play.CutEndBomb({420.0f, 260.0f}, nullptr);
+}
+void Net(GameStage&, PlayingGameLayer& play)
+{
+    play.CutNetFruitCall({400.0f, 240.0f}, nullptr);
+}
+void Fire(GameStage&, PlayingGameLayer& play)
+{
+    play.CutFireFruitCall({520.0f, 300.0f}, nullptr);
+}
+void ContinueWithKnives(GameStage&, PlayingGameLayer& play)
+{
+    play.ContinueGameStart(0);
+}
 Event ThrowAt(int frame, zen::Vec2 finger)
 {
     return {frame, [finger](GameStage& stage, PlayingGameLayer&) { Throw(stage, finger); }};
@@ -145,14 +164,27 @@ Event ThrowAt(int frame, zen::Vec2 finger)
 INSTANTIATE_TEST_SUITE_P(
     AtAnyMoment, PauseHold,
     ::testing::Values(
-        HoldCase{"MidThrow", 1, 1, 3, {ThrowAt(30, {300, 300}), ThrowAt(60, {260, 180}), ThrowAt(61, {330, 120})},
-                 62, 25, 320},
-        HoldCase{"LevelModeMidThrow", 2, 6, 11,
-                 {ThrowAt(210, {300, 300}), ThrowAt(240, {280, 160}), ThrowAt(300, {320, 280})}, 243, 40, 480},
+        HoldCase{"MidThrow",
+                 1,
+                 1,
+                 3,
+                 {ThrowAt(30, {300, 300}), ThrowAt(60, {260, 180}), ThrowAt(61, {330, 120})},
+                 62,
+                 25,
+                 320},
+        HoldCase{"LevelModeMidThrow",
+                 2,
+                 6,
+                 11,
+                 {ThrowAt(210, {300, 300}), ThrowAt(240, {280, 160}), ThrowAt(300, {320, 280})},
+                 243,
+                 40,
+                 480},
         HoldCase{"BombExplosion", 1, 1, 5, {ThrowAt(20, {300, 300}), {40, Bomb}}, 60, 31, 330},
         HoldCase{"BombAfterTheSecondBurst", 1, 1, 5, {{40, Bomb}}, 95, 7, 330},
         HoldCase{"NetCatching", 1, 1, 8, {{20, Net}, ThrowAt(200, {300, 300})}, 150, 52, 700},
-        HoldCase{"FireFlameFlying", 1, 1, 9, {{20, Fire}, ThrowAt(90, {300, 260}), ThrowAt(130, {260, 200})}, 45, 19, 320},
+        HoldCase{
+            "FireFlameFlying", 1, 1, 9, {{20, Fire}, ThrowAt(90, {300, 260}), ThrowAt(130, {260, 200})}, 45, 19, 320},
         HoldCase{"FireKnifeFlying", 1, 1, 9, {{20, Fire}, ThrowAt(90, {300, 260})}, 92, 12, 320},
         HoldCase{"ContinueCountdown", 2, 5, 13, {{240, ContinueWithKnives}, ThrowAt(250, {300, 300})}, 262, 33, 480}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -163,9 +195,12 @@ struct BlockedCase {
     const char* name;
     std::function<void(PlayingGameLayer&)> bringBoard;
 };
-void PrintTo(const BlockedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BlockedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PauseBlocked : public ::testing::TestWithParam<BlockedCase> {};
+class PauseBlocked : public ::testing::TestWithParam<BlockedCase> { };
 
 TEST_P(PauseBlocked, ThePauseButtonDoesNothingWhileABoardIsUp)
 {
@@ -184,11 +219,11 @@ TEST_P(PauseBlocked, ThePauseButtonDoesNothingWhileABoardIsUp)
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, PauseBlocked,
-    ::testing::Values(BlockedCase{"FrontBoard",
-                                  [](PlayingGameLayer& play) { play.addChild(zen::Layer::create(), 4, kTagFrontBoard); }},
-                      BlockedCase{"ResultBoard",
-                                  [](PlayingGameLayer& play) { play.addChild(zen::Layer::create(), 4, kTagBoard); }},
-                      BlockedCase{"PlayOver", [](PlayingGameLayer& play) { play.LevelFailShow(); }}),
+    ::testing::Values(
+        BlockedCase{"FrontBoard",
+                    [](PlayingGameLayer& play) { play.addChild(zen::Layer::create(), 4, kTagFrontBoard); }},
+        BlockedCase{"ResultBoard", [](PlayingGameLayer& play) { play.addChild(zen::Layer::create(), 4, kTagBoard); }},
+        BlockedCase{"PlayOver", [](PlayingGameLayer& play) { play.LevelFailShow(); }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PauseButton, CannotOpenASecondBoardOverThePauseBoard)

@@ -24,7 +24,10 @@ constexpr zen::Vec2 kEffectsSwitch{350.0f, 194.0f};
 // comes 0.6 s after the scene and lets the level start 2.7 s later.
 constexpr double kLevelModeStart = 3.5;
 
-inline void Tap(GameStage& stage, zen::Vec2 at) { stage.stage().tap(at.x, at.y); }
+inline void Tap(GameStage& stage, zen::Vec2 at)
+{
+    stage.stage().tap(at.x, at.y);
+}
 
 inline PlaySuspendLayer* Board(const PlayingGameLayer* play)
 {

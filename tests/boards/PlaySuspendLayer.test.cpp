@@ -83,7 +83,7 @@ protected:
     bool sceneIsChanging() const
     {
         return dynamic_cast<zen::TransitionScene*>(zen::Director::instance().getRunningScene()) != nullptr ||
-               m_Stage->stage().scene() != m_Play->getParent();
+            m_Stage->stage().scene() != m_Play->getParent();
     }
     // The fade running now, or null.
     static const zen::TransitionFade* Fade()
@@ -129,12 +129,15 @@ TEST_F(PauseBoardTest, SlidesInFromAboveOverThePlayLayer)
 struct RowsCase {
     const char* name;
     int mode, lives, total;
-    float totalY;          // the total caption and value
+    float totalY; // the total caption and value
     const char* lifeImage; // null: no lives row
 };
-void PrintTo(const RowsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RowsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PauseBoardRows : public PauseBoardTest, public ::testing::WithParamInterface<RowsCase> {};
+class PauseBoardRows : public PauseBoardTest, public ::testing::WithParamInterface<RowsCase> { };
 
 TEST_P(PauseBoardRows, ShowTheTotalAndInTheLevelModeTheLives)
 {
@@ -209,9 +212,12 @@ struct AdsCase {
     int hasNative;
     bool nativeShown;
 };
-void PrintTo(const AdsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AdsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PauseBoardAds : public PauseBoardTest, public ::testing::WithParamInterface<AdsCase> {};
+class PauseBoardAds : public PauseBoardTest, public ::testing::WithParamInterface<AdsCase> { };
 
 TEST_P(PauseBoardAds, AskForTheInterstitialAndTheNativeOnceAfterAMoment)
 {
@@ -304,13 +310,16 @@ TEST_F(PauseBoardTest, LeavingBeforeTheAdvertisementsAsksForNone)
 struct ReplayCase {
     const char* name;
     int lives;
-    zen::Vec2 heart;   // where the breaking heart's particle plays
+    zen::Vec2 heart; // where the breaking heart's particle plays
     const char* after; // the lives picture while the board leaves
     int livesAfter, levelAfter, totalAfter;
 };
-void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReplayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PauseBoardReplay : public PauseBoardTest, public ::testing::WithParamInterface<ReplayCase> {};
+class PauseBoardReplay : public PauseBoardTest, public ::testing::WithParamInterface<ReplayCase> { };
 
 TEST_P(PauseBoardReplay, ALevelModeReplayCostsALife)
 {
@@ -353,15 +362,14 @@ TEST_P(PauseBoardReplay, ALevelModeReplayCostsALife)
     EXPECT_EQ(next->GetCurLevel(), c.levelAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByLives, PauseBoardReplay,
-    ::testing::Values(ReplayCase{"ThreeLives", 3, {490.0f, 250.0f}, "ui_life_3.png", 2, 7, 4321},
-                      ReplayCase{"TwoLives", 2, {400.0f, 250.0f}, "ui_life_2.png", 1, 7, 4321},
-                      // The last life: the run starts over.
-                      ReplayCase{"OneLife", 1, {310.0f, 250.0f}, "ui_life_1.png", 3, 1, 0},
-                      // A count the hearts cannot show breaks nowhere in particular.
-                      ReplayCase{"FourLives", 4, {0.0f, 0.0f}, "ui_life_4.png", 3, 7, 4321}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(ByLives, PauseBoardReplay,
+                         ::testing::Values(ReplayCase{"ThreeLives", 3, {490.0f, 250.0f}, "ui_life_3.png", 2, 7, 4321},
+                                           ReplayCase{"TwoLives", 2, {400.0f, 250.0f}, "ui_life_2.png", 1, 7, 4321},
+                                           // The last life: the run starts over.
+                                           ReplayCase{"OneLife", 1, {310.0f, 250.0f}, "ui_life_1.png", 3, 1, 0},
+                                           // A count the hearts cannot show breaks nowhere in particular.
+                                           ReplayCase{"FourLives", 4, {0.0f, 0.0f}, "ui_life_4.png", 3, 7, 4321}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PauseBoardTest, AModeOneReplayStartsOverAtOnceWithNothingChanged)
 {
@@ -385,9 +393,12 @@ struct ReturnCase {
     int recordAfter;
     bool uploaded; // the leaderboard hears of the record
 };
-void PrintTo(const ReturnCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReturnCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PauseBoardReturn : public PauseBoardTest, public ::testing::WithParamInterface<ReturnCase> {};
+class PauseBoardReturn : public PauseBoardTest, public ::testing::WithParamInterface<ReturnCase> { };
 
 TEST_P(PauseBoardReturn, KeepsTheTotalAsTheRecordWhenNotBelowIt)
 {
@@ -437,9 +448,12 @@ struct SwitchCase {
     const char* key;
     bool music; // else the sound effects
 };
-void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SwitchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class PauseBoardSwitch : public PauseBoardTest, public ::testing::WithParamInterface<SwitchCase> {};
+class PauseBoardSwitch : public PauseBoardTest, public ::testing::WithParamInterface<SwitchCase> { };
 
 TEST_P(PauseBoardSwitch, ShowsTheMarkWhileOffAndStoresEachChangeAtOnce)
 {

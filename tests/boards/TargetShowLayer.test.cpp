@@ -57,10 +57,10 @@ struct ShowCase {
     const char* limitCaption;
     const char* targetCaption;
     std::vector<std::string> labels; // count (when shown), then the total
-    bool pulses;                     // the fruit picture throbs (the bomb)
+    bool pulses; // the fruit picture throbs (the bomb)
 };
 
-class TargetBoardShows : public ::testing::TestWithParam<ShowCase> {};
+class TargetBoardShows : public ::testing::TestWithParam<ShowCase> { };
 
 TEST_P(TargetBoardShows, TheLevelsAskFromTheGlobalState)
 {
@@ -191,7 +191,7 @@ TEST(TargetShowLayer, TheSceneDumpFollowsTheBoardFromArrivalToTheStart)
         double x, y, near; // near: a frame's worth of the movement
         int actions;
         std::vector<std::string> timers; // the board's
-        bool playing;                    // the play layer runs its flight check
+        bool playing; // the play layer runs its flight check
     };
     const Moment moments[] = {
         {0.5, false, 0, 0, 0, 0, {}, false},

@@ -100,17 +100,17 @@ enum class Outcome { NoPrompt, Continued, Lost, Waiting };
 struct HostCase {
     const char* name;
     int limitType;
-    int videoReady;               // GetVideoADStatus; -1: the host lacks it
+    int videoReady; // GetVideoADStatus; -1: the host lacks it
     bool playVideoMissing;
     bool playStatusMissing;
-    std::vector<int> statuses;    // GetVideoADPlayStatus, one per poll ...
-    int laterStatus;              // ... then this one for good
-    double videoAt, giveUpAt;     // taps, seconds after the prompt came; < 0: none
+    std::vector<int> statuses; // GetVideoADPlayStatus, one per poll ...
+    int laterStatus; // ... then this one for good
+    double videoAt, giveUpAt; // taps, seconds after the prompt came; < 0: none
     bool videoTwice;
     Outcome outcome;
 };
 
-class ContinueByHostAnswer : public ContinueTest, public ::testing::WithParamInterface<HostCase> {};
+class ContinueByHostAnswer : public ContinueTest, public ::testing::WithParamInterface<HostCase> { };
 
 TEST_P(ContinueByHostAnswer, LeadsWhereTheAnswerSaysAndNowhereElse)
 {
@@ -167,7 +167,8 @@ TEST_P(ContinueByHostAnswer, LeadsWhereTheAnswerSaysAndNowhereElse)
         m_Stage->stepFrames(1);
         if (!gone && !Prompt()) {
             gone = true;
-            left = {Continues(), PlayOvers(), m_Layer->state().m_KnifeNum, m_Stage->hud()->IsTimeOver(), m_Layer->IsGameOver()};
+            left = {Continues(), PlayOvers(), m_Layer->state().m_KnifeNum, m_Stage->hud()->IsTimeOver(),
+                    m_Layer->IsGameOver()};
         }
     }
 
@@ -206,8 +207,7 @@ TEST_P(ContinueByHostAnswer, LeadsWhereTheAnswerSaysAndNowhereElse)
         EXPECT_EQ(Continues(), 0);
         EXPECT_EQ(PlayOvers(), 0);
         break;
-    case Outcome::NoPrompt:
-        break;
+    case Outcome::NoPrompt: break;
     }
     EXPECT_EQ(host().countOf("GetVideoADStatus"), c.videoReady < 0 ? 0 : 1) << "offered once";
     // The result board comes with every play-over, and only then.
@@ -219,26 +219,27 @@ TEST_P(ContinueByHostAnswer, LeadsWhereTheAnswerSaysAndNowhereElse)
 }
 
 const HostCase kHostCases[] = {
-    // name                                      limit ready noPlay noStatus statuses      later  video giveUp twice outcome
-    {"no_video_ready_ends_at_once",                0,  0,   false, false,   {},           0,    -1,   -1,  false, Outcome::NoPrompt},
-    {"any_other_readiness_is_not_ready",           1,  3,   false, false,   {},           0,    -1,   -1,  false, Outcome::NoPrompt},
-    {"host_lacking_the_question_offers_it",        0, -1,   false, false,   {},           0,    -1,   0.5, false, Outcome::Lost},
-    {"give_up_at_once",                            1,  1,   false, false,   {},           0,    -1,   0.5, false, Outcome::Lost},
-    {"watched_gives_five_knives",                  0,  1,   false, false,   {0, 0},       1,    0.5,  -1,  false, Outcome::Continued},
-    {"watched_gives_ten_seconds",                  1,  1,   false, false,   {0, 0, 0},    1,    0.5,  -1,  false, Outcome::Continued},
-    {"not_completed_ends_lost",                    0,  1,   false, false,   {0},          2,    0.5,  -1,  false, Outcome::Lost},
-    {"status_0_keeps_waiting",                     0,  1,   false, false,   {},           0,    0.5,  -1,  false, Outcome::Waiting},
-    {"any_other_status_keeps_waiting",             1,  1,   false, false,   {},           9,    0.5,  -1,  false, Outcome::Waiting},
-    {"give_up_while_waiting",                      0,  1,   false, false,   {},           0,    0.5,  3.0, false, Outcome::Lost},
+    // name                                      limit ready noPlay noStatus statuses      later  video giveUp twice
+    // outcome
+    {"no_video_ready_ends_at_once", 0, 0, false, false, {}, 0, -1, -1, false, Outcome::NoPrompt},
+    {"any_other_readiness_is_not_ready", 1, 3, false, false, {}, 0, -1, -1, false, Outcome::NoPrompt},
+    {"host_lacking_the_question_offers_it", 0, -1, false, false, {}, 0, -1, 0.5, false, Outcome::Lost},
+    {"give_up_at_once", 1, 1, false, false, {}, 0, -1, 0.5, false, Outcome::Lost},
+    {"watched_gives_five_knives", 0, 1, false, false, {0, 0}, 1, 0.5, -1, false, Outcome::Continued},
+    {"watched_gives_ten_seconds", 1, 1, false, false, {0, 0, 0}, 1, 0.5, -1, false, Outcome::Continued},
+    {"not_completed_ends_lost", 0, 1, false, false, {0}, 2, 0.5, -1, false, Outcome::Lost},
+    {"status_0_keeps_waiting", 0, 1, false, false, {}, 0, 0.5, -1, false, Outcome::Waiting},
+    {"any_other_status_keeps_waiting", 1, 1, false, false, {}, 9, 0.5, -1, false, Outcome::Waiting},
+    {"give_up_while_waiting", 0, 1, false, false, {}, 0, 0.5, 3.0, false, Outcome::Lost},
     // Polls at 0.9, 1.3, 1.7 s answer 0, the next one would say watched: giving up
     // at 1.8 s is final.
-    {"give_up_just_before_the_video_ends",         0,  1,   false, false,   {0, 0, 0},    1,    0.5,  1.8, false, Outcome::Lost},
+    {"give_up_just_before_the_video_ends", 0, 1, false, false, {0, 0, 0}, 1, 0.5, 1.8, false, Outcome::Lost},
     // Watched at the first poll (0.9 s); the give-up tap lands during the exit.
-    {"give_up_during_the_exit_after_watched",      1,  1,   false, false,   {},           1,    0.5,  1.0, false, Outcome::Continued},
-    {"video_tapped_twice_continues_once",          0,  1,   false, false,   {0, 0, 0},    1,    0.5,  -1,  true,  Outcome::Continued},
-    {"video_that_cannot_be_asked_for_still_waits", 0,  1,   true,  false,   {0},          1,    0.5,  -1,  false, Outcome::Continued},
-    {"status_that_cannot_be_asked_keeps_waiting",  1,  1,   false, true,    {},           1,    0.5,  -1,  false, Outcome::Waiting},
-    {"status_missing_give_up_still_works",         0,  1,   false, true,    {},           1,    0.5,  4.0, false, Outcome::Lost},
+    {"give_up_during_the_exit_after_watched", 1, 1, false, false, {}, 1, 0.5, 1.0, false, Outcome::Continued},
+    {"video_tapped_twice_continues_once", 0, 1, false, false, {0, 0, 0}, 1, 0.5, -1, true, Outcome::Continued},
+    {"video_that_cannot_be_asked_for_still_waits", 0, 1, true, false, {0}, 1, 0.5, -1, false, Outcome::Continued},
+    {"status_that_cannot_be_asked_keeps_waiting", 1, 1, false, true, {}, 1, 0.5, -1, false, Outcome::Waiting},
+    {"status_missing_give_up_still_works", 0, 1, false, true, {}, 1, 0.5, 4.0, false, Outcome::Lost},
 };
 
 INSTANTIATE_TEST_SUITE_P(WatchAdLayer, ContinueByHostAnswer, testing::ValuesIn(kHostCases),
@@ -296,9 +297,13 @@ TEST_F(ContinueTest, ThePromptShowsWhatContinuingGivesAndArrivesIn0Point3Seconds
         EXPECT_EQ(prompt->getPosition(), zen::Vec2(0, 0)) << limitType;
         std::vector<std::string> files;
         CollectImageFiles(*prompt, files);
-        const std::vector<std::string> expected = {"ui_box_guankashow_frame.png", "ui_zi_csb2.png",
+        const std::vector<std::string> expected = {"ui_box_guankashow_frame.png",
+                                                   "ui_zi_csb2.png",
                                                    limitType == 0 ? "Gift_1.png" : "Gift_2.png",
-                                                   "ui_an7.png", "ui_an8.png", "ui_an9.png", "ui_an10.png"};
+                                                   "ui_an7.png",
+                                                   "ui_an8.png",
+                                                   "ui_an9.png",
+                                                   "ui_an10.png"};
         EXPECT_EQ(files, expected) << limitType;
     }
 }
@@ -328,7 +333,7 @@ TEST_F(ContinueTest, AnAimHeldWhenThePromptComesIsDroppedNotThrown)
     Start(1);
     host().setAnswer("GetVideoADStatus", 1);
     const int throwsBefore = Count(m_Stage->sounds(), "ZS_blade_1.mp3") + Count(m_Stage->sounds(), "ZS_blade_2.mp3") +
-                             Count(m_Stage->sounds(), "ZS_blade_3.mp3");
+        Count(m_Stage->sounds(), "ZS_blade_3.mp3");
     m_Stage->stage().touchDown(60, 240);
     m_Stage->stage().touchMove(60, 250);
     Lose();

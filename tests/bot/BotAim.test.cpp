@@ -19,7 +19,7 @@ struct InterceptCase {
     bool reachable;
 };
 
-class InterceptTest : public ::testing::TestWithParam<InterceptCase> {};
+class InterceptTest : public ::testing::TestWithParam<InterceptCase> { };
 
 // Flies the knife along the aim in small steps and reports the closest it came.
 float ClosestApproach(zen::Vec2 aim, const Mover& fruit)
@@ -47,13 +47,12 @@ TEST_P(InterceptTest, TheKnifeMeetsTheFruitOrNoThrowIsMade)
 
 INSTANTIATE_TEST_SUITE_P(
     Motions, InterceptTest,
-    ::testing::Values(
-        InterceptCase{"Still", {{500, 300}, {}, {}, 40}, true},
-        InterceptCase{"RisingFast", {{400, 100}, {50, 600}, {}, 40}, true},
-        InterceptCase{"Falling", {{650, 400}, {-80, -100}, {0, -900}, 40}, true},
-        InterceptCase{"DriftingLeft", {{700, 240}, {-300, 0}, {}, 40}, true},
-        InterceptCase{"BehindTheLauncher", {{60, 300}, {}, {}, 40}, false},
-        InterceptCase{"LeavingTheFieldFirst", {{775, 240}, {900, 0}, {}, 40}, false}),
+    ::testing::Values(InterceptCase{"Still", {{500, 300}, {}, {}, 40}, true},
+                      InterceptCase{"RisingFast", {{400, 100}, {50, 600}, {}, 40}, true},
+                      InterceptCase{"Falling", {{650, 400}, {-80, -100}, {0, -900}, 40}, true},
+                      InterceptCase{"DriftingLeft", {{700, 240}, {-300, 0}, {}, 40}, true},
+                      InterceptCase{"BehindTheLauncher", {{60, 300}, {}, {}, 40}, false},
+                      InterceptCase{"LeavingTheFieldFirst", {{775, 240}, {900, 0}, {}, 40}, false}),
     [](const ::testing::TestParamInfo<InterceptCase>& row) { return std::string(row.param.name); });
 
 TEST(BotAim, ABombOnThePathIsSeenAndOneBesideItIsNot)

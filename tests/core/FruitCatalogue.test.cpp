@@ -16,24 +16,27 @@ std::vector<std::string> Describe(const FruitList& catalogue)
 {
     std::vector<std::string> lines;
     for (const auto& [key, fruit] : catalogue) {
-        lines.push_back(std::to_string(key) + ": [" + fruit.Pic + "] " + std::to_string(fruit.Size) + " "
-                        + std::to_string(fruit.Score) + " " + std::to_string(fruit.Num) + " [" + fruit.LeftCut
-                        + "] [" + fruit.RightCut + "] [" + fruit.JuicePlist + "]");
+        lines.push_back(std::to_string(key) + ": [" + fruit.Pic + "] " + std::to_string(fruit.Size) + " " +
+                        std::to_string(fruit.Score) + " " + std::to_string(fruit.Num) + " [" + fruit.LeftCut + "] [" +
+                        fruit.RightCut + "] [" + fruit.JuicePlist + "]");
     }
     return lines;
 }
 
 std::string Fruit(int num, const std::string& pic)
 {
-    return "<Fruit Pic=\"" + pic + "\" Num=\"" + std::to_string(num) + "\" Size=\"30\" Score=\"5\">"
-           "<CutPic><LeftCut value=\"" + pic + "_l\"/><RightCut value=\"" + pic + "_r\"/>"
-           "<JuicePlist value=\"juice.plist\"/></CutPic></Fruit>\n";
+    return "<Fruit Pic=\"" + pic + "\" Num=\"" + std::to_string(num) +
+        "\" Size=\"30\" Score=\"5\">"
+        "<CutPic><LeftCut value=\"" +
+        pic + "_l\"/><RightCut value=\"" + pic +
+        "_r\"/>"
+        "<JuicePlist value=\"juice.plist\"/></CutPic></Fruit>\n";
 }
 
 std::string Line(int num, const std::string& pic)
 {
-    return std::to_string(num) + ": [" + pic + "] 30 5 " + std::to_string(num) + " [" + pic + "_l] [" + pic
-           + "_r] [juice.plist]";
+    return std::to_string(num) + ": [" + pic + "] 30 5 " + std::to_string(num) + " [" + pic + "_l] [" + pic +
+        "_r] [juice.plist]";
 }
 
 struct CatalogueCase {
@@ -50,49 +53,57 @@ const std::string k40(40, 'c');
 
 const CatalogueCase kCatalogueCases[] = {
     {"ThreeFruitsUnderAnyRoot",
-     "<?xml version=\"1.0\"?>\n<Catalogue>\n" + Fruit(1, "apple") + Fruit(105, "bomb") + Fruit(3, "pear")
-         + "</Catalogue>\n",
-     true, {Line(1, "apple"), Line(3, "pear"), Line(105, "bomb")}},
+     "<?xml version=\"1.0\"?>\n<Catalogue>\n" + Fruit(1, "apple") + Fruit(105, "bomb") + Fruit(3, "pear") +
+         "</Catalogue>\n",
+     true,
+     {Line(1, "apple"), Line(3, "pear"), Line(105, "bomb")}},
     {"RepeatedNumKeepsTheFirst",
      "<Fruits>" + Fruit(2, "first") + Fruit(2, "second") + Fruit(3, "pear") + "</Fruits>",
-     true, {Line(2, "first"), Line(3, "pear")}},
+     true,
+     {Line(2, "first"), Line(3, "pear")}},
     {"MissingCutPicStopsWithWhatCameBefore",
-     "<Fruits>" + Fruit(1, "apple")
-         + "<Fruit Pic=\"plum\" Num=\"2\" Size=\"30\" Score=\"5\"/>" + Fruit(3, "pear") + "</Fruits>",
-     false, {Line(1, "apple")}},
+     "<Fruits>" + Fruit(1, "apple") + "<Fruit Pic=\"plum\" Num=\"2\" Size=\"30\" Score=\"5\"/>" + Fruit(3, "pear") +
+         "</Fruits>",
+     false,
+     {Line(1, "apple")}},
     {"MissingHalfStops",
-     "<Fruits>" + Fruit(1, "apple")
-         + "<Fruit Pic=\"plum\" Num=\"2\" Size=\"30\" Score=\"5\"><CutPic><LeftCut value=\"l\"/>"
-           "<JuicePlist value=\"j\"/></CutPic></Fruit>"
-         + Fruit(3, "pear") + "</Fruits>",
-     false, {Line(1, "apple")}},
+     "<Fruits>" + Fruit(1, "apple") +
+         "<Fruit Pic=\"plum\" Num=\"2\" Size=\"30\" Score=\"5\"><CutPic><LeftCut value=\"l\"/>"
+         "<JuicePlist value=\"j\"/></CutPic></Fruit>" +
+         Fruit(3, "pear") + "</Fruits>",
+     false,
+     {Line(1, "apple")}},
     {"MissingPicStops",
-     "<Fruits>" + Fruit(1, "apple")
-         + "<Fruit Num=\"2\" Size=\"30\" Score=\"5\"><CutPic><LeftCut value=\"l\"/><RightCut value=\"r\"/>"
-           "<JuicePlist value=\"j\"/></CutPic></Fruit>"
-         + Fruit(3, "pear") + "</Fruits>",
-     false, {Line(1, "apple")}},
+     "<Fruits>" + Fruit(1, "apple") +
+         "<Fruit Num=\"2\" Size=\"30\" Score=\"5\"><CutPic><LeftCut value=\"l\"/><RightCut value=\"r\"/>"
+         "<JuicePlist value=\"j\"/></CutPic></Fruit>" +
+         Fruit(3, "pear") + "</Fruits>",
+     false,
+     {Line(1, "apple")}},
     {"NumbersReadLikeAtoi",
      "<Fruits><Fruit Pic=\"kiwi\" Num=\" 7\" Size=\"25abc\" Score=\"\"><CutPic><LeftCut value=\"l\"/>"
      "<RightCut value=\"r\"/><JuicePlist value=\"j\"/></CutPic></Fruit>"
      "<Fruit Pic=\"lime\" Num=\"8\" Size=\"-4\" Score=\"x9\"><CutPic><LeftCut value=\"l\"/>"
      "<RightCut value=\"r\"/><JuicePlist value=\"j\"/></CutPic></Fruit></Fruits>",
-     true, {"7: [kiwi] 25 0 7 [l] [r] [j]", "8: [lime] -4 0 8 [l] [r] [j]"}},
+     true,
+     {"7: [kiwi] 25 0 7 [l] [r] [j]", "8: [lime] -4 0 8 [l] [r] [j]"}},
     {"AbsentNumbersAndValuesReadAsZeroAndEmpty",
      "<Fruits><Fruit Pic=\"fig\"><CutPic><LeftCut/><RightCut value=\"r\"/><JuicePlist/></CutPic></Fruit>"
      "</Fruits>",
-     true, {"0: [fig] 0 0 0 [] [r] []"}},
+     true,
+     {"0: [fig] 0 0 0 [] [r] []"}},
     {"TextsCutAt31Characters",
-     "<Fruits><Fruit Pic=\"" + k31 + "\" Num=\"1\" Size=\"1\" Score=\"1\"><CutPic><LeftCut value=\"" + k32
-         + "\"/><RightCut value=\"" + k40 + "\"/><JuicePlist value=\"" + k40 + "\"/></CutPic></Fruit></Fruits>",
-     true, {"1: [" + k31 + "] 1 1 1 [" + std::string(31, 'b') + "] [" + std::string(31, 'c') + "] ["
-            + std::string(31, 'c') + "]"}},
+     "<Fruits><Fruit Pic=\"" + k31 + "\" Num=\"1\" Size=\"1\" Score=\"1\"><CutPic><LeftCut value=\"" + k32 +
+         "\"/><RightCut value=\"" + k40 + "\"/><JuicePlist value=\"" + k40 + "\"/></CutPic></Fruit></Fruits>",
+     true,
+     {"1: [" + k31 + "] 1 1 1 [" + std::string(31, 'b') + "] [" + std::string(31, 'c') + "] [" + std::string(31, 'c') +
+      "]"}},
     {"OtherElementsBetweenFruitsAreSkipped",
-     "<Fruits><Note/>" + Fruit(1, "apple") + "<!-- spare -->\n<fruit Pic=\"lower\"/><Extra/>" + Fruit(2, "plum")
-         + "</Fruits>",
-     true, {Line(1, "apple"), Line(2, "plum")}},
-    {"OnlyChildrenOfTheRootAreFruits",
-     "<Fruits><Group>" + Fruit(1, "apple") + "</Group></Fruits>", true, {}},
+     "<Fruits><Note/>" + Fruit(1, "apple") + "<!-- spare -->\n<fruit Pic=\"lower\"/><Extra/>" + Fruit(2, "plum") +
+         "</Fruits>",
+     true,
+     {Line(1, "apple"), Line(2, "plum")}},
+    {"OnlyChildrenOfTheRootAreFruits", "<Fruits><Group>" + Fruit(1, "apple") + "</Group></Fruits>", true, {}},
     {"RootWithoutFruits", "<Fruits><Other/></Fruits>", true, {}},
     {"EmptyRoot", "<Fruits/>", true, {}},
     {"NoRootElement", "<?xml version=\"1.0\"?>\n<!-- nothing here -->\n", false, {}},
@@ -103,7 +114,7 @@ const CatalogueCase kCatalogueCases[] = {
     {"MismatchedEndTag", "<Fruits>" + Fruit(1, "apple") + "</Fruit>", false, {}},
 };
 
-class CatalogueRules : public testing::TestWithParam<CatalogueCase> {};
+class CatalogueRules : public testing::TestWithParam<CatalogueCase> { };
 
 TEST_P(CatalogueRules, ReadsWhatTheRulesAllow)
 {
@@ -150,10 +161,10 @@ TEST(FruitCatalogue, AnIncompleteFruitAfterTheCapIsNeverReached)
 TEST(FruitCatalogue, LineEndsOfAnyKindReadTheSame)
 {
     // The last value wraps onto a second line, where line ends show in the text.
-    const std::string lf = "<Fruits>\n" + Fruit(1, "apple") + Fruit(2, "plum")
-                             + "<Fruit Pic=\"pear\" Num=\"3\" Size=\"30\" Score=\"5\">\n<CutPic>\n"
-                               "<LeftCut value=\"pear_l\"/>\n<RightCut value=\"pear_r\"/>\n"
-                               "<JuicePlist value=\"juice\n.plist\"/>\n</CutPic>\n</Fruit>\n</Fruits>\n";
+    const std::string lf = "<Fruits>\n" + Fruit(1, "apple") + Fruit(2, "plum") +
+        "<Fruit Pic=\"pear\" Num=\"3\" Size=\"30\" Score=\"5\">\n<CutPic>\n"
+        "<LeftCut value=\"pear_l\"/>\n<RightCut value=\"pear_r\"/>\n"
+        "<JuicePlist value=\"juice\n.plist\"/>\n</CutPic>\n</Fruit>\n</Fruits>\n";
     FruitList expected;
     ASSERT_TRUE(Parse(lf, expected));
     ASSERT_EQ(expected.size(), 3u);
@@ -183,11 +194,11 @@ const FileCase kFileCases[] = {
     {"Missing", false, "", false, 0},
     {"Empty", true, "", false, 0},
     {"Damaged", true, "<Fruits>" + Fruit(1, "apple") + "<Fru", false, 0},
-    {"WindowsLineEnds", true, "<Fruits>\r\n" + Fruit(1, "apple") + "\r\n" + Fruit(2, "plum") + "</Fruits>\r\n",
-     true, 2},
+    {"WindowsLineEnds", true, "<Fruits>\r\n" + Fruit(1, "apple") + "\r\n" + Fruit(2, "plum") + "</Fruits>\r\n", true,
+     2},
 };
 
-class CatalogueFile : public testing::TestWithParam<FileCase> {};
+class CatalogueFile : public testing::TestWithParam<FileCase> { };
 
 TEST_P(CatalogueFile, FillsTheGlobalCatalogue)
 {

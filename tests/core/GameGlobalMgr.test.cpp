@@ -31,9 +31,10 @@ GameGlobalMgr& Global()
 TEST(GameGlobalMgr, FirstLaunchStartsWithDefaultsAndReportsNothing)
 {
     CoreTestEnv env;
-    env.writeFile("FruitsData.xml", "<Fruits><Fruit Pic=\"a\" Num=\"4\" Size=\"1\" Score=\"1\"><CutPic>"
-                                    "<LeftCut value=\"l\"/><RightCut value=\"r\"/><JuicePlist value=\"j\"/>"
-                                    "</CutPic></Fruit></Fruits>");
+    env.writeFile("FruitsData.xml",
+                  "<Fruits><Fruit Pic=\"a\" Num=\"4\" Size=\"1\" Score=\"1\"><CutPic>"
+                  "<LeftCut value=\"l\"/><RightCut value=\"r\"/><JuicePlist value=\"j\"/>"
+                  "</CutPic></Fruit></Fruits>");
     Global().LoadGameData();
 
     EXPECT_TRUE(Global().GetBgMusic());
@@ -100,7 +101,7 @@ const ReportCase kReportCases[] = {
     {"TopLevelAlone", 0, 0, 12, {Upload(12, 2)}},
 };
 
-class LaunchReport : public testing::TestWithParam<ReportCase> {};
+class LaunchReport : public testing::TestWithParam<ReportCase> { };
 
 TEST_P(LaunchReport, ReportsStoredValuesAboveZero)
 {
@@ -140,7 +141,7 @@ const StoredSettingCase kStoredSettingCases[] = {
     {"RecordStored", "Mode1_Record", 450, true, true, 450},
 };
 
-class StoredSetting : public testing::TestWithParam<StoredSettingCase> {};
+class StoredSetting : public testing::TestWithParam<StoredSettingCase> { };
 
 TEST_P(StoredSetting, LoadsAsTheLaunchReadsIt)
 {
@@ -212,7 +213,7 @@ const RecordCase kRecordCases[] = {
     {"ModeThreeTouchesNoRecord", 3, 999, 500, 800, {}, 500, 800},
 };
 
-class RecordScore : public testing::TestWithParam<RecordCase> {};
+class RecordScore : public testing::TestWithParam<RecordCase> { };
 
 TEST_P(RecordScore, ReplacesTheRecordOfTheModePlayed)
 {
@@ -266,15 +267,11 @@ struct TipsCase {
 };
 
 const TipsCase kTipsCases[] = {
-    {"Mode1At299", 1, 299, 5000, 1},
-    {"Mode1At300", 1, 300, 0, 0},
-    {"Mode2At299", 2, 5000, 299, 1},
-    {"Mode2At300", 2, 0, 300, 0},
-    {"FirstGame", 2, 0, 0, 1},
-    {"NoModeChosen", 0, 0, 0, 0},
+    {"Mode1At299", 1, 299, 5000, 1}, {"Mode1At300", 1, 300, 0, 0}, {"Mode2At299", 2, 5000, 299, 1},
+    {"Mode2At300", 2, 0, 300, 0},    {"FirstGame", 2, 0, 0, 1},    {"NoModeChosen", 0, 0, 0, 0},
 };
 
-class TipsTime : public testing::TestWithParam<TipsCase> {};
+class TipsTime : public testing::TestWithParam<TipsCase> { };
 
 TEST_P(TipsTime, ShowsTheTipsBelowARecordOf300)
 {

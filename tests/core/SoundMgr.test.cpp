@@ -45,7 +45,7 @@ const SwitchCase kSwitchCases[] = {
     {"BothOff", false, false},
 };
 
-class SoundSwitches : public testing::TestWithParam<SwitchCase> {};
+class SoundSwitches : public testing::TestWithParam<SwitchCase> { };
 
 TEST_P(SoundSwitches, GatePlayingOnly)
 {

@@ -47,9 +47,8 @@ protected:
 TEST_F(BotRunTest, ItPlaysALevelAndItsSessionReplaysWithoutIt)
 {
     const std::string session = m_Work.file("bot.jsonl");
-    const std::string played =
-        run({"--play", "--mode", "2", "--level", "3", "--bot", "--bot-seed", "7", "--end-after-levels", "1", "--seconds",
-             "120", "--record", session});
+    const std::string played = run({"--play", "--mode", "2", "--level", "3", "--bot", "--bot-seed", "7",
+                                    "--end-after-levels", "1", "--seconds", "120", "--record", session});
     EXPECT_GT(Field(played, "knives_thrown"), 5) << played;
     EXPECT_GT(Field(played, "fruits_cut"), 5) << played;
     EXPECT_EQ(Field(played, "levels_played"), 1) << played;
@@ -72,7 +71,8 @@ TEST_F(BotRunTest, TheSameSeedPlaysTheSameRun)
 TEST(BotOptions, ASeedNeedsTheBot)
 {
     EXPECT_EQ(ParseOptions(std::vector<std::string>{"--bot-seed", "3"}).error, "--bot-seed needs --bot");
-    EXPECT_EQ(ParseOptions(std::vector<std::string>{"--mode", "1"}).error, "--mode and --level need --play (--mode also goes with --bot)");
+    EXPECT_EQ(ParseOptions(std::vector<std::string>{"--mode", "1"}).error,
+              "--mode and --level need --play (--mode also goes with --bot)");
     EXPECT_EQ(ParseOptions(std::vector<std::string>{"--bot", "--mode", "1"}).error, "");
 }
 
@@ -107,7 +107,7 @@ struct BalanceArgs {
     const char* error; // "" when good
 };
 
-class BalanceCommandLine : public ::testing::TestWithParam<BalanceArgs> {};
+class BalanceCommandLine : public ::testing::TestWithParam<BalanceArgs> { };
 
 TEST_P(BalanceCommandLine, IsReadOrRefusedWithOneLine)
 {

@@ -51,8 +51,8 @@ TEST_P(ContinueReplay, ARunWithAVideoReplaysToTheSameLine)
     options.playLives = 2;
     options.host.videoSeconds = 2.0;
     options.host.videoEndStatus = c.endStatus;
-    options.shaping = {{"play", ""}, {"mode", "2"}, {"level", "1"}, {"lives", "2"}, {"video-seconds", "2"},
-                       {"video-end", c.videoEnd}};
+    options.shaping = {{"play", ""},   {"mode", "2"},          {"level", "1"},
+                       {"lives", "2"}, {"video-seconds", "2"}, {"video-end", c.videoEnd}};
     const std::vector<InputEvent> script = {
         At(1940, InputType::TouchDown, 400, 210), At(1941, InputType::TouchUp, 400, 210), // the video
         At(2200, InputType::TouchDown, 60, 240),  At(2201, InputType::TouchMove, 60, 240),

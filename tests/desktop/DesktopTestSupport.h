@@ -28,8 +28,8 @@ namespace desktop {
 // Readable failures for events compared in tests.
 inline void PrintTo(const InputEvent& event, std::ostream* out)
 {
-    *out << "{frame " << event.frame << ", type " << int(event.type) << ", " << event.x << ", " << event.y
-         << ", key " << int(event.key) << "}";
+    *out << "{frame " << event.frame << ", type " << int(event.type) << ", " << event.x << ", " << event.y << ", key "
+         << int(event.key) << "}";
 }
 
 } // namespace desktop
@@ -41,14 +41,17 @@ constexpr float kButtonX = 600.0f;
 constexpr float kButtonY = 240.0f;
 constexpr float kButtonWidth = 160.0f;
 constexpr float kButtonHeight = 80.0f;
-constexpr std::uint32_t kButtonColour = 0xff8000ff;     // RGBA
+constexpr std::uint32_t kButtonColour = 0xff8000ff; // RGBA
 constexpr std::uint32_t kBackgroundColour = 0x204060ff; // RGBA
 
 inline int g_ButtonFires = 0;
 
 // Players' folders have names in every script.
 struct TempFolder : zen::test::TempFolder {
-    TempFolder() : zen::test::TempFolder("zestora-desktop-données") {}
+    TempFolder()
+        : zen::test::TempFolder("zestora-desktop-données")
+    {
+    }
 };
 
 inline std::string ReadText(const std::string& path)
@@ -74,7 +77,8 @@ zen::Texture2D* MakeTexture(const std::string& name, int width, int height, Colo
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const std::uint32_t c = colour(x, y);
-            rgba.insert(rgba.end(), {std::uint8_t(c >> 24), std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
+            rgba.insert(rgba.end(),
+                        {std::uint8_t(c >> 24), std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
         }
     }
     return zen::Texture2D::create(name, width, height, std::move(rgba));
@@ -124,7 +128,8 @@ inline zen::Scene* MakeTestScene()
 {
     zen::Scene* scene = zen::Scene::create();
     const std::uint32_t bg = kBackgroundColour;
-    scene->addChild(zen::LayerColor::create({std::uint8_t(bg >> 24), std::uint8_t(bg >> 16), std::uint8_t(bg >> 8), 255}));
+    scene->addChild(
+        zen::LayerColor::create({std::uint8_t(bg >> 24), std::uint8_t(bg >> 16), std::uint8_t(bg >> 8), 255}));
     scene->addChild(TestLayer::create());
     zen::Sprite* look = MakeSprite(MakeSolidTexture("button", int(kButtonWidth), int(kButtonHeight), kButtonColour));
     zen::MenuItemSprite* button = zen::MenuItemSprite::create(look, nullptr, nullptr, [](zen::Ref*) {

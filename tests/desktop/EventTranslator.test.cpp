@@ -47,9 +47,18 @@ SDL_Event Window(Uint8 what)
     return event;
 }
 
-InputEvent Touch(InputType type, float x, float y) { return {0, type, x, y}; }
-InputEvent Plain(InputType type) { return {0, type}; }
-InputEvent KeyInput(InputType type, zen::KeyCode key) { return {0, type, 0, 0, key}; }
+InputEvent Touch(InputType type, float x, float y)
+{
+    return {0, type, x, y};
+}
+InputEvent Plain(InputType type)
+{
+    return {0, type};
+}
+InputEvent KeyInput(InputType type, zen::KeyCode key)
+{
+    return {0, type, 0, 0, key};
+}
 
 struct TranslateCase {
     const char* name;
@@ -57,9 +66,12 @@ struct TranslateCase {
     std::vector<InputEvent> expected;
 };
 
-void PrintTo(const TranslateCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const TranslateCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
-class EventTranslation : public ::testing::TestWithParam<TranslateCase> {};
+class EventTranslation : public ::testing::TestWithParam<TranslateCase> { };
 
 TEST_P(EventTranslation, GivesTheGameItsInput)
 {
@@ -83,22 +95,23 @@ INSTANTIATE_TEST_SUITE_P(
                       {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 20), Motion(15, 25),
                        Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 15, 25)},
                       {}},
-        TranslateCase{"OneTouchAtATime",
-                      {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1), Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5),
-                       Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 2, 2), Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 3, 3)},
-                      {Touch(InputType::TouchDown, 2, 2), Touch(InputType::TouchUp, 4, 4)}},
+        TranslateCase{
+            "OneTouchAtATime",
+            {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1), Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5),
+             Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 2, 2), Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 3, 3)},
+            {Touch(InputType::TouchDown, 2, 2), Touch(InputType::TouchUp, 4, 4)}},
         TranslateCase{"EscapeAndBackspaceAreBack",
                       {Key(SDL_KEYDOWN, SDLK_ESCAPE), Key(SDL_KEYDOWN, SDLK_ESCAPE, 1), Key(SDL_KEYUP, SDLK_ESCAPE),
                        Key(SDL_KEYDOWN, SDLK_BACKSPACE), Key(SDL_KEYUP, SDLK_BACKSPACE), Key(SDL_KEYUP, SDLK_q)},
                       {KeyInput(InputType::KeyDown, zen::KeyCode::Back), KeyInput(InputType::KeyUp, zen::KeyCode::Back),
-                       KeyInput(InputType::KeyDown, zen::KeyCode::Back), KeyInput(InputType::KeyUp, zen::KeyCode::Back)}},
-        TranslateCase{"F11IsTheWindowsNotTheGames",
-                      {Key(SDL_KEYDOWN, SDLK_F11), Key(SDL_KEYUP, SDLK_F11)},
-                      {}},
+                       KeyInput(InputType::KeyDown, zen::KeyCode::Back),
+                       KeyInput(InputType::KeyUp, zen::KeyCode::Back)}},
+        TranslateCase{"F11IsTheWindowsNotTheGames", {Key(SDL_KEYDOWN, SDLK_F11), Key(SDL_KEYUP, SDLK_F11)}, {}},
         // The finger is lifted for the game before it goes away.
         TranslateCase{"FocusLostWhileTouching",
                       {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1), Window(SDL_WINDOWEVENT_FOCUS_LOST),
-                       Motion(3, 3), Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 3, 3), Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+                       Motion(3, 3), Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 3, 3),
+                       Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
                       {Touch(InputType::TouchDown, 2, 2), Plain(InputType::TouchCancel), Plain(InputType::Background),
                        Plain(InputType::Foreground)}},
         // Minimising loses the focus too: the game goes away once, and comes back only

@@ -15,12 +15,15 @@ constexpr int kMaxCatchUp = 4;
 struct ClockCase {
     const char* name;
     std::vector<double> elapsed; // wall time between loops
-    std::vector<int> frames;     // frames run after each
+    std::vector<int> frames; // frames run after each
 };
 
-void PrintTo(const ClockCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const ClockCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
-class FrameClockCases : public ::testing::TestWithParam<ClockCase> {};
+class FrameClockCases : public ::testing::TestWithParam<ClockCase> { };
 
 TEST_P(FrameClockCases, PaysOutWholeFrames)
 {
@@ -33,19 +36,18 @@ TEST_P(FrameClockCases, PaysOutWholeFrames)
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(
-    Loops, FrameClockCases,
-    ::testing::Values(
-        // A display a little faster than the game: now and then a loop with no frame.
-        ClockCase{"FastDisplay", {0.015, 0.015, 0.015, 0.015, 0.015}, {0, 1, 1, 1, 1}},
-        // A slower display: now and then two frames in one loop.
-        ClockCase{"SlowDisplay", {0.027, 0.027, 0.027, 0.027}, {1, 2, 1, 2}},
-        // A stall of a second runs four frames, not sixty, and then the game goes on
-        // at its pace instead of racing to catch up.
-        ClockCase{"Stall", {1.005, kFrame * 1.01, kFrame}, {kMaxCatchUp, 1, 1}},
-        // A clock that steps back, or a broken counter, adds no time.
-        ClockCase{"BackwardsAndNaN", {-5.0, kNaN, kFrame * 1.5, kFrame * 0.6}, {0, 0, 1, 1}}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Loops, FrameClockCases,
+                         ::testing::Values(
+                             // A display a little faster than the game: now and then a loop with no frame.
+                             ClockCase{"FastDisplay", {0.015, 0.015, 0.015, 0.015, 0.015}, {0, 1, 1, 1, 1}},
+                             // A slower display: now and then two frames in one loop.
+                             ClockCase{"SlowDisplay", {0.027, 0.027, 0.027, 0.027}, {1, 2, 1, 2}},
+                             // A stall of a second runs four frames, not sixty, and then the game goes on
+                             // at its pace instead of racing to catch up.
+                             ClockCase{"Stall", {1.005, kFrame * 1.01, kFrame}, {kMaxCatchUp, 1, 1}},
+                             // A clock that steps back, or a broken counter, adds no time.
+                             ClockCase{"BackwardsAndNaN", {-5.0, kNaN, kFrame * 1.5, kFrame * 0.6}, {0, 0, 1, 1}}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FrameClock, ManySmallLoopsAndFewLargeOnesRunTheSameFrames)
 {

@@ -26,9 +26,15 @@ using namespace desktop;
 using namespace desktop::test;
 
 // A point in view pixels of the 800 x 480 headless view (y down).
-InputEvent At(InputType type, float designX, float designY) { return {0, type, designX, 480.0f - designY}; }
+InputEvent At(InputType type, float designX, float designY)
+{
+    return {0, type, designX, 480.0f - designY};
+}
 
-InputEvent KeyUp(zen::KeyCode key) { return {0, InputType::KeyUp, 0, 0, key}; }
+InputEvent KeyUp(zen::KeyCode key)
+{
+    return {0, InputType::KeyUp, 0, 0, key};
+}
 
 class GameRunTest : public ::testing::Test {
 protected:
@@ -86,11 +92,15 @@ protected:
     static std::vector<InputEvent> Script()
     {
         std::vector<InputEvent> script{
-            At(InputType::TouchDown, kButtonX, kButtonY), At(InputType::TouchMove, kButtonX + 5, kButtonY),
-            At(InputType::TouchUp, kButtonX + 5, kButtonY), KeyUp(zen::KeyCode::Back),
-            At(InputType::TouchDown, kButtonX - 20, kButtonY + 10), At(InputType::TouchUp, kButtonX - 20, kButtonY + 10),
+            At(InputType::TouchDown, kButtonX, kButtonY),
+            At(InputType::TouchMove, kButtonX + 5, kButtonY),
+            At(InputType::TouchUp, kButtonX + 5, kButtonY),
+            KeyUp(zen::KeyCode::Back),
+            At(InputType::TouchDown, kButtonX - 20, kButtonY + 10),
+            At(InputType::TouchUp, kButtonX - 20, kButtonY + 10),
             // A touch outside the button fires nothing.
-            At(InputType::TouchDown, 50, 50), At(InputType::TouchUp, 50, 50),
+            At(InputType::TouchDown, 50, 50),
+            At(InputType::TouchUp, 50, 50),
         };
         const std::uint64_t frames[] = {10, 11, 14, 30, 75, 75, 90, 95};
         for (std::size_t i = 0; i < script.size(); ++i)
@@ -112,8 +122,8 @@ TEST_F(GameRunTest, ARecordedRunReplaysToTheSameLine)
     const std::string recorded = runScripted(options, Script(), 150);
     EXPECT_EQ(g_ButtonFires, 2);
     EXPECT_NE(recorded.find("\"frames\":150,"), std::string::npos) << recorded;
-    EXPECT_NE(recorded.find("\"level\":3,"), std::string::npos) << recorded;  // two presses
-    EXPECT_NE(recorded.find("\"lives\":2,"), std::string::npos) << recorded;  // one Back
+    EXPECT_NE(recorded.find("\"level\":3,"), std::string::npos) << recorded; // two presses
+    EXPECT_NE(recorded.find("\"lives\":2,"), std::string::npos) << recorded; // one Back
     EXPECT_NE(recorded.find("\"top_level\":2,"), std::string::npos) << recorded;
 
     EXPECT_EQ(WithoutWallTime(replay(options.recordFile)), WithoutWallTime(recorded)) << m_ReplayErrors.str();
@@ -232,8 +242,8 @@ TEST_F(GameRunTest, AHeadlessScreenshotShowsTheSceneAtItsTime)
     ASSERT_NE(pixels, nullptr);
     const auto at = [&](float x, float y) {
         const std::size_t i = (std::size_t(480 - y) * width + std::size_t(x)) * 4;
-        return std::uint32_t(pixels[i]) << 24 | std::uint32_t(pixels[i + 1]) << 16 | std::uint32_t(pixels[i + 2]) << 8
-            | pixels[i + 3];
+        return std::uint32_t(pixels[i]) << 24 | std::uint32_t(pixels[i + 1]) << 16 | std::uint32_t(pixels[i + 2]) << 8 |
+            pixels[i + 3];
     };
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 480);

@@ -84,7 +84,10 @@ void PushQuit()
     SDL_PushEvent(&event);
 }
 
-bool HaveXdotool() { return std::system("command -v xdotool >/dev/null 2>&1") == 0; }
+bool HaveXdotool()
+{
+    return std::system("command -v xdotool >/dev/null 2>&1") == 0;
+}
 
 // Clicks through the X server, as a person would: xdotool moves the pointer over the
 // window and presses the button. Returns the helper's process, reaped by the caller.
@@ -94,8 +97,14 @@ pid_t XdotoolClick(SDL_Window* window, SDL_Point at)
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return -1;
-    std::vector<std::string> args{"xdotool", "mousemove", "--window", std::to_string(info.info.x11.window),
-                                  std::to_string(at.x), std::to_string(at.y), "click", "1"};
+    std::vector<std::string> args{"xdotool",
+                                  "mousemove",
+                                  "--window",
+                                  std::to_string(info.info.x11.window),
+                                  std::to_string(at.x),
+                                  std::to_string(at.y),
+                                  "click",
+                                  "1"};
     std::vector<char*> argv;
     for (auto& arg : args)
         argv.push_back(arg.data());
@@ -157,13 +166,16 @@ enum class Clicker { SdlQueue, XServer };
 struct ClickCase {
     const char* name;
     Clicker clicker;
-    int width, height;  // the window at start
-    int resizeTo[2];    // resized before the click (0: not)
+    int width, height; // the window at start
+    int resizeTo[2]; // resized before the click (0: not)
 };
 
-void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ClickCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class WindowClick : public WindowTest, public ::testing::WithParamInterface<ClickCase> {};
+class WindowClick : public WindowTest, public ::testing::WithParamInterface<ClickCase> { };
 
 TEST_P(WindowClick, FiresTheButtonUnderTheMouse)
 {
@@ -209,14 +221,13 @@ TEST_P(WindowClick, FiresTheButtonUnderTheMouse)
     EXPECT_NE(summary().find("\"level\":2,"), std::string::npos) << summary();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, WindowClick,
-    ::testing::Values(ClickCase{"SdlQueueAtStartSize", Clicker::SdlQueue, 800, 480, {0, 0}},
-                      ClickCase{"SdlQueueInALargerWindow", Clicker::SdlQueue, 1600, 960, {0, 0}},
-                      ClickCase{"SdlQueueAfterAResize", Clicker::SdlQueue, 800, 480, {1000, 420}},
-                      ClickCase{"XServerAtStartSize", Clicker::XServer, 800, 480, {0, 0}},
-                      ClickCase{"XServerAfterAResize", Clicker::XServer, 800, 480, {1200, 720}}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, WindowClick,
+                         ::testing::Values(ClickCase{"SdlQueueAtStartSize", Clicker::SdlQueue, 800, 480, {0, 0}},
+                                           ClickCase{"SdlQueueInALargerWindow", Clicker::SdlQueue, 1600, 960, {0, 0}},
+                                           ClickCase{"SdlQueueAfterAResize", Clicker::SdlQueue, 800, 480, {1000, 420}},
+                                           ClickCase{"XServerAtStartSize", Clicker::XServer, 800, 480, {0, 0}},
+                                           ClickCase{"XServerAfterAResize", Clicker::XServer, 800, 480, {1200, 720}}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(WindowTest, AClickBesideTheButtonFiresNothing)
 {
@@ -320,17 +331,28 @@ TEST_F(WindowTest, F11TogglesFullScreenAndTheViewFollows)
             int width = 0;
             int height = 0;
             SDL_GetRendererOutputSize(SDL_GetRenderer(window), &width, &height);
-            looks.push_back({(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP,
-                             width, zen::Director::instance().getOpenGLView()->getFrameSize().width});
+            looks.push_back(
+                {(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP, width,
+                 zen::Director::instance().getOpenGLView()->getFrameSize().width});
         };
         // Give the display a few loops to carry out each change.
         if (step % 2 == 1 && ++waited < 30)
             return;
         waited = 0;
         switch (step++) {
-        case 0: PushKey(window, SDL_KEYDOWN, SDLK_F11); PushKey(window, SDL_KEYUP, SDLK_F11); break;
-        case 2: look(); PushKey(window, SDL_KEYDOWN, SDLK_F11); PushKey(window, SDL_KEYUP, SDLK_F11); break;
-        case 4: look(); PushQuit(); break;
+        case 0:
+            PushKey(window, SDL_KEYDOWN, SDLK_F11);
+            PushKey(window, SDL_KEYUP, SDLK_F11);
+            break;
+        case 2:
+            look();
+            PushKey(window, SDL_KEYDOWN, SDLK_F11);
+            PushKey(window, SDL_KEYUP, SDLK_F11);
+            break;
+        case 4:
+            look();
+            PushQuit();
+            break;
         default: break;
         }
     });
@@ -382,13 +404,46 @@ TEST_F(WindowTest, AWindowedRecordingReplaysToTheSameLineHeadlessAndWindowed)
     const auto script = [&](std::uint64_t frame, SDL_Window* window) {
         const SDL_Point button = WindowPoint(window, kButtonX, kButtonY);
         switch (step) {
-        case 0: if (frame >= 8) { PushButton(window, SDL_MOUSEBUTTONDOWN, button); ++step; } break;
-        case 1: PushButton(window, SDL_MOUSEBUTTONUP, button); ++step; break;
-        case 2: if (frame >= 25) { PushKey(window, SDL_KEYDOWN, SDLK_BACKSPACE); PushKey(window, SDL_KEYUP, SDLK_BACKSPACE); ++step; } break;
-        case 3: if (frame >= 40) { PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST); ++step; } break;
-        case 4: PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED); ++step; break;
-        case 5: if (frame >= 70) { PushButton(window, SDL_MOUSEBUTTONDOWN, button); PushButton(window, SDL_MOUSEBUTTONUP, button); ++step; } break;
-        case 6: if (frame >= 130) { PushQuit(); ++step; } break;
+        case 0:
+            if (frame >= 8) {
+                PushButton(window, SDL_MOUSEBUTTONDOWN, button);
+                ++step;
+            }
+            break;
+        case 1:
+            PushButton(window, SDL_MOUSEBUTTONUP, button);
+            ++step;
+            break;
+        case 2:
+            if (frame >= 25) {
+                PushKey(window, SDL_KEYDOWN, SDLK_BACKSPACE);
+                PushKey(window, SDL_KEYUP, SDLK_BACKSPACE);
+                ++step;
+            }
+            break;
+        case 3:
+            if (frame >= 40) {
+                PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
+                ++step;
+            }
+            break;
+        case 4:
+            PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+            ++step;
+            break;
+        case 5:
+            if (frame >= 70) {
+                PushButton(window, SDL_MOUSEBUTTONDOWN, button);
+                PushButton(window, SDL_MOUSEBUTTONUP, button);
+                ++step;
+            }
+            break;
+        case 6:
+            if (frame >= 130) {
+                PushQuit();
+                ++step;
+            }
+            break;
         default: break;
         }
     };
@@ -486,8 +541,8 @@ TEST_F(WindowTest, AScreenshotIsTakenWhileTheWindowRuns)
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 480);
     const std::size_t i = (std::size_t(480 - kButtonY) * 800 + std::size_t(kButtonX)) * 4;
-    EXPECT_EQ(std::uint32_t(pixels[i]) << 24 | std::uint32_t(pixels[i + 1]) << 16 | std::uint32_t(pixels[i + 2]) << 8
-                  | pixels[i + 3],
+    EXPECT_EQ(std::uint32_t(pixels[i]) << 24 | std::uint32_t(pixels[i + 1]) << 16 | std::uint32_t(pixels[i + 2]) << 8 |
+                  pixels[i + 3],
               kButtonColour);
     stbi_image_free(pixels);
 }

@@ -24,7 +24,7 @@ using namespace desktop::test;
 struct Outputs {
     std::string summary; // without the wall time
     std::string dump, hostLog, soundLog;
-    int nextRand = 0;    // the next number rand() gives once the run is over
+    int nextRand = 0; // the next number rand() gives once the run is over
 };
 
 class InspectionTest : public ::testing::Test {
@@ -164,9 +164,12 @@ struct UnwritableCase {
     std::string Options::*file;
 };
 
-void PrintTo(const UnwritableCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const UnwritableCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class UnwritableOutput : public InspectionTest, public ::testing::WithParamInterface<UnwritableCase> {};
+class UnwritableOutput : public InspectionTest, public ::testing::WithParamInterface<UnwritableCase> { };
 
 TEST_P(UnwritableOutput, StopsTheRunBeforeItStartsWithOneLine)
 {
@@ -283,13 +286,25 @@ TEST(HostLogLines, GiveEachAnswerItsForm)
         const char* line;
     };
     const Case cases[] = {
-        {"GoogleShowInterstitial2", "(III)V", {1, 2, 0}, 0,
+        {"GoogleShowInterstitial2",
+         "(III)V",
+         {1, 2, 0},
+         0,
          R"({"frame":0,"op":"GoogleShowInterstitial2","signature":"(III)V","args":[1,2,0],"answer":null})"},
-        {"GetVideoADStatus", "()I", {}, 1,
+        {"GetVideoADStatus",
+         "()I",
+         {},
+         1,
          R"({"frame":0,"op":"GetVideoADStatus","signature":"()I","args":[],"answer":1})"},
-        {"GetGiftADStatus", "()I", {}, std::nullopt,
+        {"GetGiftADStatus",
+         "()I",
+         {},
+         std::nullopt,
          R"({"frame":0,"op":"GetGiftADStatus","signature":"()I","args":[],"answer":"skipped"})"},
-        {"GoogleLike", "()V", {}, std::nullopt,
+        {"GoogleLike",
+         "()V",
+         {},
+         std::nullopt,
          R"({"frame":0,"op":"GoogleLike","signature":"()V","args":[],"answer":"skipped"})"},
     };
     zen::Director::instance().reset();
@@ -304,7 +319,8 @@ TEST(HostLogLines, GiveEachAnswerItsForm)
         expected += std::string(c.line) + "\n";
     }
     log.onHostCallback(1, 0);
-    expected += R"({"frame":0,"callback":"onGameCall","args":[1,0]})" "\n";
+    expected += R"({"frame":0,"callback":"onGameCall","args":[1,0]})"
+                "\n";
     file.flush();
     EXPECT_EQ(ReadText(folder.file("host.jsonl")), expected);
 }
@@ -316,9 +332,9 @@ TEST(FinalLine, EndsWithTheSceneAndTheTransitionBeforeTheWallTime)
         bool inTransition;
         const char* tail;
     };
-    for (const Case& c : {Case{"", false, R"("scene":null,"in_transition":false,"wall_seconds":1.250})"},
-                          Case{"PlayingGameLayer", true,
-                               R"("scene":"PlayingGameLayer","in_transition":true,"wall_seconds":1.250})"}}) {
+    for (const Case& c :
+         {Case{"", false, R"("scene":null,"in_transition":false,"wall_seconds":1.250})"},
+          Case{"PlayingGameLayer", true, R"("scene":"PlayingGameLayer","in_transition":true,"wall_seconds":1.250})"}}) {
         RunSummary summary;
         summary.scene = c.scene;
         summary.inTransition = c.inTransition;

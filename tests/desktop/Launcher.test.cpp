@@ -21,8 +21,8 @@ extern char** environ;
 
 namespace {
 
-using desktop::test::TempFolder;
 using desktop::test::ReadText;
+using desktop::test::TempFolder;
 using desktop::test::WithoutWallTime;
 
 struct Result {
@@ -38,8 +38,8 @@ Result RunBinary(const TempFolder& folder, std::vector<std::string> args, const 
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (!entry.starts_with("DISPLAY=") && !entry.starts_with("WAYLAND_DISPLAY=")
-            && !entry.starts_with("SDL_VIDEODRIVER="))
+        if (!entry.starts_with("DISPLAY=") && !entry.starts_with("WAYLAND_DISPLAY=") &&
+            !entry.starts_with("SDL_VIDEODRIVER="))
             env.push_back(entry);
     }
     // x11 by default: never a stand-in driver, so no display means no window.
@@ -94,9 +94,9 @@ protected:
 
 TEST_F(LauncherTest, ABadCommandLineGetsOneLineAndStatusTwo)
 {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--fly"},
-                                                 std::vector<std::string>{"--headless", "--seconds", "soon"},
-                                                 std::vector<std::string>{"--replay", "a", "--record", "b"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--fly"}, std::vector<std::string>{"--headless", "--seconds", "soon"},
+          std::vector<std::string>{"--replay", "a", "--record", "b"}}) {
         const Result result = RunBinary(m_Folder, args);
         EXPECT_EQ(result.status, 2) << args[0];
         EXPECT_TRUE(result.err.starts_with("zestora: ")) << result.err;
@@ -132,8 +132,9 @@ TEST_F(LauncherTest, AHeadlessRunEndsWithOneSummaryLine)
 TEST_F(LauncherTest, AFreshProcessReplaysARecordedRunToTheSameLine)
 {
     const std::string session = m_Folder.file("session.jsonl");
-    const Result recorded = RunBinary(m_Folder, {"--headless", "--seconds", "2.5", "--video-end", "skipped", "--record",
-                                           session, "--data-dir", m_Data.path().string()});
+    const Result recorded = RunBinary(m_Folder,
+                                      {"--headless", "--seconds", "2.5", "--video-end", "skipped", "--record", session,
+                                       "--data-dir", m_Data.path().string()});
     ASSERT_EQ(recorded.status, 0) << recorded.err;
     const Result replayed = RunBinary(m_Folder, {"--headless", "--replay", session});
     ASSERT_EQ(replayed.status, 0) << replayed.err;
@@ -153,8 +154,7 @@ TEST_F(LauncherTest, WithoutADisplayTheWindowIsRefusedWithAHint)
     // would trouble the leak checker of a sanitizer build; "dummy" shows the same rule.)
     for (const Case c : {Case{"x11", 1}, Case{"", 1}, Case{"dummy", 0}}) {
         SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + c.driver);
-        const Result result =
-            RunBinary(m_Folder, {"--seconds", "0.2", "--data-dir", m_Data.path().string()}, c.driver);
+        const Result result = RunBinary(m_Folder, {"--seconds", "0.2", "--data-dir", m_Data.path().string()}, c.driver);
         EXPECT_EQ(result.status, c.status) << result.err;
         if (c.status == 1) {
             EXPECT_NE(result.err.find("--headless"), std::string::npos) << result.err;
@@ -176,8 +176,9 @@ TEST_F(LauncherTest, ARelativeContentFolderIsTakenFromTheCurrentFolder)
     ASSERT_FALSE(relative.empty());
     ASSERT_FALSE(std::filesystem::path(relative).is_absolute());
     const std::string shot = m_Folder.file("shot.png");
-    const Result result = RunBinary(m_Folder, {"--headless", "--play", "--mode", "1", "--screenshot", shot, "--at", "1",
-                                               "--content-dir", relative, "--data-dir", m_Data.path().string()});
+    const Result result = RunBinary(m_Folder,
+                                    {"--headless", "--play", "--mode", "1", "--screenshot", shot, "--at", "1",
+                                     "--content-dir", relative, "--data-dir", m_Data.path().string()});
     ASSERT_EQ(result.status, 0) << result.err;
     int width = 0;
     int height = 0;

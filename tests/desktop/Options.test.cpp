@@ -16,7 +16,10 @@ namespace {
 using desktop::Options;
 using desktop::ParseOptions;
 
-desktop::ParsedOptions Parse(std::vector<std::string> args) { return ParseOptions(args); }
+desktop::ParsedOptions Parse(std::vector<std::string> args)
+{
+    return ParseOptions(args);
+}
 
 struct RefusedCase {
     const char* name;
@@ -24,9 +27,12 @@ struct RefusedCase {
     const char* errorPart; // the error must name this
 };
 
-void PrintTo(const RefusedCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const RefusedCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
-class OptionsRefused : public ::testing::TestWithParam<RefusedCase> {};
+class OptionsRefused : public ::testing::TestWithParam<RefusedCase> { };
 
 TEST_P(OptionsRefused, WithOneLineNamingTheFault)
 {
@@ -59,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"AtAfterTheEnd", {"--seconds", "1", "--screenshot", "a.png", "--at", "2"}, "after the end"},
         RefusedCase{"RecordAndReplay", {"--record", "a", "--replay", "b"}, "cannot be used together"},
         RefusedCase{"ReplayWithSeconds", {"--replay", "a", "--seconds", "3"}, "--seconds cannot be used with --replay"},
-        RefusedCase{"ReplayWithHostOption", {"--video-ready", "no", "--replay", "a"},
+        RefusedCase{"ReplayWithHostOption",
+                    {"--video-ready", "no", "--replay", "a"},
                     "--video-ready cannot be used with --replay"},
         RefusedCase{"ReplayWithDataDir", {"--replay", "a", "--data-dir", "d"}, "--data-dir cannot be used"},
         RefusedCase{"PlayWithoutMode", {"--play"}, "--play needs --mode"},
@@ -78,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"TotalInModeOne", {"--play", "--mode", "1", "--total-score", "5"}, "--total-score needs --mode 2"},
         RefusedCase{"ScoreInModeTwo", {"--play", "--mode", "2", "--score", "5"}, "--score needs --mode 1"},
         RefusedCase{"FractionalScore", {"--play", "--mode", "1", "--score", "2.5"}, "'2.5' is not a whole number"},
-        RefusedCase{"ScoreOnReplay", {"--replay", "a", "--play", "--mode", "1", "--score", "2"},
+        RefusedCase{"ScoreOnReplay",
+                    {"--replay", "a", "--play", "--mode", "1", "--score", "2"},
                     "cannot be used with --replay"},
         RefusedCase{"EmptyDumpFile", {"--dump-scene="}, "--dump-scene: needs a non-empty value"},
         RefusedCase{"DumpAfterTheEnd", {"--seconds", "1", "--dump-scene", "a.json", "--at", "2"}, "after the end"}),
@@ -178,9 +186,12 @@ struct LevelsCase {
     const char* errorPart; // "" when accepted
 };
 
-void PrintTo(const LevelsCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const LevelsCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
-class LevelsCommandLine : public ::testing::TestWithParam<LevelsCase> {};
+class LevelsCommandLine : public ::testing::TestWithParam<LevelsCase> { };
 
 TEST_P(LevelsCommandLine, AcceptsOnlyWholeArguments)
 {
@@ -225,8 +236,9 @@ TEST(Options, AReplayCanBeLookedInsideWithoutChangingIt)
 {
     desktop::test::TempFolder folder;
     desktop::test::WriteText(folder.file("s.jsonl"), "");
-    const auto parsed = Parse({"--replay", folder.file("s.jsonl"), "--headless", "--dump-scene", folder.file("d.json"),
-                               "--at", "1.5", "--host-log", folder.file("h.jsonl"), "--sound-log", folder.file("s.log")});
+    const auto parsed =
+        Parse({"--replay", folder.file("s.jsonl"), "--headless", "--dump-scene", folder.file("d.json"), "--at", "1.5",
+               "--host-log", folder.file("h.jsonl"), "--sound-log", folder.file("s.log")});
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.options.dumpSceneFile, folder.file("d.json"));
     EXPECT_EQ(parsed.options.screenshotAt, 1.5);

@@ -20,15 +20,21 @@ using desktop::test::TempFolder;
 std::string WavBytes(int samples = 22050)
 {
     std::string wav;
-    const auto put32 = [&wav](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav += char((v >> (8 * i)) & 0xff); };
-    const auto put16 = [&wav](std::uint16_t v) { wav += char(v & 0xff); wav += char(v >> 8); };
+    const auto put32 = [&wav](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            wav += char((v >> (8 * i)) & 0xff);
+    };
+    const auto put16 = [&wav](std::uint16_t v) {
+        wav += char(v & 0xff);
+        wav += char(v >> 8);
+    };
     const std::uint32_t dataBytes = std::uint32_t(samples) * 2;
     wav += "RIFF";
     put32(36 + dataBytes);
     wav += "WAVEfmt ";
     put32(16);
-    put16(1);         // PCM
-    put16(1);         // mono
+    put16(1); // PCM
+    put16(1); // mono
     put32(44100);
     put32(44100 * 2);
     put16(2);

@@ -39,7 +39,7 @@ std::uint32_t Quarter(int x, int y, int width, int height)
 
 struct Sample {
     const char* what;
-    float x, y;             // design point
+    float x, y; // design point
     std::uint32_t expected; // RGBA
 };
 
@@ -53,8 +53,8 @@ protected:
         add(MakeSolidTexture("red", 40, 40, kRed), {100, 100});
 
         // Turned a quarter clockwise: the top left quarter goes to the top right.
-        zen::Sprite* turned = add(MakeTexture("quarters", 40, 20, [](int x, int y) { return Quarter(x, y, 40, 20); }),
-                                  {400, 240});
+        zen::Sprite* turned =
+            add(MakeTexture("quarters", 40, 20, [](int x, int y) { return Quarter(x, y, 40, 20); }), {400, 240});
         turned->setRotation(90);
 
         add(MakeSolidTexture("white", 10, 10, kWhite), {700, 100})->setScale(3);
@@ -167,21 +167,20 @@ void CheckSamples(const Picture& picture)
         const int column = int(sample.x * picture.width / 800.0f);
         const int row = int((480.0f - sample.y) * picture.height / 480.0f);
         const std::uint32_t actual = picture.at(column, row);
-        EXPECT_PRED2(Near, actual, sample.expected)
-            << sample.what << " at design (" << sample.x << ", " << sample.y << "): " << Hex(actual) << " instead of "
-            << Hex(sample.expected);
+        EXPECT_PRED2(Near, actual, sample.expected) << sample.what << " at design (" << sample.x << ", " << sample.y
+                                                    << "): " << Hex(actual) << " instead of " << Hex(sample.expected);
         allGood = allGood && Near(actual, sample.expected);
     }
     if (!allGood) {
-        const std::string path = ::testing::TempDir() + "zestora-picture-" + std::to_string(picture.width) + "x"
-            + std::to_string(picture.height) + ".png";
+        const std::string path = ::testing::TempDir() + "zestora-picture-" + std::to_string(picture.width) + "x" +
+            std::to_string(picture.height) + ".png";
         std::string error;
         desktop::WritePng(path, picture, error);
         ADD_FAILURE() << "the picture drawn is saved as " << path;
     }
 }
 
-class RendererSizes : public RendererPicture, public ::testing::WithParamInterface<std::pair<int, int>> {};
+class RendererSizes : public RendererPicture, public ::testing::WithParamInterface<std::pair<int, int>> { };
 
 TEST_P(RendererSizes, DrawsEverySpriteWhereTheTreeSays)
 {
@@ -211,7 +210,7 @@ TEST(SdlRendererMapping, PutsTheDesignAreaOverTheWholeOutput)
     EXPECT_EQ(corners.position[3].y, 0.0f);
 }
 
-class RendererFiles : public zen::test::EngineTest {};
+class RendererFiles : public zen::test::EngineTest { };
 
 TEST_F(RendererFiles, TexturesWithoutPixelsAreReadFromTheirFileOrLeftOut)
 {

@@ -29,7 +29,7 @@ TEST(Session, EveryEventAndTheHeaderComeBackExactly)
 
     const std::vector<InputEvent> events{
         {0, InputType::View, 1600.0f, 960.0f},
-        {3, InputType::TouchDown, 0.1f, 479.99997f},   // floats that print with many digits
+        {3, InputType::TouchDown, 0.1f, 479.99997f}, // floats that print with many digits
         {3, InputType::TouchMove, 1.0f / 3.0f, 2.0e-7f},
         {4, InputType::TouchUp, 799.5f, 0.0f},
         {4, InputType::TouchCancel},
@@ -61,8 +61,10 @@ TEST(Session, EveryEventAndTheHeaderComeBackExactly)
 TEST(Session, ARunThatDiedReplaysUpToItsLastEvent)
 {
     TempFolder folder;
-    WriteText(folder.file("s.jsonl"), kHeader + "\n{\"frame\":5,\"type\":\"down\",\"x\":1,\"y\":2}\n"
-                                                "{\"frame\":8,\"type\":\"up\",\"x\":1,\"y\":2}\n");
+    WriteText(folder.file("s.jsonl"),
+              kHeader +
+                  "\n{\"frame\":5,\"type\":\"down\",\"x\":1,\"y\":2}\n"
+                  "{\"frame\":8,\"type\":\"up\",\"x\":1,\"y\":2}\n");
     std::string error;
     const auto session = desktop::LoadSession(folder.file("s.jsonl"), error);
     ASSERT_TRUE(session) << error;
@@ -75,9 +77,9 @@ TEST(Session, ARunThatDiedReplaysUpToItsLastEvent)
 // as the whole lines before the cut.
 TEST(Session, ALastLineCutAnywhereIsLeftOut)
 {
-    const std::vector<std::string> lines{
-        R"({"frame":0,"type":"view","x":800.0,"y":480.0})", R"({"frame":5,"type":"down","x":1.5,"y":2.0})",
-        R"({"frame":8,"type":"key_up","key":"back"})", R"({"frame":9,"type":"end"})"};
+    const std::vector<std::string> lines{R"({"frame":0,"type":"view","x":800.0,"y":480.0})",
+                                         R"({"frame":5,"type":"down","x":1.5,"y":2.0})",
+                                         R"({"frame":8,"type":"key_up","key":"back"})", R"({"frame":9,"type":"end"})"};
     std::string whole = kHeader + "\n";
     std::vector<std::size_t> lineStarts;
     for (const std::string& line : lines) {
@@ -104,9 +106,12 @@ struct DamagedCase {
     const char* errorPart;
 };
 
-void PrintTo(const DamagedCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const DamagedCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
-class SessionDamaged : public ::testing::TestWithParam<DamagedCase> {};
+class SessionDamaged : public ::testing::TestWithParam<DamagedCase> { };
 
 TEST_P(SessionDamaged, IsRefusedWithAReason)
 {
@@ -120,27 +125,33 @@ TEST_P(SessionDamaged, IsRefusedWithAReason)
 INSTANTIATE_TEST_SUITE_P(
     Files, SessionDamaged,
     ::testing::Values(
-        DamagedCase{"Empty", "", "is empty"},
-        DamagedCase{"NotJson", "zestora\n", "line 1: not JSON"},
+        DamagedCase{"Empty", "", "is empty"}, DamagedCase{"NotJson", "zestora\n", "line 1: not JSON"},
         // A broken line with its line end was written that way: damage, not a cut.
-        DamagedCase{"BrokenLineInTheMiddle", kHeader + "\n{\"frame\":1,\"ty\n{\"frame\":2,\"type\":\"end\"}\n", "line 2: not JSON"},
+        DamagedCase{"BrokenLineInTheMiddle", kHeader + "\n{\"frame\":1,\"ty\n{\"frame\":2,\"type\":\"end\"}\n",
+                    "line 2: not JSON"},
         DamagedCase{"BrokenLastLineWithItsEnd", kHeader + "\n{\"frame\":1,\"ty\n", "line 2: not JSON"},
         DamagedCase{"NoHeader", "{\"frame\":0,\"type\":\"end\"}\n", "no header line"},
         DamagedCase{"OtherFormat", "{\"zestora_session\":2}\n", "format 2"},
         DamagedCase{"OptionNotText", "{\"zestora_session\":1,\"options\":{\"a\":1}}\n", "'a' is not a string"},
         DamagedCase{"SettingsNotHex", "{\"zestora_session\":1,\"settings_hex\":\"zz\"}\n", "not hexadecimal"},
         DamagedCase{"OddHex", "{\"zestora_session\":1,\"settings_hex\":\"abc\"}\n", "not hexadecimal"},
-        DamagedCase{"UnknownType", kHeader + "\n{\"frame\":1,\"type\":\"jump\"}\n", "line 2: an event of unknown type 'jump'"},
+        DamagedCase{"UnknownType", kHeader + "\n{\"frame\":1,\"type\":\"jump\"}\n",
+                    "line 2: an event of unknown type 'jump'"},
         DamagedCase{"NoFrame", kHeader + "\n{\"type\":\"up\",\"x\":1,\"y\":1}\n", "without a frame"},
         DamagedCase{"NegativeFrame", kHeader + "\n{\"frame\":-1,\"type\":\"background\"}\n", "without a frame"},
-        DamagedCase{"TouchWithoutPoint", kHeader + "\n{\"frame\":1,\"type\":\"down\",\"x\":1}\n", "without a good x and y"},
-        DamagedCase{"PointOutOfReach", kHeader + "\n{\"frame\":1,\"type\":\"move\",\"x\":1e30,\"y\":1}\n", "good x and y"},
+        DamagedCase{"TouchWithoutPoint", kHeader + "\n{\"frame\":1,\"type\":\"down\",\"x\":1}\n",
+                    "without a good x and y"},
+        DamagedCase{"PointOutOfReach", kHeader + "\n{\"frame\":1,\"type\":\"move\",\"x\":1e30,\"y\":1}\n",
+                    "good x and y"},
         DamagedCase{"UnknownKey", kHeader + "\n{\"frame\":1,\"type\":\"key_up\",\"key\":\"f13\"}\n", "known key"},
-        DamagedCase{"FramesGoBack", kHeader + "\n{\"frame\":5,\"type\":\"background\"}\n{\"frame\":4,\"type\":\"foreground\"}\n",
+        DamagedCase{"FramesGoBack",
+                    kHeader + "\n{\"frame\":5,\"type\":\"background\"}\n{\"frame\":4,\"type\":\"foreground\"}\n",
                     "frame 4 comes after frame 5"},
-        DamagedCase{"EndBeforeLastEvent", kHeader + "\n{\"frame\":5,\"type\":\"background\"}\n{\"frame\":2,\"type\":\"end\"}\n",
+        DamagedCase{"EndBeforeLastEvent",
+                    kHeader + "\n{\"frame\":5,\"type\":\"background\"}\n{\"frame\":2,\"type\":\"end\"}\n",
                     "frame 2 comes after frame 5"},
-        DamagedCase{"LinesAfterEnd", kHeader + "\n{\"frame\":2,\"type\":\"end\"}\n{\"frame\":3,\"type\":\"background\"}\n",
+        DamagedCase{"LinesAfterEnd",
+                    kHeader + "\n{\"frame\":2,\"type\":\"end\"}\n{\"frame\":3,\"type\":\"background\"}\n",
                     "after the end line"}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -114,7 +114,8 @@ inline void Snapshot(const zen::Node* node, std::ostringstream& out, int depth)
 {
     out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << node->typeName() << " z" << node->getLocalZOrder()
         << " (" << node->getPositionX() << "," << node->getPositionY() << ") s" << node->getScaleX() << ","
-        << node->getScaleY() << (node->isVisible() ? "" : " hidden") << " actions " << node->getNumberOfRunningActions();
+        << node->getScaleY() << (node->isVisible() ? "" : " hidden") << " actions "
+        << node->getNumberOfRunningActions();
     if (auto* label = dynamic_cast<const zen::Label*>(node)) {
         out << " \"" << label->getString() << "\"";
     }

@@ -60,7 +60,8 @@ TEST_F(HudTest, AddedTimeCarriesIntoTheMinutes)
         int timeOver;
     };
     const Case cases[] = {
-        {55, 10, "01:05", 10}, {50, 10, "01:00", 10}, {40, 10, "00:50", 50}, {0, 10, "00:10", 10}, {65, 10, "01:15", 10},
+        {55, 10, "01:05", 10}, {50, 10, "01:00", 10}, {40, 10, "00:50", 50},
+        {0, 10, "00:10", 10},  {65, 10, "01:15", 10},
     };
     for (const Case& c : cases) {
         HudLevel level = kTimeLevel;
@@ -155,7 +156,8 @@ TEST_F(HudTest, SixFruitTargetPopsTheNumbersLeftThenTheDoneMark)
         EXPECT_EQ(TextOf(hud->elements().CutCountLabel), "7");
         ASSERT_EQ(hud->getChildrenCount(), children + 1);
         const zen::Node* done = hud->getChildren().back();
-        EXPECT_EQ(static_cast<const zen::Sprite*>(done)->getTexture(), zen::Sprite::create("ui_zi_12.png")->getTexture());
+        EXPECT_EQ(static_cast<const zen::Sprite*>(done)->getTexture(),
+                  zen::Sprite::create("ui_zi_12.png")->getTexture());
         EXPECT_EQ(done->getLocalZOrder(), 1);
         EXPECT_EQ(done->getPosition(), cut + zen::Vec2(10.0f, 40.0f));
         stepSeconds(1.0 + 1.0 / 60);
@@ -272,13 +274,25 @@ struct PulseCase {
 const PulseCase kPulses[] = {
     {"KnifeCounter", kKnifeLevel, [](PlayNumLayer* hud, int i) { hud->UpdateKnifeNum(50 - i % 40); },
      [](PlayNumLayer* hud) { return hud->elements().KnifeLabel; }, 1.4f, 0.3f, 1.2f, 0.3f},
-    {"CutCounter", {2, 5, 0, 1, 1000, 40, 10, 0}, [](PlayNumLayer* hud, int i) { hud->UpdateNeedCut(900 - i); },
-     [](PlayNumLayer* hud) { return hud->elements().CutCountLabel; }, 1.5f, 0.5f, 1.0f, 0.5f},
-    {"Score", {1, 1, 0, 1, 6, 40, 500, 0}, [](PlayNumLayer* hud, int i) { hud->UpdateScore(i * 10); },
-     [](PlayNumLayer* hud) { return hud->elements().ScoreLabel; }, 1.5f, 0.5f, 1.0f, 0.5f},
+    {"CutCounter",
+     {2, 5, 0, 1, 1000, 40, 10, 0},
+     [](PlayNumLayer* hud, int i) { hud->UpdateNeedCut(900 - i); },
+     [](PlayNumLayer* hud) { return hud->elements().CutCountLabel; },
+     1.5f,
+     0.5f,
+     1.0f,
+     0.5f},
+    {"Score",
+     {1, 1, 0, 1, 6, 40, 500, 0},
+     [](PlayNumLayer* hud, int i) { hud->UpdateScore(i * 10); },
+     [](PlayNumLayer* hud) { return hud->elements().ScoreLabel; },
+     1.5f,
+     0.5f,
+     1.0f,
+     0.5f},
 };
 
-class PulseTest : public HudTest, public ::testing::WithParamInterface<PulseCase> {};
+class PulseTest : public HudTest, public ::testing::WithParamInterface<PulseCase> { };
 
 TEST_P(PulseTest, HundredRefreshesInOneFrameKeepOnePulse)
 {

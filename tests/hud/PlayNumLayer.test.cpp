@@ -13,7 +13,7 @@ struct LayoutCase {
     const char* icon; // null: no limit icon
 };
 
-class HudLayoutTest : public HudTest, public ::testing::WithParamInterface<LayoutCase> {};
+class HudLayoutTest : public HudTest, public ::testing::WithParamInterface<LayoutCase> { };
 
 TEST_P(HudLayoutTest, BuildsTheElementsOfItsConfiguration)
 {
@@ -42,7 +42,14 @@ const LayoutCase kLayouts[] = {
     {"ClearTheScreen", {2, 2, 0, 0, 1, 30, 9, 0}, true, false, false, false, false, false, "ui_041.png"},
     {"LevelNineHundredNinetyNine", {2, 999, 1, 1, 6, 40, 10, 0}, false, true, false, true, true, true, "ui_051.png"},
     // A bonus stage always runs on the clock, whatever limit the last level left.
-    {"LevelOneThousandIsABonusStage", {2, 1000, 0, 1, 6, 40, 10, 500}, false, true, true, false, false, true,
+    {"LevelOneThousandIsABonusStage",
+     {2, 1000, 0, 1, 6, 40, 10, 500},
+     false,
+     true,
+     true,
+     false,
+     false,
+     true,
      "ui_051.png"},
     {"BonusStage", {2, 1001, 0, 1, 6, 40, 10, 500}, false, true, true, false, false, true, "ui_051.png"},
     // Mode 1 keeps whatever target the last level-mode game published: it must not show it.
@@ -60,11 +67,11 @@ struct ScorePanelCase {
     const char* name;
     HudLevel level;
     float beyondOwnWidth; // panel x = own width + this
-    float top;            // panel y = this - own height / 2
-    bool recordBadge;     // at (44, panel y - 46)
+    float top; // panel y = this - own height / 2
+    bool recordBadge; // at (44, panel y - 46)
 };
 
-class ScorePanelTest : public HudTest, public ::testing::WithParamInterface<ScorePanelCase> {};
+class ScorePanelTest : public HudTest, public ::testing::WithParamInterface<ScorePanelCase> { };
 
 const zen::Sprite* ChildShowing(const zen::Node* parent, const char* image)
 {
@@ -131,7 +138,7 @@ TEST_F(HudTest, BonusStageClockIsTwelveSecondsAndShowsTheTotal)
 
 // Every operation on a HUD whose fonts and images are all missing does nothing
 // visible and never touches an absent element.
-class MissingContentTest : public HudTest, public ::testing::WithParamInterface<HudLevel> {};
+class MissingContentTest : public HudTest, public ::testing::WithParamInterface<HudLevel> { };
 
 TEST_P(MissingContentTest, EveryOperationIsSilent)
 {

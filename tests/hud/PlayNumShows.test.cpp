@@ -33,7 +33,7 @@ struct BannerCase {
     double wait;
 };
 
-class BannerTest : public HudTest, public ::testing::WithParamInterface<BannerCase> {};
+class BannerTest : public HudTest, public ::testing::WithParamInterface<BannerCase> { };
 
 TEST_P(BannerTest, PiecesSlideInWaitAndLeave)
 {
@@ -174,7 +174,7 @@ struct RelifeCase {
     bool asked;
 };
 
-class RelifeTest : public HudTest, public ::testing::WithParamInterface<RelifeCase> {};
+class RelifeTest : public HudTest, public ::testing::WithParamInterface<RelifeCase> { };
 
 TEST_P(RelifeTest, ReviveStaysOfferedOnlyWithAVideo)
 {

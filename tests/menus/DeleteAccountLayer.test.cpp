@@ -120,13 +120,13 @@ struct CloseCase {
     zen::Vec2 button;
     bool erases;
     std::vector<std::pair<double, float>> scales; // seconds after the press, board scale
-    double gone;                                  // seconds after the press
+    double gone; // seconds after the press
 };
 
 const std::vector<std::pair<double, float>> kBounce = {
     {0.1, 1.0f + 0.11f * 0.1f / 0.16f}, {0.2, 1.11f - 0.51f * 0.04f / 0.15f}, {0.3, 1.11f - 0.51f * 0.14f / 0.15f}};
 
-class DeleteAccountClosing : public DeleteAccount, public ::testing::WithParamInterface<CloseCase> {};
+class DeleteAccountClosing : public DeleteAccount, public ::testing::WithParamInterface<CloseCase> { };
 
 TEST_P(DeleteAccountClosing, ClosesTheDialogOnce)
 {

@@ -34,7 +34,7 @@ void ExpectPlacements(zen::Node* root, const Moment& moment)
     }
 }
 
-class MainMenu : public MenuTest {};
+class MainMenu : public MenuTest { };
 
 template <class Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& row)
@@ -47,20 +47,40 @@ TEST_F(MainMenu, GrowsInFromItsStartScales)
 {
     launchWith(SettingsText({{"m_BackMusicFlag", 0}, {"m_isSound", 0}}));
     const std::vector<Moment> moments = {
-        {"at launch", 0.0,
-         {{"enter_bg.png", 400, 240, 1}, {"LogoPic.png", 400, 600, 1}, {"ui_jy1.png", 400, 170, 0},
-          {"ui_tb_8.png", 340, 40, 0}, {"ui_tb_2.png", 450, 50, 0}, {"ui_tb_9.png", 340, 40, 0},
-          {"ui_tb_3.png", 450, 50, 0}, {"like.png", 40, 450, 0}, {"fengxiang.png", 100, 450, 0},
+        {"at launch",
+         0.0,
+         {{"enter_bg.png", 400, 240, 1},
+          {"LogoPic.png", 400, 600, 1},
+          {"ui_jy1.png", 400, 170, 0},
+          {"ui_tb_8.png", 340, 40, 0},
+          {"ui_tb_2.png", 450, 50, 0},
+          {"ui_tb_9.png", 340, 40, 0},
+          {"ui_tb_3.png", 450, 50, 0},
+          {"like.png", 40, 450, 0},
+          {"fengxiang.png", 100, 450, 0},
           {"DeleteAccount/DeleteAccount_1.png", 760, 450, 1}}},
-        {"half way in", 0.3,
-         {{"LogoPic.png", 400, 475, 1}, {"ui_jy1.png", 400, 170, 0.4f}, {"ui_tb_8.png", 340, 40, 0.3f / 0.7f},
-          {"ui_tb_2.png", 450, 50, 0.3f / 0.7f}, {"ui_tb_9.png", 340, 40, 0.3f / 0.7f},
-          {"ui_tb_3.png", 450, 50, 0.3f / 0.7f}, {"like.png", 40, 450, 0.3f / 0.7f},
-          {"fengxiang.png", 100, 450, 0.3f / 0.7f}, {"DeleteAccount/DeleteAccount_1.png", 760, 450, 1}}},
-        {"at rest", 1.0,
-         {{"enter_bg.png", 400, 240, 1}, {"LogoPic.png", 400, 350, 1}, {"ui_jy1.png", 400, 170, 0.8f},
-          {"ui_tb_8.png", 340, 40, 1}, {"ui_tb_2.png", 450, 50, 1}, {"ui_tb_9.png", 340, 40, 1},
-          {"ui_tb_3.png", 450, 50, 1}, {"like.png", 40, 450, 1}, {"fengxiang.png", 100, 450, 1},
+        {"half way in",
+         0.3,
+         {{"LogoPic.png", 400, 475, 1},
+          {"ui_jy1.png", 400, 170, 0.4f},
+          {"ui_tb_8.png", 340, 40, 0.3f / 0.7f},
+          {"ui_tb_2.png", 450, 50, 0.3f / 0.7f},
+          {"ui_tb_9.png", 340, 40, 0.3f / 0.7f},
+          {"ui_tb_3.png", 450, 50, 0.3f / 0.7f},
+          {"like.png", 40, 450, 0.3f / 0.7f},
+          {"fengxiang.png", 100, 450, 0.3f / 0.7f},
+          {"DeleteAccount/DeleteAccount_1.png", 760, 450, 1}}},
+        {"at rest",
+         1.0,
+         {{"enter_bg.png", 400, 240, 1},
+          {"LogoPic.png", 400, 350, 1},
+          {"ui_jy1.png", 400, 170, 0.8f},
+          {"ui_tb_8.png", 340, 40, 1},
+          {"ui_tb_2.png", 450, 50, 1},
+          {"ui_tb_9.png", 340, 40, 1},
+          {"ui_tb_3.png", 450, 50, 1},
+          {"like.png", 40, 450, 1},
+          {"fengxiang.png", 100, 450, 1},
           {"DeleteAccount/DeleteAccount_1.png", 760, 450, 1}}},
     };
     double now = 0.0;
@@ -80,8 +100,8 @@ TEST_F(MainMenu, GrowsInFromItsStartScales)
     EXPECT_EQ(menu->getLocalZOrder(), 1);
     EXPECT_EQ(menu->getPosition(), (zen::Vec2{0, 0}));
     // The start button, like, share, the two switches and the account deletion.
-    const char* const order[] = {"ui_jy1.png", "like.png", "fengxiang.png", "ui_tb_8.png", "ui_tb_2.png",
-                                 "DeleteAccount/DeleteAccount_1.png"};
+    const char* const order[] = {"ui_jy1.png",  "like.png",    "fengxiang.png",
+                                 "ui_tb_8.png", "ui_tb_2.png", "DeleteAccount/DeleteAccount_1.png"};
     ASSERT_EQ(menu->getChildrenCount(), std::size(order));
     for (std::size_t i = 0; i < std::size(order); ++i)
         EXPECT_EQ(FindShowing(menu->getChildren()[i], order[i]), menu->getChildren()[i]) << order[i];
@@ -93,10 +113,16 @@ TEST_F(MainMenu, ShrinksAwayAndTheLogoRisesOnTheWayOut)
     step(1.0);
     tap(kStartButton);
     const std::vector<Moment> moments = {
-        {"a quarter second out", 0.25,
-         {{"LogoPic.png", 400, 600, 1}, {"ui_jy1.png", 400, 170, 0.4f}, {"ui_tb_8.png", 340, 40, 0.5f},
-          {"ui_tb_2.png", 450, 50, 0.5f}, {"ui_tb_9.png", 340, 40, 0.5f}, {"ui_tb_3.png", 450, 50, 0.5f},
-          {"like.png", 40, 450, 1.0f / 6.0f}, {"fengxiang.png", 100, 450, 1.0f / 6.0f},
+        {"a quarter second out",
+         0.25,
+         {{"LogoPic.png", 400, 600, 1},
+          {"ui_jy1.png", 400, 170, 0.4f},
+          {"ui_tb_8.png", 340, 40, 0.5f},
+          {"ui_tb_2.png", 450, 50, 0.5f},
+          {"ui_tb_9.png", 340, 40, 0.5f},
+          {"ui_tb_3.png", 450, 50, 0.5f},
+          {"like.png", 40, 450, 1.0f / 6.0f},
+          {"fengxiang.png", 100, 450, 1.0f / 6.0f},
           {"DeleteAccount/DeleteAccount_1.png", 760, 450, 1}}},
         {"like and share gone", 0.3, {{"like.png", 40, 450, 0}, {"fengxiang.png", 100, 450, 0}}},
     };
@@ -137,7 +163,7 @@ struct SoundCase {
     const char* name;
     std::string settings;
     std::vector<Do> script;
-    std::vector<std::string> music;  // music requests since the launch
+    std::vector<std::string> music; // music requests since the launch
     bool musicPlaying;
     std::vector<std::string> clicks; // effects heard from the script
 };
@@ -191,21 +217,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SoundCase{"MusicStartsOnceAtLaunch", kDefaults, {}, {kMusicPlay}, true, {}},
         SoundCase{"MusicOffAtLaunchStaysSilent", kMusicOff, {}, {}, false, {}},
-        SoundCase{"NotRestartedComingBackFromTheModeChoice", kDefaults, {Do::ToModeChoiceAndBack}, {kMusicPlay}, true,
+        SoundCase{"NotRestartedComingBackFromTheModeChoice",
+                  kDefaults,
+                  {Do::ToModeChoiceAndBack},
+                  {kMusicPlay},
+                  true,
                   {"ZS_mainBtn.mp3"}},
-        SoundCase{"StillSilentComingBackWithMusicOff", kMusicOff, {Do::ToModeChoiceAndBack}, {}, false,
-                  {"ZS_mainBtn.mp3"}},
-        SoundCase{"MusicSwitchStopsItAtOnce", kDefaults, {Do::TapMusicSwitch}, {kMusicPlay, kMusicStop}, false,
-                  {kClick}},
+        SoundCase{
+            "StillSilentComingBackWithMusicOff", kMusicOff, {Do::ToModeChoiceAndBack}, {}, false, {"ZS_mainBtn.mp3"}},
+        SoundCase{
+            "MusicSwitchStopsItAtOnce", kDefaults, {Do::TapMusicSwitch}, {kMusicPlay, kMusicStop}, false, {kClick}},
         SoundCase{"MusicSwitchStartsItAtOnce", kMusicOff, {Do::TapMusicSwitch}, {kMusicPlay}, true, {kClick}},
-        SoundCase{"MusicSwitchTwiceStartsItAgain", kDefaults, {Do::TapMusicSwitch, Do::TapMusicSwitch},
-                  {kMusicPlay, kMusicStop, kMusicPlay}, true, {kClick, kClick}},
+        SoundCase{"MusicSwitchTwiceStartsItAgain",
+                  kDefaults,
+                  {Do::TapMusicSwitch, Do::TapMusicSwitch},
+                  {kMusicPlay, kMusicStop, kMusicPlay},
+                  true,
+                  {kClick, kClick}},
         SoundCase{"SoundSwitchClicksWhenSwitchingOff", kDefaults, {Do::TapSoundSwitch}, {kMusicPlay}, true, {kClick}},
         SoundCase{"SoundSwitchSilentWhenSwitchingOn", kEffectsOff, {Do::TapSoundSwitch}, {kMusicPlay}, true, {}},
-        SoundCase{"SoundSwitchOffThenOnClicksOnce", kDefaults, {Do::TapSoundSwitch, Do::TapSoundSwitch}, {kMusicPlay},
-                  true, {kClick}},
-        SoundCase{"MusicSwitchIsMutedWithEffectsOff", kEffectsOff, {Do::TapMusicSwitch}, {kMusicPlay, kMusicStop},
-                  false, {}}),
+        SoundCase{"SoundSwitchOffThenOnClicksOnce",
+                  kDefaults,
+                  {Do::TapSoundSwitch, Do::TapSoundSwitch},
+                  {kMusicPlay},
+                  true,
+                  {kClick}},
+        SoundCase{"MusicSwitchIsMutedWithEffectsOff",
+                  kEffectsOff,
+                  {Do::TapMusicSwitch},
+                  {kMusicPlay, kMusicStop},
+                  false,
+                  {}}),
     CaseName<SoundCase>);
 
 // --- The switches across a restart ---------------------------------------------------
@@ -218,7 +260,7 @@ struct SwitchCase {
 // The play layer's pause button.
 constexpr zen::Vec2 kPauseButton{35.0f, 44.0f};
 
-class MainMenuSwitches : public MenuTest, public ::testing::WithParamInterface<SwitchCase> {};
+class MainMenuSwitches : public MenuTest, public ::testing::WithParamInterface<SwitchCase> { };
 
 TEST_P(MainMenuSwitches, AreStoredAtOnceSurviveARestartAndShowOnThePauseBoard)
 {
@@ -284,7 +326,7 @@ struct HostCase {
     std::vector<std::string> calls;
 };
 
-class MainMenuHost : public MenuTest, public ::testing::WithParamInterface<HostCase> {};
+class MainMenuHost : public MenuTest, public ::testing::WithParamInterface<HostCase> { };
 
 TEST_P(MainMenuHost, HandsTheButtonOver)
 {

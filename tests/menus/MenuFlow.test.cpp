@@ -15,8 +15,8 @@ protected:
     // Whatever a player could press on either side of a fade.
     void pokeEverything()
     {
-        for (zen::Vec2 at : {kStartButton, kMusicSwitch, kSoundSwitch, kLikeButton, kShareButton,
-                             kDeleteAccountButton, kModeOneSignAtRest, kModeTwoSignAtRest, kModeBackButton})
+        for (zen::Vec2 at : {kStartButton, kMusicSwitch, kSoundSwitch, kLikeButton, kShareButton, kDeleteAccountButton,
+                             kModeOneSignAtRest, kModeTwoSignAtRest, kModeBackButton})
             tap(at);
         game().stage().pressBack();
     }

@@ -117,7 +117,7 @@ struct RecordCase {
     std::vector<std::string> shown;
 };
 
-class ModeChoiceRecords : public ModeChoice, public ::testing::WithParamInterface<RecordCase> {};
+class ModeChoiceRecords : public ModeChoice, public ::testing::WithParamInterface<RecordCase> { };
 
 TEST_P(ModeChoiceRecords, ShowsOnlyRecordsAboveZero)
 {
@@ -179,7 +179,7 @@ struct ReturnCase {
     bool musicAfterPlay;
 };
 
-class ModeChoiceFromPlay : public ModeChoice, public ::testing::WithParamInterface<ReturnCase> {};
+class ModeChoiceFromPlay : public ModeChoice, public ::testing::WithParamInterface<ReturnCase> { };
 
 // Play stops the music; the mode choice starts it again when the switch is on.
 TEST_P(ModeChoiceFromPlay, StartsTheMusicAgainWhenItIsOn)

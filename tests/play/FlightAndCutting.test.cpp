@@ -48,8 +48,8 @@ TEST_F(FlightTest, AFruitBelowTheBottomCannotBeCut)
 
 TEST_F(FlightTest, ABombOutsideItsBoxIsOutOfReach)
 {
-    for (zen::Vec2 at : {zen::Vec2{29.0f, 240.0f}, zen::Vec2{771.0f, 240.0f}, zen::Vec2{400.0f, 29.0f},
-                         zen::Vec2{400.0f, 451.0f}}) {
+    for (zen::Vec2 at :
+         {zen::Vec2{29.0f, 240.0f}, zen::Vec2{771.0f, 240.0f}, zen::Vec2{400.0f, 29.0f}, zen::Vec2{400.0f, 451.0f}}) {
         Start(2);
         Fruit(kKindBomb, at);
         m_Layer->AddKnife(at, {0, 0});
@@ -128,17 +128,17 @@ TEST(BombDeflectionEnd, MeetsTheEdgeAlongTheKnifesSlope)
 {
     const zen::Size win{800, 480};
     const DeflectionCase cases[] = {
-        {{400, 240}, 0, 10, {800, 240}},     // level: straight right
-        {{400, 240}, 0, -10, {800, 240}},    // level leftwards: still right
-        {{400, 240}, 10, 0, {400, 480}},     // vertical: straight up
-        {{400, 240}, -10, 0, {400, 480}},    // vertical downwards: still up
-        {{400, 240}, 3, 10, {800, 360}},     // up-right, meets the right edge
-        {{400, 240}, 10, 10, {640, 480}},    // up-right, meets the top
-        {{400, 240}, 3, -10, {0, 360}},      // up-left, meets the left edge
-        {{400, 240}, 10, -10, {160, 480}},   // up-left, meets the top
-        {{400, 240}, -3, 10, {800, 120}},    // down-right, right edge
-        {{400, 240}, -10, 10, {640, 0}},     // down-right, bottom
-        {{400, 240}, -10, -10, {640, 0}},    // down-left goes down and right
+        {{400, 240}, 0, 10, {800, 240}}, // level: straight right
+        {{400, 240}, 0, -10, {800, 240}}, // level leftwards: still right
+        {{400, 240}, 10, 0, {400, 480}}, // vertical: straight up
+        {{400, 240}, -10, 0, {400, 480}}, // vertical downwards: still up
+        {{400, 240}, 3, 10, {800, 360}}, // up-right, meets the right edge
+        {{400, 240}, 10, 10, {640, 480}}, // up-right, meets the top
+        {{400, 240}, 3, -10, {0, 360}}, // up-left, meets the left edge
+        {{400, 240}, 10, -10, {160, 480}}, // up-left, meets the top
+        {{400, 240}, -3, 10, {800, 120}}, // down-right, right edge
+        {{400, 240}, -10, 10, {640, 0}}, // down-right, bottom
+        {{400, 240}, -10, -10, {640, 0}}, // down-left goes down and right
     };
     for (const DeflectionCase& c : cases) {
         const zen::Vec2 end = BombDeflectionEnd(c.pos, c.dy, c.dx, win);
@@ -214,8 +214,8 @@ TEST(CutPoints, AreScoreTimesHitsBetweenTenAndSixty)
     struct Case {
         int score, hits, points;
     };
-    for (const Case c : {Case{5, 1, 10}, Case{30, 3, 60}, Case{3, 2, 10}, Case{25, 2, 50}, Case{12, 1, 12}, Case{0, 4, 10},
-                         Case{61, 1, 60}})
+    for (const Case c : {Case{5, 1, 10}, Case{30, 3, 60}, Case{3, 2, 10}, Case{25, 2, 50}, Case{12, 1, 12},
+                         Case{0, 4, 10}, Case{61, 1, 60}})
         EXPECT_EQ(CutPoints(c.score, c.hits), c.points) << c.score << " x " << c.hits;
 }
 
@@ -289,7 +289,7 @@ TEST_F(FlightTest, AKnifeLeavesBySidesAndBottomButNeverByTheTop)
     };
     const Case cases[] = {
         // A step is half the speed: 820 + 10 is not yet beyond 830, 820 + 20 is.
-        {{820, 240}, {40, 0}, true},  {{820, 240}, {20, 0}, false}, {{-20, 240}, {-40, 0}, true},
+        {{820, 240}, {40, 0}, true},  {{820, 240}, {20, 0}, false},  {{-20, 240}, {-40, 0}, true},
         {{400, -20}, {0, -40}, true}, {{400, 5000}, {0, 40}, false}, {{820, 240}, {0, 0}, false},
     };
     for (const Case& c : cases) {

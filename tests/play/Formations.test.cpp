@@ -23,8 +23,8 @@ TEST(SeperateStringArr, SplitsAtEverySeparatorAndDropsAnEmptyTail)
         std::vector<std::string> pieces;
     };
     const Case cases[] = {
-        {"1,2,", {"1", "2"}},    {"1,,2", {"1", "", "2"}}, {"", {}},           {"5", {"5"}},
-        {",1", {"", "1"}},       {",,", {"", ""}},         {"10,20,1", {"10", "20", "1"}},
+        {"1,2,", {"1", "2"}}, {"1,,2", {"1", "", "2"}},       {"", {}}, {"5", {"5"}}, {",1", {"", "1"}},
+        {",,", {"", ""}},     {"10,20,1", {"10", "20", "1"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> pieces{"left over"};
@@ -55,8 +55,8 @@ TEST_F(FormationTest, AFormationPlacesOneFruitPerWholeGroupOfThree)
         EXPECT_EQ(e.sprite->getPosition(), zen::Vec2(200.0f + 200.0f * i, 300.0f));
         EXPECT_EQ(e.data.Num, kinds[i]);
         EXPECT_EQ(e.sprite->getNumberOfRunningActions(), 1u) << "it spins in place";
-        const bool sparks = !e.sprite->getChildren().empty() &&
-                            dynamic_cast<zen::ParticleSystem*>(e.sprite->getChildren().front());
+        const bool sparks =
+            !e.sprite->getChildren().empty() && dynamic_cast<zen::ParticleSystem*>(e.sprite->getChildren().front());
         EXPECT_EQ(sparks, e.data.Num == kKindBomb);
         ++i;
     }

@@ -54,9 +54,12 @@ FruitKindInputs ModeOne(int ticks, int lastKind = 4)
     return in;
 }
 
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KindCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class FruitKindForDraws : public ::testing::TestWithParam<KindCase> {};
+class FruitKindForDraws : public ::testing::TestWithParam<KindCase> { };
 
 TEST_P(FruitKindForDraws, GivesTheKindAndTakesExactlyThoseDraws)
 {
@@ -143,12 +146,12 @@ TEST_F(ProductionTest, EachPatternStartsItsFruitsWhereItSays)
     };
     const Case cases[] = {
         {0, 1, 320, 639, -100, -100}, // tossed from below
-        {1, 1, 320, 639, 580, 580},   // dropped from above
-        {2, 1, 880, 880, 350, 449},   // thrown from the right side
-        {3, 1, 200, 699, 520, 520},   // dropped to bounce
-        {4, 1, 880, 880, 520, 520},   // thrown to bounce along the floor
-        {5, 4, 320, 639, 580, 580},   // a shower of four drops
-        {6, 0, 0, 0, 0, 0},           // no such pattern: nothing
+        {1, 1, 320, 639, 580, 580}, // dropped from above
+        {2, 1, 880, 880, 350, 449}, // thrown from the right side
+        {3, 1, 200, 699, 520, 520}, // dropped to bounce
+        {4, 1, 880, 880, 520, 520}, // thrown to bounce along the floor
+        {5, 4, 320, 639, 580, 580}, // a shower of four drops
+        {6, 0, 0, 0, 0, 0}, // no such pattern: nothing
     };
     for (const Case& c : cases) {
         for (unsigned seed = 1; seed <= 20; ++seed) {
@@ -175,8 +178,8 @@ TEST_F(ProductionTest, AFruitAtTheEndOfItsPathLeavesTheMapAndTheScene)
         double seconds;
         bool stays;
     };
-    for (const Case c : {Case{0, 6.1, false}, Case{1, 4.7, false}, Case{2, 5.1, false}, Case{4, 8.9, false},
-                         Case{3, 12.0, true}}) {
+    for (const Case c :
+         {Case{0, 6.1, false}, Case{1, 4.7, false}, Case{2, 5.1, false}, Case{4, 8.9, false}, Case{3, 12.0, true}}) {
         Start(2, 3, 4);
         m_Layer->stateForTests().m_NeedCutType = 7;
         m_Layer->stateForTests().m_PatternIndex = c.pattern;

@@ -45,7 +45,7 @@ TEST_F(ClockTest, TheModeOneScriptSetsTheFlightPatternByTick)
     struct Case {
         int tick, pattern; // -1: left as it was
     };
-    const Case cases[] = {{1, 0},  {20, 0},  {21, 0},  {35, 0}, {36, 1},  {55, 1},  {56, 5},
+    const Case cases[] = {{1, 0},  {20, 0},  {21, 0},  {35, 0},  {36, 1},   {55, 1},  {56, 5},
                           {80, 5}, {81, -1}, {84, -1}, {86, -1}, {112, -1}, {185, -1}};
     for (const Case c : cases) {
         Start(1);
@@ -63,8 +63,8 @@ TEST_F(ClockTest, ModeOneChecksTheScoreAtTicks85And190Only)
         int pattern, ticksAfter;
     };
     const Case cases[] = {
-        {85, 2799, true, 9, 85},   {85, 2800, false, 4, 85},  {190, 4499, true, 9, 190},
-        {190, 4500, false, 9, 15}, {100, 0, false, 9, 100},   {189, 0, false, 9, 189},
+        {85, 2799, true, 9, 85},   {85, 2800, false, 4, 85}, {190, 4499, true, 9, 190},
+        {190, 4500, false, 9, 15}, {100, 0, false, 9, 100},  {189, 0, false, 9, 189},
     };
     for (const Case c : cases) {
         Start(1);
@@ -252,12 +252,8 @@ TEST_F(ClockTest, TheContinueIsConsideredOnlyForALostLevelWithLivesToSpare)
         bool asks;
     };
     const Case cases[] = {
-        {"lives 3", 2, 3, 0, 0, false},
-        {"lives 2", 2, 2, 0, 0, true},
-        {"lives 1", 2, 1, 0, 0, true},
-        {"offered before", 2, 2, 1, 0, false},
-        {"won", 2, 2, 0, 20, false},
-        {"mode 1", 1, 2, 0, 0, false},
+        {"lives 3", 2, 3, 0, 0, false},        {"lives 2", 2, 2, 0, 0, true}, {"lives 1", 2, 1, 0, 0, true},
+        {"offered before", 2, 2, 1, 0, false}, {"won", 2, 2, 0, 20, false},   {"mode 1", 1, 2, 0, 0, false},
     };
     for (const Case& c : cases) {
         Start(c.mode);
@@ -274,16 +270,16 @@ TEST_F(ClockTest, TheContinueIsConsideredOnlyForALostLevelWithLivesToSpare)
 // --- Each level ends once, whatever the order of its endings --------------------------------
 
 enum class Event {
-    TimeOver,      // the clock reaches zero
-    LastKnife,     // the last knife leaves the field, an ordinary fruit still in it
-    Cleared,       // a knife leaves the field with no ordinary fruit left in it
-    Bomb,          // a plain knife reaches a bomb
+    TimeOver, // the clock reaches zero
+    LastKnife, // the last knife leaves the field, an ordinary fruit still in it
+    Cleared, // a knife leaves the field with no ordinary fruit left in it
+    Bomb, // a plain knife reaches a bomb
     ExplosionEnds, // 4 s pass: a bomb's explosion has run its course
-    Checkpoint,    // mode 1 reaches tick 85 with too few points
-    Cut,           // a knife cuts an ordinary fruit (in mode 1 its points fly for 1 s)
-    Wait,          // 4 s pass
-    Decline,       // the continue prompt's "give up"
-    Continue,      // a continue or a revive with five knives
+    Checkpoint, // mode 1 reaches tick 85 with too few points
+    Cut, // a knife cuts an ordinary fruit (in mode 1 its points fly for 1 s)
+    Wait, // 4 s pass
+    Decline, // the continue prompt's "give up"
+    Continue, // a continue or a revive with five knives
 };
 
 struct EndingCase {
@@ -295,7 +291,10 @@ struct EndingCase {
     int playOvers;
 };
 
-void PrintTo(const EndingCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const EndingCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class LevelEndTest : public ClockTest, public ::testing::WithParamInterface<EndingCase> {
 protected:
@@ -333,12 +332,8 @@ protected:
             m_Layer->Tick();
             break;
         case Event::ExplosionEnds:
-        case Event::Wait:
-            m_Stage->stepSeconds(4.0);
-            break;
-        case Event::Decline:
-            m_Layer->LevelFailShow();
-            break;
+        case Event::Wait: m_Stage->stepSeconds(4.0); break;
+        case Event::Decline: m_Layer->LevelFailShow(); break;
         case Event::Continue:
             // As the revive does: play goes on, and its result board leaves.
             m_Layer->ContinueGameStart(0);

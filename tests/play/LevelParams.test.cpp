@@ -28,9 +28,8 @@ TEST(LevelWobble, WrapsInThirtyTwoBitsBeforeTheRemainder)
 {
     // Rows past 429496729 overflow 5 x r: a 64-bit or saturating product gives other values.
     const WobbleCase cases[] = {
-        {0, 0},          {1, 2},           {2, 1},           {3, 0},
-        {429496729, 2},  {429496730, 0},   {858993459, -1},  {858993460, 1},
-        {1000000000, 1}, {1288490189, -1}, {1717986918, -2}, {2147483647, 0},
+        {0, 0},          {1, 2},         {2, 1},          {3, 0},           {429496729, 2},   {429496730, 0},
+        {858993459, -1}, {858993460, 1}, {1000000000, 1}, {1288490189, -1}, {1717986918, -2}, {2147483647, 0},
     };
     for (const WobbleCase& c : cases)
         EXPECT_EQ(LevelWobbleOf(c.r), c.w) << "r = " << c.r;
@@ -45,9 +44,12 @@ struct LevelCase {
     LevelParams expected; // level filled from `level`
 };
 
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LevelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class LevelParamsForDraws : public ::testing::TestWithParam<LevelCase> {};
+class LevelParamsForDraws : public ::testing::TestWithParam<LevelCase> { };
 
 TEST_P(LevelParamsForDraws, GivesTheRulesOutcomeAndTakesExactlyThoseDraws)
 {
@@ -77,15 +79,30 @@ const LevelCase kLevelCases[] = {
     {"L12_time", 12, {Odd(), Mod(6, 1), Wobble(2)}, {0, 2, 1, 1, 10, 40, 105, 10}},
     {"L14_fruit_target", 14, {Odd(), Even(), Mod(6, 2), Wobble(-2), Mod(13, 2)}, {0, 1, 2, 0, 20, 100, 3, 27}},
     {"L15_bombs_first_draw", 15, {Mod(4, 0), Odd(), Mod(6, 4), Wobble(1)}, {0, 2, 4, 1, 10, 46, 105, 15}},
-    {"L15_fruits_second_draw_odd", 15, {Mod(4, 2), Odd(), Even(), Mod(6, 5), Wobble(0), Mod(13, 6)},
+    {"L15_fruits_second_draw_odd",
+     15,
+     {Mod(4, 2), Odd(), Even(), Mod(6, 5), Wobble(0), Mod(13, 6)},
      {0, 1, 5, 0, 20, 100, 7, 64}},
-    {"L15_bombs_second_draw_even", 15, {Mod(4, 1), Even(), Even(), Mod(6, 1), Wobble(-1)}, {0, 2, 1, 0, 26, 130, 105, 14}},
-    {"L17_knives_equal_count", 17, {Mod(4, 3), Odd(), Even(), Mod(6, 0), Wobble(1), Mod(13, 8)}, {0, 1, 0, 0, 31, 155, 9, 35}},
-    {"L18_knives_four_fifths", 18, {Mod(4, 1), Odd(), Even(), Mod(6, 0), Wobble(0), Mod(13, 10)},
+    {"L15_bombs_second_draw_even",
+     15,
+     {Mod(4, 1), Even(), Even(), Mod(6, 1), Wobble(-1)},
+     {0, 2, 1, 0, 26, 130, 105, 14}},
+    {"L17_knives_equal_count",
+     17,
+     {Mod(4, 3), Odd(), Even(), Mod(6, 0), Wobble(1), Mod(13, 8)},
+     {0, 1, 0, 0, 31, 155, 9, 35}},
+    {"L18_knives_four_fifths",
+     18,
+     {Mod(4, 1), Odd(), Even(), Mod(6, 0), Wobble(0), Mod(13, 10)},
      {0, 1, 0, 0, 24, 120, 11, 34}},
-    {"L30_still_one_in_four", 30, {Mod(4, 3), Odd(), Even(), Mod(6, 3), Wobble(2), Mod(13, 0)}, {0, 1, 3, 0, 41, 205, 1, 56}},
+    {"L30_still_one_in_four",
+     30,
+     {Mod(4, 3), Odd(), Even(), Mod(6, 3), Wobble(2), Mod(13, 0)},
+     {0, 1, 3, 0, 41, 205, 1, 56}},
     {"L31_one_in_five", 31, {Mod(5, 0), Odd(), Mod(6, 5), Wobble(-2)}, {0, 2, 0, 1, 10, 72, 105, 27}},
-    {"L31_four_of_five_then_odd", 31, {Mod(5, 4), Odd(), Even(), Mod(6, 2), Wobble(1), Mod(13, 11)},
+    {"L31_four_of_five_then_odd",
+     31,
+     {Mod(5, 4), Odd(), Even(), Mod(6, 2), Wobble(1), Mod(13, 11)},
      {0, 1, 2, 0, 48, 240, 12, 55}},
     {"L0_fruit_target_P5", 0, {Odd(), Even(), Mod(6, 5), Wobble(0), Mod(13, 12)}, {0, 1, 5, 0, 21, 80, 13, 36}},
     {"L0_clear_screen", 0, {Even(), Even(), Mod(3, 0), Mod(3, 1), Mod(13, 0)}, {0, 0, 1, 0, 12, 28, 1, 1}},

@@ -25,8 +25,9 @@ TEST(LevelsTool, PrintsTheGeneratorsLevelsInTurnAsJsonLines)
         std::vector<std::string> keys;
         for (const auto& item : json.items())
             keys.push_back(item.key());
-        EXPECT_EQ(keys, (std::vector<std::string>{"level", "target_type", "pattern", "limit_type", "knives", "time",
-                                                  "need_cut_type", "need_cut_total"}));
+        EXPECT_EQ(keys,
+                  (std::vector<std::string>{"level", "target_type", "pattern", "limit_type", "knives", "time",
+                                            "need_cut_type", "need_cut_total"}));
         const LevelParams p = GenerateLevelParams(level);
         EXPECT_EQ(json["level"], level);
         EXPECT_EQ(line, LevelParamsJson(p));

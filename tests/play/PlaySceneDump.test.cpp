@@ -40,9 +40,12 @@ struct DumpCase {
     const char* timer = nullptr; // one of the node's running timers
 };
 
-void PrintTo(const DumpCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DumpCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class PlaySceneDump : public ::testing::TestWithParam<DumpCase> {};
+class PlaySceneDump : public ::testing::TestWithParam<DumpCase> { };
 
 TEST_P(PlaySceneDump, ShowsTheNodeWhereAndAsTheMomentHasIt)
 {
@@ -57,8 +60,9 @@ TEST_P(PlaySceneDump, ShowsTheNodeWhereAndAsTheMomentHasIt)
     ASSERT_TRUE(node) << "no node at the tags";
     if (!c.match.empty()) {
         node = DumpFind(*node, [&c](const DumpJson& n) {
-            return std::all_of(c.match.begin(), c.match.end(),
-                               [&n](const auto& field) { return n.contains(field.first) && n[field.first] == field.second; });
+            return std::all_of(c.match.begin(), c.match.end(), [&n](const auto& field) {
+                return n.contains(field.first) && n[field.first] == field.second;
+            });
         });
         ASSERT_TRUE(node) << "nothing below matches";
     }
@@ -84,47 +88,166 @@ TEST_P(PlaySceneDump, ShowsTheNodeWhereAndAsTheMomentHasIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ModesAndMoments, PlaySceneDump,
-    ::testing::Values(
-        // Mode 1 starts at once: the pause button works from the first frame.
-        DumpCase{.name = "ModeOneLayer", .mode = 1, .level = 1, .at = 0, .tags = {1},
-                 .type = "PlayingGameLayer", .x = 0, .y = 0, .z = 2, .scale = 1.0f, .timer = PlayTimer::kFlyingCheck},
-        DumpCase{.name = "ModeOnePauseMenu", .mode = 1, .level = 1, .at = 0, .tags = {1, 21},
-                 .type = "Menu", .x = 0, .y = 0, .z = 1, .enabled = true},
-        DumpCase{.name = "ModeOnePauseButton", .mode = 1, .level = 1, .at = 0, .tags = {1, 21},
-                 .match = {{"image", "suspend.png"}},
-                 .type = "MenuItemImage", .x = 35, .y = 44, .scale = 1.3f, .enabled = true},
-        DumpCase{.name = "ModeOneHud", .mode = 1, .level = 1, .at = 0, .tags = {1, 222},
-                 .type = "PlayNumLayer", .x = 0, .y = 0, .z = 3},
-        DumpCase{.name = "ModeOneBackdrop", .mode = 1, .level = 1, .at = 0, .tags = {1},
-                 .match = {{"image", "changjing.png"}}, .type = "Sprite", .x = 400, .y = 240, .z = -1},
-        DumpCase{.name = "ModeOneLauncher", .mode = 1, .level = 1, .at = 0, .tags = {1},
-                 .match = {{"type", "LeaderSprite"}},
-                 .type = "LeaderSprite", .x = 100, .y = 240, .z = 1, .scale = 0.8f, .rotation = -30.0f},
-        DumpCase{.name = "ModeOneProducesLater", .mode = 1, .level = 1, .at = 5, .tags = {1},
-                 .type = "PlayingGameLayer", .x = 0, .y = 0, .timer = PlayTimer::kProduceFruits},
-        // Mode 2: the target board comes first; the pause button waits for the start.
-        DumpCase{.name = "LevelWaitsForTheTargetBoard", .mode = 2, .level = 1, .at = 0.3, .tags = {1},
-                 .type = "PlayingGameLayer", .x = 0, .y = 0, .timer = PlayTimer::kShowTargetLayer},
-        DumpCase{.name = "LevelPauseMenuWaits", .mode = 2, .level = 1, .at = 1, .tags = {1, 21},
-                 .type = "Menu", .x = 0, .y = 0, .z = 1, .enabled = false},
-        DumpCase{.name = "LevelPauseMenuAfterTheStart", .mode = 2, .level = 1, .at = 4, .tags = {1, 21},
-                 .type = "Menu", .x = 0, .y = 0, .enabled = true},
-        DumpCase{.name = "LevelClockRunsAfterTheStart", .mode = 2, .level = 1, .at = 4, .tags = {1},
-                 .type = "PlayingGameLayer", .x = 0, .y = 0, .timer = PlayTimer::kUpdateTimeFlow},
-        DumpCase{.name = "LevelCutCounter", .mode = 2, .level = 1, .at = 1, .tags = {1, 222},
-                 .match = {{"font", "sz4.fnt"}, {"text", "0"}}, .type = "Label", .x = 78, .y = 400},
-        DumpCase{.name = "LevelTargetRecordBadge", .mode = 2, .level = 1, .at = 1, .tags = {1, 222},
-                 .match = {{"image", "best.png"}}, .type = "Sprite", .x = 45, .y = 360},
-        DumpCase{.name = "ClearTheScreenRecordBadge", .mode = 2, .level = 2, .at = 1, .tags = {1, 222},
-                 .match = {{"image", "best.png"}}, .type = "Sprite", .x = 50, .y = 406},
-        // The bonus stage starts on a timer of its own, with a 12 s clock.
-        DumpCase{.name = "BonusStartTimer", .mode = 2, .level = 1001, .at = 0, .tags = {1},
-                 .type = "PlayingGameLayer", .x = 0, .y = 0, .timer = PlayTimer::kBonusTimeStart},
-        DumpCase{.name = "BonusClockMinutes", .mode = 2, .level = 1001, .at = 0, .tags = {1, 222},
-                 .match = {{"text", "00"}}, .type = "Label", .x = 75, .y = 456}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(ModesAndMoments, PlaySceneDump,
+                         ::testing::Values(
+                             // Mode 1 starts at once: the pause button works from the first frame.
+                             DumpCase{.name = "ModeOneLayer",
+                                      .mode = 1,
+                                      .level = 1,
+                                      .at = 0,
+                                      .tags = {1},
+                                      .type = "PlayingGameLayer",
+                                      .x = 0,
+                                      .y = 0,
+                                      .z = 2,
+                                      .scale = 1.0f,
+                                      .timer = PlayTimer::kFlyingCheck},
+                             DumpCase{.name = "ModeOnePauseMenu",
+                                      .mode = 1,
+                                      .level = 1,
+                                      .at = 0,
+                                      .tags = {1, 21},
+                                      .type = "Menu",
+                                      .x = 0,
+                                      .y = 0,
+                                      .z = 1,
+                                      .enabled = true},
+                             DumpCase{.name = "ModeOnePauseButton",
+                                      .mode = 1,
+                                      .level = 1,
+                                      .at = 0,
+                                      .tags = {1, 21},
+                                      .match = {{"image", "suspend.png"}},
+                                      .type = "MenuItemImage",
+                                      .x = 35,
+                                      .y = 44,
+                                      .scale = 1.3f,
+                                      .enabled = true},
+                             DumpCase{.name = "ModeOneHud",
+                                      .mode = 1,
+                                      .level = 1,
+                                      .at = 0,
+                                      .tags = {1, 222},
+                                      .type = "PlayNumLayer",
+                                      .x = 0,
+                                      .y = 0,
+                                      .z = 3},
+                             DumpCase{.name = "ModeOneBackdrop",
+                                      .mode = 1,
+                                      .level = 1,
+                                      .at = 0,
+                                      .tags = {1},
+                                      .match = {{"image", "changjing.png"}},
+                                      .type = "Sprite",
+                                      .x = 400,
+                                      .y = 240,
+                                      .z = -1},
+                             DumpCase{.name = "ModeOneLauncher",
+                                      .mode = 1,
+                                      .level = 1,
+                                      .at = 0,
+                                      .tags = {1},
+                                      .match = {{"type", "LeaderSprite"}},
+                                      .type = "LeaderSprite",
+                                      .x = 100,
+                                      .y = 240,
+                                      .z = 1,
+                                      .scale = 0.8f,
+                                      .rotation = -30.0f},
+                             DumpCase{.name = "ModeOneProducesLater",
+                                      .mode = 1,
+                                      .level = 1,
+                                      .at = 5,
+                                      .tags = {1},
+                                      .type = "PlayingGameLayer",
+                                      .x = 0,
+                                      .y = 0,
+                                      .timer = PlayTimer::kProduceFruits},
+                             // Mode 2: the target board comes first; the pause button waits for the start.
+                             DumpCase{.name = "LevelWaitsForTheTargetBoard",
+                                      .mode = 2,
+                                      .level = 1,
+                                      .at = 0.3,
+                                      .tags = {1},
+                                      .type = "PlayingGameLayer",
+                                      .x = 0,
+                                      .y = 0,
+                                      .timer = PlayTimer::kShowTargetLayer},
+                             DumpCase{.name = "LevelPauseMenuWaits",
+                                      .mode = 2,
+                                      .level = 1,
+                                      .at = 1,
+                                      .tags = {1, 21},
+                                      .type = "Menu",
+                                      .x = 0,
+                                      .y = 0,
+                                      .z = 1,
+                                      .enabled = false},
+                             DumpCase{.name = "LevelPauseMenuAfterTheStart",
+                                      .mode = 2,
+                                      .level = 1,
+                                      .at = 4,
+                                      .tags = {1, 21},
+                                      .type = "Menu",
+                                      .x = 0,
+                                      .y = 0,
+                                      .enabled = true},
+                             DumpCase{.name = "LevelClockRunsAfterTheStart",
+                                      .mode = 2,
+                                      .level = 1,
+                                      .at = 4,
+                                      .tags = {1},
+                                      .type = "PlayingGameLayer",
+                                      .x = 0,
+                                      .y = 0,
+                                      .timer = PlayTimer::kUpdateTimeFlow},
+                             DumpCase{.name = "LevelCutCounter",
+                                      .mode = 2,
+                                      .level = 1,
+                                      .at = 1,
+                                      .tags = {1, 222},
+                                      .match = {{"font", "sz4.fnt"}, {"text", "0"}},
+                                      .type = "Label",
+                                      .x = 78,
+                                      .y = 400},
+                             DumpCase{.name = "LevelTargetRecordBadge",
+                                      .mode = 2,
+                                      .level = 1,
+                                      .at = 1,
+                                      .tags = {1, 222},
+                                      .match = {{"image", "best.png"}},
+                                      .type = "Sprite",
+                                      .x = 45,
+                                      .y = 360},
+                             DumpCase{.name = "ClearTheScreenRecordBadge",
+                                      .mode = 2,
+                                      .level = 2,
+                                      .at = 1,
+                                      .tags = {1, 222},
+                                      .match = {{"image", "best.png"}},
+                                      .type = "Sprite",
+                                      .x = 50,
+                                      .y = 406},
+                             // The bonus stage starts on a timer of its own, with a 12 s clock.
+                             DumpCase{.name = "BonusStartTimer",
+                                      .mode = 2,
+                                      .level = 1001,
+                                      .at = 0,
+                                      .tags = {1},
+                                      .type = "PlayingGameLayer",
+                                      .x = 0,
+                                      .y = 0,
+                                      .timer = PlayTimer::kBonusTimeStart},
+                             DumpCase{.name = "BonusClockMinutes",
+                                      .mode = 2,
+                                      .level = 1001,
+                                      .at = 0,
+                                      .tags = {1, 222},
+                                      .match = {{"text", "00"}},
+                                      .type = "Label",
+                                      .x = 75,
+                                      .y = 456}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The counter of a fruit target starts at 0 and sits where its row puts it, in the
 // world too: the HUD and its content layer both stand at the origin.
@@ -137,9 +260,8 @@ TEST(PlaySceneDumpDetail, TheCutCounterReadsZeroAtItsWorldPoint)
     const DumpJson* hud = DumpChildByTags(dump["scene"], {1, 222});
     ASSERT_TRUE(hud);
     // The pop-up number shares the counter's font and has no text yet.
-    const DumpJson* counter = DumpFind(*hud, [](const DumpJson& n) {
-        return n.value("font", "") == "sz4.fnt" && n.value("text", "") != "";
-    });
+    const DumpJson* counter =
+        DumpFind(*hud, [](const DumpJson& n) { return n.value("font", "") == "sz4.fnt" && n.value("text", "") != ""; });
     ASSERT_TRUE(counter);
     EXPECT_EQ((*counter)["text"], "0");
     EXPECT_FLOAT_EQ((*counter)["world_x"].get<float>(), 78.0f);

@@ -75,7 +75,10 @@ bool ChooseTarget(const PlayingGameLayer& layer, Aim& aim)
     return true;
 }
 
-double Degrees(zen::Vec2 v) { return std::atan2(v.y, v.x) * 180.0 / 3.14159265358979; }
+double Degrees(zen::Vec2 v)
+{
+    return std::atan2(v.y, v.x) * 180.0 / 3.14159265358979;
+}
 
 // Level 1 with a knife budget and the given pattern.
 unsigned KnifeBudgetLevelOneSeed(int pattern)
@@ -152,8 +155,8 @@ TEST_F(PlayLevelTest, ModeOneRunsItsScriptToTheFirstCheckpoint)
     };
     // Ticks every 1.1 s: 36 at 39.6 s, 56 at 61.6 s, 81 at 89.1 s, 85 at 93.5 s.
     double now = 0.0;
-    for (const Waypoint w : {Waypoint{39.0, 0, true}, Waypoint{40.0, 1, true}, Waypoint{62.0, 5, true},
-                             Waypoint{89.5, 5, false}}) {
+    for (const Waypoint w :
+         {Waypoint{39.0, 0, true}, Waypoint{40.0, 1, true}, Waypoint{62.0, 5, true}, Waypoint{89.5, 5, false}}) {
         m_Stage.stepSeconds(w.at - now);
         now = w.at;
         EXPECT_EQ(layer->GetPatternIndex(), w.pattern) << "at " << w.at << " s";
@@ -326,11 +329,11 @@ TEST_F(PlayLevelTest, TheWayIntoPlayDependsOnModeAndLevel)
     struct Case {
         const char* name;
         int mode, level;
-        int giftAsks;        // the host is asked before the level is looked at
-        bool targetBoard;    // ShowTargetLayer is on its way
+        int giftAsks; // the host is asked before the level is looked at
+        bool targetBoard; // ShowTargetLayer is on its way
         bool producing;
         bool bonus;
-        bool pauseEnabled;   // disabled only in mode 2, until StartPlayGame
+        bool pauseEnabled; // disabled only in mode 2, until StartPlayGame
     };
     const Case cases[] = {
         {"mode 1 starts at once", 1, 1, 0, false, true, false, true},

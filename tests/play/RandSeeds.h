@@ -24,10 +24,22 @@ inline Draw Mod(int modulus, int value)
 {
     return {[=](int r) { return r % modulus == value; }, std::to_string(value) + " of " + std::to_string(modulus)};
 }
-inline Draw Odd() { return Mod(2, 1); }
-inline Draw Even() { return Mod(2, 0); }
-inline Draw Any() { return {[](int) { return true; }, "any"}; }
-inline Draw Where(std::function<bool(int)> accepts, std::string what) { return {std::move(accepts), std::move(what)}; }
+inline Draw Odd()
+{
+    return Mod(2, 1);
+}
+inline Draw Even()
+{
+    return Mod(2, 0);
+}
+inline Draw Any()
+{
+    return {[](int) { return true; }, "any"};
+}
+inline Draw Where(std::function<bool(int)> accepts, std::string what)
+{
+    return {std::move(accepts), std::move(what)};
+}
 
 inline std::vector<int> DrawsOf(unsigned seed, int count)
 {

@@ -20,9 +20,9 @@ TEST(CalculateAngel, IsTheClockwiseAngleFromFingerToLauncher)
 {
     // Diagonals carry the aim's own factor 57.29747 (not 180/pi): 45.00133 degrees.
     const AngleCase cases[] = {
-        {{200, 240}, 180.0f},      {{50, 240}, 0.0f},         {{100, 240}, 0.0f},
-        {{100, 300}, 90.0f},       {{100, 200}, 270.0f},      {{200, 340}, 134.99867f},
-        {{200, 140}, 225.00133f},  {{0, 340}, 45.00133f},     {{0, 140}, 314.99867f},
+        {{200, 240}, 180.0f},     {{50, 240}, 0.0f},     {{100, 240}, 0.0f},
+        {{100, 300}, 90.0f},      {{100, 200}, 270.0f},  {{200, 340}, 134.99867f},
+        {{200, 140}, 225.00133f}, {{0, 340}, 45.00133f}, {{0, 140}, 314.99867f},
     };
     for (const AngleCase& c : cases) {
         zen::Vec2 finger = c.finger;
@@ -41,17 +41,17 @@ struct ThrowCase {
 TEST(ComputeKnifeThrow, QuantisesToWholeDegreesAndScalesWithThePull)
 {
     const ThrowCase cases[] = {
-        {0, 50, 50, 0, 40.0f, 0.0f},                  // never aimed: flat to the right
-        {-135, 25, 50, 225, 14.14213f, 14.14214f},    // up and right, half pull
-        {-225, 25, 50, 135, 14.14215f, -14.14212f},   // down and right
-        {-90, 40, 40, 270, 0.0f, 40.0f},              // straight up
-        {-270, 40, 40, 90, 0.0f, -40.0f},             // straight down
-        {-180, 10, 40, 180, 10.0f, 0.0f},             // flat, quarter pull
+        {0, 50, 50, 0, 40.0f, 0.0f}, // never aimed: flat to the right
+        {-135, 25, 50, 225, 14.14213f, 14.14214f}, // up and right, half pull
+        {-225, 25, 50, 135, 14.14215f, -14.14212f}, // down and right
+        {-90, 40, 40, 270, 0.0f, 40.0f}, // straight up
+        {-270, 40, 40, 90, 0.0f, -40.0f}, // straight down
+        {-180, 10, 40, 180, 10.0f, 0.0f}, // flat, quarter pull
         {-135.5f, 40, 40, 225, 28.28426f, 28.28428f}, // -135.5 is cut to -135 first
         {-100.25f, 30, 50, 260, 4.16755f, 23.63539f},
-        {-90.9f, 40, 40, 270, 0.0f, 40.0f},           // not 269: no aim is rounded away
+        {-90.9f, 40, 40, 270, 0.0f, 40.0f}, // not 269: no aim is rounded away
         {-269.7f, 40, 40, 91, 0.69814f, -39.99390f},
-        {-135, 0, 40, 225, 0.0f, 0.0f},               // no pull, no speed
+        {-135, 0, 40, 225, 0.0f, 0.0f}, // no pull, no speed
     };
     for (const ThrowCase& c : cases) {
         const KnifeThrow got = ComputeKnifeThrow(c.rotation, c.pull, c.cap);

@@ -59,7 +59,8 @@ std::vector<SoakRow> Rows()
     std::vector<SoakRow> rows;
     for (unsigned seed : {1u, 7u, 42u, 1234u, 99991u})
         rows.push_back({1, 1, seed});
-    for (int level : {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 15, 16, 20, 21, 30, 31, 50, 999, 1001, 1002, 1003, 1005}) {
+    for (int level :
+         {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 15, 16, 20, 21, 30, 31, 50, 999, 1001, 1002, 1003, 1005}) {
         for (unsigned seed : {1u, 2u, 3u})
             rows.push_back({2, level, seed});
     }
@@ -169,7 +170,8 @@ protected:
             EndLevel();
         } else {
             m_Layer = nullptr;
-            zen::Scene* next = how == 1 ? zen::Scene::create() : CreatePlayStartScene(GetParam().mode, GetParam().level);
+            zen::Scene* next =
+                how == 1 ? zen::Scene::create() : CreatePlayStartScene(GetParam().mode, GetParam().level);
             ASSERT_TRUE(next) << Where();
             zen::Director::instance().replaceScene(zen::TransitionFade::create(0.3f, next));
             m_InTransition = true;
@@ -279,8 +281,7 @@ protected:
 
         std::size_t parked = 0;
         for (const zen::Node* child : layer->getChildren()) {
-            if (dynamic_cast<const zen::Sprite*>(child) && child->getPosition() == kParkedKnife &&
-                !knives.count(child))
+            if (dynamic_cast<const zen::Sprite*>(child) && child->getPosition() == kParkedKnife && !knives.count(child))
                 parked += SubtreeSize(child);
         }
         const Baseline now = Counts();
@@ -398,7 +399,8 @@ protected:
             m_Game->stage().pressBack();
             if (leaves) {
                 Step(1);
-                ASSERT_EQ(m_Followed, Followed::ModeChoice) << "the Back key did not lead to the mode choice, " << Where();
+                ASSERT_EQ(m_Followed, Followed::ModeChoice)
+                    << "the Back key did not lead to the mode choice, " << Where();
             }
         } else if (what < 63) {
             m_Game->stage().tap(kPauseButton.x, kPauseButton.y);
@@ -467,8 +469,8 @@ protected:
         std::map<std::string, int> heard;
         for (const std::string& sound : m_Game->sounds())
             ++heard[sound];
-        std::printf("  %ld frames, %d level runs; at most %zu fruits, %zu knives, %zu nodes, %zu actions;",
-                    m_Frames, m_Runs, m_MostFruits, m_MostKnives, m_MostNodes, m_MostActions);
+        std::printf("  %ld frames, %d level runs; at most %zu fruits, %zu knives, %zu nodes, %zu actions;", m_Frames,
+                    m_Runs, m_MostFruits, m_MostKnives, m_MostNodes, m_MostActions);
         for (const char* sound : {"ZS_HitCombo.mp3", "ZS_Bomb.mp3", "ZS_Net.mp3", "ZS_Fire.mp3",
                                   "ZS_Zhadan-deflect.mp3", "ZS_hitIron.mp3", "ZS_EndFruitBow.mp3"})
             std::printf(" %s %d", sound, heard[sound]);
@@ -500,7 +502,10 @@ protected:
     std::size_t m_MostActions = 0;
 };
 
-TEST_P(PlaySoak, RandomFingersKeepTheSceneSound) { Soak(); }
+TEST_P(PlaySoak, RandomFingersKeepTheSceneSound)
+{
+    Soak();
+}
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlaySoak, testing::ValuesIn(Rows()), RowName);
 

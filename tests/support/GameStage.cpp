@@ -27,7 +27,8 @@ zen::StageOptions StageOptionsFor(const GameStage::Options& options)
 
 } // namespace
 
-GameStage::GameStage(Options options) : m_Stage(StageOptionsFor(options))
+GameStage::GameStage(Options options)
+    : m_Stage(StageOptionsFor(options))
 {
     m_Stage.addSetUpHook([this] {
         auto host = std::make_unique<RecordingHost>();
@@ -57,7 +58,10 @@ GameStage::GameStage(Options options) : m_Stage(StageOptionsFor(options))
     });
 }
 
-GameStage::~GameStage() { m_App.reset(); }
+GameStage::~GameStage()
+{
+    m_App.reset();
+}
 
 PlayingGameLayer* GameStage::startPlay(int mode, int level, const PlayStartState& state)
 {

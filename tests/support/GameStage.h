@@ -38,7 +38,10 @@ public:
         std::function<void(RecordingHost&)> scriptHost;
     };
 
-    GameStage() : GameStage(Options{}) {}
+    GameStage()
+        : GameStage(Options{})
+    {
+    }
     explicit GameStage(Options options);
     ~GameStage();
     GameStage(const GameStage&) = delete;

@@ -12,7 +12,10 @@ namespace zen::test {
 
 using DumpJson = nlohmann::ordered_json;
 
-inline DumpJson ParseDump(const std::string& text) { return DumpJson::parse(text); }
+inline DumpJson ParseDump(const std::string& text)
+{
+    return DumpJson::parse(text);
+}
 
 // Follows child tags from the node; null when a tag is missing on the way.
 inline const DumpJson* DumpChildByTags(const DumpJson& node, const std::vector<int>& tags)

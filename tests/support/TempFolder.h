@@ -19,8 +19,7 @@ class TempFolder {
 public:
     explicit TempFolder(std::string_view prefix = "zestora")
     {
-        std::string pattern =
-            (std::filesystem::path(testing::TempDir()) / (std::string(prefix) + "-XXXXXX")).string();
+        std::string pattern = (std::filesystem::path(testing::TempDir()) / (std::string(prefix) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a temporary folder");
         m_Path = pattern;

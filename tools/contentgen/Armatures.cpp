@@ -54,7 +54,9 @@ Canvas peachFrame(int i, int size)
         const float turns[3] = {0.0f, -4.0f, 4.0f};
         Canvas c = centred(drawFruit(peach), size, turns[i], scales[i]);
         if (i == 2)
-            c.fill(circle(size * 0.5f, size * 0.5f, size * 0.5f), radial(size * 0.5f, size * 0.5f, size * 0.5f, withAlpha(hex(0xFFFFFF), 0.35f), withAlpha(hex(0xFFFFFF), 0.0f)));
+            c.fill(circle(size * 0.5f, size * 0.5f, size * 0.5f),
+                   radial(size * 0.5f, size * 0.5f, size * 0.5f, withAlpha(hex(0xFFFFFF), 0.35f),
+                          withAlpha(hex(0xFFFFFF), 0.0f)));
         return c;
     }
     // Bursting: the halves fly apart, turning, in a splash of juice.
@@ -66,7 +68,8 @@ Canvas peachFrame(int i, int size)
     c.fill(star(cx, cy, size * 0.5f * (0.45f + t * 0.5f), size * 0.16f, 12, t * 30.0f),
            withAlpha(lighten(juice, 0.4f), 0.7f * (1.0f - t * 0.7f)));
     const float spread = 6.0f + size * 0.14f * t;
-    const Canvas halves[2] = {scaledCopy(drawFruitHalf(peach, true), 0.72f), scaledCopy(drawFruitHalf(peach, false), 0.72f)};
+    const Canvas halves[2] = {scaledCopy(drawFruitHalf(peach, true), 0.72f),
+                              scaledCopy(drawFruitHalf(peach, false), 0.72f)};
     for (int side = 0; side < 2; ++side) {
         const float halfWidth = static_cast<float>(peach.w / 2) * 0.72f;
         const float hx = side == 0 ? cx - spread - halfWidth * 0.5f : cx + spread + halfWidth * 0.5f;
@@ -75,7 +78,8 @@ Canvas peachFrame(int i, int size)
     for (int k = 0; k < 16; ++k) {
         const float a = static_cast<float>(k) * (360.0f / 16.0f) * kPi / 180.0f;
         const float r = size * (0.16f + 0.3f * t) * (0.8f + 0.4f * hash01(k, i, 3));
-        c.fill(circle(cx + std::cos(a) * r, cy + std::sin(a) * r, 6.0f * (1.3f - t * 0.7f)), withAlpha(juice, std::max(0.0f, fade)));
+        c.fill(circle(cx + std::cos(a) * r, cy + std::sin(a) * r, 6.0f * (1.3f - t * 0.7f)),
+               withAlpha(juice, std::max(0.0f, fade)));
     }
     return c;
 }
@@ -93,7 +97,8 @@ Canvas frameOf(const ArmatureSpec& a, int i)
     switch (a.motion) {
     case Motion::PeachBurst: return peachFrame(i, a.size);
     case Motion::GiftWobble: return giftFrame(i, a.size);
-    case Motion::PrizeSparkle: return drawSparkleRing(a.size, static_cast<float>(i) / static_cast<float>(std::max(1, a.frames - 1)));
+    case Motion::PrizeSparkle:
+        return drawSparkleRing(a.size, static_cast<float>(i) / static_cast<float>(std::max(1, a.frames - 1)));
     }
     return Canvas(a.size, a.size);
 }
@@ -119,7 +124,7 @@ void writeArmatures(Output& out)
         std::string json = "{\n  \"format\": \"zestora-armature\",\n  \"version\": 1,\n  \"armatures\": [\n    {\n";
         json += "      \"name\": \"" + a.armature + "\",\n      \"movements\": [\n";
         json += "        { \"name\": \"" + a.movement + "\", \"duration\": " + realText(a.duration) +
-                ", \"loop\": " + (a.loop ? "true" : "false") + ",\n          \"frames\": [";
+            ", \"loop\": " + (a.loop ? "true" : "false") + ",\n          \"frames\": [";
         for (int i = 0; i < a.frames; ++i)
             json += (i ? ", \"" : "\"") + frameName(a, i) + "\"";
         json += "] }\n      ]\n    }\n  ]\n}\n";

@@ -13,8 +13,14 @@ namespace {
 const Rgba kWhite = hex(0xFFFFFF);
 const Rgba kInk = hex(0x263238);
 
-float fw(const Canvas& c) { return static_cast<float>(c.width()); }
-float fh(const Canvas& c) { return static_cast<float>(c.height()); }
+float fw(const Canvas& c)
+{
+    return static_cast<float>(c.width());
+}
+float fh(const Canvas& c)
+{
+    return static_cast<float>(c.height());
+}
 
 std::vector<std::string> split(const std::string& s, char sep)
 {
@@ -58,7 +64,10 @@ TextStyle buttonTextStyle(Rgba colour, float px)
 
 // ---- Icons: one-colour silhouettes in a square of the given size ----
 
-Shape ring(float cx, float cy, float r, float halfWidth) { return shell(circle(cx, cy, r), halfWidth); }
+Shape ring(float cx, float cy, float r, float halfWidth)
+{
+    return shell(circle(cx, cy, r), halfWidth);
+}
 
 Shape arc(float cx, float cy, float r, float halfWidth, float fromDeg, float toDeg)
 {
@@ -75,8 +84,11 @@ Shape arc(float cx, float cy, float r, float halfWidth, float fromDeg, float toD
 Shape knifeSilhouette(float cx, float cy, float size, float angleDeg)
 {
     const float L = size * 0.5f;
-    const Shape blade = polygon({{cx - L * 0.25f, cy - size * 0.09f}, {cx + L * 0.7f, cy - size * 0.09f},
-                                 {cx + L, cy}, {cx + L * 0.7f, cy + size * 0.09f}, {cx - L * 0.25f, cy + size * 0.09f}});
+    const Shape blade = polygon({{cx - L * 0.25f, cy - size * 0.09f},
+                                 {cx + L * 0.7f, cy - size * 0.09f},
+                                 {cx + L, cy},
+                                 {cx + L * 0.7f, cy + size * 0.09f},
+                                 {cx - L * 0.25f, cy + size * 0.09f}});
     const Shape guard = roundRect(cx - L * 0.36f, cy - size * 0.16f, cx - L * 0.25f, cy + size * 0.16f, 1.0f);
     const Shape handle = roundRect(cx - L, cy - size * 0.08f, cx - L * 0.38f, cy + size * 0.08f, size * 0.06f);
     return rotated(unite(unite(blade, guard), handle), cx, cy, angleDeg);
@@ -85,9 +97,10 @@ Shape knifeSilhouette(float cx, float cy, float size, float angleDeg)
 // Three tongues of flame with a hollow at the heart, in a box of half size s.
 Shape fireShape(float cx, float cy, float s)
 {
-    const Shape outer = unite(unite(flame({cx, cy + s * 0.5f}, {cx + s * 0.08f, cy - s * 0.95f}, s * 0.95f),
-                                    flame({cx - s * 0.32f, cy + s * 0.52f}, {cx - s * 0.78f, cy - s * 0.3f}, s * 0.55f)),
-                              flame({cx + s * 0.32f, cy + s * 0.52f}, {cx + s * 0.8f, cy - s * 0.22f}, s * 0.55f));
+    const Shape outer =
+        unite(unite(flame({cx, cy + s * 0.5f}, {cx + s * 0.08f, cy - s * 0.95f}, s * 0.95f),
+                    flame({cx - s * 0.32f, cy + s * 0.52f}, {cx - s * 0.78f, cy - s * 0.3f}, s * 0.55f)),
+              flame({cx + s * 0.32f, cy + s * 0.52f}, {cx + s * 0.8f, cy - s * 0.22f}, s * 0.55f));
     return subtract(outer, flame({cx, cy + s * 0.55f}, {cx - s * 0.05f, cy - s * 0.15f}, s * 0.38f));
 }
 
@@ -95,35 +108,39 @@ Shape iconShape(Icon icon, float cx, float cy, float size)
 {
     const float s = size * 0.5f;
     switch (icon) {
-    case Icon::None:
-        return nothing();
+    case Icon::None: return nothing();
     case Icon::Pause:
         return unite(roundRect(cx - s * 0.62f, cy - s * 0.7f, cx - s * 0.18f, cy + s * 0.7f, s * 0.12f),
                      roundRect(cx + s * 0.18f, cy - s * 0.7f, cx + s * 0.62f, cy + s * 0.7f, s * 0.12f));
-    case Icon::Knife:
-        return knifeSilhouette(cx, cy, size, -40.0f);
+    case Icon::Knife: return knifeSilhouette(cx, cy, size, -40.0f);
     case Icon::Clock:
         return unite(unite(ring(cx, cy, s * 0.78f, s * 0.13f), capsule({cx, cy}, {cx, cy - s * 0.5f}, s * 0.1f)),
                      unite(capsule({cx, cy}, {cx + s * 0.38f, cy}, s * 0.1f), circle(cx, cy - s * 1.02f, s * 0.14f)));
     case Icon::Speaker: {
         const Shape box = rect(cx - s * 0.8f, cy - s * 0.28f, cx - s * 0.42f, cy + s * 0.28f);
-        const Shape cone = polygon({{cx - s * 0.45f, cy - s * 0.28f}, {cx + s * 0.05f, cy - s * 0.7f},
-                                    {cx + s * 0.05f, cy + s * 0.7f}, {cx - s * 0.45f, cy + s * 0.28f}});
+        const Shape cone = polygon({{cx - s * 0.45f, cy - s * 0.28f},
+                                    {cx + s * 0.05f, cy - s * 0.7f},
+                                    {cx + s * 0.05f, cy + s * 0.7f},
+                                    {cx - s * 0.45f, cy + s * 0.28f}});
         const Shape waves = unite(arc(cx + s * 0.05f, cy, s * 0.38f, s * 0.09f, -45, 45),
                                   arc(cx + s * 0.05f, cy, s * 0.7f, s * 0.09f, -50, 50));
         return unite(unite(box, cone), waves);
     }
     case Icon::Note: {
-        const Shape heads = unite(rotated(ellipse(cx - s * 0.42f, cy + s * 0.5f, s * 0.26f, s * 0.19f), cx - s * 0.42f, cy + s * 0.5f, -20),
-                                  rotated(ellipse(cx + s * 0.5f, cy + s * 0.36f, s * 0.26f, s * 0.19f), cx + s * 0.5f, cy + s * 0.36f, -20));
+        const Shape heads = unite(
+            rotated(ellipse(cx - s * 0.42f, cy + s * 0.5f, s * 0.26f, s * 0.19f), cx - s * 0.42f, cy + s * 0.5f, -20),
+            rotated(ellipse(cx + s * 0.5f, cy + s * 0.36f, s * 0.26f, s * 0.19f), cx + s * 0.5f, cy + s * 0.36f, -20));
         const Shape stems = unite(rect(cx - s * 0.2f, cy - s * 0.62f, cx - s * 0.1f, cy + s * 0.5f),
                                   rect(cx + s * 0.72f, cy - s * 0.78f, cx + s * 0.82f, cy + s * 0.36f));
-        const Shape beam = polygon({{cx - s * 0.2f, cy - s * 0.62f}, {cx + s * 0.82f, cy - s * 0.82f},
-                                    {cx + s * 0.82f, cy - s * 0.55f}, {cx - s * 0.2f, cy - s * 0.35f}});
+        const Shape beam = polygon({{cx - s * 0.2f, cy - s * 0.62f},
+                                    {cx + s * 0.82f, cy - s * 0.82f},
+                                    {cx + s * 0.82f, cy - s * 0.55f},
+                                    {cx - s * 0.2f, cy - s * 0.35f}});
         return unite(unite(heads, stems), beam);
     }
     case Icon::Home: {
-        const Shape roof = polygon({{cx, cy - s * 0.85f}, {cx + s * 0.9f, cy - s * 0.05f}, {cx - s * 0.9f, cy - s * 0.05f}});
+        const Shape roof =
+            polygon({{cx, cy - s * 0.85f}, {cx + s * 0.9f, cy - s * 0.05f}, {cx - s * 0.9f, cy - s * 0.05f}});
         const Shape walls = rect(cx - s * 0.6f, cy - s * 0.15f, cx + s * 0.6f, cy + s * 0.75f);
         const Shape door = rect(cx - s * 0.18f, cy + s * 0.2f, cx + s * 0.18f, cy + s * 0.8f);
         return subtract(unite(roof, walls), door);
@@ -132,14 +149,17 @@ Shape iconShape(Icon icon, float cx, float cy, float size)
         const Shape band = arc(cx, cy, s * 0.62f, s * 0.14f, -60, 230);
         const float a = -60.0f * kPi / 180.0f;
         const Vec2 end{cx + s * 0.62f * std::cos(a), cy + s * 0.62f * std::sin(a)};
-        const Shape head = polygon({{end.x - s * 0.42f, end.y - s * 0.12f}, {end.x + s * 0.2f, end.y - s * 0.34f}, {end.x + s * 0.08f, end.y + s * 0.36f}});
+        const Shape head = polygon({{end.x - s * 0.42f, end.y - s * 0.12f},
+                                    {end.x + s * 0.2f, end.y - s * 0.34f},
+                                    {end.x + s * 0.08f, end.y + s * 0.36f}});
         return unite(band, head);
     }
     case Icon::Next:
         return unite(polygon({{cx - s * 0.1f, cy - s * 0.7f}, {cx + s * 0.8f, cy}, {cx - s * 0.1f, cy + s * 0.7f}}),
                      rect(cx - s * 0.8f, cy - s * 0.26f, cx, cy + s * 0.26f));
     case Icon::Play:
-        return grow(polygon({{cx - s * 0.45f, cy - s * 0.65f}, {cx + s * 0.7f, cy}, {cx - s * 0.45f, cy + s * 0.65f}}), s * 0.06f);
+        return grow(polygon({{cx - s * 0.45f, cy - s * 0.65f}, {cx + s * 0.7f, cy}, {cx - s * 0.45f, cy + s * 0.65f}}),
+                    s * 0.06f);
     case Icon::Close:
         return unite(capsule({cx - s * 0.55f, cy - s * 0.55f}, {cx + s * 0.55f, cy + s * 0.55f}, s * 0.16f),
                      capsule({cx + s * 0.55f, cy - s * 0.55f}, {cx - s * 0.55f, cy + s * 0.55f}, s * 0.16f));
@@ -148,8 +168,9 @@ Shape iconShape(Icon icon, float cx, float cy, float size)
                      rect(cx, cy - s * 0.26f, cx + s * 0.8f, cy + s * 0.26f));
     case Icon::Share: {
         const Vec2 a{cx - s * 0.55f, cy}, b{cx + s * 0.5f, cy - s * 0.55f}, c{cx + s * 0.5f, cy + s * 0.55f};
-        return unite(unite(unite(circle(a.x, a.y, s * 0.24f), circle(b.x, b.y, s * 0.24f)), circle(c.x, c.y, s * 0.24f)),
-                     unite(capsule(a, b, s * 0.08f), capsule(a, c, s * 0.08f)));
+        return unite(
+            unite(unite(circle(a.x, a.y, s * 0.24f), circle(b.x, b.y, s * 0.24f)), circle(c.x, c.y, s * 0.24f)),
+            unite(capsule(a, b, s * 0.08f), capsule(a, c, s * 0.08f)));
     }
     case Icon::Like: {
         const Shape fist = roundRect(cx - s * 0.35f, cy - s * 0.15f, cx + s * 0.7f, cy + s * 0.75f, s * 0.18f);
@@ -159,21 +180,19 @@ Shape iconShape(Icon icon, float cx, float cy, float size)
     }
     case Icon::UserDelete: {
         const Shape person = unite(circle(cx - s * 0.15f, cy - s * 0.35f, s * 0.36f),
-                                   intersect(ellipse(cx - s * 0.15f, cy + s * 0.75f, s * 0.7f, s * 0.7f), rect(cx - s, cy, cx + s, cy + s * 0.8f)));
+                                   intersect(ellipse(cx - s * 0.15f, cy + s * 0.75f, s * 0.7f, s * 0.7f),
+                                             rect(cx - s, cy, cx + s, cy + s * 0.8f)));
         const Shape cross = unite(capsule({cx + s * 0.42f, cy + s * 0.1f}, {cx + s * 0.82f, cy + s * 0.5f}, s * 0.1f),
                                   capsule({cx + s * 0.82f, cy + s * 0.1f}, {cx + s * 0.42f, cy + s * 0.5f}, s * 0.1f));
         return unite(person, cross);
     }
-    case Icon::Star:
-        return star(cx, cy + s * 0.06f, s * 0.9f, s * 0.4f, 5, 0.0f);
-    case Icon::Heart:
-        return heartShape(cx, cy + s * 0.05f, size * 0.9f);
-    case Icon::Net:
-        return ring(cx, cy, s * 0.8f, s * 0.09f); // the mesh inside is drawn by drawIcon
-    case Icon::Fire:
-        return fireShape(cx, cy, s);
+    case Icon::Star: return star(cx, cy + s * 0.06f, s * 0.9f, s * 0.4f, 5, 0.0f);
+    case Icon::Heart: return heartShape(cx, cy + s * 0.05f, size * 0.9f);
+    case Icon::Net: return ring(cx, cy, s * 0.8f, s * 0.09f); // the mesh inside is drawn by drawIcon
+    case Icon::Fire: return fireShape(cx, cy, s);
     case Icon::NetFire:
-        return unite(ring(cx - s * 0.45f, cy + s * 0.15f, s * 0.5f, s * 0.08f), fireShape(cx + s * 0.42f, cy + s * 0.05f, s * 0.62f));
+        return unite(ring(cx - s * 0.45f, cy + s * 0.15f, s * 0.5f, s * 0.08f),
+                     fireShape(cx + s * 0.42f, cy + s * 0.05f, s * 0.62f));
     }
     return nothing();
 }
@@ -225,7 +244,8 @@ void planks(Canvas& c, float y0, float y1, Rgba base, bool vertical, float plank
         int i = 0;
         for (float y = y0; y < y1; y += plank, ++i) {
             const Rgba tone = mix(base, darken(base, 0.25f), hash01(i, 2, 9) * 0.8f);
-            c.fill(rect(0, y, w, std::min(y1, y + plank)), zcg::vertical(lighten(tone, 0.1f), darken(tone, 0.12f), y, y + plank));
+            c.fill(rect(0, y, w, std::min(y1, y + plank)),
+                   zcg::vertical(lighten(tone, 0.1f), darken(tone, 0.12f), y, y + plank));
             c.fill(rect(0, y, w, y + 2), withAlpha(darken(base, 0.5f), 0.6f));
             const float joint = 120.0f + hash01(i, 5, 3) * 400.0f;
             c.fill(rect(joint, y, joint + 2, std::min(y1, y + plank)), withAlpha(darken(base, 0.5f), 0.5f));
@@ -265,15 +285,18 @@ void drawMenuBackdrop(Canvas& c, const ImageSpec& s)
         c.fill(circle(x, y, 0.8f + hash01(i, 3, 21) * 1.4f), withAlpha(kWhite, 0.5f + 0.5f * hash01(i, 4, 21)));
     }
     c.fill(circle(400, 330, 120), radial(400, 330, 120, hex(0xFFF59D), hex(0xFFB300)));
-    c.fill(circle(400, 330, 170), radial(400, 330, 170, withAlpha(hex(0xFFE082), 0.45f), withAlpha(hex(0xFFE082), 0.0f)));
+    c.fill(circle(400, 330, 170),
+           radial(400, 330, 170, withAlpha(hex(0xFFE082), 0.45f), withAlpha(hex(0xFFE082), 0.0f)));
     const Rgba hill = hex(0x4A2C6E);
     c.fill(ellipse(150, 480, 330, 110), hill);
     c.fill(ellipse(680, 490, 330, 120), darken(hill, 0.15f));
     // Fruit silhouettes on the hills.
-    const float fruitsAt[6][3] = {{90, 378, 30}, {160, 366, 22}, {240, 382, 26}, {590, 384, 28}, {660, 370, 24}, {730, 380, 30}};
+    const float fruitsAt[6][3] = {{90, 378, 30},  {160, 366, 22}, {240, 382, 26},
+                                  {590, 384, 28}, {660, 370, 24}, {730, 380, 30}};
     for (const auto& f : fruitsAt) {
         c.fill(circle(f[0], f[1], f[2]), darken(hill, 0.35f));
-        c.fill(leaf({f[0] + 2, f[1] - f[2] + 2}, {f[0] + f[2] * 0.9f, f[1] - f[2] * 1.5f}, f[2] * 0.4f), darken(hill, 0.35f));
+        c.fill(leaf({f[0] + 2, f[1] - f[2] + 2}, {f[0] + f[2] * 0.9f, f[1] - f[2] * 1.5f}, f[2] * 0.4f),
+               darken(hill, 0.35f));
     }
 }
 
@@ -341,7 +364,8 @@ void drawBoard(Canvas& c, const ImageSpec& s, const Font& font)
     c.fill(roundRect(5, 5, w - 5, h - 9, r - 4), vertical(lighten(base, 0.15f), darken(base, 0.1f), 0, h));
     c.fill(roundRect(16, 16, w - 16, h - 20, r - 10), vertical(lighten(base, 0.3f), lighten(base, 0.12f), 16, h - 20));
     c.stroke(roundRect(16, 16, w - 16, h - 20, r - 10), 2, withAlpha(darken(base, 0.4f), 0.6f));
-    c.fill(roundRect(8, 7, w - 8, h * 0.3f, r - 6), vertical(withAlpha(kWhite, 0.22f), withAlpha(kWhite, 0.0f), 7, h * 0.3f));
+    c.fill(roundRect(8, 7, w - 8, h * 0.3f, r - 6),
+           vertical(withAlpha(kWhite, 0.22f), withAlpha(kWhite, 0.0f), 7, h * 0.3f));
     const float bolts[4][2] = {{18, 18}, {w - 18, 18}, {18, h - 22}, {w - 18, h - 22}};
     for (const auto& b : bolts) {
         c.fill(circle(b[0], b[1], 6), radial(b[0] - 1.5f, b[1] - 1.5f, 7, hex(0xECEFF1), hex(0x607D8B)));
@@ -435,7 +459,8 @@ void drawRoundButton(Canvas& c, const ImageSpec& s)
     const float r = std::min(w, h - lip) * 0.5f - 1.0f;
     const float cx = w * 0.5f, cy = pressed ? r + 2.0f : r + 1.0f;
     c.fill(circle(cx, cy + lip, r), darken(base, 0.5f));
-    c.fill(circle(cx, cy, r), radial(cx - r * 0.3f, cy - r * 0.35f, r * 1.5f, lighten(base, 0.35f), darken(base, 0.15f)));
+    c.fill(circle(cx, cy, r),
+           radial(cx - r * 0.3f, cy - r * 0.35f, r * 1.5f, lighten(base, 0.35f), darken(base, 0.15f)));
     c.stroke(circle(cx, cy, r - 0.5f), std::max(1.5f, r * 0.07f), darken(base, 0.55f));
     c.fill(intersect(ellipse(cx, cy - r * 0.45f, r * 0.7f, r * 0.38f), circle(cx, cy, r)), withAlpha(kWhite, 0.25f));
     const float size = r * 1.05f;
@@ -448,7 +473,8 @@ void drawOffMark(Canvas& c, const ImageSpec& s)
     const float w = fw(c), h = fh(c);
     const Rgba red = hex(s.colour);
     const float cx = w * 0.5f, cy = h * 0.5f - 1.0f, r = std::min(w, h) * 0.4f;
-    const Shape mark = unite(ring(cx, cy, r, r * 0.1f), capsule({cx - r * 0.7f, cy - r * 0.7f}, {cx + r * 0.7f, cy + r * 0.7f}, r * 0.1f));
+    const Shape mark = unite(ring(cx, cy, r, r * 0.1f),
+                             capsule({cx - r * 0.7f, cy - r * 0.7f}, {cx + r * 0.7f, cy + r * 0.7f}, r * 0.1f));
     c.fill(grow(mark, 2.0f), withAlpha(kWhite, 0.9f));
     c.fill(mark, red);
 }
@@ -457,7 +483,8 @@ void drawIconBadge(Canvas& c, const ImageSpec& s)
 {
     const float w = fw(c), h = fh(c);
     const float cx = w * 0.5f, cy = h * 0.5f, r = std::min(w, h) * 0.5f - 1.5f;
-    c.fill(circle(cx, cy, r), radial(cx - r * 0.3f, cy - r * 0.3f, r * 1.5f, lighten(hex(s.colour), 0.3f), darken(hex(s.colour), 0.15f)));
+    c.fill(circle(cx, cy, r),
+           radial(cx - r * 0.3f, cy - r * 0.3f, r * 1.5f, lighten(hex(s.colour), 0.3f), darken(hex(s.colour), 0.15f)));
     c.stroke(circle(cx, cy, r - 0.5f), 2, kInk);
     drawIcon(c, s.icon, cx, cy, r * 1.25f, solid(kInk));
 }
@@ -554,9 +581,12 @@ void heart(Canvas& c, float cx, float cy, float size, Rgba colour, bool full)
 {
     const Shape h = heartShape(cx, cy, size);
     if (full) {
-        c.fill(h, radial(cx - size * 0.18f, cy - size * 0.2f, size * 0.75f, lighten(colour, 0.35f), darken(colour, 0.25f)));
+        c.fill(
+            h,
+            radial(cx - size * 0.18f, cy - size * 0.2f, size * 0.75f, lighten(colour, 0.35f), darken(colour, 0.25f)));
         c.stroke(h, 2, darken(colour, 0.6f));
-        c.fill(intersect(ellipse(cx - size * 0.22f, cy - size * 0.18f, size * 0.12f, size * 0.08f), h), withAlpha(kWhite, 0.7f));
+        c.fill(intersect(ellipse(cx - size * 0.22f, cy - size * 0.18f, size * 0.12f, size * 0.08f), h),
+               withAlpha(kWhite, 0.7f));
     } else {
         c.fill(h, withAlpha(hex(0x455A64), 0.55f));
         c.stroke(h, 2, withAlpha(hex(0x263238), 0.8f));
@@ -611,7 +641,9 @@ void drawRays(Canvas& c, const ImageSpec& s)
     for (int i = 0; i < 12; ++i) {
         const float a0 = (static_cast<float>(i) * 30.0f - 6.0f) * kPi / 180.0f;
         const float a1 = (static_cast<float>(i) * 30.0f + 6.0f) * kPi / 180.0f;
-        c.fill(polygon({{cx, cy}, {cx + std::cos(a0) * r, cy + std::sin(a0) * r}, {cx + std::cos(a1) * r, cy + std::sin(a1) * r}}),
+        c.fill(polygon({{cx, cy},
+                        {cx + std::cos(a0) * r, cy + std::sin(a0) * r},
+                        {cx + std::cos(a1) * r, cy + std::sin(a1) * r}}),
                radial(cx, cy, r, withAlpha(light, 0.9f), withAlpha(light, 0.0f)));
     }
     c.fill(circle(cx, cy, r * 0.45f), radial(cx, cy, r * 0.45f, withAlpha(kWhite, 0.8f), withAlpha(light, 0.0f)));
@@ -636,7 +668,8 @@ void drawPuff(Canvas& c, const ImageSpec& s)
     for (int i = 0; i < 7; ++i) {
         const float a = static_cast<float>(i) * 51.0f * kPi / 180.0f;
         const float px = cx + std::cos(a) * r * 0.55f, py = cy + std::sin(a) * r * 0.55f;
-        c.fill(circle(px, py, r * 0.33f), radial(px, py, r * 0.33f, withAlpha(hex(0x9E9E9E), 0.85f), withAlpha(hex(0x616161), 0.2f)));
+        c.fill(circle(px, py, r * 0.33f),
+               radial(px, py, r * 0.33f, withAlpha(hex(0x9E9E9E), 0.85f), withAlpha(hex(0x616161), 0.2f)));
     }
     c.fill(star(cx, cy, r * 0.85f, r * 0.42f, 10, 8), radial(cx, cy, r * 0.85f, hex(0xFFF59D), orange));
     c.fill(star(cx, cy, r * 0.45f, r * 0.22f, 8, 0), withAlpha(kWhite, 0.85f));
@@ -649,20 +682,27 @@ void drawBlade(Canvas& c, bool fire)
     const float guardX = w * 0.3f;
     const Shape handle = roundRect(1, cy - 3.2f, guardX, cy + 3.2f, 3);
     const Shape guard = roundRect(guardX - 1, 1.5f, guardX + 3, h - 1.5f, 1.5f);
-    const Shape blade = polygon({{guardX + 2, cy - 5}, {w * 0.8f, cy - 5}, {w - 1, cy}, {w * 0.8f, cy + 5}, {guardX + 2, cy + 5}});
+    const Shape blade =
+        polygon({{guardX + 2, cy - 5}, {w * 0.8f, cy - 5}, {w - 1, cy}, {w * 0.8f, cy + 5}, {guardX + 2, cy + 5}});
     if (fire) {
-        c.fill(grow(blade, 2.5f), [=](float x, float) {
-            return withAlpha(hex(0xFF3D00), 0.25f + 0.35f * (x / w));
-        });
+        c.fill(grow(blade, 2.5f), [=](float x, float) { return withAlpha(hex(0xFF3D00), 0.25f + 0.35f * (x / w)); });
         c.fill(blade, horizontal(hex(0xFFD54F), hex(0xFF3D00), guardX, w));
-        c.fill(polygon({{guardX + 4, cy - 1.2f}, {w * 0.8f, cy - 1.2f}, {w - 6, cy}, {w * 0.8f, cy + 1.2f}, {guardX + 4, cy + 1.2f}}),
+        c.fill(polygon({{guardX + 4, cy - 1.2f},
+                        {w * 0.8f, cy - 1.2f},
+                        {w - 6, cy},
+                        {w * 0.8f, cy + 1.2f},
+                        {guardX + 4, cy + 1.2f}}),
                withAlpha(hex(0xFFFDE7), 0.9f));
         c.stroke(blade, 1.2f, hex(0xB71C1C));
         c.fill(handle, vertical(hex(0x5D4037), hex(0x3E2723), cy - 3, cy + 3));
         c.fill(guard, vertical(hex(0xFFCA28), hex(0xE65100), 0, h));
     } else {
         c.fill(blade, vertical(hex(0xFAFAFA), hex(0x90A4AE), cy - 5, cy + 5));
-        c.fill(polygon({{guardX + 2, cy - 0.6f}, {w * 0.8f, cy - 0.6f}, {w - 1, cy}, {w * 0.8f, cy + 0.6f}, {guardX + 2, cy + 0.6f}}),
+        c.fill(polygon({{guardX + 2, cy - 0.6f},
+                        {w * 0.8f, cy - 0.6f},
+                        {w - 1, cy},
+                        {w * 0.8f, cy + 0.6f},
+                        {guardX + 2, cy + 0.6f}}),
                withAlpha(hex(0x607D8B), 0.7f));
         c.stroke(blade, 1.2f, hex(0x455A64));
         c.fill(handle, vertical(hex(0x8D6E63), hex(0x4E342E), cy - 3, cy + 3));
@@ -675,8 +715,9 @@ void drawBlade(Canvas& c, bool fire)
 void steelBar(Canvas& c, float x0, float y0, float x1, float y1, bool horizontalBar)
 {
     const Rgba steel = hex(0x78909C);
-    c.fill(roundRect(x0, y0, x1, y1, 6), horizontalBar ? vertical(lighten(steel, 0.35f), darken(steel, 0.35f), y0, y1)
-                                                        : horizontal(lighten(steel, 0.35f), darken(steel, 0.35f), x0, x1));
+    c.fill(roundRect(x0, y0, x1, y1, 6),
+           horizontalBar ? vertical(lighten(steel, 0.35f), darken(steel, 0.35f), y0, y1)
+                         : horizontal(lighten(steel, 0.35f), darken(steel, 0.35f), x0, x1));
     c.stroke(roundRect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, 6), 2.5f, hex(0x37474F));
     // Hazard stripes across the middle.
     const float m0 = horizontalBar ? y0 + (y1 - y0) * 0.3f : x0 + (x1 - x0) * 0.3f;
@@ -729,8 +770,10 @@ void drawLogo(Canvas& c, const ImageSpec& s, const Font& font)
         const float cy = 23;
         blade.fill(roundRect(2, cy - 8, 60, cy + 8, 7), vertical(hex(0x8D6E63), hex(0x4E342E), cy - 8, cy + 8));
         blade.fill(roundRect(58, 4, 68, 42, 3), vertical(hex(0xFFE082), hex(0xB8860B), 4, 42));
-        blade.fill(polygon({{68, cy - 13}, {160, cy - 13}, {198, cy}, {160, cy + 13}, {68, cy + 13}}), vertical(hex(0xFAFAFA), hex(0x90A4AE), cy - 13, cy + 13));
-        blade.stroke(polygon({{68, cy - 13}, {160, cy - 13}, {198, cy}, {160, cy + 13}, {68, cy + 13}}), 2, hex(0x455A64));
+        blade.fill(polygon({{68, cy - 13}, {160, cy - 13}, {198, cy}, {160, cy + 13}, {68, cy + 13}}),
+                   vertical(hex(0xFAFAFA), hex(0x90A4AE), cy - 13, cy + 13));
+        blade.stroke(polygon({{68, cy - 13}, {160, cy - 13}, {198, cy}, {160, cy + 13}, {68, cy + 13}}), 2,
+                     hex(0x455A64));
         knife = blade;
     }
     Canvas tilted(w, h);
@@ -762,9 +805,7 @@ void drawParticle(Canvas& c, Art art)
 {
     const float w = fw(c), h = fh(c), cx = w * 0.5f, cy = h * 0.5f, r = std::min(w, h) * 0.5f;
     switch (art) {
-    case Art::ParticleDot:
-        c.fill(circle(cx, cy, r), radial(cx, cy, r, kWhite, withAlpha(kWhite, 0.0f)));
-        break;
+    case Art::ParticleDot: c.fill(circle(cx, cy, r), radial(cx, cy, r, kWhite, withAlpha(kWhite, 0.0f))); break;
     case Art::ParticleStar:
         c.fill(circle(cx, cy, r), radial(cx, cy, r, withAlpha(kWhite, 0.6f), withAlpha(kWhite, 0.0f)));
         c.fill(star(cx, cy, r * 0.95f, r * 0.22f, 4, 0), kWhite);
@@ -782,10 +823,10 @@ void drawParticle(Canvas& c, Art art)
         break;
     }
     case Art::ParticleDrop:
-        c.fill(teardrop({cx, cy + r * 0.2f}, r * 0.55f, r * 0.95f, -90.0f), radial(cx - r * 0.2f, cy, r * 1.2f, kWhite, withAlpha(kWhite, 0.7f)));
+        c.fill(teardrop({cx, cy + r * 0.2f}, r * 0.55f, r * 0.95f, -90.0f),
+               radial(cx - r * 0.2f, cy, r * 1.2f, kWhite, withAlpha(kWhite, 0.7f)));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -801,11 +842,14 @@ Canvas transformed(const Canvas& src, float degrees, float scale)
     auto sample = [&](int x, int y, int ch) -> float {
         if (x < 0 || y < 0 || x >= w || y >= h)
             return 0.0f;
-        return static_cast<float>(px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(ch)]) / 255.0f;
+        return static_cast<float>(px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
+                                     static_cast<size_t>(ch)]) /
+            255.0f;
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f - cx) / scale, dy = (static_cast<float>(y) + 0.5f - cy) / scale;
+            const float dx = (static_cast<float>(x) + 0.5f - cx) / scale,
+                        dy = (static_cast<float>(y) + 0.5f - cy) / scale;
             const float sx = cx + dx * co + dy * si - 0.5f, sy = cy - dx * si + dy * co - 0.5f;
             const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
             const float fx = sx - static_cast<float>(x0), fy = sy - static_cast<float>(y0);
@@ -816,7 +860,8 @@ Canvas transformed(const Canvas& src, float degrees, float scale)
                     const float a = sample(xx, yy, 3);
                     return ch == 3 ? a : sample(xx, yy, ch) * a;
                 };
-                v[ch] = (pm(x0, y0) * (1 - fx) + pm(x0 + 1, y0) * fx) * (1 - fy) + (pm(x0, y0 + 1) * (1 - fx) + pm(x0 + 1, y0 + 1) * fx) * fy;
+                v[ch] = (pm(x0, y0) * (1 - fx) + pm(x0 + 1, y0) * fx) * (1 - fy) +
+                    (pm(x0, y0 + 1) * (1 - fx) + pm(x0 + 1, y0 + 1) * fx) * fy;
             }
             if (v[3] > 0.0f) {
                 const float xf = static_cast<float>(x), yf = static_cast<float>(y);
@@ -836,12 +881,17 @@ Canvas drawGiftBox(int size, float squash, float lidLift, float tilt)
     const float top = bottom - boxH;
     const Rgba red = hex(0xE53935), ribbon = hex(0xFFD54F);
     flat.fill(ellipse(cx, bottom + 4 * s, boxW * 0.6f, 8 * s), withAlpha(hex(0x000000), 0.3f));
-    flat.fill(roundRect(cx - boxW * 0.5f, top, cx + boxW * 0.5f, bottom, 6 * s), vertical(lighten(red, 0.2f), darken(red, 0.25f), top, bottom));
-    flat.fill(rect(cx - 9 * s, top, cx + 9 * s, bottom), vertical(lighten(ribbon, 0.3f), darken(ribbon, 0.2f), top, bottom));
+    flat.fill(roundRect(cx - boxW * 0.5f, top, cx + boxW * 0.5f, bottom, 6 * s),
+              vertical(lighten(red, 0.2f), darken(red, 0.25f), top, bottom));
+    flat.fill(rect(cx - 9 * s, top, cx + 9 * s, bottom),
+              vertical(lighten(ribbon, 0.3f), darken(ribbon, 0.2f), top, bottom));
     const float lidTop = top - 22 * s - lidLift * s, lidBottom = top + 2 * s - lidLift * s;
-    flat.fill(roundRect(cx - boxW * 0.56f, lidTop, cx + boxW * 0.56f, lidBottom, 6 * s), vertical(lighten(red, 0.35f), darken(red, 0.1f), lidTop, lidBottom));
-    flat.fill(rect(cx - 10 * s, lidTop, cx + 10 * s, lidBottom), vertical(lighten(ribbon, 0.4f), ribbon, lidTop, lidBottom));
-    const Shape bow = unite(leaf({cx, lidTop + 2 * s}, {cx - 34 * s, lidTop - 22 * s}, 22 * s), leaf({cx, lidTop + 2 * s}, {cx + 34 * s, lidTop - 22 * s}, 22 * s));
+    flat.fill(roundRect(cx - boxW * 0.56f, lidTop, cx + boxW * 0.56f, lidBottom, 6 * s),
+              vertical(lighten(red, 0.35f), darken(red, 0.1f), lidTop, lidBottom));
+    flat.fill(rect(cx - 10 * s, lidTop, cx + 10 * s, lidBottom),
+              vertical(lighten(ribbon, 0.4f), ribbon, lidTop, lidBottom));
+    const Shape bow = unite(leaf({cx, lidTop + 2 * s}, {cx - 34 * s, lidTop - 22 * s}, 22 * s),
+                            leaf({cx, lidTop + 2 * s}, {cx + 34 * s, lidTop - 22 * s}, 22 * s));
     flat.fill(bow, vertical(lighten(ribbon, 0.3f), darken(ribbon, 0.25f), lidTop - 30 * s, lidTop));
     flat.fill(circle(cx, lidTop, 8 * s), darken(ribbon, 0.15f));
     flat.stroke(roundRect(cx - boxW * 0.5f, top, cx + boxW * 0.5f, bottom, 6 * s), 2, darken(red, 0.6f));
@@ -862,7 +912,8 @@ Canvas drawSparkleRing(int size, float progress)
         const float sr = r * (0.9f + 0.2f * hash01(i, 1, 5));
         const float px = cx + std::cos(a) * sr, py = cy + std::sin(a) * sr;
         const float ss = (7.0f + 6.0f * hash01(i, 2, 5)) * (1.0f - progress * 0.5f);
-        c.fill(star(px, py, ss, ss * 0.3f, 4, progress * 90.0f), withAlpha(i % 2 ? hex(0xFFF59D) : hex(0xFFFFFF), fade));
+        c.fill(star(px, py, ss, ss * 0.3f, 4, progress * 90.0f),
+               withAlpha(i % 2 ? hex(0xFFF59D) : hex(0xFFFFFF), fade));
     }
     return c;
 }
@@ -893,7 +944,9 @@ Canvas drawImage(const ImageSpec& s, const Font& font)
     case Art::Badge: drawBadge(c, s, font); break;
     case Art::Stamp: drawStamp(c, s, font); break;
     case Art::ScoreText: drawScoreText(c, s, font); break;
-    case Art::Heart: heart(c, fw(c) * 0.5f, fh(c) * 0.5f, std::min(fw(c), fh(c) * 1.1f) - 4, hex(s.colour), true); break;
+    case Art::Heart:
+        heart(c, fw(c) * 0.5f, fh(c) * 0.5f, std::min(fw(c), fh(c) * 1.1f) - 4, hex(s.colour), true);
+        break;
     case Art::HeartRow:
         for (int i = 0; i < 3; ++i)
             heart(c, 45.0f + 90.0f * static_cast<float>(i), fh(c) * 0.5f, 50, hex(s.colour), i < s.variant);

@@ -15,7 +15,7 @@ constexpr int kPadding = 2; // keeps filtering from bleeding neighbours into a f
 std::string rectText(int x, int y, int w, int h)
 {
     return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," + std::to_string(h) +
-           "}}";
+        "}}";
 }
 
 } // namespace

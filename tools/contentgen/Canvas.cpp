@@ -10,7 +10,10 @@ namespace zcg {
 
 namespace {
 
-float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+float clamp01(float v)
+{
+    return std::min(1.0f, std::max(0.0f, v));
+}
 
 void appendBytes(void* context, void* data, int size)
 {
@@ -22,7 +25,9 @@ void appendBytes(void* context, void* data, int size)
 } // namespace
 
 Canvas::Canvas(int width, int height)
-    : m_Width(width), m_Height(height), m_Pixels(static_cast<size_t>(width) * static_cast<size_t>(height))
+    : m_Width(width)
+    , m_Height(height)
+    , m_Pixels(static_cast<size_t>(width) * static_cast<size_t>(height))
 {
 }
 
@@ -74,7 +79,8 @@ void Canvas::draw(const Canvas& src, int dx, int dy, float opacity)
             const int cx = dx + x, cy = dy + y;
             if (cx < 0 || cy < 0 || cx >= m_Width || cy >= m_Height)
                 continue;
-            const Rgba s = src.m_Pixels[static_cast<size_t>(y) * static_cast<size_t>(src.m_Width) + static_cast<size_t>(x)];
+            const Rgba s =
+                src.m_Pixels[static_cast<size_t>(y) * static_cast<size_t>(src.m_Width) + static_cast<size_t>(x)];
             const float a = s.a * opacity;
             if (a <= 0.0f)
                 continue;

@@ -64,11 +64,11 @@ void writeFonts(Output& out, const Font& font)
         const int lineHeight = static_cast<int>(std::lround(font.ascent(item.px) + font.descent(item.px))) + 2 * pad;
         std::string fnt;
         fnt += "info face=\"DejaVu Sans Bold\" size=" + std::to_string(static_cast<int>(item.px)) +
-               " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2 outline=" +
-               std::to_string(pad) + "\n";
+            " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2 outline=" +
+            std::to_string(pad) + "\n";
         fnt += "common lineHeight=" + std::to_string(lineHeight) + " base=" + std::to_string(base) +
-               " scaleW=" + std::to_string(page.texture.width()) + " scaleH=" + std::to_string(page.texture.height()) +
-               " pages=1 packed=0\n";
+            " scaleW=" + std::to_string(page.texture.width()) + " scaleH=" + std::to_string(page.texture.height()) +
+            " pages=1 packed=0\n";
         fnt += "page id=0 file=\"" + item.page + "\"\n";
         fnt += "chars count=" + std::to_string(kLastChar - kFirstChar + 1) + "\n";
         for (int cp = kFirstChar; cp <= kLastChar; ++cp) {
@@ -78,10 +78,10 @@ void writeFonts(Output& out, const Font& font)
                 r = where[std::to_string(cp)];
             const int xadvance = static_cast<int>(std::lround(g.advance)) + pad;
             fnt += "char id=" + std::to_string(cp) + " x=" + std::to_string(r.x) + " y=" + std::to_string(r.y) +
-                   " width=" + std::to_string(r.w) + " height=" + std::to_string(r.h) +
-                   " xoffset=" + std::to_string(g.width > 0 ? g.left + pad : 0) +
-                   " yoffset=" + std::to_string(g.width > 0 ? base + g.top : 0) +
-                   " xadvance=" + std::to_string(xadvance) + " page=0 chnl=15\n";
+                " width=" + std::to_string(r.w) + " height=" + std::to_string(r.h) +
+                " xoffset=" + std::to_string(g.width > 0 ? g.left + pad : 0) +
+                " yoffset=" + std::to_string(g.width > 0 ? base + g.top : 0) + " xadvance=" + std::to_string(xadvance) +
+                " page=0 chnl=15\n";
         }
         out.write(item.name, fnt);
         out.write(item.page, encodePng(page.texture));

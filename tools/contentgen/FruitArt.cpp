@@ -11,10 +11,10 @@ namespace zcg {
 namespace {
 
 struct Geometry {
-    float w = 0, h = 0;     // picture size
-    float cx = 0, cy = 0;   // body centre
-    float rx = 0, ry = 0;   // body half extents
-    float top = 0;          // top of the body
+    float w = 0, h = 0; // picture size
+    float cx = 0, cy = 0; // body centre
+    float rx = 0, ry = 0; // body half extents
+    float top = 0; // top of the body
     float margin = 2.5f;
     Shape body;
 };
@@ -45,8 +45,7 @@ Shape bodyShape(const FruitSpec& f, const Geometry& g)
     const float cx = g.cx, cy = g.cy, rx = g.rx, ry = g.ry;
     switch (f.body) {
     case Body::Round:
-    case Body::Oval:
-        return ellipse(cx, cy, rx, ry);
+    case Body::Oval: return ellipse(cx, cy, rx, ry);
     case Body::Lemon: {
         const float bx = rx / 1.12f;
         return polygon(polarOutline(cx, cy, [=](float t) {
@@ -59,10 +58,10 @@ Shape bodyShape(const FruitSpec& f, const Geometry& g)
     }
     case Body::Berry: {
         const float rr = rx * 0.40f;
-        return grow(polygon({{cx - rx + rr, g.top + rr}, {cx + rx - rr, g.top + rr}, {cx, g.top + 2.0f * ry - rr}}), rr);
+        return grow(polygon({{cx - rx + rr, g.top + rr}, {cx + rx - rr, g.top + rr}, {cx, g.top + 2.0f * ry - rr}}),
+                    rr);
     }
-    case Body::Bean:
-        return rotated(ellipse(cx, cy, rx * 0.93f, ry * 0.84f), cx, cy, -16.0f);
+    case Body::Bean: return rotated(ellipse(cx, cy, rx * 0.93f, ry * 0.84f), cx, cy, -16.0f);
     case Body::Peach: {
         const float r = std::min(rx, ry) / 1.06f;
         return polygon(polarOutline(cx, cy + r * 0.04f, [=](float t) {
@@ -71,7 +70,8 @@ Shape bodyShape(const FruitSpec& f, const Geometry& g)
     }
     case Body::Cloud: {
         const float r = std::min(rx, ry) / 1.02f;
-        return polygon(polarOutline(cx, cy, [=](float t) { return r * (0.9f + 0.1f * std::fabs(std::sin(4.5f * t))); }, 144));
+        return polygon(polarOutline(
+            cx, cy, [=](float t) { return r * (0.9f + 0.1f * std::fabs(std::sin(4.5f * t))); }, 144));
     }
     case Body::Egg:
         return polygon(profileOutline(cx, g.top, ry * 2.0f, [=](float v) {
@@ -105,8 +105,10 @@ Paint skinPaint(const FruitSpec& f, const Geometry& g)
         const float span = g.rx * 2.0f + g.ry * 2.0f;
         return [=](float x, float y) {
             const float t = std::min(1.0f, std::max(0.0f, ((x - x0) + (y - y0)) / span));
-            const Rgba c = t < 0.45f ? mix(lighten(dark, 0.15f), yellow, t / 0.45f) : mix(yellow, skin, (t - 0.45f) / 0.55f);
-            const float shade = std::min(1.0f, std::hypot(x - (g.cx - g.rx * 0.35f), y - (g.cy - g.ry * 0.4f)) / (g.rx * 1.8f));
+            const Rgba c =
+                t < 0.45f ? mix(lighten(dark, 0.15f), yellow, t / 0.45f) : mix(yellow, skin, (t - 0.45f) / 0.55f);
+            const float shade =
+                std::min(1.0f, std::hypot(x - (g.cx - g.rx * 0.35f), y - (g.cy - g.ry * 0.4f)) / (g.rx * 1.8f));
             return darken(c, shade * 0.35f);
         };
     }
@@ -183,14 +185,9 @@ void drawMarking(Canvas& c, const FruitSpec& f, const Geometry& g)
     const float s = std::min(g.rx, g.ry) / 30.0f; // detail scale: 1 for a fruit about 60 across
     switch (f.marking) {
     case Marking::None:
-    case Marking::Shine:
-        break;
-    case Marking::Dimples:
-        scatterDots(c, g, 5.5f * s, 0.8f * s, withAlpha(mark, 0.5f), f.num);
-        break;
-    case Marking::Speckles:
-        scatterDots(c, g, 8.0f * s, 1.0f * s, withAlpha(mark, 0.65f), f.num);
-        break;
+    case Marking::Shine: break;
+    case Marking::Dimples: scatterDots(c, g, 5.5f * s, 0.8f * s, withAlpha(mark, 0.5f), f.num); break;
+    case Marking::Speckles: scatterDots(c, g, 8.0f * s, 1.0f * s, withAlpha(mark, 0.65f), f.num); break;
     case Marking::Fuzz:
         scatterDots(c, g, 3.2f * s, 0.7f * s, withAlpha(mark, 0.45f), f.num);
         scatterDots(c, g, 4.5f * s, 0.6f * s, withAlpha(lighten(hex(f.skin), 0.4f), 0.35f), f.num + 50);
@@ -206,9 +203,7 @@ void drawMarking(Canvas& c, const FruitSpec& f, const Geometry& g)
                 }
         break;
     }
-    case Marking::Stripes:
-        c.fill(intersect(meridianStripes(g, 7, 0.075f), g.body), mark);
-        break;
+    case Marking::Stripes: c.fill(intersect(meridianStripes(g, 7, 0.075f), g.body), mark); break;
     case Marking::Scales: {
         const float rows[3] = {0.30f, 0.55f, 0.80f};
         for (int r = 0; r < 3; ++r)
@@ -248,7 +243,8 @@ void drawMarking(Canvas& c, const FruitSpec& f, const Geometry& g)
             const float x = g.cx + static_cast<float>(k) * g.rx * 0.45f;
             const Vec2 base{x, g.cy + g.ry * 0.65f};
             const Vec2 tip{x + static_cast<float>(k) * 3.0f, g.cy - g.ry * (k == 0 ? 0.55f : 0.2f)};
-            c.fill(intersect(flame(base, tip, g.rx * 0.42f), g.body), vertical(withAlpha(mark, 0.9f), withAlpha(hex(0xFF6D00), 0.5f), tip.y, base.y));
+            c.fill(intersect(flame(base, tip, g.rx * 0.42f), g.body),
+                   vertical(withAlpha(mark, 0.9f), withAlpha(hex(0xFF6D00), 0.5f), tip.y, base.y));
         }
         break;
     case Marking::Swirl:
@@ -303,8 +299,7 @@ void drawTopFront(Canvas& c, const FruitSpec& f, const Geometry& g)
     const float s = g.w / 70.0f;
     switch (f.top) {
     case Top::None:
-    case Top::Crown:
-        break;
+    case Top::Crown: break;
     case Top::StemLeaf:
         drawStem(c, g);
         drawLeaf(c, {g.cx + 2.0f * s, g.top + 0.5f * s}, {g.cx + g.w * 0.34f, g.margin + g.h * 0.03f}, g.w * 0.15f);
@@ -314,11 +309,13 @@ void drawTopFront(Canvas& c, const FruitSpec& f, const Geometry& g)
         drawLeaf(c, {g.cx + 1.0f * s, g.top + 1.0f * s}, {g.cx + g.w * 0.26f, g.margin}, g.w * 0.14f);
         break;
     case Top::Calyx:
-        c.fill(star(g.cx, g.top + 4.0f * s, g.w * 0.34f, g.w * 0.12f, 6, 0.0f), vertical(kLeafLight, kLeafDark, g.top - 4.0f, g.top + 12.0f * s));
+        c.fill(star(g.cx, g.top + 4.0f * s, g.w * 0.34f, g.w * 0.12f, 6, 0.0f),
+               vertical(kLeafLight, kLeafDark, g.top - 4.0f, g.top + 12.0f * s));
         c.fill(capsule({g.cx, g.top + 3.0f * s}, {g.cx + 1.0f * s, g.margin}, 1.8f * s), kLeafDark);
         break;
     case Top::Star:
-        c.fill(star(g.cx, g.cy - g.ry * 0.62f, g.w * 0.15f, g.w * 0.06f, 5, 0.0f), withAlpha(darken(hex(f.skinDark), 0.3f), 0.9f));
+        c.fill(star(g.cx, g.cy - g.ry * 0.62f, g.w * 0.15f, g.w * 0.06f, 5, 0.0f),
+               withAlpha(darken(hex(f.skinDark), 0.3f), 0.9f));
         break;
     case Top::Fuse: {
         c.fill(roundRect(g.cx - g.w * 0.15f, g.top - 5.0f * s, g.cx + g.w * 0.15f, g.top + 6.0f * s, 2.0f * s),
@@ -369,7 +366,9 @@ void drawFleshPattern(Canvas& c, const FruitSpec& f, const Geometry& g, const Sh
         Shape lines = nothing();
         for (int i = 0; i < 10; ++i) {
             const float a = (static_cast<float>(i) * 36.0f + 18.0f) * kPi / 180.0f;
-            lines = unite(lines, capsule({g.cx, g.cy}, {g.cx + std::cos(a) * g.rx * 1.2f, g.cy + std::sin(a) * g.ry * 1.2f}, 0.9f * s));
+            lines = unite(
+                lines,
+                capsule({g.cx, g.cy}, {g.cx + std::cos(a) * g.rx * 1.2f, g.cy + std::sin(a) * g.ry * 1.2f}, 0.9f * s));
         }
         c.fill(intersect(lines, inner), withAlpha(pattern, 0.85f));
         c.fill(ellipse(g.cx, g.cy, m * 0.12f, m * 0.12f), pattern);
@@ -393,7 +392,9 @@ void drawFleshPattern(Canvas& c, const FruitSpec& f, const Geometry& g, const Sh
         Shape rays = nothing();
         for (int i = 0; i < 16; ++i) {
             const float a = static_cast<float>(i) * 22.5f * kPi / 180.0f;
-            rays = unite(rays, capsule({g.cx, g.cy}, {g.cx + std::cos(a) * g.rx * 0.8f, g.cy + std::sin(a) * g.ry * 0.8f}, 0.6f * s));
+            rays = unite(
+                rays,
+                capsule({g.cx, g.cy}, {g.cx + std::cos(a) * g.rx * 0.8f, g.cy + std::sin(a) * g.ry * 0.8f}, 0.6f * s));
         }
         c.fill(intersect(rays, inner), withAlpha(hex(0xDCEDC8), 0.55f));
         c.fill(ellipse(g.cx, g.cy, g.rx * 0.24f, g.ry * 0.24f), hex(0xF1F8E9));
@@ -401,13 +402,17 @@ void drawFleshPattern(Canvas& c, const FruitSpec& f, const Geometry& g, const Sh
             const float a = static_cast<float>(i) * (360.0f / 22.0f);
             const float rad = a * kPi / 180.0f;
             const float ring = 0.36f + 0.06f * hash01(i, 3, f.num);
-            c.fill(teardrop({g.cx + std::cos(rad) * g.rx * ring, g.cy + std::sin(rad) * g.ry * ring}, 1.0f * s, 2.6f * s, a), pattern);
+            c.fill(teardrop({g.cx + std::cos(rad) * g.rx * ring, g.cy + std::sin(rad) * g.ry * ring}, 1.0f * s,
+                            2.6f * s, a),
+                   pattern);
         }
         break;
     }
     case Flesh::Pit:
-        c.fill(ellipse(g.cx, g.cy, g.rx * 0.30f, g.ry * 0.36f), radial(g.cx - g.rx * 0.1f, g.cy - g.ry * 0.1f, m * 0.4f, lighten(pattern, 0.2f), darken(pattern, 0.3f)));
-        c.fill(intersect(lattice(g, 5.0f * s, 2.0f, 0.5f * s), ellipse(g.cx, g.cy, g.rx * 0.28f, g.ry * 0.34f)), withAlpha(darken(pattern, 0.4f), 0.5f));
+        c.fill(ellipse(g.cx, g.cy, g.rx * 0.30f, g.ry * 0.36f),
+               radial(g.cx - g.rx * 0.1f, g.cy - g.ry * 0.1f, m * 0.4f, lighten(pattern, 0.2f), darken(pattern, 0.3f)));
+        c.fill(intersect(lattice(g, 5.0f * s, 2.0f, 0.5f * s), ellipse(g.cx, g.cy, g.rx * 0.28f, g.ry * 0.34f)),
+               withAlpha(darken(pattern, 0.4f), 0.5f));
         break;
     case Flesh::Speckled: {
         Geometry inside = g;
@@ -419,7 +424,9 @@ void drawFleshPattern(Canvas& c, const FruitSpec& f, const Geometry& g, const Sh
         Shape rays = nothing();
         for (int i = 0; i < 18; ++i) {
             const float a = static_cast<float>(i) * 20.0f * kPi / 180.0f;
-            rays = unite(rays, capsule({g.cx, g.cy}, {g.cx + std::cos(a) * g.rx * 1.2f, g.cy + std::sin(a) * g.ry * 1.2f}, 0.8f * s));
+            rays = unite(
+                rays,
+                capsule({g.cx, g.cy}, {g.cx + std::cos(a) * g.rx * 1.2f, g.cy + std::sin(a) * g.ry * 1.2f}, 0.8f * s));
         }
         c.fill(intersect(rays, inner), withAlpha(pattern, 0.7f));
         c.fill(ellipse(g.cx, g.cy, g.rx * 0.2f, g.ry * 0.16f), hex(0xFFF9C4));
@@ -432,11 +439,11 @@ void drawFleshPattern(Canvas& c, const FruitSpec& f, const Geometry& g, const Sh
     case Flesh::Powder:
         c.fill(intersect(ellipse(g.cx, g.cy, g.rx * 0.45f, g.ry * 0.45f), inner),
                radial(g.cx, g.cy, m * 0.45f, withAlpha(pattern, 1.0f), withAlpha(pattern, 0.0f)));
-    {
-        Geometry inside = g;
-        inside.body = grow(inner, -2.0f);
-        scatterDots(c, inside, 6.0f * s, 0.9f * s, withAlpha(lighten(hex(f.fleshColour), 0.4f), 0.7f), f.num + 5);
-    }
+        {
+            Geometry inside = g;
+            inside.body = grow(inner, -2.0f);
+            scatterDots(c, inside, 6.0f * s, 0.9f * s, withAlpha(lighten(hex(f.fleshColour), 0.4f), 0.7f), f.num + 5);
+        }
         break;
     }
 }

@@ -26,8 +26,9 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: zestora_contentgen --out DIR [--font FILE.ttf]\n"
-                         "       zestora_contentgen --sheet DIR [--font FILE.ttf]\n");
+    std::fprintf(stderr,
+                 "usage: zestora_contentgen --out DIR [--font FILE.ttf]\n"
+                 "       zestora_contentgen --sheet DIR [--font FILE.ttf]\n");
     return 2;
 }
 

@@ -74,11 +74,26 @@ void PlistWriter::endArray()
     line("</array>");
 }
 
-void PlistWriter::key(const std::string& k) { line("<key>" + escapeXml(k) + "</key>"); }
-void PlistWriter::string(const std::string& v) { line("<string>" + escapeXml(v) + "</string>"); }
-void PlistWriter::integer(long long v) { line("<integer>" + std::to_string(v) + "</integer>"); }
-void PlistWriter::real(double v) { line("<real>" + realText(v) + "</real>"); }
-void PlistWriter::boolean(bool v) { line(v ? "<true/>" : "<false/>"); }
+void PlistWriter::key(const std::string& k)
+{
+    line("<key>" + escapeXml(k) + "</key>");
+}
+void PlistWriter::string(const std::string& v)
+{
+    line("<string>" + escapeXml(v) + "</string>");
+}
+void PlistWriter::integer(long long v)
+{
+    line("<integer>" + std::to_string(v) + "</integer>");
+}
+void PlistWriter::real(double v)
+{
+    line("<real>" + realText(v) + "</real>");
+}
+void PlistWriter::boolean(bool v)
+{
+    line(v ? "<true/>" : "<false/>");
+}
 
 std::string PlistWriter::finish()
 {

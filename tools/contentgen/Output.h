@@ -14,7 +14,10 @@ namespace zcg {
 
 class Output {
 public:
-    explicit Output(std::filesystem::path root) : m_Root(std::move(root)) {}
+    explicit Output(std::filesystem::path root)
+        : m_Root(std::move(root))
+    {
+    }
 
     void write(const std::string& name, const std::vector<unsigned char>& bytes);
     void write(const std::string& name, const std::string& text);

@@ -12,9 +12,15 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kHuge = 1.0e6f;
 
-float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+float clamp01(float v)
+{
+    return std::min(1.0f, std::max(0.0f, v));
+}
 
-bool isEmpty(const Box& b) { return b.x1 <= b.x0 && b.y1 <= b.y0; }
+bool isEmpty(const Box& b)
+{
+    return b.x1 <= b.x0 && b.y1 <= b.y0;
+}
 
 Box unionBox(const Box& a, const Box& b)
 {
@@ -30,7 +36,10 @@ Box intersectBox(const Box& a, const Box& b)
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
-Box expand(const Box& b, float d) { return {b.x0 - d, b.y0 - d, b.x1 + d, b.y1 + d}; }
+Box expand(const Box& b, float d)
+{
+    return {b.x0 - d, b.y0 - d, b.x1 + d, b.y1 + d};
+}
 
 float segmentDistance(Vec2 p, Vec2 a, Vec2 b)
 {
@@ -53,9 +62,18 @@ Rgba mix(Rgba a, Rgba b, float t)
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Rgba lighten(Rgba c, float t) { return mix(c, {1, 1, 1, c.a}, t); }
-Rgba darken(Rgba c, float t) { return mix(c, {0, 0, 0, c.a}, t); }
-Rgba withAlpha(Rgba c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+Rgba lighten(Rgba c, float t)
+{
+    return mix(c, {1, 1, 1, c.a}, t);
+}
+Rgba darken(Rgba c, float t)
+{
+    return mix(c, {0, 0, 0, c.a}, t);
+}
+Rgba withAlpha(Rgba c, float alpha)
+{
+    return {c.r, c.g, c.b, alpha};
+}
 
 Shape nothing()
 {
@@ -98,7 +116,10 @@ Shape roundRect(float x0, float y0, float x1, float y1, float radius)
             {x0, y0, x1, y1}};
 }
 
-Shape rect(float x0, float y0, float x1, float y1) { return roundRect(x0, y0, x1, y1, 0.0f); }
+Shape rect(float x0, float y0, float x1, float y1)
+{
+    return roundRect(x0, y0, x1, y1, 0.0f);
+}
 
 Shape polygon(std::vector<Vec2> pts)
 {
@@ -122,7 +143,9 @@ Shape polygon(std::vector<Vec2> pts)
 
 Shape capsule(Vec2 a, Vec2 b, float radius)
 {
-    return {[=](float x, float y) { return segmentDistance({x, y}, a, b) - radius; },
+    return {[=](float x, float y) {
+                return segmentDistance({x, y}, a, b) - radius;
+            },
             {std::min(a.x, b.x) - radius, std::min(a.y, b.y) - radius, std::max(a.x, b.x) + radius,
              std::max(a.y, b.y) + radius}};
 }

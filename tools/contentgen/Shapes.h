@@ -25,7 +25,7 @@ struct Rgba {
 Rgba hex(uint32_t rgb, float alpha = 1.0f);
 Rgba mix(Rgba a, Rgba b, float t);
 Rgba lighten(Rgba c, float t); // towards white
-Rgba darken(Rgba c, float t);  // towards black
+Rgba darken(Rgba c, float t); // towards black
 Rgba withAlpha(Rgba c, float alpha);
 
 struct Box {
@@ -62,8 +62,8 @@ std::vector<Vec2> starPoints(float cx, float cy, float outer, float inner, int p
 Shape unite(const Shape& a, const Shape& b);
 Shape intersect(const Shape& a, const Shape& b);
 Shape subtract(const Shape& a, const Shape& b);
-Shape grow(const Shape& s, float amount);        // positive grows, negative insets
-Shape shell(const Shape& s, float halfWidth);    // a band of the given half width around the edge
+Shape grow(const Shape& s, float amount); // positive grows, negative insets
+Shape shell(const Shape& s, float halfWidth); // a band of the given half width around the edge
 Shape rotated(const Shape& s, float cx, float cy, float degrees); // clockwise on screen
 Shape translated(const Shape& s, float dx, float dy);
 

@@ -49,10 +49,11 @@ void writeSheets(Output& out, const Font& font)
     const size_t pages = (entries.size() + perPage - 1) / perPage;
     parallelFor(pages, [&](size_t page) {
         Canvas sheet(columns * cell, rows * (cell + label));
-        sheet.fill(rect(0, 0, static_cast<float>(sheet.width()), static_cast<float>(sheet.height())), [](float x, float y) {
-            const bool dark = (static_cast<int>(x / 10) + static_cast<int>(y / 10)) % 2 == 0;
-            return dark ? hex(0x9E9E9E) : hex(0xBDBDBD);
-        });
+        sheet.fill(rect(0, 0, static_cast<float>(sheet.width()), static_cast<float>(sheet.height())),
+                   [](float x, float y) {
+                       const bool dark = (static_cast<int>(x / 10) + static_cast<int>(y / 10)) % 2 == 0;
+                       return dark ? hex(0x9E9E9E) : hex(0xBDBDBD);
+                   });
         TextStyle t;
         t.px = 12;
         t.top = t.bottom = hex(0x000000);
@@ -64,8 +65,11 @@ void writeSheets(Output& out, const Font& font)
             const float scale = std::min(fit, 2.0f);
             const Canvas shown = scale == 1.0f ? e.picture : scaledTo(e.picture, scale);
             sheet.draw(shown, cx + (cell - shown.width()) / 2, cy + (cell - shown.height()) / 2);
-            sheet.fill(rect(static_cast<float>(cx), static_cast<float>(cy + cell), static_cast<float>(cx + cell), static_cast<float>(cy + cell + label)), hex(0xFFFFFF));
-            font.draw(sheet, e.name, static_cast<float>(cx) + cell * 0.5f, static_cast<float>(cy + cell) + label * 0.5f, t);
+            sheet.fill(rect(static_cast<float>(cx), static_cast<float>(cy + cell), static_cast<float>(cx + cell),
+                            static_cast<float>(cy + cell + label)),
+                       hex(0xFFFFFF));
+            font.draw(sheet, e.name, static_cast<float>(cx) + cell * 0.5f, static_cast<float>(cy + cell) + label * 0.5f,
+                      t);
         }
         out.write("sheet-" + std::to_string(page + 1) + ".png", encodePng(sheet));
     });

@@ -14,7 +14,10 @@ constexpr float kRate = static_cast<float>(kSampleRate);
 
 class Noise {
 public:
-    explicit Noise(uint32_t seed) : m_State(seed ? seed : 0x9E3779B9u) {}
+    explicit Noise(uint32_t seed)
+        : m_State(seed ? seed : 0x9E3779B9u)
+    {
+    }
     float next() // -1 .. 1
     {
         m_State ^= m_State << 13;
@@ -77,9 +80,18 @@ private:
     float m_Ic1 = 0, m_Ic2 = 0, m_Low = 0, m_Band = 0, m_High = 0;
 };
 
-int sampleCount(float seconds) { return std::max(1, static_cast<int>(seconds * kRate)); }
-float timeOf(int i) { return static_cast<float>(i) / kRate; }
-float expSweep(float from, float to, float t) { return from * std::pow(to / from, std::min(1.0f, std::max(0.0f, t))); }
+int sampleCount(float seconds)
+{
+    return std::max(1, static_cast<int>(seconds * kRate));
+}
+float timeOf(int i)
+{
+    return static_cast<float>(i) / kRate;
+}
+float expSweep(float from, float to, float t)
+{
+    return from * std::pow(to / from, std::min(1.0f, std::max(0.0f, t)));
+}
 
 // A struck bell-like tone added into out from sample start.
 void addBell(std::vector<float>& out, int start, float freq, float length, float gain, bool wrap = false)
@@ -159,7 +171,11 @@ std::vector<float> clang(const SoundSpec& s, Noise& noise)
 {
     std::vector<float> out(static_cast<size_t>(sampleCount(s.seconds)));
     const bool heavy = s.pitch2 > 0.5f;
-    const float partials[5][3] = {{1.0f, 1.0f, 5.0f}, {2.76f, 0.6f, 7.0f}, {5.40f, 0.35f, 10.0f}, {8.93f, 0.2f, 14.0f}, {0.5f, heavy ? 0.7f : 0.0f, 3.0f}};
+    const float partials[5][3] = {{1.0f, 1.0f, 5.0f},
+                                  {2.76f, 0.6f, 7.0f},
+                                  {5.40f, 0.35f, 10.0f},
+                                  {8.93f, 0.2f, 14.0f},
+                                  {0.5f, heavy ? 0.7f : 0.0f, 3.0f}};
     Svf f;
     for (size_t i = 0; i < out.size(); ++i) {
         const float t = timeOf(static_cast<int>(i));
@@ -255,7 +271,8 @@ std::vector<float> descend(const SoundSpec& s)
         const float vib = k == notes - 1 ? 1.0f + 0.02f * std::sin(kTwoPi * 6.0f * local) : 1.0f;
         phase += kTwoPi * s.pitch * ratios[k % 6] * vib / kRate;
         const float tone = std::sin(phase) + 0.3f * std::sin(2.0f * phase) + 0.15f * std::sin(3.0f * phase);
-        const float env = std::min(1.0f, local / 0.01f) * (k == notes - 1 ? std::exp(-local * 2.0f) : std::exp(-local * 3.0f));
+        const float env =
+            std::min(1.0f, local / 0.01f) * (k == notes - 1 ? std::exp(-local * 2.0f) : std::exp(-local * 3.0f));
         out[i] = tone * env;
     }
     return out;
@@ -349,7 +366,10 @@ void finish(std::vector<float>& v, float peakTarget)
     }
 }
 
-float noteHz(int midi) { return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f); }
+float noteHz(int midi)
+{
+    return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f);
+}
 
 } // namespace
 
@@ -386,11 +406,11 @@ std::vector<float> composeMusic(float seconds)
     const int total = sampleCount(seconds);
     std::vector<float> out(static_cast<size_t>(total));
     const float beat = 0.5f;
-    const int roots[4] = {48, 45, 41, 43};                // C3 A2 F2 G2
+    const int roots[4] = {48, 45, 41, 43}; // C3 A2 F2 G2
     const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
     // Melody in eighth notes; 0 is a rest.
-    const int melody[32] = {72, 0, 76, 79, 76, 74, 72, 0,  69, 72, 76, 0, 74, 72, 69, 0,
-                            65, 69, 72, 0, 77, 76, 72, 69, 67, 71, 74, 79, 77, 74, 71, 0};
+    const int melody[32] = {72, 0,  76, 79, 76, 74, 72, 0,  69, 72, 76, 0,  74, 72, 69, 0,
+                            65, 69, 72, 0,  77, 76, 72, 69, 67, 71, 74, 79, 77, 74, 71, 0};
     Noise noise(seedOf("ZS_bgm_1.mp3"));
     auto at = [&](float t) { return static_cast<int>(t * kRate); };
 
@@ -407,7 +427,8 @@ std::vector<float> composeMusic(float seconds)
                     const float t = timeOf(i);
                     const float ph = std::fmod(f * t, 1.0f);
                     const float tri = 4.0f * std::fabs(ph - 0.5f) - 1.0f;
-                    out[static_cast<size_t>((start + i) % total)] += tri * 0.22f * std::exp(-t * 5.0f) * std::min(1.0f, t / 0.005f);
+                    out[static_cast<size_t>((start + i) % total)] +=
+                        tri * 0.22f * std::exp(-t * 5.0f) * std::min(1.0f, t / 0.005f);
                 }
             }
             // Soft chord on the beat.

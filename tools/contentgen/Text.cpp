@@ -19,7 +19,10 @@ struct Font::Impl {
 
 namespace {
 
-float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+float clamp01(float v)
+{
+    return std::min(1.0f, std::max(0.0f, v));
+}
 
 std::vector<std::string> splitLines(const std::string& text)
 {
@@ -35,7 +38,10 @@ std::vector<std::string> splitLines(const std::string& text)
 
 } // namespace
 
-Font::Font() : m_Impl(std::make_unique<Impl>()) {}
+Font::Font()
+    : m_Impl(std::make_unique<Impl>())
+{
+}
 Font::~Font() = default;
 
 bool Font::load(const std::string& path)
@@ -75,7 +81,7 @@ float Font::advance(int codepoint, float px) const
 float Font::kerning(int first, int second, float px) const
 {
     return static_cast<float>(stbtt_GetCodepointKernAdvance(&m_Impl->info, first, second)) *
-           stbtt_ScaleForMappingEmToPixels(&m_Impl->info, px);
+        stbtt_ScaleForMappingEmToPixels(&m_Impl->info, px);
 }
 
 GlyphMask Font::glyph(int codepoint, const TextStyle& style) const

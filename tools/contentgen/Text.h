@@ -13,19 +13,19 @@
 namespace zcg {
 
 struct TextStyle {
-    float px = 24;                 // font size (em height) in pixels
-    Rgba top{1, 1, 1, 1};          // fill colour at the top of the capitals ...
-    Rgba bottom{1, 1, 1, 1};       // ... and at the baseline
-    Rgba outline{0, 0, 0, 0};      // outline colour; alpha 0 for none
-    float outlineWidth = 0;        // pixels
-    Rgba shadow{0, 0, 0, 0};       // drop shadow colour; alpha 0 for none
-    float shadowDy = 0;            // pixels down
+    float px = 24; // font size (em height) in pixels
+    Rgba top{1, 1, 1, 1}; // fill colour at the top of the capitals ...
+    Rgba bottom{1, 1, 1, 1}; // ... and at the baseline
+    Rgba outline{0, 0, 0, 0}; // outline colour; alpha 0 for none
+    float outlineWidth = 0; // pixels
+    Rgba shadow{0, 0, 0, 0}; // drop shadow colour; alpha 0 for none
+    float shadowDy = 0; // pixels down
 };
 
 // One glyph's coverage layers, positioned relative to the pen on the baseline.
 struct GlyphMask {
     int width = 0, height = 0;
-    int left = 0, top = 0;         // offset of the mask's top left from the pen (y down)
+    int left = 0, top = 0; // offset of the mask's top left from the pen (y down)
     float advance = 0;
     std::vector<float> fill, outline, shadow; // coverage 0..1, row-major
 };
@@ -39,7 +39,7 @@ public:
 
     bool load(const std::string& path);
 
-    float ascent(float px) const;  // above the baseline, positive
+    float ascent(float px) const; // above the baseline, positive
     float descent(float px) const; // below the baseline, positive
     float lineGap(float px) const;
     float advance(int codepoint, float px) const;

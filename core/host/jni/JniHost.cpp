@@ -77,8 +77,7 @@ JNIEnv* JniHost::envForThisThread()
     return env;
 }
 
-std::optional<int> JniHost::callStatic(std::string_view method, std::string_view signature,
-                                       std::span<const int> args)
+std::optional<int> JniHost::callStatic(std::string_view method, std::string_view signature, std::span<const int> args)
 {
     const std::optional<ReturnKind> kind = CheckSignature(signature, args.size());
     if (!kind)

@@ -30,9 +30,23 @@ int Void(void (*operation)())
 }
 
 const OperationCase kOperationCases[] = {
-    {"GoogleUploadLB", "(II)V", [] { HostBridge::GoogleUploadLB(1520, 1); return -1; }, {1520, 1}, -1},
+    {"GoogleUploadLB",
+     "(II)V",
+     [] {
+         HostBridge::GoogleUploadLB(1520, 1);
+         return -1;
+     },
+     {1520, 1},
+     -1},
     {"GoogleHasIcon", "()I", [] { return HostBridge::GoogleHasIcon(); }, {}, 0},
-    {"GoogleShowIcon", "(IIII)V", [] { HostBridge::GoogleShowIcon(50, 50, 70, 380); return -1; }, {50, 50, 70, 380}, -1},
+    {"GoogleShowIcon",
+     "(IIII)V",
+     [] {
+         HostBridge::GoogleShowIcon(50, 50, 70, 380);
+         return -1;
+     },
+     {50, 50, 70, 380},
+     -1},
     {"GoogleHideIcon", "()V", [] { return Void(&HostBridge::GoogleHideIcon); }, {}, -1},
     {"GoogleLike", "()V", [] { return Void(&HostBridge::GoogleLike); }, {}, -1},
     {"GoogleShare", "()V", [] { return Void(&HostBridge::GoogleShare); }, {}, -1},
@@ -45,13 +59,27 @@ const OperationCase kOperationCases[] = {
     {"GetVideoADStatus", "()I", [] { return HostBridge::GetVideoADStatus(); }, {}, 1},
     {"PlayVideoAD", "()V", [] { return Void(&HostBridge::PlayVideoAD); }, {}, -1},
     {"GetVideoADPlayStatus", "()I", [] { return HostBridge::GetVideoADPlayStatus(); }, {}, 0},
-    {"GoogleShowInterstitial2", "(III)V", [] { HostBridge::GoogleShowInterstitial2(1, 2, 0); return -1; }, {1, 2, 0}, -1},
+    {"GoogleShowInterstitial2",
+     "(III)V",
+     [] {
+         HostBridge::GoogleShowInterstitial2(1, 2, 0);
+         return -1;
+     },
+     {1, 2, 0},
+     -1},
     {"GoogleHasNative", "()I", [] { return HostBridge::GoogleHasNative(); }, {}, 0},
-    {"GoogleShowNative", "(IIII)V", [] { HostBridge::GoogleShowNative(10, 20, 30, 40); return -1; }, {10, 20, 30, 40}, -1},
+    {"GoogleShowNative",
+     "(IIII)V",
+     [] {
+         HostBridge::GoogleShowNative(10, 20, 30, 40);
+         return -1;
+     },
+     {10, 20, 30, 40},
+     -1},
     {"GoogleHideNative", "()V", [] { return Void(&HostBridge::GoogleHideNative); }, {}, -1},
 };
 
-class HostOperationCall : public testing::TestWithParam<OperationCase> {};
+class HostOperationCall : public testing::TestWithParam<OperationCase> { };
 
 TEST_P(HostOperationCall, ReachesTheHostByNameAndSignature)
 {
@@ -150,7 +178,7 @@ const CallbackCase kCallbackCases[] = {
     {"RelifeOtherValueClears", -7, 2, 1, 0, false},
 };
 
-class HostCallback : public testing::TestWithParam<CallbackCase> {};
+class HostCallback : public testing::TestWithParam<CallbackCase> { };
 
 TEST_P(HostCallback, StoresOneValue)
 {
@@ -201,9 +229,10 @@ TEST(HostBridge, AnObserverSeesEveryCallWithItsAnswerAndEveryCallback)
     HostBridge::setBackend(std::move(host));
     EXPECT_EQ(HostBridge::setObserver(nullptr), &seen);
     HostBridge::GoogleLike(); // nobody watches any more
-    EXPECT_EQ(seen.lines, (std::vector<std::string>{"GoogleShowInterstitial2 1 2 0 -> 0", "GetGiftADStatus -> 1",
-                                                    "GoogleHasNative -> skipped", "callback 1 4 reward was 0",
-                                                    "GetVideoADStatus -> skipped"}));
+    EXPECT_EQ(seen.lines,
+              (std::vector<std::string>{"GoogleShowInterstitial2 1 2 0 -> 0", "GetGiftADStatus -> 1",
+                                        "GoogleHasNative -> skipped", "callback 1 4 reward was 0",
+                                        "GetVideoADStatus -> skipped"}));
 }
 
 TEST(HostCallback, RelifeFlagCanBeSetAgain)

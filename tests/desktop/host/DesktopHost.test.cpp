@@ -164,7 +164,7 @@ const VideoCase kVideoCases[] = {
     {"Long", 1, 30.0, {1, 1}},
 };
 
-class DesktopVideo : public testing::TestWithParam<VideoCase> {};
+class DesktopVideo : public testing::TestWithParam<VideoCase> { };
 
 TEST_P(DesktopVideo, EndsAfterItsSimulatedTimeWithItsStatus)
 {
@@ -256,8 +256,9 @@ TEST(DesktopHost, ExitAndScreenAdsGoToTheirHooks)
     EXPECT_EQ(probe.exits, 0);
     Call(host, "GoogleExitGame", "()V");
     EXPECT_EQ(probe.exits, 1);
-    EXPECT_EQ(probe.log, (std::vector<std::string>{"GoogleShowIcon(50, 50, 70, 380)", "GoogleShowBanner",
-                                                   "GoogleShowInterstitial2(1, 2, 0)", "exit requested"}));
+    EXPECT_EQ(probe.log,
+              (std::vector<std::string>{"GoogleShowIcon(50, 50, 70, 380)", "GoogleShowBanner",
+                                        "GoogleShowInterstitial2(1, 2, 0)", "exit requested"}));
 }
 
 TEST(DesktopHost, LacksWhatTheRealHostLacks)
@@ -275,8 +276,8 @@ TEST(DesktopHost, InstalledItServesTheTypedCalls)
 {
     CoreTestEnv env;
     double time = 0.0;
-    HostBridge::setBackend(std::make_unique<DesktopHost>(DesktopHostOptions{.videoSeconds = 2.0},
-                                                         [&] { return time; }));
+    HostBridge::setBackend(
+        std::make_unique<DesktopHost>(DesktopHostOptions{.videoSeconds = 2.0}, [&] { return time; }));
     HostBridge::PlayVideoAD();
     time = 2.5;
     EXPECT_EQ(HostBridge::GetVideoADPlayStatus(), 1);

@@ -30,7 +30,12 @@ public:
     bool isDone() const override { return false; }
 
 private:
-    Probe(std::vector<int>& log, int id, std::function<void()> hook) : m_Log(log), m_Id(id), m_Hook(std::move(hook)) {}
+    Probe(std::vector<int>& log, int id, std::function<void()> hook)
+        : m_Log(log)
+        , m_Id(id)
+        , m_Hook(std::move(hook))
+    {
+    }
     std::vector<int>& m_Log;
     int m_Id;
     std::function<void()> m_Hook;
@@ -67,7 +72,7 @@ struct OrderCase {
     std::vector<int> expected;
 };
 
-class ActionPassOrder : public ActionManagerTest, public ::testing::WithParamInterface<OrderCase> {};
+class ActionPassOrder : public ActionManagerTest, public ::testing::WithParamInterface<OrderCase> { };
 
 TEST_P(ActionPassOrder, FollowsTheFirstActionOfEachNode)
 {

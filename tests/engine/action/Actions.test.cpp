@@ -10,7 +10,7 @@
 namespace zen::test {
 namespace {
 
-class ActionTest : public EngineTest {};
+class ActionTest : public EngineTest { };
 
 // --- End values ------------------------------------------------------------------------
 
@@ -24,7 +24,7 @@ struct EndCase {
     std::uint8_t opacity;
 };
 
-class ActionEndValues : public EngineTest, public ::testing::WithParamInterface<EndCase> {};
+class ActionEndValues : public EngineTest, public ::testing::WithParamInterface<EndCase> { };
 
 TEST_P(ActionEndValues, EndExactly)
 {
@@ -47,31 +47,79 @@ const Vec2 kStart{13.3f, 27.7f};
 INSTANTIATE_TEST_SUITE_P(
     Table, ActionEndValues,
     ::testing::Values(
-        EndCase{"moveTo", [] { return MoveTo::create(0.7f, {401.9f, -100.3f}); }, 0.7, {401.9f, -100.3f}, -30, 1, 100},
-        EndCase{"moveBy", [] { return MoveBy::create(1.0f, {0, -650}); }, 1.0, kStart + Vec2{0, -650}, -30, 1, 100},
-        EndCase{"jumpTo", [] { return JumpTo::create(2.5f, {-100, 60}, 300, 3); }, 2.5, {-100, 60}, -30, 1, 100},
-        EndCase{"jumpByInPlace", [] { return JumpBy::create(1.7333333f, {0, 0}, 380, 40); }, 1.75, kStart, -30, 1, 100},
+        EndCase{"moveTo",
+                [] {
+                    return MoveTo::create(0.7f, {401.9f, -100.3f});
+                },
+                0.7,
+                {401.9f, -100.3f},
+                -30,
+                1,
+                100},
+        EndCase{"moveBy",
+                [] {
+                    return MoveBy::create(1.0f, {0, -650});
+                },
+                1.0, kStart + Vec2{0, -650}, -30, 1, 100},
+        EndCase{"jumpTo",
+                [] {
+                    return JumpTo::create(2.5f, {-100, 60}, 300, 3);
+                },
+                2.5,
+                {-100, 60},
+                -30,
+                1,
+                100},
+        EndCase{"jumpByInPlace",
+                [] {
+                    return JumpBy::create(1.7333333f, {0, 0}, 380, 40);
+                },
+                1.75, kStart, -30, 1, 100},
         EndCase{"bezierTo",
-                [] { return BezierTo::create(6.0f, {{400, 900}, {500, -100}, {500, -100}}); }, 6.0, {500, -100}, -30,
-                1, 100},
+                [] {
+                    return BezierTo::create(6.0f, {{400, 900}, {500, -100}, {500, -100}});
+                },
+                6.0,
+                {500, -100},
+                -30,
+                1,
+                100},
         EndCase{"rotateBy", [] { return RotateBy::create(1.1f, 1100); }, 1.1, kStart, 1070, 1, 100},
         EndCase{"rotateTo", [] { return RotateTo::create(0.5f, 90); }, 0.5, kStart, 90, 1, 100},
         EndCase{"scaleTo", [] { return ScaleTo::create(0.3f, 1.2f); }, 0.3, kStart, -30, 1.2f, 100},
         EndCase{"scaleBy", [] { return ScaleBy::create(0.3f, 6.0f); }, 0.3, kStart, -30, 6.0f, 100},
         EndCase{"fadeTo", [] { return FadeTo::create(1.2f, 200); }, 1.2, kStart, -30, 1, 200},
         EndCase{"fadeOut", [] { return FadeOut::create(0.3f); }, 0.3, kStart, -30, 1, 0},
-        EndCase{"easeInLinear", [] { return EaseIn::create(MoveBy::create(3.8f, {0, -650}), 1.0f); }, 3.8,
-                kStart + Vec2{0, -650}, -30, 1, 100},
-        EndCase{"easeSineOut", [] { return EaseSineOut::create(MoveTo::create(1.0f, {5, -80})); }, 1.0, {5, -80}, -30,
-                1, 100},
+        EndCase{"easeInLinear",
+                [] {
+                    return EaseIn::create(MoveBy::create(3.8f, {0, -650}), 1.0f);
+                },
+                3.8, kStart + Vec2{0, -650}, -30, 1, 100},
+        EndCase{"easeSineOut",
+                [] {
+                    return EaseSineOut::create(MoveTo::create(1.0f, {5, -80}));
+                },
+                1.0,
+                {5, -80},
+                -30,
+                1,
+                100},
         EndCase{"sequenceOfMoves",
-                [] { return Sequence::create({MoveTo::create(0.5f, {30, 30}), MoveTo::create(0.2f, {0, -30})}); },
-                0.7, {0, -30}, -30, 1, 100},
+                [] {
+                    return Sequence::create({MoveTo::create(0.5f, {30, 30}), MoveTo::create(0.2f, {0, -30})});
+                },
+                0.7,
+                {0, -30},
+                -30,
+                1,
+                100},
         EndCase{"spawnMoveAndSpin",
-                [] { return Spawn::create({MoveBy::create(4.6f, {0, -650}), RotateBy::create(4.6f, 900)}); }, 4.6,
-                kStart + Vec2{0, -650}, 870, 1, 100},
-        EndCase{"repeatThreeTurns", [] { return Repeat::create(RotateBy::create(0.4f, 360), 3); }, 1.2, kStart, 1050,
-                1, 100},
+                [] {
+                    return Spawn::create({MoveBy::create(4.6f, {0, -650}), RotateBy::create(4.6f, 900)});
+                },
+                4.6, kStart + Vec2{0, -650}, 870, 1, 100},
+        EndCase{"repeatThreeTurns", [] { return Repeat::create(RotateBy::create(0.4f, 360), 3); }, 1.2, kStart, 1050, 1,
+                100},
         EndCase{"reverseOfSequence",
                 [] {
                     auto* seq = Sequence::create({RotateBy::create(6.0f, 1440), RotateBy::create(1.0f, -30)});
@@ -85,7 +133,7 @@ TEST_F(ActionTest, JumpHopsToItsHeightHalfwayThroughEachJump)
     Node* node = addNode();
     node->setPosition(100, 60);
     node->runAction(JumpBy::create(2.0f, {0, 0}, 300, 2)); // two hops of 0.5 s
-    director().stepFrames(30);                              // a quarter: top of the first hop
+    director().stepFrames(30); // a quarter: top of the first hop
     EXPECT_NEAR(node->getPositionY(), 360.0f, 0.01f);
     director().stepFrames(30); // end of the first hop
     EXPECT_NEAR(node->getPositionY(), 60.0f, 0.01f);
@@ -152,10 +200,16 @@ TEST_F(ActionTest, CallbacksFireOnceInOrderInTheFrameTheirTimeIsReached)
     std::vector<std::pair<int, std::uint64_t>> log;
     node->runAction(Sequence::create({
         DelayTime::create(0.5f),
-        CallFunc::create([&] { log.push_back({1, director().getTotalFrames()}); }),
-        CallFuncN::create([&](Node* n) { log.push_back({n == node ? 2 : -2, director().getTotalFrames()}); }),
+        CallFunc::create([&] {
+            log.push_back({1, director().getTotalFrames()});
+        }),
+        CallFuncN::create([&](Node* n) {
+            log.push_back({n == node ? 2 : -2, director().getTotalFrames()});
+        }),
         DelayTime::create(0.5f),
-        CallFunc::create([&] { log.push_back({3, director().getTotalFrames()}); }),
+        CallFunc::create([&] {
+            log.push_back({3, director().getTotalFrames()});
+        }),
     }));
     director().stepSeconds(3.0);
     ASSERT_EQ(log.size(), 3u);
@@ -290,7 +344,8 @@ TEST_F(ActionTest, ThousandsOfActionsOnOneNodeAllFinish)
     Node* node = addNode();
     int done = 0;
     for (int i = 0; i < 2000; ++i) {
-        node->runAction(Sequence::create({ScaleBy::create(0.1f + i * 0.0001f, 1.0f), CallFunc::create([&] { ++done; })}));
+        node->runAction(
+            Sequence::create({ScaleBy::create(0.1f + i * 0.0001f, 1.0f), CallFunc::create([&] { ++done; })}));
     }
     director().stepSeconds(1.0);
     EXPECT_EQ(done, 2000);

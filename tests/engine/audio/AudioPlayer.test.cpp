@@ -17,7 +17,7 @@ struct MusicCase {
     const char* playing; // '1' or '0' per step
 };
 
-class RecordingAudioMusic : public ::testing::TestWithParam<MusicCase> {};
+class RecordingAudioMusic : public ::testing::TestWithParam<MusicCase> { };
 
 TEST_P(RecordingAudioMusic, PlayingFollowsTheRequests)
 {
@@ -42,16 +42,14 @@ TEST_P(RecordingAudioMusic, PlayingFollowsTheRequests)
     EXPECT_EQ(audio.requests().size(), std::string(c.script).size()) << "every request is recorded";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AudioPlayer, RecordingAudioMusic,
-    ::testing::Values(
-        MusicCase{"PauseAndResume", "Pprpr", "10101"},
-        MusicCase{"StopWhilePaused", "PpSr", "1000"},
-        MusicCase{"ResumeWithoutMusic", "rP", "01"},
-        MusicCase{"PauseWithoutMusicDoesNotHoldTheNextTrack", "pP", "01"},
-        MusicCase{"PlayWhilePausedPlays", "PpP", "101"},
-        MusicCase{"PauseTwiceResumeOnce", "Pppr", "1001"}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(AudioPlayer, RecordingAudioMusic,
+                         ::testing::Values(MusicCase{"PauseAndResume", "Pprpr", "10101"},
+                                           MusicCase{"StopWhilePaused", "PpSr", "1000"},
+                                           MusicCase{"ResumeWithoutMusic", "rP", "01"},
+                                           MusicCase{"PauseWithoutMusicDoesNotHoldTheNextTrack", "pP", "01"},
+                                           MusicCase{"PlayWhilePausedPlays", "PpP", "101"},
+                                           MusicCase{"PauseTwiceResumeOnce", "Pppr", "1001"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(AudioPlayer, NothingHappensAfterEnd)
 {

@@ -46,7 +46,7 @@ struct SecondsCase {
     std::uint64_t frames;
 };
 
-class StepSeconds : public SceneTest, public ::testing::WithParamInterface<SecondsCase> {};
+class StepSeconds : public SceneTest, public ::testing::WithParamInterface<SecondsCase> { };
 
 // The desktop and the tools hand over spans of time; a short nonzero span still moves
 // the game one frame, and a span between two frame counts rounds to the nearer one.

@@ -20,7 +20,11 @@ struct LoggedScene : Scene {
         return s;
     }
     bool init() { return Scene::init(); }
-    void onEnter() override { Scene::onEnter(); g_Log.push_back(name + ".enter"); }
+    void onEnter() override
+    {
+        Scene::onEnter();
+        g_Log.push_back(name + ".enter");
+    }
     void onEnterTransitionDidFinish() override
     {
         Scene::onEnterTransitionDidFinish();
@@ -31,8 +35,16 @@ struct LoggedScene : Scene {
         Scene::onExitTransitionDidStart();
         g_Log.push_back(name + ".exitStart");
     }
-    void onExit() override { Scene::onExit(); g_Log.push_back(name + ".exit"); }
-    void cleanup() override { Scene::cleanup(); g_Log.push_back(name + ".cleanup"); }
+    void onExit() override
+    {
+        Scene::onExit();
+        g_Log.push_back(name + ".exit");
+    }
+    void cleanup() override
+    {
+        Scene::cleanup();
+        g_Log.push_back(name + ".cleanup");
+    }
 };
 
 class SceneTest : public ::testing::Test {

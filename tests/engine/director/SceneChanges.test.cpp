@@ -52,7 +52,12 @@ struct HookScene : Scene {
             callback();
         }
     }
-    void onEnter() override { Scene::onEnter(); ++counts->enter; call(Hook::Enter); }
+    void onEnter() override
+    {
+        Scene::onEnter();
+        ++counts->enter;
+        call(Hook::Enter);
+    }
     void onEnterTransitionDidFinish() override
     {
         Scene::onEnterTransitionDidFinish();
@@ -65,14 +70,23 @@ struct HookScene : Scene {
         ++counts->exitStart;
         call(Hook::ExitStart);
     }
-    void onExit() override { Scene::onExit(); ++counts->exit; call(Hook::Exit); }
-    void cleanup() override { Scene::cleanup(); ++counts->cleanup; }
+    void onExit() override
+    {
+        Scene::onExit();
+        ++counts->exit;
+        call(Hook::Exit);
+    }
+    void cleanup() override
+    {
+        Scene::cleanup();
+        ++counts->cleanup;
+    }
 };
 
 enum class Ask { Plain, Fade };
 enum class When {
-    FadeFirstHalf,    // an action of the outgoing scene ends
-    FadeSecondHalf,   // a timer of the incoming scene fires
+    FadeFirstHalf, // an action of the outgoing scene ends
+    FadeSecondHalf, // a timer of the incoming scene fires
     OutgoingExitStart,
     IncomingEnter,
     IncomingFinished,
@@ -87,7 +101,10 @@ struct SceneChangeCase {
     HookCounts b; // what the dropped scene b must have had
 };
 
-void PrintTo(const SceneChangeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SceneChangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 constexpr HookCounts kEnteredNeverFinished{1, 0, 1, 1, 1};
 constexpr HookCounts kEnteredAndFinished{1, 1, 1, 1, 1};
@@ -123,9 +140,7 @@ TEST_P(SceneChange, TheLastRequestWinsAndDroppedScenesLeaveNothing)
     case When::FadeFirstHalf:
         a->getChildren()[0]->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create(askForC)}));
         break;
-    case When::FadeSecondHalf:
-        b->getChildren()[0]->scheduleOnce([&](float) { askForC(); }, 0.45f, "ask");
-        break;
+    case When::FadeSecondHalf: b->getChildren()[0]->scheduleOnce([&](float) { askForC(); }, 0.45f, "ask"); break;
     case When::OutgoingExitStart: a->on[Hook::ExitStart] = askForC; break;
     case When::IncomingEnter: b->on[Hook::Enter] = askForC; break;
     case When::IncomingFinished: b->on[Hook::Finished] = askForC; break;

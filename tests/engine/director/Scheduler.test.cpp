@@ -11,7 +11,7 @@
 namespace zen::test {
 namespace {
 
-class SchedulerTest : public EngineTest {};
+class SchedulerTest : public EngineTest { };
 
 struct FireCountCase {
     const char* name;
@@ -21,7 +21,7 @@ struct FireCountCase {
     int expected;
 };
 
-class TimerFireCount : public EngineTest, public ::testing::WithParamInterface<FireCountCase> {};
+class TimerFireCount : public EngineTest, public ::testing::WithParamInterface<FireCountCase> { };
 
 TEST_P(TimerFireCount, FiresOncePerElapsedInterval)
 {
@@ -33,16 +33,15 @@ TEST_P(TimerFireCount, FiresOncePerElapsedInterval)
     EXPECT_EQ(fires, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TimerFireCount,
-    ::testing::Values(FireCountCase{"hundredthOneSecond", 0.01f, 1.0, kFrame, 100},
-                      FireCountCase{"hundredthHundredSeconds", 0.01f, 100.0, kFrame, 10000},
-                      FireCountCase{"hundredthBigFrames", 0.01f, 1.0, 1.0f / 30.0f, 100},
-                      FireCountCase{"hundredthSmallFrames", 0.01f, 1.0, 1.0f / 120.0f, 100},
-                      FireCountCase{"oneSecondTenSeconds", 1.0f, 10.0, kFrame, 10},
-                      FireCountCase{"clockTickFourSeconds", 1.1f, 4.0, kFrame, 3},
-                      FireCountCase{"longerThanRun", 5.0f, 4.9, kFrame, 0}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, TimerFireCount,
+                         ::testing::Values(FireCountCase{"hundredthOneSecond", 0.01f, 1.0, kFrame, 100},
+                                           FireCountCase{"hundredthHundredSeconds", 0.01f, 100.0, kFrame, 10000},
+                                           FireCountCase{"hundredthBigFrames", 0.01f, 1.0, 1.0f / 30.0f, 100},
+                                           FireCountCase{"hundredthSmallFrames", 0.01f, 1.0, 1.0f / 120.0f, 100},
+                                           FireCountCase{"oneSecondTenSeconds", 1.0f, 10.0, kFrame, 10},
+                                           FireCountCase{"clockTickFourSeconds", 1.1f, 4.0, kFrame, 3},
+                                           FireCountCase{"longerThanRun", 5.0f, 4.9, kFrame, 0}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SchedulerTest, RepeatingTimerFiresOnItsMultiplesWithinAFrame)
 {
@@ -60,7 +59,12 @@ TEST_F(SchedulerTest, OneShotFiresOnceAfterItsDelay)
 {
     int fires = 0;
     double at = 0;
-    addNode()->scheduleOnce([&](float) { ++fires; at = director().getTotalTime() + kFrame; }, 0.6f, "once");
+    addNode()->scheduleOnce(
+        [&](float) {
+            ++fires;
+            at = director().getTotalTime() + kFrame;
+        },
+        0.6f, "once");
     director().stepSeconds(5.0);
     EXPECT_EQ(fires, 1);
     EXPECT_NEAR(at, 0.6, kFrame);
@@ -82,7 +86,12 @@ TEST_F(SchedulerTest, UnschedulingItselfStopsTheCatchUp)
 {
     Node* node = addNode();
     int fires = 0;
-    node->schedule([&](float) { ++fires; node->unschedule("self"); }, 0.001f, "self");
+    node->schedule(
+        [&](float) {
+            ++fires;
+            node->unschedule("self");
+        },
+        0.001f, "self");
     director().stepFrames(3);
     EXPECT_EQ(fires, 1);
     EXPECT_FALSE(node->isScheduled("self"));
@@ -106,7 +115,12 @@ TEST_F(SchedulerTest, CallbackUnschedulingASiblingStopsItThisFrame)
     Node* node = addNode();
     int first = 0;
     int second = 0;
-    node->schedule([&](float) { ++first; node->unschedule("second"); }, 0.01f, "first");
+    node->schedule(
+        [&](float) {
+            ++first;
+            node->unschedule("second");
+        },
+        0.01f, "first");
     node->schedule([&](float) { ++second; }, 0.01f, "second");
     director().stepSeconds(0.5);
     EXPECT_EQ(first, 50);
@@ -118,7 +132,12 @@ TEST_F(SchedulerTest, RemovingTheNodeFromItsOwnTimerIsSafe)
     Node* node = addNode();
     std::size_t before = Node::liveCount();
     int fires = 0;
-    node->schedule([&](float) { ++fires; node->removeFromParentAndCleanup(true); }, 0.001f, "suicide");
+    node->schedule(
+        [&](float) {
+            ++fires;
+            node->removeFromParentAndCleanup(true);
+        },
+        0.001f, "suicide");
     director().stepFrames(5);
     EXPECT_EQ(fires, 1);
     EXPECT_EQ(Node::liveCount(), before - 1);
@@ -129,11 +148,13 @@ TEST_F(SchedulerTest, PauseStopsTimeAndResumeCarriesOn)
 {
     Node* node = addNode();
     int fires = 0;
-    node->schedule([&](float) {
-        if (++fires == 3) {
-            node->pause(); // from inside its own callback
-        }
-    }, 0.1f, "tick");
+    node->schedule(
+        [&](float) {
+            if (++fires == 3) {
+                node->pause(); // from inside its own callback
+            }
+        },
+        0.1f, "tick");
     director().stepSeconds(2.0);
     EXPECT_EQ(fires, 3);
     node->resume();
@@ -197,7 +218,7 @@ struct AskerCase {
     Asker asker;
 };
 
-class TimerScheduledFrom : public EngineTest, public ::testing::WithParamInterface<AskerCase> {};
+class TimerScheduledFrom : public EngineTest, public ::testing::WithParamInterface<AskerCase> { };
 
 // A 0.04 s timer (2.4 frames) fires in the third frame that starts after it was asked
 // for, whoever asked: a timer asked for during a frame gets none of that frame's time.
@@ -212,7 +233,10 @@ TEST_P(TimerScheduledFrom, StartsCountingInTheNextFrame)
         node->scheduleOnce([&](float) { firedAt = started; }, 0.04f, "asked");
     };
     auto* touch = EventListenerTouchOneByOne::create();
-    touch->onTouchBegan = [&](Touch*) { ask(); return false; };
+    touch->onTouchBegan = [&](Touch*) {
+        ask();
+        return false;
+    };
     auto* key = EventListenerKeyboard::create();
     key->onKeyReleased = [&](KeyCode) { ask(); };
     director().getEventDispatcher().addEventListenerWithSceneGraphPriority(touch, node);
@@ -257,9 +281,12 @@ struct RescheduleCase {
     std::vector<double> fireTimes;
 };
 
-void PrintTo(const RescheduleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RescheduleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class Rescheduling : public EngineTest, public ::testing::WithParamInterface<RescheduleCase> {};
+class Rescheduling : public EngineTest, public ::testing::WithParamInterface<RescheduleCase> { };
 
 TEST_P(Rescheduling, ReplacesTheRhythmAndStartsAfresh)
 {
@@ -286,8 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
         RescheduleCase{"elapsedTimeRestarts", {1.0f, 0, 0.0f}, 0.9, {1.0f, 2, 0.0f}, 5.0, {1.9, 2.9}},
         // A one-shot pushed back while it waits, as a power-up whose time is extended.
         RescheduleCase{"oneShotPushedBack", {10.0f, 1, 0.0f}, 5.0, {11.0f, 1, 0.0f}, 20.0, {16.0}},
-        RescheduleCase{"slowerInterval", {0.1f, 0, 0.0f}, 0.55, {1.0f, 1, 0.0f}, 3.0,
-                       {0.1, 0.2, 0.3, 0.4, 0.5, 1.55}}),
+        RescheduleCase{"slowerInterval", {0.1f, 0, 0.0f}, 0.55, {1.0f, 1, 0.0f}, 3.0, {0.1, 0.2, 0.3, 0.4, 0.5, 1.55}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SchedulerTest, ReschedulingInsideItsOwnCallbackSwapsTheCallback)
@@ -296,11 +322,13 @@ TEST_F(SchedulerTest, ReschedulingInsideItsOwnCallbackSwapsTheCallback)
     int oldFires = 0;
     int newFires = 0;
     auto big = std::make_shared<std::vector<int>>(100, 7); // a capture the old callback owns
-    node->schedule([&, big](float) {
-        ++oldFires;
-        node->schedule([&](float) { ++newFires; }, 0.5f, "self");
-        EXPECT_EQ(big->at(99), 7); // still alive while the old callback runs
-    }, 0.001f, "self");
+    node->schedule(
+        [&, big](float) {
+            ++oldFires;
+            node->schedule([&](float) { ++newFires; }, 0.5f, "self");
+            EXPECT_EQ(big->at(99), 7); // still alive while the old callback runs
+        },
+        0.001f, "self");
     director().stepSeconds(2.0);
     EXPECT_EQ(oldFires, 1);
     EXPECT_EQ(newFires, 3); // 0.5 s from the next frame: at about 0.52, 1.02 and 1.52 s
@@ -328,7 +356,7 @@ struct ClearCase {
     ClearFrom from;
 };
 
-class ClearingInsideAnUpdate : public EngineTest, public ::testing::WithParamInterface<ClearCase> {};
+class ClearingInsideAnUpdate : public EngineTest, public ::testing::WithParamInterface<ClearCase> { };
 
 // The clearing callback then schedules every-frame timers, which start in the next
 // frame: a scheduler that compacted its list under the running pass would fire them at
@@ -383,13 +411,13 @@ TEST_P(ClearingInsideAnUpdate, IsSafeAndStopsTheRest)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ClearingInsideAnUpdate,
-    ::testing::Values(ClearCase{"schedulerFromTimer", Clearing::Scheduler, ClearFrom::Timer},
-                      ClearCase{"schedulerFromActionEnd", Clearing::Scheduler, ClearFrom::ActionEnd},
-                      ClearCase{"actionsFromTimer", Clearing::Actions, ClearFrom::Timer},
-                      ClearCase{"actionsFromActionEnd", Clearing::Actions, ClearFrom::ActionEnd}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ClearingInsideAnUpdate,
+                         ::testing::Values(ClearCase{"schedulerFromTimer", Clearing::Scheduler, ClearFrom::Timer},
+                                           ClearCase{"schedulerFromActionEnd", Clearing::Scheduler,
+                                                     ClearFrom::ActionEnd},
+                                           ClearCase{"actionsFromTimer", Clearing::Actions, ClearFrom::Timer},
+                                           ClearCase{"actionsFromActionEnd", Clearing::Actions, ClearFrom::ActionEnd}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace zen::test

@@ -53,7 +53,10 @@ TEST_F(SceneTest, InputIsIgnoredDuringATransition)
     int keys = 0;
     for (Scene* s : {static_cast<Scene*>(a), static_cast<Scene*>(b)}) {
         auto* touch = EventListenerTouchOneByOne::create();
-        touch->onTouchBegan = [&](Touch*) { ++touches; return true; };
+        touch->onTouchBegan = [&](Touch*) {
+            ++touches;
+            return true;
+        };
         d.getEventDispatcher().addEventListenerWithSceneGraphPriority(touch, s);
         auto* key = EventListenerKeyboard::create();
         key->onKeyReleased = [&](KeyCode) { ++keys; };

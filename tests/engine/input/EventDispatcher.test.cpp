@@ -14,13 +14,17 @@ protected:
     EventDispatcher& events() { return director().getEventDispatcher(); }
 
     // A listener on a new node at the given z that logs under a name.
-    EventListenerTouchOneByOne* listen(const std::string& name, int z, bool claims, bool swallows, Node** owner = nullptr)
+    EventListenerTouchOneByOne* listen(const std::string& name, int z, bool claims, bool swallows,
+                                       Node** owner = nullptr)
     {
         Node* node = Node::create();
         scene()->addChild(node, z);
         auto* listener = EventListenerTouchOneByOne::create();
         listener->setSwallowTouches(swallows);
-        listener->onTouchBegan = [this, name, claims](Touch*) { m_Log.push_back(name + ".began"); return claims; };
+        listener->onTouchBegan = [this, name, claims](Touch*) {
+            m_Log.push_back(name + ".began");
+            return claims;
+        };
         listener->onTouchMoved = [this, name](Touch*) { m_Log.push_back(name + ".moved"); };
         listener->onTouchEnded = [this, name](Touch*) { m_Log.push_back(name + ".ended"); };
         events().addEventListenerWithSceneGraphPriority(listener, node);
@@ -56,8 +60,9 @@ TEST_F(InputTest, NonSwallowingClaimLetsTheNextListenerAskToo)
     listen("below", 1, true, true);
     listen("above", 2, true, false);
     tap(100, 100);
-    EXPECT_EQ(m_Log, (std::vector<std::string>{"above.began", "below.began", "above.moved", "below.moved",
-                                               "above.ended", "below.ended"}));
+    EXPECT_EQ(m_Log,
+              (std::vector<std::string>{"above.began", "below.began", "above.moved", "below.moved", "above.ended",
+                                        "below.ended"}));
 }
 
 TEST_F(InputTest, RefusedTouchFallsThrough)
@@ -95,7 +100,10 @@ TEST_F(InputTest, ListenersRemovedByHandOrWithTheirNodeLeaveTheOthersListening)
     listen("third", 3, false, false);
     events().removeEventListener(firstListener); // by hand, then the node gets a new one
     auto* again = EventListenerTouchOneByOne::create();
-    again->onTouchBegan = [this](Touch*) { m_Log.push_back("first.again"); return false; };
+    again->onTouchBegan = [this](Touch*) {
+        m_Log.push_back("first.again");
+        return false;
+    };
     events().addEventListenerWithSceneGraphPriority(again, first);
     second->removeFromParentAndCleanup(true);
     director().stepFrame();
@@ -133,7 +141,7 @@ struct FitCase {
     Vec2 design;
 };
 
-class ExactFit : public EngineTest, public ::testing::WithParamInterface<FitCase> {};
+class ExactFit : public EngineTest, public ::testing::WithParamInterface<FitCase> { };
 
 TEST_P(ExactFit, StretchesTheDesignAreaToTheView)
 {

@@ -22,8 +22,10 @@ std::optional<PlistValue> parse(const std::string& text)
 std::string plist(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\">\n" + body + "\n</plist>\n";
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n" +
+        body + "\n</plist>\n";
 }
 
 std::string nestedArrays(int count)
@@ -139,13 +141,13 @@ TEST(PropertyList, NestingUpToTheLimitIsRead)
 struct ConversionCase {
     const char* name;
     PlistValue value;
-    long long asInt;   // with default -1
-    double asReal;     // with default -1
-    bool asBool;       // with default true
+    long long asInt; // with default -1
+    double asReal; // with default -1
+    bool asBool; // with default true
     std::string asString; // with default "-"
 };
 
-class PlistConversion : public ::testing::TestWithParam<ConversionCase> {};
+class PlistConversion : public ::testing::TestWithParam<ConversionCase> { };
 
 TEST_P(PlistConversion, GivesTheValueOrTheDefault)
 {
@@ -165,17 +167,16 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     PropertyList, PlistConversion,
-    ::testing::Values(
-        ConversionCase{"Integer", PlistValue(7), 7, 7.0, true, "-"},
-        ConversionCase{"IntegerZero", PlistValue(0), 0, 0.0, false, "-"},
-        ConversionCase{"RealTruncates", PlistValue(2.9), 2, 2.9, true, "-"},
-        ConversionCase{"NegativeRealTruncatesTowardZero", PlistValue(-2.9), -2, -2.9, true, "-"},
-        ConversionCase{"RealTooLargeForInteger", PlistValue(1e19), -1, 1e19, true, "-"},
-        ConversionCase{"RealNotANumber", PlistValue(kNaN), -1, kNaN, true, "-"},
-        ConversionCase{"False", PlistValue(false), -1, -1.0, false, "-"},
-        ConversionCase{"NumericTextIsText", PlistValue("12"), -1, -1.0, true, "12"},
-        ConversionCase{"None", PlistValue(), -1, -1.0, true, "-"},
-        ConversionCase{"Array", PlistValue(PlistValue::Array{PlistValue(1)}), -1, -1.0, true, "-"}),
+    ::testing::Values(ConversionCase{"Integer", PlistValue(7), 7, 7.0, true, "-"},
+                      ConversionCase{"IntegerZero", PlistValue(0), 0, 0.0, false, "-"},
+                      ConversionCase{"RealTruncates", PlistValue(2.9), 2, 2.9, true, "-"},
+                      ConversionCase{"NegativeRealTruncatesTowardZero", PlistValue(-2.9), -2, -2.9, true, "-"},
+                      ConversionCase{"RealTooLargeForInteger", PlistValue(1e19), -1, 1e19, true, "-"},
+                      ConversionCase{"RealNotANumber", PlistValue(kNaN), -1, kNaN, true, "-"},
+                      ConversionCase{"False", PlistValue(false), -1, -1.0, false, "-"},
+                      ConversionCase{"NumericTextIsText", PlistValue("12"), -1, -1.0, true, "12"},
+                      ConversionCase{"None", PlistValue(), -1, -1.0, true, "-"},
+                      ConversionCase{"Array", PlistValue(PlistValue::Array{PlistValue(1)}), -1, -1.0, true, "-"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PropertyList, LookupsChainThroughMissingValues)
@@ -198,7 +199,7 @@ struct MalformedCase {
     std::string text;
 };
 
-class PlistMalformed : public ::testing::TestWithParam<MalformedCase> {};
+class PlistMalformed : public ::testing::TestWithParam<MalformedCase> { };
 
 TEST_P(PlistMalformed, IsRefused)
 {
@@ -307,11 +308,11 @@ TEST_F(PlistFiles, ReadThroughTheSearchPaths)
 struct GeometryCase {
     const char* name;
     const char* text;
-    std::optional<Rect> rect;  // parsePlistRect
+    std::optional<Rect> rect; // parsePlistRect
     std::optional<Vec2> point; // parsePlistPoint
 };
 
-class PlistGeometry : public ::testing::TestWithParam<GeometryCase> {};
+class PlistGeometry : public ::testing::TestWithParam<GeometryCase> { };
 
 TEST_P(PlistGeometry, ParsesOrRefuses)
 {
@@ -322,22 +323,21 @@ TEST_P(PlistGeometry, ParsesOrRefuses)
 
 INSTANTIATE_TEST_SUITE_P(
     PropertyList, PlistGeometry,
-    ::testing::Values(
-        GeometryCase{"Point", "{3,-4}", std::nullopt, Vec2(3, -4)},
-        GeometryCase{"PointWithBlanksAndReals", " { 1.5 ,\t2e1 } ", std::nullopt, Vec2(1.5f, 20)},
-        GeometryCase{"Rect", "{{2,4},{60,58}}", Rect(2, 4, 60, 58), std::nullopt},
-        GeometryCase{"RectWithBlanks", "{ {0, 0}, {1.25, 3} }", Rect(0, 0, 1.25f, 3), std::nullopt},
-        GeometryCase{"Empty", "", std::nullopt, std::nullopt},
-        GeometryCase{"OneNumber", "{1}", std::nullopt, std::nullopt},
-        GeometryCase{"ThreeNumbers", "{1,2,3}", std::nullopt, std::nullopt},
-        GeometryCase{"NoBraces", "1,2", std::nullopt, std::nullopt},
-        GeometryCase{"TrailingText", "{1,2}x", std::nullopt, std::nullopt},
-        GeometryCase{"RectMissingBrace", "{{1,2},{3,4}", std::nullopt, std::nullopt},
-        GeometryCase{"RectThreePairs", "{{1,2},{3,4},{5,6}}", std::nullopt, std::nullopt},
-        GeometryCase{"Words", "{a,b}", std::nullopt, std::nullopt},
-        GeometryCase{"NotANumber", "{nan,1}", std::nullopt, std::nullopt},
-        GeometryCase{"Infinite", "{1,inf}", std::nullopt, std::nullopt},
-        GeometryCase{"OutOfFloatRange", "{1e50,1}", std::nullopt, std::nullopt}),
+    ::testing::Values(GeometryCase{"Point", "{3,-4}", std::nullopt, Vec2(3, -4)},
+                      GeometryCase{"PointWithBlanksAndReals", " { 1.5 ,\t2e1 } ", std::nullopt, Vec2(1.5f, 20)},
+                      GeometryCase{"Rect", "{{2,4},{60,58}}", Rect(2, 4, 60, 58), std::nullopt},
+                      GeometryCase{"RectWithBlanks", "{ {0, 0}, {1.25, 3} }", Rect(0, 0, 1.25f, 3), std::nullopt},
+                      GeometryCase{"Empty", "", std::nullopt, std::nullopt},
+                      GeometryCase{"OneNumber", "{1}", std::nullopt, std::nullopt},
+                      GeometryCase{"ThreeNumbers", "{1,2,3}", std::nullopt, std::nullopt},
+                      GeometryCase{"NoBraces", "1,2", std::nullopt, std::nullopt},
+                      GeometryCase{"TrailingText", "{1,2}x", std::nullopt, std::nullopt},
+                      GeometryCase{"RectMissingBrace", "{{1,2},{3,4}", std::nullopt, std::nullopt},
+                      GeometryCase{"RectThreePairs", "{{1,2},{3,4},{5,6}}", std::nullopt, std::nullopt},
+                      GeometryCase{"Words", "{a,b}", std::nullopt, std::nullopt},
+                      GeometryCase{"NotANumber", "{nan,1}", std::nullopt, std::nullopt},
+                      GeometryCase{"Infinite", "{1,inf}", std::nullopt, std::nullopt},
+                      GeometryCase{"OutOfFloatRange", "{1e50,1}", std::nullopt, std::nullopt}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PropertyList, SizeStringReadsAsWidthAndHeight)

@@ -32,9 +32,10 @@ protected:
     {
         EngineTest::SetUp();
         content.writePng("EXP/Hero0.png", 24, 8);
-        content.writeAtlas("EXP/Hero0.plist",
-                           {{"Hero_0.png", "{{0,0},{8,8}}"}, {"Hero_1.png", "{{8,0},{8,8}}"}, {"Hero_2.png", "{{16,0},{8,8}}"}},
-                           "Hero0.png");
+        content.writeAtlas(
+            "EXP/Hero0.plist",
+            {{"Hero_0.png", "{{0,0},{8,8}}"}, {"Hero_1.png", "{{8,0},{8,8}}"}, {"Hero_2.png", "{{16,0},{8,8}}"}},
+            "Hero0.png");
         content.write("EXP/Hero.ExportJson", kHero);
     }
     bool registerHero()
@@ -63,7 +64,7 @@ TEST_F(ArmatureTest, UnknownNamesGiveNull)
 }
 
 struct FrameAtCase {
-    int frames;        // stepped since play
+    int frames; // stepped since play
     const char* shown; // frame on screen then
 };
 
@@ -75,9 +76,9 @@ TEST_F(ArmatureTest, LoopingMovementShowsEqualSlicesAndStartsOver)
     scene()->addChild(hero);
     hero->getAnimation()->playWithIndex(0);
     // 0.2 s a frame = 12 frames at 60 a second.
-    const FrameAtCase table[] = {{0, "Hero_0.png"},  {11, "Hero_0.png"}, {12, "Hero_1.png"}, {23, "Hero_1.png"},
-                                 {24, "Hero_2.png"}, {35, "Hero_2.png"}, {36, "Hero_0.png"}, {48, "Hero_1.png"},
-                                 {606, "Hero_2.png"}};
+    const FrameAtCase table[] = {{0, "Hero_0.png"},  {11, "Hero_0.png"}, {12, "Hero_1.png"},
+                                 {23, "Hero_1.png"}, {24, "Hero_2.png"}, {35, "Hero_2.png"},
+                                 {36, "Hero_0.png"}, {48, "Hero_1.png"}, {606, "Hero_2.png"}};
     int stepped = 0;
     for (const FrameAtCase& c : table) {
         director().stepFrames(c.frames - stepped);
@@ -154,7 +155,10 @@ struct BadArmature {
     const char* name;
     std::string json;
 };
-void PrintTo(const BadArmature& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const BadArmature& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 std::string heroWith(const std::string& from, const std::string& to)
 {
@@ -163,7 +167,7 @@ std::string heroWith(const std::string& from, const std::string& to)
     return text;
 }
 
-class ArmatureRefuses : public ArmatureTest, public ::testing::WithParamInterface<BadArmature> {};
+class ArmatureRefuses : public ArmatureTest, public ::testing::WithParamInterface<BadArmature> { };
 
 TEST_P(ArmatureRefuses, RegisteringNothing)
 {
@@ -177,10 +181,8 @@ TEST_P(ArmatureRefuses, RegisteringNothing)
 INSTANTIATE_TEST_SUITE_P(
     Files, ArmatureRefuses,
     ::testing::Values(
-        BadArmature{"Empty", ""},
-        BadArmature{"NotJson", "armatures: Hero"},
-        BadArmature{"CutShort", std::string(kHero).substr(0, 120)},
-        BadArmature{"TopLevelArray", "[1, 2]"},
+        BadArmature{"Empty", ""}, BadArmature{"NotJson", "armatures: Hero"},
+        BadArmature{"CutShort", std::string(kHero).substr(0, 120)}, BadArmature{"TopLevelArray", "[1, 2]"},
         BadArmature{"OtherFormat", heroWith("zestora-armature", "some-armature")},
         BadArmature{"OtherVersion", heroWith("\"version\": 1", "\"version\": 2")},
         BadArmature{"VersionAsText", heroWith("\"version\": 1", "\"version\": \"1\"")},
@@ -189,17 +191,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadArmature{"ArmatureWithoutName", heroWith("\"name\": \"Hero\", ", "")},
         BadArmature{"ArmatureWithEmptyName", heroWith("\"name\": \"Hero\"", "\"name\": \"\"")},
         BadArmature{"NoMovements", heroWith("\"movements\"", "\"moves\"")},
-        BadArmature{"MovementWithoutFrames", heroWith("\"frames\": [\"Hero_2.png\", \"Hero_0.png\"]", "\"frames\": []")},
+        BadArmature{"MovementWithoutFrames",
+                    heroWith("\"frames\": [\"Hero_2.png\", \"Hero_0.png\"]", "\"frames\": []")},
         BadArmature{"FrameNotAName", heroWith("\"Hero_1.png\"", "12")},
         BadArmature{"FrameNotInTheAtlas", heroWith("Hero_1.png", "Hero_9.png")},
         BadArmature{"NegativeDuration", heroWith("0.6", "-0.6")},
         BadArmature{"DurationAsText", heroWith("0.6", "\"0.6\"")},
         BadArmature{"LoopAsText", heroWith("\"loop\": true", "\"loop\": \"yes\"")},
-        BadArmature{"MovementNotAnObject",
-                    heroWith(R"({ "name": "die", "duration": 0.3, "loop": false, "frames": ["Hero_2.png", "Hero_0.png"] })",
-                             R"("die")")},
+        BadArmature{
+            "MovementNotAnObject",
+            heroWith(R"({ "name": "die", "duration": 0.3, "loop": false, "frames": ["Hero_2.png", "Hero_0.png"] })",
+                     R"("die")")},
         BadArmature{"DeepNesting", std::string(100000, '[') + std::string(100000, ']')},
-        BadArmature{"DeepNestingInside", heroWith("\"version\": 1", "\"version\": 1, \"x\": " + std::string(70, '[') + std::string(70, ']'))}),
+        BadArmature{
+            "DeepNestingInside",
+            heroWith("\"version\": 1", "\"version\": 1, \"x\": " + std::string(70, '[') + std::string(70, ']'))}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ArmatureTest, MissingFilesRegisterNothing)

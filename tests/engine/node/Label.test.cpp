@@ -15,16 +15,19 @@ struct RecordingRenderer : Renderer {
     void drawQuad(const Quad& quad) override { quads.push_back(quad); }
 };
 
-class LabelTest : public FontTest {};
+class LabelTest : public FontTest { };
 
 struct SizeCase {
     const char* name;
     std::string text;
     Size size;
 };
-void PrintTo(const SizeCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const SizeCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
-class LabelSize : public LabelTest, public ::testing::WithParamInterface<SizeCase> {};
+class LabelSize : public LabelTest, public ::testing::WithParamInterface<SizeCase> { };
 
 TEST_P(LabelSize, FollowsTheGlyphMetrics)
 {
@@ -35,21 +38,19 @@ TEST_P(LabelSize, FollowsTheGlyphMetrics)
     EXPECT_EQ(label->getString(), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, LabelSize,
-    ::testing::Values(SizeCase{"Empty", "", {0, 0}},
-                      SizeCase{"OneGlyph", "A", {11, 16}},
-                      SizeCase{"KernedPair", "AB", {18, 16}},     // 11 - 2 + 9
-                      SizeCase{"PairNotKerned", "BA", {20, 16}},  // 9 + 11
-                      SizeCase{"GlyphWiderThanItsAdvance", "W", {20, 16}},
-                      SizeCase{"WideGlyphLast", "A W", {36, 16}}, // 11 + 5 + 20
-                      SizeCase{"WideGlyphFirst", "WA", {23, 16}}, // 12 + 11
-                      SizeCase{"TwoLines", "A\nAB", {18, 32}},
-                      SizeCase{"TrailingNewline", "AB\n", {18, 32}},
-                      SizeCase{"UnknownCharactersSkipped", "A?A", {22, 16}},
-                      SizeCase{"UnknownUtf8Skipped", "\xC3\xA9", {0, 16}},
-                      SizeCase{"BrokenUtf8Skipped", "A\xC3", {11, 16}}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, LabelSize,
+                         ::testing::Values(SizeCase{"Empty", "", {0, 0}}, SizeCase{"OneGlyph", "A", {11, 16}},
+                                           SizeCase{"KernedPair", "AB", {18, 16}}, // 11 - 2 + 9
+                                           SizeCase{"PairNotKerned", "BA", {20, 16}}, // 9 + 11
+                                           SizeCase{"GlyphWiderThanItsAdvance", "W", {20, 16}},
+                                           SizeCase{"WideGlyphLast", "A W", {36, 16}}, // 11 + 5 + 20
+                                           SizeCase{"WideGlyphFirst", "WA", {23, 16}}, // 12 + 11
+                                           SizeCase{"TwoLines", "A\nAB", {18, 32}},
+                                           SizeCase{"TrailingNewline", "AB\n", {18, 32}},
+                                           SizeCase{"UnknownCharactersSkipped", "A?A", {22, 16}},
+                                           SizeCase{"UnknownUtf8Skipped", "\xC3\xA9", {0, 16}},
+                                           SizeCase{"BrokenUtf8Skipped", "A\xC3", {11, 16}}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LabelTest, DrawsOneQuadPerVisibleGlyphWithItsColourAndOpacity)
 {

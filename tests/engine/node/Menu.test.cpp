@@ -102,7 +102,10 @@ protected:
         Node* node = Node::create();
         scene()->addChild(node, 0);
         auto* listener = EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [this, name](Touch*) { m_Log.push_back(name + ".began"); return true; };
+        listener->onTouchBegan = [this, name](Touch*) {
+            m_Log.push_back(name + ".began");
+            return true;
+        };
         events().addEventListenerWithSceneGraphPriority(listener, node);
     }
 
@@ -169,7 +172,10 @@ TEST_F(MenuTest, MenuSwallowsTheTouchesItClaims)
 
 TEST_F(MenuTest, ItemRemovingItsMenuWhenFiredIsSafe)
 {
-    m_Item->setCallback([this](Ref*) { ++m_Fired; m_Menu->removeFromParentAndCleanup(true); });
+    m_Item->setCallback([this](Ref*) {
+        ++m_Fired;
+        m_Menu->removeFromParentAndCleanup(true);
+    });
     tap(400, 240);
     director().stepFrame();
     tap(400, 240);

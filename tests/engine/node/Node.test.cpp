@@ -12,7 +12,7 @@
 namespace zen::test {
 namespace {
 
-class NodeTest : public EngineTest {};
+class NodeTest : public EngineTest { };
 
 TEST_F(NodeTest, ChildrenSortByZThenArrival)
 {
@@ -69,7 +69,7 @@ struct TransformCase {
     Vec2 world;
 };
 
-class NodeTransform : public EngineTest, public ::testing::WithParamInterface<TransformCase> {};
+class NodeTransform : public EngineTest, public ::testing::WithParamInterface<TransformCase> { };
 
 TEST_P(NodeTransform, MapsBothWays)
 {
@@ -94,7 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TransformCase{"anchorCentre", {100, 100}, {0.5f, 0.5f}, {40, 20}, 1, 1, 0, {0, 0}, {80, 90}},
                       // Clockwise: +x turns towards -y.
                       TransformCase{"rotatedClockwise", {0, 0}, {0, 0}, {0, 0}, 1, 1, 90, {10, 0}, {0, -10}},
-                      TransformCase{"launcher", {100, 240}, {0.5f, 0.5f}, {0, 0}, 0.8f, 0.8f, -30, {50, 0},
+                      TransformCase{"launcher",
+                                    {100, 240},
+                                    {0.5f, 0.5f},
+                                    {0, 0},
+                                    0.8f,
+                                    0.8f,
+                                    -30,
+                                    {50, 0},
                                     {100 + 40 * std::cos(kPi / 6), 240 + 40 * std::sin(kPi / 6)}},
                       TransformCase{"scaledUnevenly", {10, 10}, {0, 0}, {0, 0}, 2, 3, 0, {1, 1}, {12, 13}}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -179,10 +186,26 @@ TEST_F(NodeTest, HooksRunWhenAddedToARunningTree)
 {
     struct Probe : Node {
         std::vector<std::string>* log = nullptr;
-        void onEnter() override { Node::onEnter(); log->push_back("enter"); }
-        void onEnterTransitionDidFinish() override { Node::onEnterTransitionDidFinish(); log->push_back("finished"); }
-        void onExit() override { Node::onExit(); log->push_back("exit"); }
-        void cleanup() override { Node::cleanup(); log->push_back("cleanup"); }
+        void onEnter() override
+        {
+            Node::onEnter();
+            log->push_back("enter");
+        }
+        void onEnterTransitionDidFinish() override
+        {
+            Node::onEnterTransitionDidFinish();
+            log->push_back("finished");
+        }
+        void onExit() override
+        {
+            Node::onExit();
+            log->push_back("exit");
+        }
+        void cleanup() override
+        {
+            Node::cleanup();
+            log->push_back("cleanup");
+        }
     };
     std::vector<std::string> log;
     auto* probe = zen::create<Probe>();

@@ -128,7 +128,8 @@ TEST_F(ParticleTest, ResetStartsOverWithoutAutoRemove)
 
 TEST_F(ParticleTest, NeverMoreThanMaxParticles)
 {
-    ParticleSystem* p = make(Description().set("maxParticles", "<integer>5</integer>").set("emissionRate", "<real>1000</real>"));
+    ParticleSystem* p =
+        make(Description().set("maxParticles", "<integer>5</integer>").set("emissionRate", "<real>1000</real>"));
     scene()->addChild(p);
     director().stepFrames(3);
     EXPECT_EQ(p->getParticleCount(), 5u);
@@ -202,9 +203,12 @@ struct PositionTypeCase {
     ParticlePositionType type;
     Vec2 centreAfterMoves; // the particle's centre once the emitter and its parent moved
 };
-void PrintTo(const PositionTypeCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const PositionTypeCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
-class ParticlePositionTypes : public ParticleTest, public ::testing::WithParamInterface<PositionTypeCase> {};
+class ParticlePositionTypes : public ParticleTest, public ::testing::WithParamInterface<PositionTypeCase> { };
 
 TEST_P(ParticlePositionTypes, DecideWhatCarriesTheParticles)
 {
@@ -226,7 +230,7 @@ TEST_P(ParticlePositionTypes, DecideWhatCarriesTheParticles)
     ASSERT_EQ(before.size(), 1u);
     EXPECT_EQ(before[0].transform.apply({2, 2}), (Vec2{110, 220}));
 
-    p->setPosition(60, 20);     // the emitter moves 50 right
+    p->setPosition(60, 20); // the emitter moves 50 right
     parent->setPosition(100, 300); // its parent moves 100 up
     std::vector<Quad> after = draw();
     ASSERT_EQ(after.size(), 1u);
@@ -245,7 +249,7 @@ TEST_F(ParticleTest, PositionTypeMayChangeWhileParticlesLive)
     ASSERT_NE(p, nullptr);
     p->setPosition(50, 50);
     scene()->addChild(p);
-    const ParticlePositionType order[] = {ParticlePositionType::Grouped, ParticlePositionType::Free,
+    const ParticlePositionType order[] = {ParticlePositionType::Grouped,  ParticlePositionType::Free,
                                           ParticlePositionType::Relative, ParticlePositionType::Grouped,
                                           ParticlePositionType::Relative, ParticlePositionType::Free};
     for (ParticlePositionType type : order) {
@@ -260,15 +264,16 @@ TEST_F(ParticleTest, ParticlesMoveFadeAndFall)
 {
     // Straight up at 60 points a second under 60 points a second squared of gravity
     // down; fading from opaque to clear over its 2 s life.
-    ParticleSystem* p = make(Description()
-                                 .set("maxParticles", "<integer>1</integer>")
-                                 .set("emissionRate", "<real>1000</real>")
-                                 .set("life", "<real>2</real>")
-                                 .set("angle", "<real>90</real>")
-                                 .set("speed", "<real>60</real>")
-                                 .set("gravityY", "<real>-60</real>")
-                                 .set("startColor", "<array><real>1</real><real>0.5</real><real>0</real><real>1</real></array>")
-                                 .set("endColor", "<array><real>1</real><real>0.5</real><real>0</real><real>0</real></array>"));
+    ParticleSystem* p =
+        make(Description()
+                 .set("maxParticles", "<integer>1</integer>")
+                 .set("emissionRate", "<real>1000</real>")
+                 .set("life", "<real>2</real>")
+                 .set("angle", "<real>90</real>")
+                 .set("speed", "<real>60</real>")
+                 .set("gravityY", "<real>-60</real>")
+                 .set("startColor", "<array><real>1</real><real>0.5</real><real>0</real><real>1</real></array>")
+                 .set("endColor", "<array><real>1</real><real>0.5</real><real>0</real><real>0</real></array>"));
     p->setPositionType(ParticlePositionType::Grouped);
     scene()->addChild(p);
     director().stepSeconds(1.0);
@@ -296,9 +301,9 @@ std::string describeQuads(const std::vector<Quad>& quads)
     text.precision(7);
     for (const Quad& q : quads) {
         const AffineTransform& t = q.transform;
-        text << t.a << ' ' << t.b << ' ' << t.c << ' ' << t.d << ' ' << t.tx << ' ' << t.ty << ' '
-             << q.size.width << ' ' << int(q.color.r) << ' ' << int(q.color.g) << ' ' << int(q.color.b) << ' '
-             << int(q.color.a) << ' ' << q.additive << '\n';
+        text << t.a << ' ' << t.b << ' ' << t.c << ' ' << t.d << ' ' << t.tx << ' ' << t.ty << ' ' << q.size.width
+             << ' ' << int(q.color.r) << ' ' << int(q.color.g) << ' ' << int(q.color.b) << ' ' << int(q.color.a) << ' '
+             << q.additive << '\n';
     }
     return text.str();
 }
@@ -328,29 +333,31 @@ TEST_F(ParticleTest, FramesDrawTheRecordedQuads)
     parent->setRotation(20);
     parent->setScale(1.5f);
     scene()->addChild(parent);
-    const Description spinning = Description()
-                                     .set("duration", "<real>-1</real>")
-                                     .set("maxParticles", "<integer>6</integer>")
-                                     .set("emissionRate", "<real>40</real>")
-                                     .set("life", "<real>0.4</real>")
-                                     .set("lifeVariance", "<real>0.1</real>")
-                                     .set("speed", "<real>80</real>")
-                                     .set("speedVariance", "<real>30</real>")
-                                     .set("angleVariance", "<real>180</real>")
-                                     .set("gravityY", "<real>-200</real>")
-                                     .set("radialAccel", "<real>15</real>")
-                                     .set("tangentialAccel", "<real>-25</real>")
-                                     .set("sourcePositionVarianceX", "<real>6</real>")
-                                     .set("startSize", "<real>10</real>")
-                                     .set("startSizeVariance", "<real>3</real>")
-                                     .set("endSize", "<real>2</real>")
-                                     .set("startSpin", "<real>0</real>")
-                                     .set("endSpin", "<real>270</real>")
-                                     .set("startColor", "<array><real>0.9</real><real>0.4</real><real>0.2</real><real>1</real></array>")
-                                     .set("startColorVariance", "<array><real>0.1</real><real>0.1</real><real>0.1</real><real>0</real></array>")
-                                     .set("endColor", "<array><real>0.2</real><real>0.3</real><real>1</real><real>0</real></array>");
+    const Description spinning =
+        Description()
+            .set("duration", "<real>-1</real>")
+            .set("maxParticles", "<integer>6</integer>")
+            .set("emissionRate", "<real>40</real>")
+            .set("life", "<real>0.4</real>")
+            .set("lifeVariance", "<real>0.1</real>")
+            .set("speed", "<real>80</real>")
+            .set("speedVariance", "<real>30</real>")
+            .set("angleVariance", "<real>180</real>")
+            .set("gravityY", "<real>-200</real>")
+            .set("radialAccel", "<real>15</real>")
+            .set("tangentialAccel", "<real>-25</real>")
+            .set("sourcePositionVarianceX", "<real>6</real>")
+            .set("startSize", "<real>10</real>")
+            .set("startSizeVariance", "<real>3</real>")
+            .set("endSize", "<real>2</real>")
+            .set("startSpin", "<real>0</real>")
+            .set("endSpin", "<real>270</real>")
+            .set("startColor", "<array><real>0.9</real><real>0.4</real><real>0.2</real><real>1</real></array>")
+            .set("startColorVariance", "<array><real>0.1</real><real>0.1</real><real>0.1</real><real>0</real></array>")
+            .set("endColor", "<array><real>0.2</real><real>0.3</real><real>1</real><real>0</real></array>");
     std::vector<ParticleSystem*> emitters;
-    for (ParticlePositionType type : {ParticlePositionType::Free, ParticlePositionType::Relative, ParticlePositionType::Grouped}) {
+    for (ParticlePositionType type :
+         {ParticlePositionType::Free, ParticlePositionType::Relative, ParticlePositionType::Grouped}) {
         ParticleSystem* p = make(spinning, "fx/p" + std::to_string(int(type)) + ".plist");
         ASSERT_NE(p, nullptr);
         p->setPositionType(type);
@@ -415,9 +422,12 @@ struct BadDescription {
     const char* name;
     std::string text;
 };
-void PrintTo(const BadDescription& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const BadDescription& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
-class ParticleRefuses : public ParticleTest, public ::testing::WithParamInterface<BadDescription> {};
+class ParticleRefuses : public ParticleTest, public ::testing::WithParamInterface<BadDescription> { };
 
 TEST_P(ParticleRefuses, GivingNull)
 {
@@ -441,14 +451,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadDescription{"NegativeRate", Description().set("emissionRate", "<real>-3</real>").text()},
         BadDescription{"HugeSpeed", Description().set("speed", "<real>1e300</real>").text()},
         BadDescription{"PositionTypeThree", Description().set("positionType", "<integer>3</integer>").text()},
-        BadDescription{"ColourOfThree", Description().set("startColor", "<array><real>1</real><real>1</real><real>1</real></array>").text()},
-        BadDescription{"ColourOfText", Description().set("endColor", "<array><real>1</real><real>1</real><real>1</real><string>a</string></array>").text()},
+        BadDescription{
+            "ColourOfThree",
+            Description().set("startColor", "<array><real>1</real><real>1</real><real>1</real></array>").text()},
+        BadDescription{
+            "ColourOfText",
+            Description()
+                .set("endColor", "<array><real>1</real><real>1</real><real>1</real><string>a</string></array>")
+                .text()},
         BadDescription{"AdditiveIsText", Description().set("blendAdditive", "<string>yes</string>").text()},
         BadDescription{"TextureMissing", Description().set("texture", "<string>absent.png</string>").text()},
         BadDescription{"TextureEmpty", Description().set("texture", "<string></string>").text()}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(ParticleTest, MissingFileGivesNull) { EXPECT_EQ(ParticleSystem::create("fx/absent.plist"), nullptr); }
+TEST_F(ParticleTest, MissingFileGivesNull)
+{
+    EXPECT_EQ(ParticleSystem::create("fx/absent.plist"), nullptr);
+}
 
 } // namespace
 } // namespace zen::test

@@ -58,12 +58,15 @@ struct FrameQuadCase {
     float rotation;
     Rect textureRect;
     bool rotated;
-    std::array<Vec2, 4> world;     // LL, LR, UR, UL
+    std::array<Vec2, 4> world; // LL, LR, UR, UL
     std::array<Vec2, 4> texCorners; // the texture pixels at those corners
 };
-void PrintTo(const FrameQuadCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const FrameQuadCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
-class SpriteFrameQuads : public SpriteFramesTest, public ::testing::WithParamInterface<FrameQuadCase> {};
+class SpriteFrameQuads : public SpriteFramesTest, public ::testing::WithParamInterface<FrameQuadCase> { };
 
 TEST_P(SpriteFrameQuads, EmitTheFramesRectAtItsPlace)
 {
@@ -84,22 +87,36 @@ TEST_P(SpriteFrameQuads, EmitTheFramesRectAtItsPlace)
     expectNear(quadTextureCorners(quad.textureRect, quad.textureRotated), c.texCorners);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, SpriteFrameQuads,
-    ::testing::Values(
-        // Content 14 x 10 centred on (100, 50): lower left (93, 45); the trimmed
-        // picture starts (3, 1) inside it.
-        FrameQuadCase{"Trimmed", "plain.png", {100, 50}, 0, {2, 4, 10, 6}, false,
-                      {Vec2{96, 46}, Vec2{106, 46}, Vec2{106, 52}, Vec2{96, 52}},
-                      {Vec2{2, 10}, Vec2{12, 10}, Vec2{12, 4}, Vec2{2, 4}}},
-        FrameQuadCase{"Rotated", "turned.png", {200, 100}, 0, {20, 0, 10, 6}, true,
-                      {Vec2{195, 97}, Vec2{205, 97}, Vec2{205, 103}, Vec2{195, 103}},
-                      {Vec2{20, 0}, Vec2{20, 10}, Vec2{26, 10}, Vec2{26, 0}}},
-        // Turned a quarter clockwise on screen: (x, y) from the centre goes to (y, -x).
-        FrameQuadCase{"RotatedNodeTurned", "turned.png", {300, 300}, 90, {20, 0, 10, 6}, true,
-                      {Vec2{297, 305}, Vec2{297, 295}, Vec2{303, 295}, Vec2{303, 305}},
-                      {Vec2{20, 0}, Vec2{20, 10}, Vec2{26, 10}, Vec2{26, 0}}}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, SpriteFrameQuads,
+                         ::testing::Values(
+                             // Content 14 x 10 centred on (100, 50): lower left (93, 45); the trimmed
+                             // picture starts (3, 1) inside it.
+                             FrameQuadCase{"Trimmed",
+                                           "plain.png",
+                                           {100, 50},
+                                           0,
+                                           {2, 4, 10, 6},
+                                           false,
+                                           {Vec2{96, 46}, Vec2{106, 46}, Vec2{106, 52}, Vec2{96, 52}},
+                                           {Vec2{2, 10}, Vec2{12, 10}, Vec2{12, 4}, Vec2{2, 4}}},
+                             FrameQuadCase{"Rotated",
+                                           "turned.png",
+                                           {200, 100},
+                                           0,
+                                           {20, 0, 10, 6},
+                                           true,
+                                           {Vec2{195, 97}, Vec2{205, 97}, Vec2{205, 103}, Vec2{195, 103}},
+                                           {Vec2{20, 0}, Vec2{20, 10}, Vec2{26, 10}, Vec2{26, 0}}},
+                             // Turned a quarter clockwise on screen: (x, y) from the centre goes to (y, -x).
+                             FrameQuadCase{"RotatedNodeTurned",
+                                           "turned.png",
+                                           {300, 300},
+                                           90,
+                                           {20, 0, 10, 6},
+                                           true,
+                                           {Vec2{297, 305}, Vec2{297, 295}, Vec2{303, 295}, Vec2{303, 305}},
+                                           {Vec2{20, 0}, Vec2{20, 10}, Vec2{26, 10}, Vec2{26, 0}}}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SpriteFramesTest, ContentSizeIsTheOriginalSize)
 {

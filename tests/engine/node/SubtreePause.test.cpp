@@ -47,12 +47,12 @@ struct Tree {
     std::string state() const
     {
         return std::to_string(root->getPositionX()) + " " + std::to_string(mover->getPositionX()) + "," +
-               std::to_string(mover->getPositionY()) + " fires=" + std::to_string(fires) +
-               " updates=" + std::to_string(ticker->updates);
+            std::to_string(mover->getPositionY()) + " fires=" + std::to_string(fires) +
+            " updates=" + std::to_string(ticker->updates);
     }
 };
 
-class SubtreePauseTest : public EngineTest {};
+class SubtreePauseTest : public EngineTest { };
 
 TEST_F(SubtreePauseTest, AHeldTreeGoesOnAsIfNeverHeldShiftedByTheHold)
 {
@@ -122,7 +122,7 @@ TEST_F(SubtreePauseTest, ANodeRemovedDuringTheHoldIsSafeToRelease)
     hold.hold(*tree.root);
     tree.mover->removeFromParentAndCleanup(true);
     director().stepFrames(2); // the frame's pool lets go of the removed nodes
-    hold.release();           // only the hold keeps them: the sanitizers watch this
+    hold.release(); // only the hold keeps them: the sanitizers watch this
     director().stepFrames(2);
     EXPECT_EQ(tree.root->getChildrenCount(), 0u);
 }

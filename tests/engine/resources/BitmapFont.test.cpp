@@ -15,9 +15,12 @@ struct BadFont {
     const char* name;
     std::string text;
 };
-void PrintTo(const BadFont& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const BadFont& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
-class LabelRefusesFont : public FontTest, public ::testing::WithParamInterface<BadFont> {};
+class LabelRefusesFont : public FontTest, public ::testing::WithParamInterface<BadFont> { };
 
 TEST_P(LabelRefusesFont, GivingNull)
 {
@@ -27,22 +30,20 @@ TEST_P(LabelRefusesFont, GivingNull)
 
 INSTANTIATE_TEST_SUITE_P(
     Fonts, LabelRefusesFont,
-    ::testing::Values(
-        BadFont{"Empty", ""},
-        BadFont{"NotAFont", "\x89PNG\r\n\x1a\n binary"},
-        BadFont{"NoCommonLine", replaced(kFont, "common lineHeight=16", "commons lineHeight=16")},
-        BadFont{"ZeroLineHeight", replaced(kFont, "lineHeight=16", "lineHeight=0")},
-        BadFont{"LineHeightNotANumber", replaced(kFont, "lineHeight=16", "lineHeight=16px")},
-        BadFont{"CharWithoutAdvance", replaced(kFont, " xadvance=11", "")},
-        BadFont{"CharIdNotANumber", replaced(kFont, "id=65", "id=A")},
-        BadFont{"NegativeWidth", replaced(kFont, "width=10", "width=-10")},
-        BadFont{"HugeCoordinate", replaced(kFont, "x=20", "x=99999999999")},
-        BadFont{"UnclosedQuote", replaced(kFont, "file=\"page.png\"", "file=\"page.png")},
-        BadFont{"GlyphOnAMissingPage", replaced(kFont, "xadvance=9 page=0", "xadvance=9 page=1")},
-        BadFont{"GlyphOutsideItsPage", replaced(kFont, "x=20 y=0 width=20", "x=50 y=0 width=20")},
-        BadFont{"PageImageMissing", replaced(kFont, "page.png", "absent.png")},
-        BadFont{"PageImageOutsideTheFolder", replaced(kFont, "page.png", "../fonts/page.png")},
-        BadFont{"KerningWithoutAmount", replaced(kFont, " amount=-2", "")}),
+    ::testing::Values(BadFont{"Empty", ""}, BadFont{"NotAFont", "\x89PNG\r\n\x1a\n binary"},
+                      BadFont{"NoCommonLine", replaced(kFont, "common lineHeight=16", "commons lineHeight=16")},
+                      BadFont{"ZeroLineHeight", replaced(kFont, "lineHeight=16", "lineHeight=0")},
+                      BadFont{"LineHeightNotANumber", replaced(kFont, "lineHeight=16", "lineHeight=16px")},
+                      BadFont{"CharWithoutAdvance", replaced(kFont, " xadvance=11", "")},
+                      BadFont{"CharIdNotANumber", replaced(kFont, "id=65", "id=A")},
+                      BadFont{"NegativeWidth", replaced(kFont, "width=10", "width=-10")},
+                      BadFont{"HugeCoordinate", replaced(kFont, "x=20", "x=99999999999")},
+                      BadFont{"UnclosedQuote", replaced(kFont, "file=\"page.png\"", "file=\"page.png")},
+                      BadFont{"GlyphOnAMissingPage", replaced(kFont, "xadvance=9 page=0", "xadvance=9 page=1")},
+                      BadFont{"GlyphOutsideItsPage", replaced(kFont, "x=20 y=0 width=20", "x=50 y=0 width=20")},
+                      BadFont{"PageImageMissing", replaced(kFont, "page.png", "absent.png")},
+                      BadFont{"PageImageOutsideTheFolder", replaced(kFont, "page.png", "../fonts/page.png")},
+                      BadFont{"KerningWithoutAmount", replaced(kFont, " amount=-2", "")}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(FontTest, MissingFontGivesNull)

@@ -19,7 +19,7 @@ namespace zen::test {
 
 struct AtlasFrame {
     std::string name;
-    std::string rect;         // "{{x,y},{w,h}}"
+    std::string rect; // "{{x,y},{w,h}}"
     bool rotated = false;
     std::string offset = "{0,0}";
     std::string sourceSize = ""; // "" = the rect's size
@@ -83,7 +83,8 @@ public:
     // metadata out).
     static std::string atlasText(const std::vector<AtlasFrame>& frames, const std::string& texture)
     {
-        std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n<key>frames</key><dict>\n";
+        std::string text =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n<key>frames</key><dict>\n";
         for (const AtlasFrame& f : frames) {
             text += "<key>" + f.name + "</key><dict>";
             text += "<key>frame</key><string>" + f.rect + "</string>";
@@ -96,8 +97,7 @@ public:
         }
         text += "</dict>\n";
         if (!texture.empty()) {
-            text += "<key>metadata</key><dict><key>textureFileName</key><string>" + texture +
-                    "</string></dict>\n";
+            text += "<key>metadata</key><dict><key>textureFileName</key><string>" + texture + "</string></dict>\n";
         }
         return text + "</dict></plist>\n";
     }

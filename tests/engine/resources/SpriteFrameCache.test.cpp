@@ -92,7 +92,10 @@ struct BadAtlas {
     const char* name;
     std::string text;
 };
-void PrintTo(const BadAtlas& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const BadAtlas& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 std::string atlas(const std::vector<AtlasFrame>& f, const std::string& texture = "t.png")
 {
@@ -101,11 +104,12 @@ std::string atlas(const std::vector<AtlasFrame>& f, const std::string& texture =
 
 std::string frameEntry(const std::string& body)
 {
-    return ContentFixture::plistDict("<key>frames</key><dict><key>f.png</key>" + body +
-                                     "</dict><key>metadata</key><dict><key>textureFileName</key><string>t.png</string></dict>");
+    return ContentFixture::plistDict(
+        "<key>frames</key><dict><key>f.png</key>" + body +
+        "</dict><key>metadata</key><dict><key>textureFileName</key><string>t.png</string></dict>");
 }
 
-class SpriteFrameCacheRefuses : public SpriteFrameCacheTest, public ::testing::WithParamInterface<BadAtlas> {};
+class SpriteFrameCacheRefuses : public SpriteFrameCacheTest, public ::testing::WithParamInterface<BadAtlas> { };
 
 TEST_P(SpriteFrameCacheRefuses, TheWholeFile)
 {
@@ -118,26 +122,27 @@ TEST_P(SpriteFrameCacheRefuses, TheWholeFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Atlases, SpriteFrameCacheRefuses,
-    ::testing::Values(
-        BadAtlas{"NotAPlist", "frames: apple"},
-        BadAtlas{"RootIsAnArray", "<plist><array><string>x</string></array></plist>"},
-        BadAtlas{"NoFrames", ContentFixture::plistDict("<key>metadata</key><dict/>")},
-        BadAtlas{"FramesNotADict", ContentFixture::plistDict("<key>frames</key><string>x</string>")},
-        BadAtlas{"FrameNotADict", frameEntry("<string>{{0,0},{4,4}}</string>")},
-        BadAtlas{"FrameWithoutRect", frameEntry("<dict><key>rotated</key><false/></dict>")},
-        BadAtlas{"RectCutShort", atlas({{"f.png", "{{0,0},{4}}"}})},
-        BadAtlas{"NegativeRect", atlas({{"f.png", "{{-1,0},{4,4}}"}})},
-        BadAtlas{"RectOutsideTexture", atlas({{"f.png", "{{30,0},{4,4}}"}})},
-        BadAtlas{"RotatedBlockOutsideTexture", atlas({{"f.png", "{{0,0},{20,8}}", true}})},
-        BadAtlas{"OffsetNotAPoint", atlas({{"f.png", "{{0,0},{4,4}}", false, "{1;2}"}})},
-        BadAtlas{"SourceSizeNotASize", atlas({{"f.png", "{{0,0},{4,4}}", false, "{0,0}", "{4}"}})},
-        BadAtlas{"RotatedNotABool", frameEntry("<dict><key>frame</key><string>{{0,0},{4,4}}</string>"
-                                               "<key>rotated</key><string>yes</string></dict>")},
-        BadAtlas{"OneBadFrameAmongGoodOnes",
-                 atlas({{"a.png", "{{0,0},{4,4}}"}, {"b.png", "{{0,0},{4,40}}"}, {"c.png", "{{4,0},{4,4}}"}})},
-        BadAtlas{"TextureMissing", atlas({{"f.png", "{{0,0},{4,4}}"}}, "absent.png")},
-        BadAtlas{"TextureNameClimbsOut", atlas({{"f.png", "{{0,0},{4,4}}"}}, "../t.png")},
-        BadAtlas{"TextureNameAbsolute", atlas({{"f.png", "{{0,0},{4,4}}"}}, "/etc/t.png")}),
+    ::testing::Values(BadAtlas{"NotAPlist", "frames: apple"},
+                      BadAtlas{"RootIsAnArray", "<plist><array><string>x</string></array></plist>"},
+                      BadAtlas{"NoFrames", ContentFixture::plistDict("<key>metadata</key><dict/>")},
+                      BadAtlas{"FramesNotADict", ContentFixture::plistDict("<key>frames</key><string>x</string>")},
+                      BadAtlas{"FrameNotADict", frameEntry("<string>{{0,0},{4,4}}</string>")},
+                      BadAtlas{"FrameWithoutRect", frameEntry("<dict><key>rotated</key><false/></dict>")},
+                      BadAtlas{"RectCutShort", atlas({{"f.png", "{{0,0},{4}}"}})},
+                      BadAtlas{"NegativeRect", atlas({{"f.png", "{{-1,0},{4,4}}"}})},
+                      BadAtlas{"RectOutsideTexture", atlas({{"f.png", "{{30,0},{4,4}}"}})},
+                      BadAtlas{"RotatedBlockOutsideTexture", atlas({{"f.png", "{{0,0},{20,8}}", true}})},
+                      BadAtlas{"OffsetNotAPoint", atlas({{"f.png", "{{0,0},{4,4}}", false, "{1;2}"}})},
+                      BadAtlas{"SourceSizeNotASize", atlas({{"f.png", "{{0,0},{4,4}}", false, "{0,0}", "{4}"}})},
+                      BadAtlas{"RotatedNotABool",
+                               frameEntry("<dict><key>frame</key><string>{{0,0},{4,4}}</string>"
+                                          "<key>rotated</key><string>yes</string></dict>")},
+                      BadAtlas{
+                          "OneBadFrameAmongGoodOnes",
+                          atlas({{"a.png", "{{0,0},{4,4}}"}, {"b.png", "{{0,0},{4,40}}"}, {"c.png", "{{4,0},{4,4}}"}})},
+                      BadAtlas{"TextureMissing", atlas({{"f.png", "{{0,0},{4,4}}"}}, "absent.png")},
+                      BadAtlas{"TextureNameClimbsOut", atlas({{"f.png", "{{0,0},{4,4}}"}}, "../t.png")},
+                      BadAtlas{"TextureNameAbsolute", atlas({{"f.png", "{{0,0},{4,4}}"}}, "/etc/t.png")}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SpriteFrameCacheTest, MissingAtlasIsRefused)
@@ -177,8 +182,8 @@ TEST_F(SpriteFrameCacheTest, RotatedFrameCornersGiveThePictureBackUpright)
             Vec2 at = corners[0] + (corners[1] - corners[0]) * s + (corners[3] - corners[0]) * t;
             int x = int(at.x), y = int(at.y);
             std::size_t i = (std::size_t(y) * 10 + std::size_t(x)) * 4;
-            std::uint32_t got = std::uint32_t(px[i]) << 24 | std::uint32_t(px[i + 1]) << 16 |
-                                std::uint32_t(px[i + 2]) << 8 | px[i + 3];
+            std::uint32_t got =
+                std::uint32_t(px[i]) << 24 | std::uint32_t(px[i + 1]) << 16 | std::uint32_t(px[i + 2]) << 8 | px[i + 3];
             EXPECT_EQ(got, picture(u, v)) << "picture pixel (" << u << "," << v << ")";
         }
     }

@@ -40,7 +40,7 @@ std::string pngHeader(unsigned width, unsigned height)
         }
     }
     bytes += std::string("\x08\x06\0\0\0", 5); // 8-bit RGBA
-    bytes += std::string("\0\0\0\0", 4);       // CRC, not checked by the header read
+    bytes += std::string("\0\0\0\0", 4); // CRC, not checked by the header read
     return bytes;
 }
 
@@ -48,9 +48,12 @@ struct BadImage {
     const char* name;
     std::string bytes;
 };
-void PrintTo(const BadImage& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const BadImage& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
-class TextureCacheRefuses : public TextureCacheTest, public ::testing::WithParamInterface<BadImage> {};
+class TextureCacheRefuses : public TextureCacheTest, public ::testing::WithParamInterface<BadImage> { };
 
 TEST_P(TextureCacheRefuses, GivingNull)
 {
@@ -100,7 +103,8 @@ TEST_F(TextureCacheTest, KeepPixelsDecodesRgbaRowsFromTheTop)
     ASSERT_EQ(texture, sizeOnly);
     const auto& px = texture->getPixels();
     ASSERT_EQ(px.size(), 16u);
-    EXPECT_EQ((std::vector<std::uint8_t>(px.begin() + 4, px.begin() + 8)), (std::vector<std::uint8_t>{0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ((std::vector<std::uint8_t>(px.begin() + 4, px.begin() + 8)),
+              (std::vector<std::uint8_t>{0x11, 0x22, 0x33, 0x44}));
     EXPECT_EQ(px[0], 0xFF);
 }
 

@@ -61,13 +61,16 @@ protected:
 struct KindCase {
     const char* name;
     std::function<Node*()> make; // the node, already in the running scene
-    int frames;                  // stepped before the look
-    DumpJson expected;           // fields the node must show with these values
+    int frames; // stepped before the look
+    DumpJson expected; // fields the node must show with these values
 };
 
-void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const KindCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class EachKind : public SceneDumpTest, public ::testing::WithParamInterface<KindCase> {};
+class EachKind : public SceneDumpTest, public ::testing::WithParamInterface<KindCase> { };
 
 TEST_P(EachKind, AddsWhatItShows)
 {
@@ -86,9 +89,13 @@ TEST_P(EachKind, AddsWhatItShows)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EachKind,
     ::testing::Values(
-        KindCase{"SpriteFromAFile", [] { return Sprite::create("pics/ball.png"); }, 0,
+        KindCase{"SpriteFromAFile",
+                 [] { return Sprite::create("pics/ball.png"); },
+                 0,
                  {{"type", "Sprite"}, {"image", "pics/ball.png"}, {"size", {20.0, 10.0}}, {"anchor", {0.5, 0.5}}}},
-        KindCase{"SpriteFromAFrame", [] { return Sprite::createWithSpriteFrameName("star.png"); }, 0,
+        KindCase{"SpriteFromAFrame",
+                 [] { return Sprite::createWithSpriteFrameName("star.png"); },
+                 0,
                  {{"image", "star.png"}, {"size", {8.0, 8.0}}}},
         // What it shows now, not what it was made from.
         KindCase{"SpriteGivenAnotherFrame",
@@ -97,13 +104,17 @@ INSTANTIATE_TEST_SUITE_P(
                      s->setSpriteFrame("moon.png");
                      return s;
                  },
-                 0, {{"image", "moon.png"}}},
+                 0,
+                 {{"image", "moon.png"}}},
         // The cache knows a texture by its full path; the dump gives the file's name.
         KindCase{"SpriteFromATexture",
-                 [] { return Sprite::createWithTexture(TextureCache::instance().addImage("pics/ball.png")); }, 0,
+                 [] { return Sprite::createWithTexture(TextureCache::instance().addImage("pics/ball.png")); },
+                 0,
                  {{"image", "ball.png"}}},
         KindCase{"EmptySprite", [] { return Sprite::create(); }, 0, {{"image", ""}, {"size", {0.0, 0.0}}}},
-        KindCase{"Label", [] { return Label::createWithBMFont("fonts/test.fnt", "AB"); }, 0,
+        KindCase{"Label",
+                 [] { return Label::createWithBMFont("fonts/test.fnt", "AB"); },
+                 0,
                  {{"type", "Label"}, {"text", "AB"}, {"font", "fonts/test.fnt"}}},
         KindCase{"DisabledMenu",
                  [] {
@@ -111,22 +122,27 @@ INSTANTIATE_TEST_SUITE_P(
                      menu->setEnabled(false);
                      return menu;
                  },
-                 0, {{"type", "Menu"}, {"enabled", false}}},
+                 0,
+                 {{"type", "Menu"}, {"enabled", false}}},
         KindCase{"ButtonShowsItsPressedLook",
                  [] {
                      auto* item = MenuItemImage::create("pics/ball.png", "pics/sheet.png", [](Ref*) {});
                      item->selected();
                      return item;
                  },
-                 0, {{"type", "MenuItemImage"}, {"enabled", true}, {"image", "pics/sheet.png"}}},
+                 0,
+                 {{"type", "MenuItemImage"}, {"enabled", true}, {"image", "pics/sheet.png"}}},
         KindCase{"DisabledButtonWithoutADisabledLook",
                  [] {
                      auto* item = MenuItemImage::create("pics/ball.png", "pics/sheet.png", [](Ref*) {});
                      item->setEnabled(false);
                      return item;
                  },
-                 0, {{"enabled", false}, {"image", "pics/ball.png"}}},
-        KindCase{"Particles", [] { return ParticleSystem::create("fx/five.plist"); }, 3,
+                 0,
+                 {{"enabled", false}, {"image", "pics/ball.png"}}},
+        KindCase{"Particles",
+                 [] { return ParticleSystem::create("fx/five.plist"); },
+                 3,
                  {{"type", "ParticleSystem"}, {"particles", 5}}}),
     [](const auto& row) { return std::string(row.param.name); });
 

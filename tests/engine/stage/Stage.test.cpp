@@ -208,8 +208,8 @@ TEST_F(StageTest, HooksRunAroundTheGame)
             Director::instance().runWithScene(scene);
         });
     }
-    EXPECT_EQ(log, (std::vector<std::string>{"set up 1", "set up 2", "launch", "scene exit", "tear down 2",
-                                             "tear down 1"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"set up 1", "set up 2", "launch", "scene exit", "tear down 2", "tear down 1"}));
 }
 
 TEST_F(StageTest, PutsTheAudioAndPathsBack)

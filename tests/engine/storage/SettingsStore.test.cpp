@@ -154,8 +154,9 @@ struct Problems {
     std::vector<std::pair<SettingsStore::Problem, std::string>> heard;
     Problems()
     {
-        SettingsStore::instance().setProblemHandler(
-            [this](SettingsStore::Problem problem, const std::string& message) { heard.emplace_back(problem, message); });
+        SettingsStore::instance().setProblemHandler([this](SettingsStore::Problem problem, const std::string& message) {
+            heard.emplace_back(problem, message);
+        });
     }
     ~Problems() { SettingsStore::instance().setProblemHandler(nullptr); }
 };
@@ -282,7 +283,7 @@ struct GroupCase {
     std::vector<std::string> keysLeft;
 };
 
-class SettingsGroupWrite : public SettingsStoreTest, public ::testing::WithParamInterface<GroupCase> {};
+class SettingsGroupWrite : public SettingsStoreTest, public ::testing::WithParamInterface<GroupCase> { };
 
 TEST_P(SettingsGroupWrite, IsOneWrite)
 {
@@ -325,11 +326,11 @@ struct ConversionCase {
     SettingsStore::Value stored;
     int asInteger; // default -1
     float asFloat; // default -1
-    int asBool;    // default true; -1 when the default is expected
+    int asBool; // default true; -1 when the default is expected
     const char* asString; // default "-"
 };
 
-class SettingsConversion : public SettingsStoreTest, public ::testing::WithParamInterface<ConversionCase> {};
+class SettingsConversion : public SettingsStoreTest, public ::testing::WithParamInterface<ConversionCase> { };
 
 TEST_P(SettingsConversion, GivesTheValueOrTheDefault)
 {
@@ -358,25 +359,24 @@ const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     SettingsStore, SettingsConversion,
-    ::testing::Values(
-        ConversionCase{"Integer", 42, 42, 42.0f, 1, "-"},
-        ConversionCase{"IntegerZeroIsFalse", 0, 0, 0.0f, 0, "-"},
-        ConversionCase{"FloatTruncates", 2.9f, 2, 2.9f, 1, "-"},
-        ConversionCase{"NegativeFloatTruncatesTowardZero", -2.9f, -2, -2.9f, 1, "-"},
-        ConversionCase{"FloatOutOfIntRange", 3e9f, -1, 3e9f, 1, "-"},
-        ConversionCase{"FloatNotANumber", kNaN, -1, kNaN, -1, "-"},
-        ConversionCase{"True", true, 1, 1.0f, 1, "-"},
-        ConversionCase{"False", false, 0, 0.0f, 0, "-"},
-        ConversionCase{"IntegerText", std::string("-17"), -17, -17.0f, 1, "-17"},
-        ConversionCase{"RealText", std::string("2.5"), -1, 2.5f, -1, "2.5"},
-        ConversionCase{"TrueText", std::string("true"), -1, -1.0f, 1, "true"},
-        ConversionCase{"FalseText", std::string("false"), -1, -1.0f, 0, "false"},
-        ConversionCase{"Words", std::string("high score"), -1, -1.0f, -1, "high score"},
-        ConversionCase{"NumberThenText", std::string("12abc"), -1, -1.0f, -1, "12abc"},
-        ConversionCase{"BlanksAroundNumber", std::string(" 12"), -1, -1.0f, -1, " 12"},
-        ConversionCase{"IntegerTextOutOfRange", std::string("99999999999"), -1, 99999999999.0f, -1, "99999999999"},
-        ConversionCase{"NotANumberText", std::string("nan"), -1, -1.0f, -1, "nan"},
-        ConversionCase{"EmptyText", std::string(""), -1, -1.0f, -1, ""}),
+    ::testing::Values(ConversionCase{"Integer", 42, 42, 42.0f, 1, "-"},
+                      ConversionCase{"IntegerZeroIsFalse", 0, 0, 0.0f, 0, "-"},
+                      ConversionCase{"FloatTruncates", 2.9f, 2, 2.9f, 1, "-"},
+                      ConversionCase{"NegativeFloatTruncatesTowardZero", -2.9f, -2, -2.9f, 1, "-"},
+                      ConversionCase{"FloatOutOfIntRange", 3e9f, -1, 3e9f, 1, "-"},
+                      ConversionCase{"FloatNotANumber", kNaN, -1, kNaN, -1, "-"},
+                      ConversionCase{"True", true, 1, 1.0f, 1, "-"}, ConversionCase{"False", false, 0, 0.0f, 0, "-"},
+                      ConversionCase{"IntegerText", std::string("-17"), -17, -17.0f, 1, "-17"},
+                      ConversionCase{"RealText", std::string("2.5"), -1, 2.5f, -1, "2.5"},
+                      ConversionCase{"TrueText", std::string("true"), -1, -1.0f, 1, "true"},
+                      ConversionCase{"FalseText", std::string("false"), -1, -1.0f, 0, "false"},
+                      ConversionCase{"Words", std::string("high score"), -1, -1.0f, -1, "high score"},
+                      ConversionCase{"NumberThenText", std::string("12abc"), -1, -1.0f, -1, "12abc"},
+                      ConversionCase{"BlanksAroundNumber", std::string(" 12"), -1, -1.0f, -1, " 12"},
+                      ConversionCase{"IntegerTextOutOfRange", std::string("99999999999"), -1, 99999999999.0f, -1,
+                                     "99999999999"},
+                      ConversionCase{"NotANumberText", std::string("nan"), -1, -1.0f, -1, "nan"},
+                      ConversionCase{"EmptyText", std::string(""), -1, -1.0f, -1, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---------------------------------------------------------------------------------
@@ -388,7 +388,7 @@ struct DamagedCase {
     std::string bytes;
 };
 
-class SettingsDamaged : public SettingsStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
+class SettingsDamaged : public SettingsStoreTest, public ::testing::WithParamInterface<DamagedCase> { };
 
 TEST_P(SettingsDamaged, LoadsEmptyAndIsKeptAside)
 {
@@ -409,18 +409,16 @@ TEST_P(SettingsDamaged, LoadsEmptyAndIsKeptAside)
 
 INSTANTIATE_TEST_SUITE_P(
     SettingsStore, SettingsDamaged,
-    ::testing::Values(
-        DamagedCase{"Garbage", "\x01\x02 not settings"},
-        DamagedCase{"EmptyFile", ""},
-        DamagedCase{"NoHeader", "int\tTop_Level\t3\nend\n"},
-        DamagedCase{"CutShort", "zestora-settings 1\nint\tTop_Level\t3\n"},
-        DamagedCase{"CutInsideALine", "zestora-settings 1\nint\tTop_Le"},
-        DamagedCase{"LinesAfterTheEnd", "zestora-settings 1\nend\nint\tTop_Level\t3\n"},
-        DamagedCase{"UnknownType", "zestora-settings 1\ndate\tTop_Level\t3\nend\n"},
-        DamagedCase{"IntegerOutOfRange", "zestora-settings 1\nint\tTop_Level\t99999999999\nend\n"},
-        DamagedCase{"BadEscape", "zestora-settings 1\nstring\tk\tbad \\q escape\nend\n"},
-        DamagedCase{"MissingField", "zestora-settings 1\nint\tTop_Level\nend\n"},
-        DamagedCase{"OtherVersion", "zestora-settings 2\nend\n"}),
+    ::testing::Values(DamagedCase{"Garbage", "\x01\x02 not settings"}, DamagedCase{"EmptyFile", ""},
+                      DamagedCase{"NoHeader", "int\tTop_Level\t3\nend\n"},
+                      DamagedCase{"CutShort", "zestora-settings 1\nint\tTop_Level\t3\n"},
+                      DamagedCase{"CutInsideALine", "zestora-settings 1\nint\tTop_Le"},
+                      DamagedCase{"LinesAfterTheEnd", "zestora-settings 1\nend\nint\tTop_Level\t3\n"},
+                      DamagedCase{"UnknownType", "zestora-settings 1\ndate\tTop_Level\t3\nend\n"},
+                      DamagedCase{"IntegerOutOfRange", "zestora-settings 1\nint\tTop_Level\t99999999999\nend\n"},
+                      DamagedCase{"BadEscape", "zestora-settings 1\nstring\tk\tbad \\q escape\nend\n"},
+                      DamagedCase{"MissingField", "zestora-settings 1\nint\tTop_Level\nend\n"},
+                      DamagedCase{"OtherVersion", "zestora-settings 2\nend\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SettingsStoreTest, FileEditedOnAnotherSystemStillLoads)

@@ -124,7 +124,7 @@ std::pair<int, int> pngSize(const fs::path& p)
         return {0, 0};
     auto be32 = [&](size_t at) {
         return (static_cast<unsigned char>(b[at]) << 24) | (static_cast<unsigned char>(b[at + 1]) << 16) |
-               (static_cast<unsigned char>(b[at + 2]) << 8) | static_cast<unsigned char>(b[at + 3]);
+            (static_cast<unsigned char>(b[at + 2]) << 8) | static_cast<unsigned char>(b[at + 3]);
     };
     return {be32(16), be32(20)};
 }
@@ -245,7 +245,8 @@ TEST_F(GeneratedContent, AtlasFramesLieInsideTheirTextures)
         std::vector<std::pair<std::string, Rect>> placed(a.frames.begin(), a.frames.end());
         for (size_t i = 0; i < placed.size(); ++i) {
             const Rect r = placed[i].second;
-            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= w && r.y + r.h <= h) << placed[i].first;
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= w && r.y + r.h <= h)
+                << placed[i].first;
             for (size_t j = i + 1; j < placed.size(); ++j) {
                 const Rect o = placed[j].second;
                 const bool apart = r.x + r.w <= o.x || o.x + o.w <= r.x || r.y + r.h <= o.y || o.y + o.h <= r.y;
@@ -259,10 +260,21 @@ TEST_F(GeneratedContent, AtlasFramesLieInsideTheirTextures)
 
 TEST_F(GeneratedContent, EveryNameTheGameUsesIsThere)
 {
-    const char* frames[] = {"feidao1.png", "fireknife1.png", "Hand.png", "Net.png", "Cicle_Red.png",
-                            "ui_text_bombdeflection.png", "deflection_bomb.png", "ui_barracade_floor.png",
-                            "ui_barracade_pillar.png", "Gift_light.png", "heart.png", "TARGET_Board.png",
-                            "SoundOff_1.png", "MusicOff_1.png", "circle.png"};
+    const char* frames[] = {"feidao1.png",
+                            "fireknife1.png",
+                            "Hand.png",
+                            "Net.png",
+                            "Cicle_Red.png",
+                            "ui_text_bombdeflection.png",
+                            "deflection_bomb.png",
+                            "ui_barracade_floor.png",
+                            "ui_barracade_pillar.png",
+                            "Gift_light.png",
+                            "heart.png",
+                            "TARGET_Board.png",
+                            "SoundOff_1.png",
+                            "MusicOff_1.png",
+                            "circle.png"};
     for (const char* f : frames)
         EXPECT_TRUE(s_Fruits.frames.count(f)) << f;
     for (int points = 10; points <= 60; ++points)
@@ -271,29 +283,111 @@ TEST_F(GeneratedContent, EveryNameTheGameUsesIsThere)
     EXPECT_TRUE(logo.frames.count("enter_bg.png"));
     EXPECT_TRUE(logo.frames.count("LogoPic.png"));
 
-    const char* files[] = {
-        "changjing.png", "suspend.png", "suspend01.png", "bg_net.png", "bg_black.png", "BaiSeBg.png", "warn.png",
-        "ui_zi_13.png", "ui_5.png", "ui_051.png", "ui_041.png", "ui_1.png", "best.png", "ui_zi_12.png", "ui_zi_gq.png",
-        "ui_bon.png", "ui_tim.png", "ui_box_guankashow_frame.png", "ui_life_1.png", "ui_life_2.png", "ui_life_3.png",
-        "ui_life_4.png", "go1.png", "go2.png", "Gift_blankArea.png", "Gift_light.png", "Gift_1.png", "Gift_2.png",
-        "Gift_3.png", "Gift_4.png", "Gift_5.png", "Gift_6.png", "heart.png", "TARGET_Board.png", "ui_zi_19.png",
-        "ui_zi_11.png", "ui_zi_4.png", "PAUSE_Board.png", "ui_zi_zt.png", "Pause_ui_an1.png", "Pause_ui_an2.png",
-        "Pause_ui_an3.png", "Pause_ui_an4.png", "ui_an7.png", "ui_an8.png", "SoundOn_1.png", "MusicOn_1.png",
-        "SoundOff_1.png", "MusicOff_1.png", "ui_zi_gwc.png", "ui_zi_csb2.png", "ui_zi_fr.png", "ui_zi_gsb.png",
-        "ui_an9.png", "ui_an10.png", "ui_an1.png", "ui_an2.png", "ui_an3.png", "ui_an4.png", "ui_an5.png",
-        "ui_an6.png", "ui_an15.png", "ui_an16.png", "circle.png", "ui_zi_1.png", "ui_zi_2.png", "ui_zi_3.png",
-        "ui_bon_com.png", "Complete_top.png", "Complete_total.png", "Complete_thebest.png", "ui_zi_8.png",
-        "ui_zi_18.png", "new1.png", "ui-1.png", "ui-2.png", "ui-2-2.png", "ui_jy1.png", "ui_jy2.png", "ui_tb_8.png",
-        "ui_tb_2.png", "ui_tb_9.png", "ui_tb_3.png", "like.png", "fengxiang.png", "DeleteAccount/DeleteAccount_1.png",
-        "DeleteAccount/DeleteAccount_0.png", "mode_bg.png", "ui_xg1.png", "ui_xg2.png", "ui_tb_12.png", "ui_tb_11.png",
-        "DeleteAccount/DeleteAccount_Boad.png", "FB_CloseBtn_1.png", "FB_CloseBtn_2.png",
-        "DeleteAccount/Delete_Btn0.png", "DeleteAccount/DeleteCancel_Btn0.png", "DeleteAccount/DeleteCancel_Btn1.png"};
+    const char* files[] = {"changjing.png",
+                           "suspend.png",
+                           "suspend01.png",
+                           "bg_net.png",
+                           "bg_black.png",
+                           "BaiSeBg.png",
+                           "warn.png",
+                           "ui_zi_13.png",
+                           "ui_5.png",
+                           "ui_051.png",
+                           "ui_041.png",
+                           "ui_1.png",
+                           "best.png",
+                           "ui_zi_12.png",
+                           "ui_zi_gq.png",
+                           "ui_bon.png",
+                           "ui_tim.png",
+                           "ui_box_guankashow_frame.png",
+                           "ui_life_1.png",
+                           "ui_life_2.png",
+                           "ui_life_3.png",
+                           "ui_life_4.png",
+                           "go1.png",
+                           "go2.png",
+                           "Gift_blankArea.png",
+                           "Gift_light.png",
+                           "Gift_1.png",
+                           "Gift_2.png",
+                           "Gift_3.png",
+                           "Gift_4.png",
+                           "Gift_5.png",
+                           "Gift_6.png",
+                           "heart.png",
+                           "TARGET_Board.png",
+                           "ui_zi_19.png",
+                           "ui_zi_11.png",
+                           "ui_zi_4.png",
+                           "PAUSE_Board.png",
+                           "ui_zi_zt.png",
+                           "Pause_ui_an1.png",
+                           "Pause_ui_an2.png",
+                           "Pause_ui_an3.png",
+                           "Pause_ui_an4.png",
+                           "ui_an7.png",
+                           "ui_an8.png",
+                           "SoundOn_1.png",
+                           "MusicOn_1.png",
+                           "SoundOff_1.png",
+                           "MusicOff_1.png",
+                           "ui_zi_gwc.png",
+                           "ui_zi_csb2.png",
+                           "ui_zi_fr.png",
+                           "ui_zi_gsb.png",
+                           "ui_an9.png",
+                           "ui_an10.png",
+                           "ui_an1.png",
+                           "ui_an2.png",
+                           "ui_an3.png",
+                           "ui_an4.png",
+                           "ui_an5.png",
+                           "ui_an6.png",
+                           "ui_an15.png",
+                           "ui_an16.png",
+                           "circle.png",
+                           "ui_zi_1.png",
+                           "ui_zi_2.png",
+                           "ui_zi_3.png",
+                           "ui_bon_com.png",
+                           "Complete_top.png",
+                           "Complete_total.png",
+                           "Complete_thebest.png",
+                           "ui_zi_8.png",
+                           "ui_zi_18.png",
+                           "new1.png",
+                           "ui-1.png",
+                           "ui-2.png",
+                           "ui-2-2.png",
+                           "ui_jy1.png",
+                           "ui_jy2.png",
+                           "ui_tb_8.png",
+                           "ui_tb_2.png",
+                           "ui_tb_9.png",
+                           "ui_tb_3.png",
+                           "like.png",
+                           "fengxiang.png",
+                           "DeleteAccount/DeleteAccount_1.png",
+                           "DeleteAccount/DeleteAccount_0.png",
+                           "mode_bg.png",
+                           "ui_xg1.png",
+                           "ui_xg2.png",
+                           "ui_tb_12.png",
+                           "ui_tb_11.png",
+                           "DeleteAccount/DeleteAccount_Boad.png",
+                           "FB_CloseBtn_1.png",
+                           "FB_CloseBtn_2.png",
+                           "DeleteAccount/Delete_Btn0.png",
+                           "DeleteAccount/DeleteCancel_Btn0.png",
+                           "DeleteAccount/DeleteCancel_Btn1.png"};
     for (const char* f : files)
         EXPECT_GT(pngSize(s_Dir / f).first, 0) << f;
 
-    const char* particles[] = {"Fire.plist", "Fire_Knife.plist", "Fire_Star.plist", "Fire_Wall.plist", "Frame.plist", "Huge_Peach.plist",
-        "Knife_Stars.plist", "OverBow.plist", "OverBowFire.plist", "Point.plist", "Win_G.plist", "Win_Y.plist",
-        "Win_R.plist"};
+    const char* particles[] = {"Fire.plist",        "Fire_Knife.plist", "Fire_Star.plist",   "Fire_Wall.plist",
+                               "Frame.plist",       "Huge_Peach.plist", "Knife_Stars.plist", "OverBow.plist",
+                               "OverBowFire.plist", "Point.plist",      "Win_G.plist",       "Win_Y.plist",
+                               "Win_R.plist"};
     for (const char* f : particles) {
         TiXmlDocument doc;
         const auto keys = dictEntries(plistRoot(doc, s_Dir / f));
@@ -304,14 +398,44 @@ TEST_F(GeneratedContent, EveryNameTheGameUsesIsThere)
         }
     }
 
-    const char* sounds[] = {
-        "ZS_blade_1.mp3", "ZS_blade_2.mp3", "ZS_blade_3.mp3", "ZS_FireShoot.mp3", "ZS_hitIron.mp3", "ZS_HitCombo.mp3",
-        "ZS_ThrowFruit.mp3", "ZS_BombSomke.mp3", "ZS_cutSound_1.mp3", "ZS_cutSound_2.mp3", "ZS_cutSound_3.mp3",
-        "ZS_cutSound_4.mp3", "ZS_juiceSound_1.mp3", "ZS_juiceSound_2.mp3", "ZS_juiceSound_3.mp3", "ZS_Gangban.mp3",
-        "ZS_bgm_1.mp3", "ZS_mainBtn.mp3", "ZS_subBtn.mp3", "ZS_gameready.mp3", "ZS_Bomb.mp3", "ZS_Zhadan-deflect.mp3",
-        "ZS_Zhadan-deflect-explode.mp3", "ZS_Net.mp3", "ZS_Fire.mp3", "ZS_EndFruitBow.mp3", "ZS_Smoke.mp3",
-        "ZS_score_1.mp3", "ZS_score_2.mp3", "ZS_score_3.mp3", "ZS_score_4.mp3", "ZS_slide.mp3", "Gift_Reward.mp3",
-        "ZS_heartBreak.mp3", "ZS_win.mp3", "ZS_fail.mp3", "ZS_Victory.mp3", "ZS_newRecord.mp3"};
+    const char* sounds[] = {"ZS_blade_1.mp3",
+                            "ZS_blade_2.mp3",
+                            "ZS_blade_3.mp3",
+                            "ZS_FireShoot.mp3",
+                            "ZS_hitIron.mp3",
+                            "ZS_HitCombo.mp3",
+                            "ZS_ThrowFruit.mp3",
+                            "ZS_BombSomke.mp3",
+                            "ZS_cutSound_1.mp3",
+                            "ZS_cutSound_2.mp3",
+                            "ZS_cutSound_3.mp3",
+                            "ZS_cutSound_4.mp3",
+                            "ZS_juiceSound_1.mp3",
+                            "ZS_juiceSound_2.mp3",
+                            "ZS_juiceSound_3.mp3",
+                            "ZS_Gangban.mp3",
+                            "ZS_bgm_1.mp3",
+                            "ZS_mainBtn.mp3",
+                            "ZS_subBtn.mp3",
+                            "ZS_gameready.mp3",
+                            "ZS_Bomb.mp3",
+                            "ZS_Zhadan-deflect.mp3",
+                            "ZS_Zhadan-deflect-explode.mp3",
+                            "ZS_Net.mp3",
+                            "ZS_Fire.mp3",
+                            "ZS_EndFruitBow.mp3",
+                            "ZS_Smoke.mp3",
+                            "ZS_score_1.mp3",
+                            "ZS_score_2.mp3",
+                            "ZS_score_3.mp3",
+                            "ZS_score_4.mp3",
+                            "ZS_slide.mp3",
+                            "Gift_Reward.mp3",
+                            "ZS_heartBreak.mp3",
+                            "ZS_win.mp3",
+                            "ZS_fail.mp3",
+                            "ZS_Victory.mp3",
+                            "ZS_newRecord.mp3"};
     std::set<std::string> distinct;
     for (const char* s : sounds) {
         const std::string wav = readFile(s_Dir / s);
@@ -321,8 +445,9 @@ TEST_F(GeneratedContent, EveryNameTheGameUsesIsThere)
         // A sample at full scale means the synthesis ran away (an unstable filter).
         int peak = 0;
         for (size_t i = 44; i + 1 < wav.size(); i += 2)
-            peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(
-                                      static_cast<unsigned char>(wav[i]) | (static_cast<unsigned char>(wav[i + 1]) << 8)))));
+            peak = std::max(peak,
+                            std::abs(static_cast<int>(static_cast<int16_t>(
+                                static_cast<unsigned char>(wav[i]) | (static_cast<unsigned char>(wav[i + 1]) << 8)))));
         EXPECT_GT(peak, 3000) << s << " is nearly silent";
         EXPECT_LT(peak, 32767) << s << " clips";
         distinct.insert(wav);
@@ -368,8 +493,9 @@ TEST_F(GeneratedContent, FontsCarryTheCharactersTheGamePrints)
 
 TEST_F(GeneratedContent, AnimationsNameFramesOfTheirFrameLists)
 {
-    const std::pair<const char*, const char*> animations[] = {
-        {"EXP/PEACH.ExportJson", "PEACH"}, {"EXP/GiftAnimation.ExportJson", "GiftAnimation"}, {"EXP/PrizeFX.ExportJson", "PrizeFX"}};
+    const std::pair<const char*, const char*> animations[] = {{"EXP/PEACH.ExportJson", "PEACH"},
+                                                              {"EXP/GiftAnimation.ExportJson", "GiftAnimation"},
+                                                              {"EXP/PrizeFX.ExportJson", "PrizeFX"}};
     for (const auto& [file, armature] : animations) {
         SCOPED_TRACE(file);
         const nlohmann::json j = nlohmann::json::parse(readFile(s_Dir / file));

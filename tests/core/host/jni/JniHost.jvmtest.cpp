@@ -115,8 +115,9 @@ TEST_F(JniHostTest, CallsThePresentOperationsWithTheirArguments)
     HostBridge::GoogleShowInterstitial2(1, 2, 0);
     HostBridge::PlayVideoAD();
     HostBridge::GoogleExitGame();
-    EXPECT_EQ(TakeCalls(), "GoogleUploadLB(1520,1);GoogleShowIcon(50,50,70,380);GoogleShowInterstitial2(1,2,0);"
-                           "PlayVideoAD;GoogleExitGame;");
+    EXPECT_EQ(TakeCalls(),
+              "GoogleUploadLB(1520,1);GoogleShowIcon(50,50,70,380);GoogleShowInterstitial2(1,2,0);"
+              "PlayVideoAD;GoogleExitGame;");
 }
 
 TEST_F(JniHostTest, PassesTheHostsAnswers)
@@ -184,7 +185,7 @@ TEST_F(JniHostTest, AMissingClassSkipsEverything)
 
 TEST_F(JniHostTest, RefusesSignaturesItCannotPassSafely)
 {
-    EXPECT_EQ(HostBridge::call("GoogleUploadLB", "(II)V", {1}), std::nullopt);      // too few arguments
+    EXPECT_EQ(HostBridge::call("GoogleUploadLB", "(II)V", {1}), std::nullopt); // too few arguments
     EXPECT_EQ(HostBridge::call("GoogleUploadLB", "(II)V", {1, 2, 3}), std::nullopt); // too many
     EXPECT_EQ(HostBridge::call("takeCalls", "()Ljava/lang/String;"), std::nullopt);
     EXPECT_EQ(HostBridge::call("GoogleUploadLB", "(JI)V", {1, 2}), std::nullopt);
