@@ -59,7 +59,7 @@ private:
     // press would resume twice or take a second life.
     void Leave();
 
-    // Fields, in the design's order.
+    // What the board holds.
     zen::Layer* m_ContentLayer = nullptr;
     zen::Sprite* m_LifeImage = nullptr;
     int m_BaseY = 0;

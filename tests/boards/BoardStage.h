@@ -54,6 +54,14 @@ struct Shown {
     const zen::Node* node = nullptr;
 };
 
+// Checks that the element is shown, at (x, y).
+inline void ExpectAt(const std::optional<Shown>& s, float x, float y, const char* what)
+{
+    ASSERT_TRUE(s.has_value()) << what;
+    EXPECT_FLOAT_EQ(s->at.x, x) << what;
+    EXPECT_FLOAT_EQ(s->at.y, y) << what;
+}
+
 // The records a launch reads from the settings file.
 struct Saved {
     int mode1Record;

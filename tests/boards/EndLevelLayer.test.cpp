@@ -12,13 +12,6 @@ namespace {
 
 constexpr float kYb = 320.0f;
 
-void ExpectAt(const std::optional<Shown>& s, float x, float y, const char* what)
-{
-    ASSERT_TRUE(s.has_value()) << what;
-    EXPECT_FLOAT_EQ(s->at.x, x) << what;
-    EXPECT_FLOAT_EQ(s->at.y, y) << what;
-}
-
 using Sounds = std::vector<std::string>;
 
 class EndLevelTest : public BoardStage { };

@@ -8,13 +8,6 @@ namespace {
 
 using Sounds = std::vector<std::string>;
 
-void ExpectAt(const std::optional<Shown>& s, float x, float y, const char* what)
-{
-    ASSERT_TRUE(s.has_value()) << what;
-    EXPECT_FLOAT_EQ(s->at.x, x) << what;
-    EXPECT_FLOAT_EQ(s->at.y, y) << what;
-}
-
 class RecordsTest : public BoardStage {
 protected:
     void storeRecords(int mode, int record, int topLevel)

@@ -10,13 +10,6 @@ namespace {
 
 using Sounds = std::vector<std::string>;
 
-void ExpectAt(const std::optional<Shown>& s, float x, float y, const char* what)
-{
-    ASSERT_TRUE(s.has_value()) << what;
-    EXPECT_FLOAT_EQ(s->at.x, x) << what;
-    EXPECT_FLOAT_EQ(s->at.y, y) << what;
-}
-
 class ReviveTest : public BoardStage {
 protected:
     // The last life lost on level 7 with a video ready: the offer is up at 5.45 s.
