@@ -33,8 +33,6 @@ using play_test::SeedWhere;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
 // --- The gift choice ---------------------------------------------------------------------
 
 struct GiftCase {

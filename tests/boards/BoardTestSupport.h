@@ -17,6 +17,9 @@
 
 namespace board_test {
 
+// One frame of the stage, in seconds.
+inline constexpr double kFrame = 1.0 / 60.0;
+
 inline int Count(const std::vector<std::string>& sounds, const std::string& name)
 {
     return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));

@@ -21,8 +21,6 @@ using namespace board_test;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
 TargetShowLayer* FrontBoard(GameStage& stage)
 {
     return dynamic_cast<TargetShowLayer*>(stage.stage().findByTagPath({kTagPlayLayer, kTagFrontBoard}));

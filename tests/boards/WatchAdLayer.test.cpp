@@ -26,8 +26,6 @@ using play_test::SeedWhere;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
 class ContinueTest : public ::testing::Test {
 protected:
     // Level 1 with a knife (0) or time (1) budget, played from its start.
