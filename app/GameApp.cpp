@@ -2,6 +2,7 @@
 
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
+#include "engine/storage/SettingsStore.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
@@ -48,6 +49,9 @@ void GameApp::applicationDidEnterBackground()
     CSoundMgr::instance()->StopAllEffect();
     zen::Director::instance().stopAnimation();
     zen::AudioPlayer::instance().pauseBackgroundMusic();
+    // A phone may end an app in the background without a word: changes a failed
+    // write left unsaved get their chance now.
+    zen::SettingsStore::instance().flush();
 }
 
 void GameApp::applicationWillEnterForeground()

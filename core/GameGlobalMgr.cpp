@@ -52,12 +52,13 @@ void GameGlobalMgr::LoadGameData()
     SetRewardNum(0);
     SetRelifeFlag(true);
 
-    m_Run.BgMusic = Store().getIntegerForKey(kMusicKey, 1) != 0;
-    m_Run.EffectMusic = Store().getIntegerForKey(kSoundKey, 1) != 0;
-
-    m_Run.Mode1Record = Store().getIntegerForKey(kMode1RecordKey, 0);
-    m_Run.Mode2Record = Store().getIntegerForKey(kMode2RecordKey, 0);
-    m_Run.TopLevel = Store().getIntegerForKey(kTopLevelKey, 0);
+    // A settings file that cannot be read at launch is read later: a record set
+    // meanwhile must not replace a higher stored one, and the values read here are
+    // read again then. The switches take this run's choice.
+    for (const char* key : {kMode1RecordKey, kMode2RecordKey, kTopLevelKey})
+        Store().setMergeRule(key, zen::SettingsStore::Merge::KeepLarger);
+    Store().setLateReadHandler([this] { ReadStoredValues(); });
+    ReadStoredValues();
 
     if (m_Run.Mode1Record > 0)
         HostBridge::GoogleUploadLB(m_Run.Mode1Record, kBoardMode1Record);
@@ -67,6 +68,15 @@ void GameGlobalMgr::LoadGameData()
         HostBridge::GoogleUploadLB(m_Run.TopLevel, kBoardTopLevel);
 
     LoadFruitsConfig();
+}
+
+void GameGlobalMgr::ReadStoredValues()
+{
+    m_Run.BgMusic = Store().getIntegerForKey(kMusicKey, 1) != 0;
+    m_Run.EffectMusic = Store().getIntegerForKey(kSoundKey, 1) != 0;
+    m_Run.Mode1Record = Store().getIntegerForKey(kMode1RecordKey, 0);
+    m_Run.Mode2Record = Store().getIntegerForKey(kMode2RecordKey, 0);
+    m_Run.TopLevel = Store().getIntegerForKey(kTopLevelKey, 0);
 }
 
 bool GameGlobalMgr::LoadFruitsConfig()
@@ -94,6 +104,14 @@ void GameGlobalMgr::setEffectMusic(const bool on)
     m_Run.EffectMusic = on;
     Store().setIntegerForKey(kSoundKey, on ? 1 : 0);
     Store().flush();
+}
+
+void GameGlobalMgr::StartNewRun()
+{
+    m_Run.ModeLife = 3;
+    m_Run.CurrentLevel = 1;
+    m_Run.TotalScore = 0;
+    SetRelifeFlag(true);
 }
 
 void GameGlobalMgr::SetRecordScore(const int score)

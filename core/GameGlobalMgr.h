@@ -97,6 +97,10 @@ public:
     void SetGiftType(const int type) { m_Run.GiftType = type; }
     int GetGiftType() const { return m_Run.GiftType; }
 
+    // Every way a run ends and the next starts: three lives from level 1, nothing
+    // scored, and the revive available again.
+    void StartNewRun();
+
     // Records replace unconditionally; the boards compare before calling.
     void SetRecordScore(int score);
     int GetRecordScore();
@@ -116,6 +120,8 @@ public:
 
 private:
     GameGlobalMgr() = default;
+    // The persisted values as the store holds them now.
+    void ReadStoredValues();
 
     FruitList m_FruitList;
     GameRunState m_Run;

@@ -436,6 +436,10 @@ void SettingsStore::open(const std::string& filePath)
 
 void SettingsStore::close()
 {
+    if (m_Dirty && !write()) {
+        report(Problem::LostAtClose,
+               "this run's changes to the settings were not saved; '" + m_FilePath + "' is as it was");
+    }
     m_FilePath.clear();
     m_Values.clear();
     m_WritesBlocked = false;
@@ -490,21 +494,59 @@ bool SettingsStore::readBack()
     // Absent, or a folder in the way (writes will fail on their own and leave it
     // alone): nothing to lay the changes over.
     if (m_Unread) {
-        if (m_ClearedWhileUnread)
-            values.clear();
-        for (auto& [key, change] : m_Changes) {
-            if (change)
-                values.insert_or_assign(key, std::move(*change));
-            else
-                values.erase(key);
-        }
-        m_Changes.clear();
-        m_ClearedWhileUnread = false;
+        layChangesOver(values);
         m_Unread = false;
         m_UnreadReason.clear();
     }
     m_Values = std::move(values);
     return true;
+}
+
+void SettingsStore::layChangesOver(std::map<std::string, Value>& values)
+{
+    if (m_ClearedWhileUnread)
+        values.clear();
+    for (auto& [key, change] : m_Changes) {
+        if (!change) {
+            values.erase(key);
+            continue;
+        }
+        const auto rule = m_MergeRules.find(key);
+        const auto stored = values.find(key);
+        const bool keepLarger = rule != m_MergeRules.end() && rule->second == Merge::KeepLarger;
+        if (keepLarger && stored != values.end()) {
+            const std::optional<int> was = toInteger(stored->second);
+            const std::optional<int> now = toInteger(*change);
+            if (was && now && *was >= *now)
+                continue;
+        }
+        values.insert_or_assign(key, std::move(*change));
+    }
+    m_Changes.clear();
+    m_ClearedWhileUnread = false;
+}
+
+// The read that open() could not make, tried again; the owner hears once it succeeds.
+bool SettingsStore::readUnreadFile()
+{
+    if (!readBack())
+        return false;
+    if (m_OnLateRead)
+        m_OnLateRead();
+    return true;
+}
+
+// Reads keep trying too: a run that only reads (a record not beaten, a switch not
+// touched) still gets the file's values as soon as it can be read. The values are
+// this store's cache of the file, so refreshing it from a getter is no change of
+// state the caller could see other than the values themselves.
+void SettingsStore::retryUnreadFile() const
+{
+    if (!m_Unread)
+        return;
+    auto* self = const_cast<SettingsStore*>(this);
+    if (self->readUnreadFile() && self->m_Dirty)
+        self->write();
 }
 
 // Only a file that was read and found damaged comes here.
@@ -523,7 +565,7 @@ bool SettingsStore::write()
 {
     if (m_FilePath.empty())
         return false;
-    if (m_Unread && !readBack()) {
+    if (m_Unread && !readUnreadFile()) {
         reportNotSaved("the settings file '" + m_FilePath + "' cannot be read (" + m_UnreadReason +
                        "); this run's changes are kept in memory and saved once it can be read");
         return false;
@@ -561,24 +603,28 @@ void SettingsStore::noteRemoval(const std::string& key)
 
 int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) const
 {
+    retryUnreadFile();
     auto it = m_Values.find(key);
     return it == m_Values.end() ? defaultValue : toInteger(it->second).value_or(defaultValue);
 }
 
 bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) const
 {
+    retryUnreadFile();
     auto it = m_Values.find(key);
     return it == m_Values.end() ? defaultValue : toBool(it->second).value_or(defaultValue);
 }
 
 float SettingsStore::getFloatForKey(const std::string& key, float defaultValue) const
 {
+    retryUnreadFile();
     auto it = m_Values.find(key);
     return it == m_Values.end() ? defaultValue : toFloat(it->second).value_or(defaultValue);
 }
 
 std::string SettingsStore::getStringForKey(const std::string& key, const std::string& defaultValue) const
 {
+    retryUnreadFile();
     auto it = m_Values.find(key);
     if (it == m_Values.end())
         return defaultValue;
@@ -608,6 +654,7 @@ void SettingsStore::setStringForKey(const std::string& key, const std::string& v
 
 bool SettingsStore::hasKey(const std::string& key) const
 {
+    retryUnreadFile();
     return m_Values.count(key) != 0;
 }
 

@@ -9,10 +9,14 @@
 //
 // A file that is there but cannot be read for now (too many open files, no
 // permission, an I/O error) holds the player's records: it is neither moved nor
-// written over. This run's changes are kept in memory and the read is tried again
-// before each write; once it succeeds, the file's values with this run's changes on
-// top are written. The owner hears of a run's first unsaved change and of every file
-// moved aside through the problem handler, and the game plays on.
+// written over. This run's changes are kept in memory and the read is tried again at
+// every read and write; once it succeeds, the file's values with this run's changes
+// laid over them by each key's merge rule are written, and the owner is told that
+// the values changed under it. Changes that could not be written (an unread file, a
+// folder that cannot be written) are written again at the next write, at flush() and
+// at close(). The owner hears of a run's first unsaved change, of every file moved
+// aside, and at close() of changes that were never saved, through the problem
+// handler, and the game plays on.
 //
 // Reading under another type: integers, floats and bools read as one another (a float
 // read as an integer truncates toward zero; one outside the int range, or NaN, gives
@@ -36,8 +40,8 @@ class SettingsStore {
 public:
     static SettingsStore& instance();
 
-    // Loads the file (creating nothing until the first write). Closing forgets the
-    // values in memory; the file stays.
+    // Loads the file (creating nothing until the first write). Closing writes what is
+    // unsaved once more, then forgets the values in memory; the file stays.
     void open(const std::string& filePath);
     void close();
     bool isOpen() const { return !m_FilePath.empty(); }
@@ -70,6 +74,7 @@ public:
     enum class Problem {
         NotSaved, // a change could not reach the file (said once per opening)
         MovedAside, // a damaged file was moved aside; the message says where
+        LostAtClose, // closed with changes that never reached the file
     };
     // The message is one sentence naming the file and the reason. The handler stays
     // across open() and close(); pass nullptr to stop hearing.
@@ -80,11 +85,24 @@ public:
     using ReadOpener = std::function<int(const char* path, int flags)>;
     void setReadOpener(ReadOpener opener) { m_ReadOpener = std::move(opener); }
 
+    // How a change made while the file could not be read meets the file's value once
+    // it is read: this run's value, or the larger of two integers (a best score must
+    // not fall to a lower one set while the stored best was unknown). Rules stay
+    // across open() and close().
+    enum class Merge { TakeThisRun, KeepLarger };
+    void setMergeRule(const std::string& key, Merge rule) { m_MergeRules.insert_or_assign(key, rule); }
+    // Called after a file that could not be read at open() has been read: the values
+    // the owner read before may have changed. Stays across open() and close().
+    void setLateReadHandler(std::function<void()> handler) { m_OnLateRead = std::move(handler); }
+
 private:
     void set(const std::string& key, Value value);
     void noteRemoval(const std::string& key);
     void load();
     bool readBack();
+    bool readUnreadFile();
+    void retryUnreadFile() const;
+    void layChangesOver(std::map<std::string, Value>& values);
     void setAside();
     bool write();
     void report(Problem problem, const std::string& message);
@@ -106,6 +124,8 @@ private:
     std::uint64_t m_WriteCount = 0;
     ProblemHandler m_OnProblem;
     ReadOpener m_ReadOpener;
+    std::map<std::string, Merge> m_MergeRules;
+    std::function<void()> m_OnLateRead;
 };
 
 } // namespace zen

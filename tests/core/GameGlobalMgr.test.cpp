@@ -5,6 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <string>
 #include <variant>
 #include <vector>
@@ -298,6 +306,99 @@ TEST(GameGlobalMgr, TipsFollowARecordSetThisRun)
     ASSERT_EQ(Global().GetTipsTime(), 1);
     Global().SetRecordScore(300);
     EXPECT_EQ(Global().GetTipsTime(), 0);
+}
+
+// --- A settings file that cannot be read at launch ------------------------------------
+
+// The player's file holds a record, a level and the music switched off; the launch
+// cannot read it, and the run plays on defaults until it can.
+class UnreadableAtLaunch : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Store().setIntegerForKey("Mode1_Record", 4321);
+        Store().setIntegerForKey("Top_Level", 40);
+        Store().setIntegerForKey("m_BackMusicFlag", 0);
+        m_Bytes = FileBytes();
+        Store().setReadOpener([this](const char* path, int flags) {
+            if (m_Failing) {
+                errno = EIO;
+                return -1;
+            }
+            return ::open(path, flags);
+        });
+        Store().setProblemHandler(
+            [this](zen::SettingsStore::Problem problem, const std::string&) { m_Problems.push_back(problem); });
+        Store().open(m_Env.settingsPath());
+        Global().LoadGameData();
+        Global().SetGameMode(1);
+    }
+    void TearDown() override
+    {
+        Store().setReadOpener(nullptr);
+        Store().setProblemHandler(nullptr);
+    }
+    std::string FileBytes() const
+    {
+        std::ifstream in(m_Env.settingsPath(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    // As the result board does when a run of mode 1 ends with 100 points.
+    void EndRunWith100()
+    {
+        if (100 >= Global().GetRecordScore())
+            Global().SetRecordScore(100);
+    }
+
+    CoreTestEnv m_Env;
+    bool m_Failing = true;
+    std::string m_Bytes;
+    std::vector<zen::SettingsStore::Problem> m_Problems;
+};
+
+TEST_F(UnreadableAtLaunch, ARecordSetMeanwhileKeepsTheStoredOneOnceReadable)
+{
+    EXPECT_EQ(Global().GetModeRecordScore(1), 0) << "nothing could be read";
+    EndRunWith100();
+    Global().SetTopLevel(41);
+    EXPECT_EQ(FileBytes(), m_Bytes) << "nothing written over a file not read";
+
+    m_Failing = false;
+    EXPECT_EQ(Global().GetRecordScore(), 4321) << "a read tries the file again";
+    EXPECT_EQ(Global().GetModeRecordScore(1), 4321);
+    EXPECT_EQ(Global().GetTopLevel(), 41) << "the larger of the stored and this run's";
+    EXPECT_FALSE(Global().GetBgMusic()) << "a switch not touched this run is the file's";
+    EXPECT_EQ(Global().GetTipsTime(), 0) << "the tips follow the stored record";
+    m_Env.relaunch();
+    EXPECT_EQ(Global().GetModeRecordScore(1), 4321);
+    EXPECT_EQ(Global().GetTopLevel(), 41);
+    EXPECT_FALSE(Global().GetBgMusic());
+}
+
+TEST_F(UnreadableAtLaunch, ASwitchChangedMeanwhileKeepsThisRunsChoice)
+{
+    Global().setBgMusic(false);
+    Global().setBgMusic(true);
+    m_Failing = false;
+    Global().setEffectMusic(false);
+    EXPECT_TRUE(Global().GetBgMusic());
+    EXPECT_EQ(Global().GetModeRecordScore(1), 4321);
+    m_Env.relaunch();
+    EXPECT_TRUE(Global().GetBgMusic());
+    EXPECT_FALSE(Global().GetEffectMusic());
+    EXPECT_EQ(Global().GetModeRecordScore(1), 4321);
+}
+
+TEST_F(UnreadableAtLaunch, ARunThatEndsBeforeTheReadLeavesTheFileAndSaysSo)
+{
+    EndRunWith100();
+    Store().close();
+    EXPECT_EQ(FileBytes(), m_Bytes);
+    EXPECT_EQ(m_Problems,
+              (std::vector<zen::SettingsStore::Problem>{zen::SettingsStore::Problem::NotSaved,
+                                                        zen::SettingsStore::Problem::LostAtClose}));
 }
 
 } // namespace

@@ -12,8 +12,10 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <fcntl.h>
@@ -268,10 +270,138 @@ TEST_P(SettingsUnreadable, RemovingEveryKeyMeanwhileDropsTheFilesValues)
     EXPECT_EQ(store().getIntegerForKey("Mode1_Record"), 7);
 }
 
+TEST_P(SettingsUnreadable, ReadsKeepTryingAndTellTheOwnerOnceTheFileIsRead)
+{
+    int lateReads = 0;
+    store().setLateReadHandler([&lateReads] { ++lateReads; });
+    EXPECT_EQ(store().getIntegerForKey("Mode2_Record"), 0);
+    m_Failing = false;
+    EXPECT_EQ(store().getIntegerForKey("Mode2_Record"), 500) << "no write was needed to read it";
+    EXPECT_EQ(store().getIntegerForKey("Top_Level"), 40);
+    EXPECT_EQ(lateReads, 1);
+    EXPECT_EQ(store().writeCount(), 0u) << "nothing changed, nothing written";
+    store().setLateReadHandler(nullptr);
+}
+
+TEST_P(SettingsUnreadable, ClosedBeforeTheFileCouldBeReadLeavesItAndSaysSo)
+{
+    Problems problems;
+    store().setIntegerForKey("Mode2_Record", 100);
+    store().close();
+    EXPECT_EQ(test::TempFolder::read(m_Path), m_Bytes);
+    ASSERT_EQ(problems.heard.size(), 2u);
+    EXPECT_EQ(problems.heard[1].first, SettingsStore::Problem::LostAtClose);
+    EXPECT_NE(problems.heard[1].second.find(m_Path), std::string::npos) << problems.heard[1].second;
+}
+
 INSTANTIATE_TEST_SUITE_P(SettingsStore, SettingsUnreadable,
                          ::testing::Values(UnreadableCase{"TooManyOpenFiles", EMFILE},
                                            UnreadableCase{"NoPermission", EACCES}, UnreadableCase{"IoError", EIO}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// How a change made while the file could not be read meets the stored value 500.
+struct MergeCase {
+    const char* name;
+    std::optional<SettingsStore::Merge> rule;
+    SettingsStore::Value change;
+    int stored; // what the file holds afterwards
+};
+
+class SettingsMerge : public SettingsStoreTest, public ::testing::WithParamInterface<MergeCase> {
+protected:
+    void TearDown() override
+    {
+        store().setReadOpener(nullptr);
+        SettingsStoreTest::TearDown();
+    }
+};
+
+TEST_P(SettingsMerge, LaysTheChangeOverTheFileByTheKeysRule)
+{
+    const MergeCase& c = GetParam();
+    store().setIntegerForKey("record", 500);
+    if (c.rule)
+        store().setMergeRule("record", *c.rule);
+    bool failing = true;
+    store().setReadOpener([&failing](const char* path, int flags) {
+        if (failing) {
+            errno = EIO;
+            return -1;
+        }
+        return ::open(path, flags);
+    });
+    reopen();
+    if (const int* number = std::get_if<int>(&c.change))
+        store().setIntegerForKey("record", *number);
+    else
+        store().setStringForKey("record", std::get<std::string>(c.change));
+    failing = false;
+    EXPECT_TRUE(store().flush());
+    reopen();
+    EXPECT_EQ(store().getIntegerForKey("record", -1), c.stored);
+    store().setMergeRule("record", SettingsStore::Merge::TakeThisRun);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsStore, SettingsMerge,
+    ::testing::Values(MergeCase{"LargerKeepsTheStoredHigher", SettingsStore::Merge::KeepLarger, 100, 500},
+                      MergeCase{"LargerTakesAHigherChange", SettingsStore::Merge::KeepLarger, 900, 900},
+                      MergeCase{"LargerOfEqualValues", SettingsStore::Merge::KeepLarger, 500, 500},
+                      // Not a number: nothing to compare, this run's value stands.
+                      MergeCase{"LargerOfTextTakesThisRun", SettingsStore::Merge::KeepLarger, std::string("x"), -1},
+                      MergeCase{"ThisRunTakesALowerChange", SettingsStore::Merge::TakeThisRun, 100, 100},
+                      MergeCase{"NoRuleTakesThisRun", std::nullopt, 100, 100}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// ---------------------------------------------------------------------------------
+// Changes a failed write left unsaved
+// ---------------------------------------------------------------------------------
+
+// The data folder cannot be written for a while (a plain file stands where it should
+// be), then can again: what is unsaved reaches the file at the next chance.
+struct RetryCase {
+    const char* name;
+    std::function<void(SettingsStore&)> chance;
+};
+
+class SettingsRetry : public SettingsStoreTest, public ::testing::WithParamInterface<RetryCase> { };
+
+TEST_P(SettingsRetry, SavesTheChangesAtTheNextChance)
+{
+    const std::string folder = m_Temp / "data";
+    m_Temp.write("data", "in the way");
+    store().open(folder + "/settings.txt");
+    store().setIntegerForKey("Mode2_Record", 5069);
+    store().setIntegerForKey("Top_Level", 22);
+    std::filesystem::remove(folder);
+    std::filesystem::create_directory(folder);
+    GetParam().chance(store());
+    const std::string saved = test::TempFolder::read(folder + "/settings.txt");
+    EXPECT_NE(saved.find("Mode2_Record\t5069"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Top_Level\t22"), std::string::npos) << saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsStore, SettingsRetry,
+                         ::testing::Values(RetryCase{"AnotherWrite",
+                                                     [](SettingsStore& s) { s.setIntegerForKey("m_isSound", 1); }},
+                                           RetryCase{"AFlush", [](SettingsStore& s) { EXPECT_TRUE(s.flush()); }},
+                                           RetryCase{"TheClose", [](SettingsStore& s) { s.close(); }}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SettingsStoreTest, ChangesStillUnsavedAtTheCloseAreTold)
+{
+    Problems problems;
+    m_Temp.write("data", "in the way");
+    store().open(m_Temp / "data/settings.txt");
+    store().setIntegerForKey("Top_Level", 22);
+    store().close();
+    ASSERT_EQ(problems.heard.size(), 2u);
+    EXPECT_EQ(problems.heard[0].first, SettingsStore::Problem::NotSaved);
+    EXPECT_EQ(problems.heard[1].first, SettingsStore::Problem::LostAtClose);
+    store().open(m_Path);
+    store().close();
+    EXPECT_EQ(problems.heard.size(), 2u) << "a close with everything saved says nothing";
+}
 
 // ---------------------------------------------------------------------------------
 // Group writes
