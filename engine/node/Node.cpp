@@ -44,7 +44,7 @@ std::uint8_t Node::getDisplayedOpacity() const
 {
     unsigned opacity = m_Opacity;
     for (const Node* p = m_Parent; p && p->m_CascadeOpacity; p = p->m_Parent) {
-        opacity = opacity * p->m_Opacity / 255;
+        opacity = opacity * p->opacityForChildren() / 255;
     }
     return static_cast<std::uint8_t>(opacity);
 }
@@ -423,16 +423,17 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, std::
         return;
     }
     AffineTransform world = parentToWorld.concat(getNodeToParentTransform());
-    std::uint8_t displayed =
-        parentCascades ? static_cast<std::uint8_t>(unsigned(m_Opacity) * parentOpacity / 255) : m_Opacity;
+    const unsigned inherited = parentCascades ? parentOpacity : 255u;
+    const auto displayed = static_cast<std::uint8_t>(unsigned(m_Opacity) * inherited / 255);
+    const auto passedOn = static_cast<std::uint8_t>(unsigned(opacityForChildren()) * inherited / 255);
     const auto& children = getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->m_LocalZOrder < 0; ++i) {
-        children[i]->visit(renderer, world, displayed, m_CascadeOpacity);
+        children[i]->visit(renderer, world, passedOn, m_CascadeOpacity);
     }
     draw(renderer, world, displayed);
     for (; i < children.size(); ++i) {
-        children[i]->visit(renderer, world, displayed, m_CascadeOpacity);
+        children[i]->visit(renderer, world, passedOn, m_CascadeOpacity);
     }
 }
 

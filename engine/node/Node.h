@@ -172,6 +172,8 @@ public:
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, std::uint8_t parentOpacity,
                bool parentCascades);
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity);
+    // The part of this node's opacity that its children take on when it cascades.
+    virtual std::uint8_t opacityForChildren() const { return m_Opacity; }
 
     // --- Bookkeeping used by the engine ----------------------------------------
     static std::size_t liveCount();

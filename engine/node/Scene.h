@@ -44,6 +44,9 @@ public:
     const char* typeName() const override { return "LayerColor"; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
+    // The opacity is the colour's alpha: a dimming layer dims what lies under it, not
+    // the board standing on it.
+    std::uint8_t opacityForChildren() const override { return 255; }
 };
 
 } // namespace zen

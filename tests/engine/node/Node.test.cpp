@@ -231,7 +231,38 @@ TEST_F(NodeTest, VisitDrawsInOrderAndSkipsHiddenNodes)
     LayerColor* child = LayerColor::create({0, 0, 0, 255});
     front->addChild(child);
     director().drawScene(recorder);
-    EXPECT_EQ(recorder.alphas, (std::vector<std::uint8_t>{10, 30, 30}));
+    // The child stands on the colour layer: the layer's alpha is its own colour's.
+    EXPECT_EQ(recorder.alphas, (std::vector<std::uint8_t>{10, 30, 255}));
+}
+
+// A dimming layer under a dialog: the layer is translucent, the board on it is not,
+// and an opacity from above the layer still reaches both.
+TEST_F(NodeTest, AColourLayersAlphaDimsOnlyItself)
+{
+    struct Recorder : Renderer {
+        std::vector<std::uint8_t> alphas;
+        void drawQuad(const Quad& quad) override { alphas.push_back(quad.color.a); }
+    } recorder;
+    Node* holder = Node::create();
+    LayerColor* dim = LayerColor::create({0, 0, 0, 140});
+    Sprite* board = Sprite::create();
+    board->setTexture(Texture2D::create("board", 8, 8));
+    Sprite* button = Sprite::create();
+    button->setTexture(Texture2D::create("button", 4, 4));
+    scene()->addChild(holder);
+    holder->addChild(dim);
+    dim->addChild(board);
+    board->addChild(button);
+    director().drawScene(recorder);
+    EXPECT_EQ(recorder.alphas, (std::vector<std::uint8_t>{140, 255, 255}));
+    EXPECT_EQ(button->getDisplayedOpacity(), 255);
+
+    recorder.alphas.clear();
+    holder->setOpacity(102);
+    director().drawScene(recorder);
+    EXPECT_EQ(recorder.alphas, (std::vector<std::uint8_t>{56, 102, 102}));
+    EXPECT_EQ(board->getDisplayedOpacity(), 102);
+    EXPECT_EQ(button->getDisplayedOpacity(), 102);
 }
 
 TEST_F(NodeTest, SpriteQuadCoversItsContent)
