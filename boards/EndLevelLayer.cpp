@@ -9,6 +9,7 @@
 #include "boards/EndLevelNodes.h"
 #include "boards/EndLevelRules.h"
 #include "core/GameGlobalMgr.h"
+#include "core/ScoreMath.h"
 #include "core/SoundMgr.h"
 #include "core/SoundNames.h"
 #include "core/host/HostBridge.h"
@@ -101,8 +102,9 @@ void EndLevelLayer::ChooseTitleAndScore()
         title = "ui_bon.png";
     } else if (m_GameMode == 1) {
         title = m_RelifeFlag ? "ui_zi_csb2.png" : "ui_zi_fr.png";
+        m_TitleIsOffer = m_RelifeFlag;
     }
-    m_TotalScore += m_LevelScore;
+    m_TotalScore = SaturatingAdd(m_TotalScore, m_LevelScore);
     m_TitleImage = zen::Sprite::create(title);
     PlaceBoardNode(m_ContentLayer, m_TitleImage, {400.0f, m_BaseY + 90.0f});
 }

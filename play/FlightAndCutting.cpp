@@ -10,6 +10,7 @@
 #include "play/PlayRules.h"
 
 #include "core/GameGlobalMgr.h"
+#include "core/ScoreMath.h"
 #include "core/SoundMgr.h"
 #include "engine/action/Actions.h"
 #include "engine/node/ParticleSystem.h"
@@ -135,7 +136,7 @@ void PlayingGameLayer::ScoreFadeOverCaLL(zen::Node* node)
         node->removeFromParentAndCleanup(true);
         return;
     }
-    m_State.m_CurrentScore += node->getTag();
+    m_State.m_CurrentScore = SaturatingAdd(m_State.m_CurrentScore, node->getTag());
     if (m_PlayNumLayer)
         m_PlayNumLayer->UpdateScore(m_State.m_CurrentScore);
     GameGlobalMgr::instance()->SetTotalScore(m_State.m_CurrentScore);

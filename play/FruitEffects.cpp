@@ -5,6 +5,7 @@
 #include "play/PlayRules.h"
 
 #include "core/GameGlobalMgr.h"
+#include "core/ScoreMath.h"
 #include "core/SoundMgr.h"
 #include "engine/action/Actions.h"
 #include "engine/node/Armature.h"
@@ -296,5 +297,5 @@ void PlayingGameLayer::TheBigFruitBowOver(zen::Node* fruit)
     fruit->removeFromParentAndCleanup(true);
     m_State.m_FlyingFruits.erase(fruit);
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    global->SetTotalScore(global->GetTotalScore() + m_State.m_CutCount);
+    global->SetTotalScore(SaturatingAdd(global->GetTotalScore(), m_State.m_CutCount));
 }

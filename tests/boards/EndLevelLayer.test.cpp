@@ -3,6 +3,8 @@
 // and fireworks, the bonus stage's result, the touch blocker, one board per ending.
 #include "BoardStage.h"
 
+#include <string>
+
 #include "engine/director/Director.h"
 #include "engine/node/ParticleSystem.h"
 #include "menus/ModeChooseLayer.h"
@@ -73,6 +75,33 @@ TEST_F(EndLevelTest, WonLevelShowsItsRowsOneByOneThenItsButtons)
     EXPECT_EQ(saved.topLevel, 0); // only a run's end writes the highest level
     EXPECT_EQ(saved.mode1Record, 0);
 }
+
+// A total at the edge of int stays there: the board shows it, Next carries it on and
+// the record keeps it, with no wrap to a negative number.
+struct EdgeTotalCase {
+    const char* name;
+    int total;
+    int shown;
+};
+
+class EdgeTotalTest : public EndLevelTest, public ::testing::WithParamInterface<EdgeTotalCase> { };
+
+TEST_P(EdgeTotalTest, SaturatesAtTheLargestInt)
+{
+    const EdgeTotalCase& c = GetParam();
+    endLevel({.mode = 2, .level = 4, .success = true, .complete = 100, .combo = 3, .total = c.total});
+    step(2.6);
+    EXPECT_TRUE(has("text:" + std::to_string(c.shown)));
+    press("ui_an5.png");
+    EXPECT_EQ(global()->GetTotalScore(), c.shown);
+    EXPECT_EQ(readBack().mode2Record, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Totals, EdgeTotalTest,
+                         ::testing::Values(EdgeTotalCase{"JustFits", 2147483647 - 115, 2147483647},
+                                           EdgeTotalCase{"WouldPassTheEnd", 2147483600, 2147483647},
+                                           EdgeTotalCase{"AtTheEnd", 2147483647, 2147483647}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(EndLevelTest, WonFifthLevelPulsesNextAndLeadsToItsBonusStage)
 {
