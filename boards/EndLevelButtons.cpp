@@ -17,15 +17,6 @@ namespace {
 
 constexpr float kSceneFade = 0.3f;
 
-// A new run: three lives from level 1 with nothing scored, and the revive back.
-void StartNewRun(GameGlobalMgr* global)
-{
-    global->SetModeLife(3);
-    global->SetCurrentLevel(1);
-    global->SetTotalScore(0);
-    global->SetRelifeFlag(true);
-}
-
 void FadeTo(zen::Scene* scene)
 {
     if (scene) {
@@ -59,7 +50,7 @@ void EndLevelLayer::MenuButtonCallBack(zen::Ref* sender)
         return;
     }
     CSoundMgr::instance()->PlayEffect(kSoundSubClick);
-    StartNewRun(GameGlobalMgr::instance());
+    GameGlobalMgr::instance()->StartNewRun();
     LeaveBoard(sender);
     FadeTo(modes);
 }
@@ -70,7 +61,7 @@ void EndLevelLayer::ReplayButtonCallBack(zen::Ref* sender)
     GameGlobalMgr* global = GameGlobalMgr::instance();
     // With lives left the same level is played again, level and total kept.
     if (m_LifeNum < 1) {
-        StartNewRun(global);
+        global->StartNewRun();
     }
     if (m_GameMode == 1) {
         global->SetRelifeFlag(true);

@@ -107,6 +107,8 @@ private:
     zen::Sprite* m_TotalImage = nullptr;
     zen::Label* m_TotalLabel = nullptr;
     zen::Sprite* m_TitleImage = nullptr;
+    // The title is the mode-1 offer's ("Continue?"), which the final results replace.
+    bool m_TitleIsOffer = false;
     bool m_IsSuccess = false;
     int m_GameMode = 0;
     int m_CurLevel = 0;

@@ -120,8 +120,11 @@ void EndLevelLayer::RemoveOfferNodes()
 void EndLevelLayer::ToldTheRecord(zen::Node*)
 {
     CSoundMgr::instance()->PlayEffect(kSoundSlide);
-    if (m_GameMode == 2 || m_RelifeFlag) {
+    // The flag may have been cleared by the host while the offer was up: the results
+    // still replace the offer's title.
+    if (m_GameMode == 2 || m_RelifeFlag || m_TitleIsOffer) {
         ReplaceTitle("ui_zi_fr.png");
+        m_TitleIsOffer = false;
     }
     RemoveLevelRows();
     RemoveOfferNodes();

@@ -334,10 +334,7 @@ void PlayingGameLayer::onKeyReleased(zen::KeyCode key)
     CSoundMgr::instance()->StopAllEffect();
     if (!m_State.m_IsGameOver && !getChildByTag(kTagBoard))
         return;
-    GameGlobalMgr* global = GameGlobalMgr::instance();
-    global->SetModeLife(3);
-    global->SetCurrentLevel(1);
-    global->SetTotalScore(0);
+    GameGlobalMgr::instance()->StartNewRun();
     if (zen::Scene* modes = CreateModeChooseScene())
         zen::Director::instance().replaceScene(zen::TransitionFade::create(0.3f, modes));
 }

@@ -199,6 +199,35 @@ INSTANTIATE_TEST_SUITE_P(HostWrites, SecondLossTest,
                                            SecondLossCase{"BeforeSecondFlyOut", HostWrite::BeforeSecondFlyOut, true}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The offer is used up, and the run is left for the mode choice: the next run's last
+// life gets its offer again.
+struct LeaveCase {
+    const char* name;
+    bool refuseFirst; // the final results are up when the Back key comes
+};
+
+class LeaveAfterOfferTest : public ReviveTest, public ::testing::WithParamInterface<LeaveCase> { };
+
+TEST_P(LeaveAfterOfferTest, TheNextRunHasItsReviveAgain)
+{
+    offerModeTwo();
+    ASSERT_FALSE(global()->GetRelifeFlag());
+    if (GetParam().refuseFirst) {
+        press("ui_an7.png");
+        step(2.3);
+    }
+    game().stage().pressBack();
+    step(1.0);
+    EXPECT_TRUE(global()->GetRelifeFlag());
+    endLevel({.mode = 2, .level = 3, .success = false, .lives = 1, .total = 90, .relife = std::nullopt});
+    step(5.45);
+    EXPECT_NE(item("ui_an9.png"), nullptr) << "the offer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveAfterOfferTest,
+                         ::testing::Values(LeaveCase{"BackOnTheOffer", false}, LeaveCase{"BackOnTheResults", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // --- Mode 1 ----------------------------------------------------------------------------
 
 TEST_F(ReviveTest, ModeOneReviveContinuesTheSamePlayScene)
@@ -251,6 +280,28 @@ TEST_F(ReviveTest, ModeOneReviveContinuesTheSamePlayScene)
     EXPECT_EQ(host().countOf("GoogleUploadLB"), 1);
     EXPECT_EQ(readBack().mode1Record, 9000);
 }
+
+// However the flag stands when the player refuses (the host may clear it while the
+// offer is up), the final results carry their own title.
+class ModeOneRefusalTest : public ReviveTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(ModeOneRefusalTest, ShowsTheFinalResultsTitle)
+{
+    host().setAnswer("GetVideoADStatus", 1);
+    endLevel({.mode = 1, .success = false, .total = 9000, .relife = true});
+    step(1.9);
+    ASSERT_TRUE(has("ui_zi_csb2.png"));
+    if (GetParam())
+        HostBridge::onGameCall(-1, 0);
+    press("ui_an7.png");
+    step(2.0);
+    EXPECT_TRUE(has("Complete_thebest.png"));
+    EXPECT_TRUE(has("ui_zi_fr.png"));
+    EXPECT_FALSE(has("ui_zi_csb2.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(HostClears, ModeOneRefusalTest, ::testing::Bool(),
+                         [](const auto& row) { return row.param ? "FlagClearedMeanwhile" : "FlagKept"; });
 
 TEST_F(ReviveTest, ModeOneRefusedOfferFliesToTheResults)
 {
