@@ -183,7 +183,11 @@ void PlaySuspendLayer::Leave()
 void PlaySuspendLayer::NextSceneCallBack(zen::Ref*)
 {
     CSoundMgr::instance()->PlayEffect(kSoundSubClick);
-    Leave();
+    // The board stays while it slides out and its advertisements may still come
+    // meanwhile; the native one is hidden when the board is removed, which also ends
+    // the timer of any still to come.
+    if (m_Menu)
+        m_Menu->setEnabled(false);
     runAction(zen::Sequence::create(
         {zen::MoveTo::create(kSlide, kAway), zen::CallFuncN::create([this](zen::Node* node) { RemoveItself(node); })}));
 }
@@ -235,8 +239,7 @@ void PlaySuspendLayer::UpdateLifeNum(float)
     if (m_LifeNum < 1) {
         // The last life is gone: the run starts over from the first level.
         m_LifeNum = 3;
-        global->SetCurrentLevel(1);
-        global->SetTotalScore(0);
+        global->StartNewRun();
     }
     global->SetModeLife(m_LifeNum);
 
@@ -260,9 +263,7 @@ void PlaySuspendLayer::ReturnToolCallBack(zen::Ref*)
     // leaderboard hears of it once more.
     if (m_TotalScore >= global->GetRecordScore())
         global->SetRecordScore(m_TotalScore);
-    global->SetModeLife(3);
-    global->SetCurrentLevel(1);
-    global->SetTotalScore(0);
+    global->StartNewRun();
     if (zen::Scene* modes = CreateModeChooseScene())
         ReplaceWithFade(modes);
     else if (m_Menu)

@@ -307,6 +307,52 @@ TEST_F(PauseBoardTest, LeavingBeforeTheAdvertisementsAsksForNone)
     EXPECT_EQ(host().countOf("GoogleHideNative"), 1);
 }
 
+// A choice made soon after the pause: the board is still there while it slides out
+// for a resume, so the advertisements due at 0.35 s come, and the native one is hidden
+// when the board goes. Replay and return leave at once and ask for none.
+struct EarlyChoiceCase {
+    const char* name;
+    zen::Vec2 button;
+    double after; // seconds from the pause to the press
+    std::vector<std::string> calls; // the host calls from the pause on
+};
+void PrintTo(const EarlyChoiceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PauseBoardEarlyChoice : public PauseBoardTest, public ::testing::WithParamInterface<EarlyChoiceCase> { };
+
+TEST_P(PauseBoardEarlyChoice, AsksForTheAdvertisementsOnlyWhileTheBoardIsThere)
+{
+    const EarlyChoiceCase& c = GetParam();
+    m_Stage = std::make_unique<GameStage>();
+    m_Play = m_Stage->startPlay(2, 5);
+    host().setAnswer("GoogleHasNative", 1);
+    m_Stage->stepSeconds(kLevelModeStart);
+    Tap(*m_Stage, kPauseButton);
+    host().clearCalls();
+    m_Stage->stepSeconds(c.after);
+    Tap(*m_Stage, c.button);
+    m_Stage->stepSeconds(2.0);
+    std::vector<std::string> ads;
+    for (const std::string& call : host().madeCalls())
+        if (call.rfind("GoogleShowInterstitial", 0) == 0 || call.find("Native") != std::string::npos)
+            ads.push_back(call);
+    EXPECT_EQ(ads, c.calls);
+}
+
+// The board is in place 0.3 s after the pause; the advertisements are due at 0.35 s.
+INSTANTIATE_TEST_SUITE_P(Choices, PauseBoardEarlyChoice,
+                         ::testing::Values(EarlyChoiceCase{"Resume",
+                                                           kResume,
+                                                           0.3,
+                                                           {"GoogleShowInterstitial2", "GoogleHasNative",
+                                                            "GoogleShowNative", "GoogleHideNative"}},
+                                           EarlyChoiceCase{"Replay", kReplay, 0.3, {"GoogleHideNative"}},
+                                           EarlyChoiceCase{"Return", kReturn, 0.3, {"GoogleHideNative"}}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 struct ReplayCase {
     const char* name;
     int lives;
