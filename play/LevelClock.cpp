@@ -254,6 +254,7 @@ int PlayingGameLayer::CompletionPercent() const
 void PlayingGameLayer::ShowPlayOver()
 {
     m_State.m_LevelEnd = LevelEnd::Over;
+    StopFingerTips();
     if (m_PlayNumLayer)
         m_PlayNumLayer->PlayOverShow();
 }
@@ -272,6 +273,7 @@ bool PlayingGameLayer::ContinueOffered()
     if (!prompt)
         return false;
     removeChildByTag(kTagFrontBoard, true);
+    StopFingerTips();
     prompt->setPosition(0.0f, 240.0f);
     addChild(prompt, 4, kTagFrontBoard);
     prompt->runAction(zen::MoveTo::create(0.3f, {0.0f, 0.0f}));
@@ -336,10 +338,14 @@ void PlayingGameLayer::ContinueGameStart(int limitType)
     CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
     m_State.m_LevelEnd = LevelEnd::InPlay;
     m_State.m_IsGameOver = false;
-    if (limitType != 0) {
+    // A knife-budget level ends by time-over too; the knives alone would leave the
+    // clock at zero, and the next tick would end the level again at once.
+    const bool timeRanOut = m_State.m_GameMode == 2 && m_PlayNumLayer && m_PlayNumLayer->IsTimeOver() == 0;
+    if (limitType != 0 || timeRanOut) {
         if (m_PlayNumLayer)
             m_PlayNumLayer->AddTimeCall(10);
-    } else {
+    }
+    if (limitType == 0) {
         m_State.m_KnifeNum += 5;
         if (m_PlayNumLayer)
             m_PlayNumLayer->UpdateKnifeNum(m_State.m_KnifeNum);

@@ -97,6 +97,8 @@ public:
     void FlyingAddScheduleEnd(float dt);
     void FingerTipsShow(float dt);
     void FigerRemoveItself(zen::Node* node);
+    // A board over the field ends the hint: it would be drawn over the board.
+    void StopFingerTips();
     void RemoveItself(zen::Node* node);
     // Clockwise angle from +x of the direction from a to b, in [0, 360).
     static float CalculateAngel(zen::Vec2& a, zen::Vec2& b);

@@ -218,6 +218,13 @@ void PlayingGameLayer::FingerTipsShow(float)
                                zen::CallFuncN::create([this](zen::Node* node) { FigerRemoveItself(node); })}));
 }
 
+void PlayingGameLayer::StopFingerTips()
+{
+    unschedule(PlayTimer::kFingerTips);
+    while (zen::Node* hand = getChildByTag(kTagFingerHint))
+        hand->removeFromParentAndCleanup(true);
+}
+
 void PlayingGameLayer::FigerRemoveItself(zen::Node* node)
 {
     if (node)

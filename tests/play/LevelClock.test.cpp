@@ -441,6 +441,70 @@ TEST_F(ClockTest, ATimeContinueAddsTenSeconds)
     EXPECT_EQ(m_Layer->state().m_KnifeNum, knives);
 }
 
+// A continue after the clock ran out gives the time back whatever the level's limit,
+// or the next tick would end the level again at once; one after the last knife leaves
+// the clock alone.
+struct ContinueCase {
+    const char* name;
+    int limitType; // what the prompt passes on: 0 knives, 1 time
+    bool timeOver;
+    int secondsAfter; // -1: as before the continue
+};
+
+class ContinueClockTest : public ClockTest, public ::testing::WithParamInterface<ContinueCase> { };
+
+TEST_P(ContinueClockTest, GivesTheTimeBackWhenTimeRanOut)
+{
+    const ContinueCase& c = GetParam();
+    host().setAnswer("GetVideoADStatus", 0); // no prompt: the level just ends
+    const int before = m_Stage->hud()->IsTimeOver();
+    if (c.timeOver) {
+        for (int i = 0; i < 10000 && m_Stage->hud()->IsTimeOver() > 0; ++i)
+            m_Stage->hud()->Update_Time_Flow(0.0f);
+        m_Layer->Update_Time_Flow(0.0f);
+    } else {
+        m_Layer->LevelFailShow();
+    }
+    ASSERT_TRUE(m_Layer->HasLevelEnded());
+    m_Layer->ContinueGameStart(c.limitType);
+    EXPECT_EQ(m_Stage->hud()->IsTimeOver(), c.secondsAfter < 0 ? before : c.secondsAfter);
+    m_Stage->stepSeconds(2.5);
+    EXPECT_FALSE(m_Layer->HasLevelEnded());
+    EXPECT_EQ(PlayOvers(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ContinueClockTest,
+                         ::testing::Values(ContinueCase{"KnifeLevelTimeOver", 0, true, 10},
+                                           ContinueCase{"TimeLevelTimeOver", 1, true, 10},
+                                           ContinueCase{"KnifeLevelOutOfKnives", 0, false, -1}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The hint is drawn at z 4 on the play layer: a board that comes over the field stops
+// it, or it would be drawn over the board.
+class FingerHintTest : public ClockTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(FingerHintTest, StopsWhenABoardComesOverTheField)
+{
+    const bool prompt = GetParam();
+    m_Layer->ScheduleEvery(&PlayingGameLayer::FingerTipsShow, 1.9f, PlayTimer::kFingerTips);
+    m_Stage->stepSeconds(2.0);
+    ASSERT_TRUE(m_Layer->getChildByTag(kTagFingerHint));
+    m_Layer->stateForTests().m_LifeNum = 2;
+    host().setAnswer("GetVideoADStatus", prompt ? 1 : 0);
+    m_Layer->TransToGameOverShow();
+    ASSERT_EQ(m_Layer->getChildByTag(kTagFrontBoard) != nullptr, prompt);
+    EXPECT_FALSE(m_Layer->getChildByTag(kTagFingerHint));
+    if (prompt)
+        m_Layer->LevelFailShow(); // declined
+    for (int i = 0; i < 8; ++i) {
+        m_Stage->stepSeconds(0.5);
+        EXPECT_FALSE(m_Layer->getChildByTag(kTagFingerHint)) << "at " << 2.0 + 0.5 * (i + 1) << " s";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, FingerHintTest, ::testing::Bool(),
+                         [](const auto& row) { return row.param ? "ContinuePromptThenResults" : "Results"; });
+
 TEST_F(ClockTest, DecliningTheContinueEndsTheLevelAsLost)
 {
     m_Layer->stateForTests().m_CutCount = 10;
