@@ -292,7 +292,8 @@ int GameRun::prepareFolders()
     zen::FileUtils& files = zen::FileUtils::instance();
     files.setSearchPaths(std::move(content));
     files.setWritablePath(data.string());
-    // One line each: a run's first unsaved change, and a damaged file moved aside.
+    // One line each: a run's first unsaved change, a damaged file moved aside, and
+    // changes still unsaved when the store closes at the end.
     zen::SettingsStore::instance().setProblemHandler(
         [this](zen::SettingsStore::Problem, const std::string& message) { m_Err << "zestora: " << message << "\n"; });
     zen::SettingsStore::instance().open(settings);

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace {
 
 using zen::RecordingAudio;
@@ -89,6 +94,25 @@ TEST_F(GameAppTest, BackgroundStopsEffectsAndTimeAndForegroundResumesOnlyMusic)
     EXPECT_EQ(ops,
               (std::vector<RecordingAudio::Op>{RecordingAudio::Op::StopAllEffects, RecordingAudio::Op::PauseMusic,
                                                RecordingAudio::Op::ResumeMusic}));
+}
+
+// A phone may end an app in the background: a record that a failed write left
+// unsaved is written then, once the folder takes writes again.
+TEST_F(GameAppTest, BackgroundSavesWhatAFailedWriteLeftUnsaved)
+{
+    GameApp app;
+    app.applicationDidFinishLaunching();
+    const std::filesystem::path data = m_Env.folder() / "data";
+    {
+        std::ofstream(data) << "in the way";
+    }
+    zen::SettingsStore::instance().open((data / "settings.txt").string());
+    GameGlobalMgr::instance()->SetTopLevel(22);
+    std::filesystem::remove(data);
+    app.applicationDidEnterBackground();
+    std::ifstream in(data / "settings.txt");
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("Top_Level\t22"), std::string::npos) << saved;
 }
 
 } // namespace
