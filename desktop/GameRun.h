@@ -100,6 +100,7 @@ private:
     void writeSceneDump();
     void apply(const InputEvent& event);
     void recordingFailed();
+    void checkLog(JsonLinesFile& file, bool written);
     void letBotPlay();
     bool hasDueEvents() const;
     void tearDown();

@@ -50,7 +50,9 @@ std::optional<double> ParseNumber(std::string_view text)
 std::string ParseSeconds(std::string_view text, std::optional<double>& out)
 {
     const auto value = ParseNumber(text);
-    if (!value || *value < 0.0 || *value > kMaxRunSeconds)
+    if (value && *value > kMaxRunSeconds)
+        return Quoted(text) + " is too large (at most " + std::to_string(std::llround(kMaxRunSeconds)) + " seconds)";
+    if (!value || *value < 0.0)
         return Quoted(text) + " is not a number of seconds (0 or more)";
     out = *value;
     return {};
@@ -417,8 +419,10 @@ ParsedOptions ParseOptions(std::span<const std::string> args)
             return result;
         }
         if (!entry->value.empty() && !value) {
-            if (i + 1 >= args.size()) {
-                result.error = "--" + std::string(name) + " needs a value (" + std::string(entry->value) + ")";
+            // The next option is not this one's value: "--screenshot --verbose" forgot the
+            // file. A file that really starts so is written "./--verbose".
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
+                result.error = "option --" + std::string(name) + " needs a value";
                 return result;
             }
             value = args[++i];

@@ -41,12 +41,21 @@ std::string Ints(std::span<const int> values)
 
 bool JsonLinesFile::open(const std::string& path, std::string& error)
 {
+    m_Path = path;
+    m_Error.clear();
     m_Out.open(path, std::ios::binary | std::ios::trunc);
     if (!m_Out) {
         error = "cannot write '" + path + "': " + std::strerror(errno);
         return false;
     }
     return true;
+}
+
+bool JsonLinesFile::check()
+{
+    if (m_Out.fail() && m_Error.empty())
+        m_Error = "cannot write '" + m_Path + "': " + std::strerror(errno ? errno : EIO);
+    return m_Error.empty();
 }
 
 void JsonLinesFile::writeLine(const std::string& line)
@@ -57,11 +66,30 @@ void JsonLinesFile::writeLine(const std::string& line)
     m_Unflushed = true;
 }
 
-void JsonLinesFile::flush()
+bool JsonLinesFile::flush()
 {
     if (m_Unflushed)
         m_Out.flush();
     m_Unflushed = false;
+    return check();
+}
+
+std::string JsonLinesFile::untoldError()
+{
+    if (m_Error.empty() || m_ErrorTold)
+        return {};
+    m_ErrorTold = true;
+    return m_Error;
+}
+
+bool JsonLinesFile::close()
+{
+    if (!m_Out.is_open())
+        return m_Error.empty();
+    m_Out.flush();
+    check();
+    m_Out.close();
+    return check();
 }
 
 // --- Host calls ------------------------------------------------------------------------

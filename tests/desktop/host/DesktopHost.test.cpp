@@ -117,13 +117,23 @@ TEST(DesktopHost, ASaveThatFailsIsToldOnceWithWhatAndWhy)
     EXPECT_EQ(names, std::vector<std::string>{"leaderboards.txt"});
 }
 
+// Only what a save of this program makes is a leftover; every other name beside the
+// file is the player's (a backup, a quarter's copy) or an older build's.
 TEST(DesktopHost, TemporaryFilesOfAKilledRunAreRemovedAtTheNextStart)
 {
     CoreTestEnv env;
     env.writeFile("leaderboards.txt", "0 70\n");
-    const std::vector<std::string> leftovers{"leaderboards.txt.tmp-Ab12Cd", "leaderboards.txt.Xy98Zw"};
-    const std::vector<std::string> kept{"leaderboards.txt", "leaderboards.txt.bak", "leaderboards.txt.tmp-toolong1",
-                                        "other.txt.tmp-Ab12Cd", "settings.txt"};
+    const std::vector<std::string> leftovers{"leaderboards.txt.~zestora-save-Ab12Cd",
+                                             "leaderboards.txt.~zestora-save-000000"};
+    const std::vector<std::string> kept{"leaderboards.txt",
+                                        "leaderboards.txt.bak",
+                                        "leaderboards.txt.backup",
+                                        "leaderboards.txt.2024q1",
+                                        "leaderboards.txt.old123",
+                                        "leaderboards.txt.tmp-Ab12Cd",
+                                        "leaderboards.txt.~zestora-save-toolong1",
+                                        "other.txt.~zestora-save-Ab12Cd",
+                                        "settings.txt"};
     for (const std::string& name : leftovers)
         env.writeFile(name, "0 999\n");
     for (const std::string& name : kept)
@@ -136,6 +146,60 @@ TEST(DesktopHost, TemporaryFilesOfAKilledRunAreRemovedAtTheNextStart)
         EXPECT_FALSE(std::filesystem::exists(env.folder() / name)) << name;
     for (const std::string& name : kept)
         EXPECT_TRUE(std::filesystem::exists(env.folder() / name)) << name;
+}
+
+// A damaged file is not written over: it goes aside whole, the player is told, and
+// the run starts from the lines that could be read.
+struct DamagedBoardCase {
+    const char* name;
+    std::string text;
+    int board1; // the best score read for board 1 (-1: none)
+};
+
+void PrintTo(const DamagedBoardCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class DamagedLeaderboards : public ::testing::TestWithParam<DamagedBoardCase> { };
+
+TEST_P(DamagedLeaderboards, AreKeptAsideAndTheBestScoresReadAreKept)
+{
+    CoreTestEnv env;
+    env.writeFile("leaderboards.txt", GetParam().text);
+    Probe probe;
+    DesktopHost host = probe.make();
+    std::vector<std::string> warnings;
+    host.setWarningHook([&warnings](const std::string& line) { warnings.push_back(line); });
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("leaderboards.txt.damaged"), std::string::npos) << warnings[0];
+    EXPECT_EQ(ReadFile((env.folder() / "leaderboards.txt.damaged").string()), GetParam().text);
+    EXPECT_EQ(host.bestScore(0), 250);
+    EXPECT_EQ(host.bestScore(1), GetParam().board1);
+
+    Call(host, "GoogleUploadLB", "(II)V", {1673, 1});
+    EXPECT_EQ(ReadFile((env.folder() / "leaderboards.txt.damaged").string()), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopHost, DamagedLeaderboards,
+                         ::testing::Values(DamagedBoardCase{"BadBytesAfterAScore", "0 250\n1 9999\xff\xfe", -1},
+                                           DamagedBoardCase{"BadBytesOnALineOfTheirOwn", "0 250\n1 9999\n\xff\xfe\n",
+                                                            9999},
+                                           DamagedBoardCase{"AWordForAScore", "0 250\n1 abc\n", -1},
+                                           DamagedBoardCase{"AThirdWord", "0 250\n1 7 extra\n", -1}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DesktopHost, AWholeFileWithCommentsAndBlankLinesIsNotDamaged)
+{
+    CoreTestEnv env;
+    env.writeFile("leaderboards.txt", "# Zestora leaderboards: board best-score\n\n0 250\n  # note\n1 40\r\n");
+    Probe probe;
+    DesktopHost host = probe.make();
+    std::vector<std::string> warnings;
+    host.setWarningHook([&warnings](const std::string& line) { warnings.push_back(line); });
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(env.folder() / "leaderboards.txt.damaged"));
+    EXPECT_EQ(host.bestScore(1), 40);
 }
 
 TEST(DesktopHost, WithoutADataFolderKeepsScoresInMemory)
