@@ -421,7 +421,9 @@ void GameRun::takeScreenshotIfDue()
         return;
     const zen::Size size = zen::Director::instance().getWinSize();
     std::string error;
-    const Picture picture = RenderScenePicture(int(size.width), int(size.height), error);
+    const std::vector<HostNotice> overlay = m_Host ? m_Host->overlay() : std::vector<HostNotice>{};
+    const Picture picture = RenderScenePicture(int(size.width), int(size.height), error,
+                                               m_Options.screenshotHostOverlay ? &overlay : nullptr);
     if (!error.empty() || !WritePng(m_Options.screenshotFile, picture, error)) {
         m_Err << "zestora: " << error << "\n";
         m_Failure = 1;

@@ -1,6 +1,7 @@
 #include "desktop/GameWindow.h"
 
 #include "desktop/GameRun.h"
+#include "desktop/HostOverlay.h"
 #include "desktop/SdlRenderer.h"
 #include "engine/director/Director.h"
 
@@ -89,12 +90,15 @@ bool GameWindow::open(const std::string& title, int width, int height, bool full
     SDL_RendererInfo info{};
     m_Vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     m_Renderer = std::make_unique<SdlRenderer>(renderer, zen::Director::instance().getWinSize());
+    m_Overlay = std::make_unique<HostOverlay>(renderer);
     return true;
 }
 
 void GameWindow::close()
 {
+    m_Overlay.reset();
     m_Renderer.reset();
+    m_Game = nullptr;
     if (m_Window)
         SDL_DestroyWindow(m_Window);
     m_Window = nullptr;
@@ -107,6 +111,7 @@ void GameWindow::run(GameRun& game, const RunHooks& hooks)
 {
     if (!m_Window || !m_Renderer)
         return;
+    m_Game = &game;
     FrameClock clock(game.frameSeconds(), kMaxCatchUpFrames);
     tellViewSize(game);
     bool presented = false;
@@ -219,6 +224,8 @@ void GameWindow::drawFrame()
     // The pending scene change is left to the next step, as headless: drawing one
     // more frame of the old scene keeps the windowed and headless runs in step.
     zen::Director::instance().drawScene(*m_Renderer);
+    if (m_Overlay && m_Game && m_Game->host())
+        m_Overlay->paint(m_Game->host()->overlay());
     SDL_RenderPresent(m_Renderer->sdl());
 }
 

@@ -17,6 +17,7 @@
 namespace desktop {
 
 class GameRun;
+class HostOverlay;
 class SdlRenderer;
 struct RunHooks;
 
@@ -35,7 +36,8 @@ public:
     void run(GameRun& game, const RunHooks& hooks);
     void close();
 
-    // Draws the running scene and presents it (the loop's drawing, for benchmarks).
+    // Draws the running scene, and over it what the run's host shows, and presents it
+    // (the loop's drawing, for benchmarks).
     void drawFrame();
 
     SDL_Window* sdlWindow() const { return m_Window; }
@@ -53,6 +55,8 @@ private:
 
     SDL_Window* m_Window = nullptr;
     std::unique_ptr<SdlRenderer> m_Renderer;
+    std::unique_ptr<HostOverlay> m_Overlay; // made on m_Renderer, so it goes first
+    const GameRun* m_Game = nullptr; // the run whose host's screens are drawn
     EventTranslator m_Translator;
     int m_ToldWidth = 0; // the drawable size the view was last given
     int m_ToldHeight = 0;

@@ -165,6 +165,12 @@ const std::array kOptions{
                false, [](Options& o, std::string_view v) { return ParseSeconds(v, o.seconds); }},
     OptionSpec{"screenshot", "FILE", "write the frame at --at seconds to FILE as PNG", false, true,
                [](Options& o, std::string_view v) { return NeedsText(v, o.screenshotFile); }},
+    OptionSpec{"screenshot-host-overlay", "", "draw what the host shows (videos, ads, notices) into the screenshot",
+               false, true,
+               [](Options& o, std::string_view) {
+                   o.screenshotHostOverlay = true;
+                   return std::string();
+               }},
     OptionSpec{"at", "SECONDS", "simulated time of the screenshot and the scene dump (default 0)", false, true,
                [](Options& o, std::string_view v) { return ParseSeconds(v, o.screenshotAt); }},
     OptionSpec{"dump-scene", "FILE", "write the scene at --at seconds to FILE as JSON", false, true,
@@ -278,6 +284,8 @@ std::string CheckCombination(const Options& options, const std::vector<const Opt
         return "--score needs --mode 1";
     if (!options.recordFile.empty() && !options.replayFile.empty())
         return "--record and --replay cannot be used together";
+    if (options.screenshotHostOverlay && options.screenshotFile.empty())
+        return "--screenshot-host-overlay needs --screenshot";
     if (options.screenshotAt && options.screenshotFile.empty() && options.dumpSceneFile.empty())
         return "--at needs --screenshot or --dump-scene";
     if (options.screenshotAt && options.seconds && *options.screenshotAt > *options.seconds)

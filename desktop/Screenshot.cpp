@@ -1,5 +1,6 @@
 #include "desktop/Screenshot.h"
 
+#include "desktop/HostOverlay.h"
 #include "desktop/SdlRenderer.h"
 #include "engine/director/Director.h"
 
@@ -22,7 +23,7 @@ std::uint32_t Picture::at(int x, int y) const
         rgba[i + 3];
 }
 
-Picture RenderScenePicture(int width, int height, std::string& error)
+Picture RenderScenePicture(int width, int height, std::string& error, const std::vector<HostNotice>* hostOverlay)
 {
     Picture picture;
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
@@ -41,6 +42,8 @@ Picture RenderScenePicture(int width, int height, std::string& error)
         // The renderer (and every texture made on it) goes before its surface.
         SdlRenderer renderer(software, zen::Director::instance().getWinSize());
         zen::Director::instance().drawScene(renderer);
+        if (hostOverlay)
+            HostOverlay(software).paint(*hostOverlay);
         if (SDL_RenderReadPixels(software, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
             error = std::string("cannot read the picture back: ") + SDL_GetError();
             return picture;

@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -25,6 +27,27 @@ constexpr const char* kLeaderboardFileName = "leaderboards.txt";
 constexpr std::string_view kTempInfix = ".~zestora-save-";
 constexpr std::size_t kTempRandomChars = 6;
 constexpr int kRewardCallType = 1;
+// How long, in game seconds, an interstitial covers the game and a notice stays up.
+constexpr double kInterstitialSeconds = 1.5;
+constexpr double kNoticeSeconds = 2.0;
+// Notices shown at once; older ones give way.
+constexpr std::size_t kMaxNotices = 3;
+
+const char* BoardName(int board)
+{
+    switch (board) {
+    case 0: return "scored game record";
+    case 1: return "level mode record";
+    case 2: return "highest level";
+    default: return "board";
+    }
+}
+
+std::string Countdown(const char* what, double secondsLeft)
+{
+    const long long whole = std::max(1LL, static_cast<long long>(std::ceil(secondsLeft - 1e-9)));
+    return std::string(what) + " \u2014 " + std::to_string(whole) + " s left";
+}
 
 bool WriteAll(int fd, const std::string& text)
 {
@@ -205,9 +228,41 @@ std::optional<int> DesktopHost::callStatic(std::string_view method, std::string_
             m_OnExit();
         return 0;
     }
-    // Banner, icon, native, interstitial, like, share, ad loading: nothing to show here.
+    if (method == "GoogleShowInterstitial2")
+        showNotice("Advertisement", true);
+    else if (method == "GoogleLike")
+        showNotice("Like: the game's page would open here", false);
+    else if (method == "GoogleShare")
+        showNotice("Share: the share sheet would open here", false);
+    // Banner, icon, native and ad loading show nothing here but the log's line.
     log(Describe(method, args));
     return 0;
+}
+
+void DesktopHost::showNotice(std::string text, bool fullScreen)
+{
+    const double time = now();
+    std::erase_if(m_Notices, [time](const TimedNotice& n) { return n.until <= time; });
+    m_Notices.push_back({{std::move(text), fullScreen}, time + (fullScreen ? kInterstitialSeconds : kNoticeSeconds)});
+    if (m_Notices.size() > kMaxNotices)
+        m_Notices.erase(m_Notices.begin());
+}
+
+std::vector<HostNotice> DesktopHost::overlay() const
+{
+    const double time = now();
+    std::vector<HostNotice> shown;
+    const auto countdown = [&](const VideoPlay& play, const char* what) {
+        if (play.playing && play.shown)
+            shown.push_back({Countdown(what, m_Options.videoSeconds - (time - play.startedAt)), true});
+    };
+    countdown(m_Video, "Rewarded video");
+    countdown(m_Gift, "Gift video");
+    for (const TimedNotice& n : m_Notices) {
+        if (n.until > time)
+            shown.push_back(n.notice);
+    }
+    return shown;
 }
 
 void DesktopHost::update()
@@ -230,6 +285,7 @@ void DesktopHost::uploadScore(int score, int board)
 {
     const int args[] = {score, board};
     log(Describe("GoogleUploadLB", args));
+    showNotice("Leaderboard: " + std::to_string(score) + " sent (" + BoardName(board) + ")", false);
     const auto found = m_Best.find(board);
     if (found != m_Best.end() && found->second >= score)
         return;

@@ -23,6 +23,16 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
+
+// What the host shows over the game at a moment: a phone's host plays its videos and
+// interstitials over the whole screen and puts up its own pages for like and share.
+// The desktop front end draws these; they are no part of the game's scene.
+struct HostNotice {
+    std::string text;
+    bool fullScreen = false; // covers the game (a video, an interstitial); else a short notice
+    bool operator==(const HostNotice&) const = default;
+};
 
 struct DesktopHostOptions {
     bool videoReady = true; // GetVideoADStatus answers 1
@@ -53,6 +63,10 @@ public:
     // Advances the simulated videos and delivers the callbacks that fall due.
     void update();
 
+    // What the host shows now: a playing video with its countdown, an interstitial's
+    // moment, and the recent notices (like, share, leaderboard uploads), oldest first.
+    std::vector<HostNotice> overlay() const;
+
     // Best score kept for a board, or -1 when it has none.
     int bestScore(int board) const;
     // Where the leaderboards live ("" when there is no writable path: kept in memory).
@@ -70,7 +84,13 @@ private:
         int status = 0; // GetVideoADPlayStatus: 0 until a rewarded video ends
     };
 
+    struct TimedNotice {
+        HostNotice notice;
+        double until = 0.0;
+    };
+
     double now() const;
+    void showNotice(std::string text, bool fullScreen);
     void uploadScore(int score, int board);
     void startPlay(VideoPlay& play, const char* what, bool ready);
     void finishDuePlays();
@@ -93,4 +113,5 @@ private:
     std::map<int, int> m_Best;
     VideoPlay m_Video;
     VideoPlay m_Gift;
+    std::vector<TimedNotice> m_Notices;
 };

@@ -96,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ScoreOnReplay",
                     {"--replay", "a", "--play", "--mode", "1", "--score", "2"},
                     "cannot be used with --replay"},
+        RefusedCase{"OverlayWithoutScreenshot", {"--headless", "--screenshot-host-overlay"}, "needs --screenshot"},
         RefusedCase{"EmptyDumpFile", {"--dump-scene="}, "--dump-scene: needs a non-empty value"},
         RefusedCase{"DumpAfterTheEnd", {"--seconds", "1", "--dump-scene", "a.json", "--at", "2"}, "after the end"}),
     [](const auto& row) { return std::string(row.param.name); });

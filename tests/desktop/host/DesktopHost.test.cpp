@@ -202,6 +202,103 @@ TEST(DesktopHost, AWholeFileWithCommentsAndBlankLinesIsNotDamaged)
     EXPECT_EQ(host.bestScore(1), 40);
 }
 
+// What the host shows over the game, moment by moment: a video counts down its own
+// length, an interstitial covers the game for a moment, notices come and go.
+struct OverlayCase {
+    const char* name;
+    const char* method;
+    const char* signature;
+    std::vector<int> args;
+    DesktopHostOptions options;
+    std::vector<std::pair<double, std::vector<HostNotice>>> looks; // at game seconds
+};
+
+void PrintTo(const OverlayCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+DesktopHostOptions NoVideoReady()
+{
+    DesktopHostOptions options;
+    options.videoReady = false;
+    return options;
+}
+
+DesktopHostOptions FiveSecondVideo()
+{
+    DesktopHostOptions options;
+    options.videoSeconds = 5.0;
+    return options;
+}
+
+const std::string kDash = "\u2014";
+const HostNotice kAd{"Advertisement", true};
+
+const OverlayCase kOverlayCases[] = {
+    {"RewardedVideoCountsDown",
+     "PlayVideoAD",
+     "()V",
+     {},
+     {},
+     {{0.0, {{"Rewarded video " + kDash + " 3 s left", true}}},
+      {0.9, {{"Rewarded video " + kDash + " 3 s left", true}}},
+      {1.0, {{"Rewarded video " + kDash + " 2 s left", true}}},
+      {2.99, {{"Rewarded video " + kDash + " 1 s left", true}}},
+      {3.0, {}}}},
+    {"ItsOwnLength",
+     "PlayVideoAD",
+     "()V",
+     {},
+     FiveSecondVideo(),
+     {{0.5, {{"Rewarded video " + kDash + " 5 s left", true}}}}},
+    {"NoVideoReadyShowsNothing", "PlayVideoAD", "()V", {}, NoVideoReady(), {{0.0, {}}, {1.0, {}}}},
+    {"GiftVideo", "PlayGiftAD", "()V", {}, {}, {{2.5, {{"Gift video " + kDash + " 1 s left", true}}}, {3.0, {}}}},
+    {"Interstitial", "GoogleShowInterstitial2", "(III)V", {1, 2, 0}, {}, {{0.0, {kAd}}, {1.4, {kAd}}, {1.5, {}}}},
+    {"Like", "GoogleLike", "()V", {}, {}, {{1.9, {{"Like: the game's page would open here", false}}}, {2.0, {}}}},
+    {"Share", "GoogleShare", "()V", {}, {}, {{0.0, {{"Share: the share sheet would open here", false}}}}},
+    {"Upload",
+     "GoogleUploadLB",
+     "(II)V",
+     {1673, 1},
+     {},
+     {{0.0, {{"Leaderboard: 1673 sent (level mode record)", false}}}}},
+    {"BannerShowsNothing", "GoogleShowBanner", "()V", {}, {}, {{0.0, {}}}},
+};
+
+class HostOverlayNotices : public ::testing::TestWithParam<OverlayCase> { };
+
+TEST_P(HostOverlayNotices, ShowWhatAPhoneHostWouldForAsLongAsItWould)
+{
+    CoreTestEnv env;
+    Probe probe;
+    DesktopHost host = probe.make(GetParam().options);
+    Call(host, GetParam().method, GetParam().signature, GetParam().args);
+    for (const auto& [time, shown] : GetParam().looks) {
+        probe.time = time;
+        host.update();
+        EXPECT_EQ(host.overlay(), shown) << "at " << time << " s";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopHost, HostOverlayNotices, ::testing::ValuesIn(kOverlayCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DesktopHost, NoticesStackOldestFirstAndTheOldestGivesWay)
+{
+    CoreTestEnv env;
+    Probe probe;
+    DesktopHost host = probe.make();
+    Call(host, "PlayVideoAD", "()V");
+    for (int score : {10, 20, 30, 40})
+        Call(host, "GoogleUploadLB", "(II)V", {score, 0});
+    const std::vector<HostNotice> shown = host.overlay();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_TRUE(shown[0].fullScreen);
+    EXPECT_EQ(shown[1].text, "Leaderboard: 20 sent (scored game record)");
+    EXPECT_EQ(shown[3].text, "Leaderboard: 40 sent (scored game record)");
+}
+
 TEST(DesktopHost, WithoutADataFolderKeepsScoresInMemory)
 {
     CoreTestEnv env;
