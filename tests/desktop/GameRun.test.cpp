@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <sstream>
 
@@ -297,6 +298,35 @@ TEST_F(GameRunTest, TheHostOverlayIsInAScreenshotOnlyWhenAsked)
         for (int x = 200; x < 600; ++x)
             white += overlaid[(std::size_t(y) * 800 + x) * 4] > 240;
     EXPECT_GT(white, 100);
+}
+
+// The level intro's gift box (at (400, 240), scale 0.7) stands over the hearts' row
+// (at (400, 180)): between the box's shadow and the middle heart the board shows.
+TEST_F(GameRunTest, TheIntroGiftBoxStandsClearOfTheMiddleHeart)
+{
+    Options options = headless();
+    options.play = true;
+    options.playMode = 2;
+    options.playLevel = 5;
+    options.screenshotFile = m_Work.file("intro.png");
+    options.screenshotAt = 1.0;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunGame(options, {}, out, err), 0) << err.str();
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(options.screenshotFile.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    const auto rgb = [&](int x, int rowFromTop) {
+        const stbi_uc* p = pixels + (std::size_t(rowFromTop) * width + x) * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    // Design y 199 to 207, just above the middle heart's top; x 345 is plain board.
+    for (int row = 480 - 207; row <= 480 - 199; ++row) {
+        const auto box = rgb(400, row), board = rgb(345, row);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(box[c], board[c], 6) << "row " << row;
+    }
+    stbi_image_free(pixels);
 }
 
 TEST_F(GameRunTest, AScreenshotThatCannotBeWrittenFailsTheRun)
