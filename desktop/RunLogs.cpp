@@ -14,7 +14,7 @@ namespace {
 
 // The lines have a fixed shape and a busy run writes thousands, so they are put
 // together by hand; only strings go through the JSON library, for their escaping.
-std::string Quoted(std::string_view text)
+std::string JsonString(std::string_view text)
 {
     return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -97,8 +97,8 @@ bool JsonLinesFile::close()
 void HostLog::onHostCall(std::string_view method, std::string_view signature, std::span<const int> args,
                          std::optional<int> answer)
 {
-    std::string line = Line("\"op\":" + Quoted(method));
-    line += ",\"signature\":" + Quoted(signature);
+    std::string line = Line("\"op\":" + JsonString(method));
+    line += ",\"signature\":" + JsonString(signature);
     line += ",\"args\":" + Ints(args);
     line += ",\"answer\":";
     if (!answer)
@@ -140,7 +140,7 @@ void SoundLog::write(const char* kind, const char* name, const char* action, boo
     std::string line = Line("\"kind\":\"");
     line += kind;
     line += "\",\"name\":";
-    line += name ? Quoted(name) : "null";
+    line += name ? JsonString(name) : "null";
     line += ",\"action\":\"";
     line += action;
     line += "\",\"audible\":";
