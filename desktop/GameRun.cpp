@@ -383,8 +383,18 @@ void GameRun::step()
     if (m_Host)
         m_Host->update();
     takeScreenshotIfDue();
-    m_HostLogFile.flush();
-    m_SoundLogFile.flush();
+    checkLog(m_HostLogFile, m_HostLogFile.flush());
+    checkLog(m_SoundLogFile, m_SoundLogFile.flush());
+}
+
+// A log that lost lines would mislead whoever reads it: the run stops and says so.
+void GameRun::checkLog(JsonLinesFile& file, bool written)
+{
+    if (written)
+        return;
+    if (const std::string error = file.untoldError(); !error.empty())
+        m_Err << "zestora: " << error << "\n";
+    m_Failure = 1;
 }
 
 bool GameRun::done() const
@@ -412,7 +422,9 @@ void GameRun::takeScreenshotIfDue()
         return;
     const zen::Size size = zen::Director::instance().getWinSize();
     std::string error;
-    const Picture picture = RenderScenePicture(int(size.width), int(size.height), error);
+    const std::vector<HostNotice> overlay = m_Host ? m_Host->overlay() : std::vector<HostNotice>{};
+    const Picture picture = RenderScenePicture(int(size.width), int(size.height), error,
+                                               m_Options.screenshotHostOverlay ? &overlay : nullptr);
     if (!error.empty() || !WritePng(m_Options.screenshotFile, picture, error)) {
         m_Err << "zestora: " << error << "\n";
         m_Failure = 1;
@@ -494,8 +506,8 @@ void GameRun::tearDown()
     if (m_HostLog)
         HostBridge::setObserver(nullptr);
     m_HostLog.reset();
-    m_HostLogFile.flush();
-    m_SoundLogFile.flush();
+    checkLog(m_HostLogFile, m_HostLogFile.close());
+    checkLog(m_SoundLogFile, m_SoundLogFile.close());
     zen::SettingsStore::instance().close();
     zen::SettingsStore::instance().setProblemHandler(nullptr);
     if (!m_TempDataDir.empty()) {

@@ -63,6 +63,8 @@ public:
     int finish();
 
     const Options& options() const { return m_Options; }
+    // The desktop host, for what it shows over the game; null before prepare().
+    const DesktopHost* host() const { return m_Host; }
     bool isReplay() const { return m_Session.has_value(); }
     std::uint64_t frames() const;
     float frameSeconds() const;
@@ -100,6 +102,7 @@ private:
     void writeSceneDump();
     void apply(const InputEvent& event);
     void recordingFailed();
+    void checkLog(JsonLinesFile& file, bool written);
     void letBotPlay();
     bool hasDueEvents() const;
     void tearDown();

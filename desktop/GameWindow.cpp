@@ -1,9 +1,12 @@
 #include "desktop/GameWindow.h"
 
 #include "desktop/GameRun.h"
+#include "desktop/HostOverlay.h"
 #include "desktop/SdlRenderer.h"
+#include "desktop/WindowGeometry.h"
 #include "engine/director/Director.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -20,6 +23,9 @@ constexpr int kFakeVsyncLoops = 30;
 constexpr double kInstantPresentSeconds = 0.002;
 // How long the loop sleeps between looks while the game is in the background.
 constexpr int kBackgroundWaitMs = 100;
+// A window manager takes a moment to carry out a size change; a difference between
+// SDL's size and the real one that lasts longer than this is not one in progress.
+constexpr Uint64 kSizeSettleMs = 300;
 
 // SDL falls back to these when it finds no display. A window on them is never seen,
 // so unless the user chose one on purpose (SDL_VIDEODRIVER), there is no display.
@@ -89,12 +95,15 @@ bool GameWindow::open(const std::string& title, int width, int height, bool full
     SDL_RendererInfo info{};
     m_Vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     m_Renderer = std::make_unique<SdlRenderer>(renderer, zen::Director::instance().getWinSize());
+    m_Overlay = std::make_unique<HostOverlay>(renderer);
     return true;
 }
 
 void GameWindow::close()
 {
+    m_Overlay.reset();
     m_Renderer.reset();
+    m_Game = nullptr;
     if (m_Window)
         SDL_DestroyWindow(m_Window);
     m_Window = nullptr;
@@ -107,6 +116,7 @@ void GameWindow::run(GameRun& game, const RunHooks& hooks)
 {
     if (!m_Window || !m_Renderer)
         return;
+    m_Game = &game;
     FrameClock clock(game.frameSeconds(), kMaxCatchUpFrames);
     tellViewSize(game);
     bool presented = false;
@@ -200,6 +210,7 @@ void GameWindow::tellViewSize(GameRun& game)
 
 void GameWindow::followDrawable(GameRun& game)
 {
+    correctSdlSize();
     int pixelsWide = 0;
     int pixelsHigh = 0;
     if (SDL_GetRendererOutputSize(m_Renderer->sdl(), &pixelsWide, &pixelsHigh) != 0)
@@ -208,8 +219,59 @@ void GameWindow::followDrawable(GameRun& game)
         tellViewSize(game);
 }
 
+void GameWindow::correctSdlSize()
+{
+    int realWidth = 0, realHeight = 0, sdlWidth = 0, sdlHeight = 0;
+    if (!RealWindowSize(m_Window, realWidth, realHeight))
+        return;
+    SDL_GetWindowSize(m_Window, &sdlWidth, &sdlHeight);
+    if (realWidth == sdlWidth && realHeight == sdlHeight) {
+        m_SizeMismatchSince = 0;
+        return;
+    }
+    const Uint64 now = SDL_GetTicks64();
+    if (m_SizeMismatchSince == 0)
+        m_SizeMismatchSince = now;
+    if (now - m_SizeMismatchSince < kSizeSettleMs)
+        return;
+    m_SizeMismatchSince = 0;
+    const bool full = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!full) {
+        SDL_SetWindowSize(m_Window, realWidth, realHeight);
+        return;
+    }
+    // Nobody carried the full-screen request out (no window manager): SDL takes the
+    // window for full screen all the same. Undo it and cover the display by hand.
+    SDL_Rect windowed{0, 0, realWidth, realHeight};
+    SDL_GetWindowPosition(m_Window, &windowed.x, &windowed.y);
+    SDL_SetWindowFullscreen(m_Window, 0);
+    coverDisplay(windowed);
+}
+
+void GameWindow::coverDisplay(const SDL_Rect& windowed)
+{
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_Window)), &display) != 0)
+        return;
+    m_Windowed = windowed;
+    m_CoveringDisplay = true;
+    SDL_SetWindowPosition(m_Window, display.x, display.y);
+    SDL_SetWindowSize(m_Window, display.w, display.h);
+}
+
+void GameWindow::uncoverDisplay()
+{
+    m_CoveringDisplay = false;
+    SDL_SetWindowSize(m_Window, m_Windowed.w, m_Windowed.h);
+    SDL_SetWindowPosition(m_Window, m_Windowed.x, m_Windowed.y);
+}
+
 void GameWindow::toggleFullscreen()
 {
+    if (m_CoveringDisplay) {
+        uncoverDisplay();
+        return;
+    }
     const bool full = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(m_Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
@@ -219,6 +281,8 @@ void GameWindow::drawFrame()
     // The pending scene change is left to the next step, as headless: drawing one
     // more frame of the old scene keeps the windowed and headless runs in step.
     zen::Director::instance().drawScene(*m_Renderer);
+    if (m_Overlay && m_Game && m_Game->host())
+        m_Overlay->paint(m_Game->host()->overlay());
     SDL_RenderPresent(m_Renderer->sdl());
 }
 

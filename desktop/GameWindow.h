@@ -17,6 +17,7 @@
 namespace desktop {
 
 class GameRun;
+class HostOverlay;
 class SdlRenderer;
 struct RunHooks;
 
@@ -35,7 +36,8 @@ public:
     void run(GameRun& game, const RunHooks& hooks);
     void close();
 
-    // Draws the running scene and presents it (the loop's drawing, for benchmarks).
+    // Draws the running scene, and over it what the run's host shows, and presents it
+    // (the loop's drawing, for benchmarks).
     void drawFrame();
 
     SDL_Window* sdlWindow() const { return m_Window; }
@@ -50,12 +52,24 @@ private:
     // X server without a window manager, say), so the loop looks every time.
     void followDrawable(GameRun& game);
     void toggleFullscreen();
+    // Puts SDL's idea of the window's size right when the windowing system has given
+    // it another (see WindowGeometry.h), once the difference has lasted.
+    void correctSdlSize();
+    // Full screen by hand, where no window manager carries SDL's request out: the
+    // window moved over the whole display, and back to where it was.
+    void coverDisplay(const SDL_Rect& windowed);
+    void uncoverDisplay();
 
     SDL_Window* m_Window = nullptr;
     std::unique_ptr<SdlRenderer> m_Renderer;
+    std::unique_ptr<HostOverlay> m_Overlay; // made on m_Renderer, so it goes first
+    const GameRun* m_Game = nullptr; // the run whose host's screens are drawn
     EventTranslator m_Translator;
     int m_ToldWidth = 0; // the drawable size the view was last given
     int m_ToldHeight = 0;
+    Uint64 m_SizeMismatchSince = 0; // SDL_GetTicks64 when SDL's size and the real one parted; 0: agree
+    bool m_CoveringDisplay = false;
+    SDL_Rect m_Windowed{}; // where the window was before it covered the display
     bool m_Vsync = false;
     bool m_VideoStarted = false;
     bool m_Quit = false;

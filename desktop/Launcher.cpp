@@ -42,9 +42,20 @@ int RunGame(const Options& options, const RunHooks& hooks, std::ostream& out, st
     return run.finish();
 }
 
-int DesktopMain(int argc, char** argv, const RunHooks& hooks)
+namespace {
+
+// The final line, the help and the tools' tables are the answer a script waits for:
+// one that never reached standard output (a full disk, a closed pipe) is a failure.
+int CheckStandardOutput(int status)
 {
-    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    if (std::cout.flush())
+        return status;
+    std::cerr << "zestora: cannot write to standard output\n";
+    return status == 0 ? 1 : status;
+}
+
+int RunCommandLine(std::vector<std::string> args, const RunHooks& hooks)
+{
     if (!args.empty() && args[0] == "levels") {
         const LevelsCommand command = ParseLevelsCommand(std::span(args).subspan(1));
         if (!command.error.empty()) {
@@ -75,6 +86,14 @@ int DesktopMain(int argc, char** argv, const RunHooks& hooks)
         return 0;
     }
     return RunGame(parsed.options, hooks, std::cout, std::cerr);
+}
+
+} // namespace
+
+int DesktopMain(int argc, char** argv, const RunHooks& hooks)
+{
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    return CheckStandardOutput(RunCommandLine(std::move(args), hooks));
 }
 
 } // namespace desktop

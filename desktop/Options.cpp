@@ -50,7 +50,9 @@ std::optional<double> ParseNumber(std::string_view text)
 std::string ParseSeconds(std::string_view text, std::optional<double>& out)
 {
     const auto value = ParseNumber(text);
-    if (!value || *value < 0.0 || *value > kMaxRunSeconds)
+    if (value && *value > kMaxRunSeconds)
+        return Quoted(text) + " is too large (at most " + std::to_string(std::llround(kMaxRunSeconds)) + " seconds)";
+    if (!value || *value < 0.0)
         return Quoted(text) + " is not a number of seconds (0 or more)";
     out = *value;
     return {};
@@ -163,6 +165,12 @@ const std::array kOptions{
                false, [](Options& o, std::string_view v) { return ParseSeconds(v, o.seconds); }},
     OptionSpec{"screenshot", "FILE", "write the frame at --at seconds to FILE as PNG", false, true,
                [](Options& o, std::string_view v) { return NeedsText(v, o.screenshotFile); }},
+    OptionSpec{"screenshot-host-overlay", "", "draw what the host shows (videos, ads, notices) into the screenshot",
+               false, true,
+               [](Options& o, std::string_view) {
+                   o.screenshotHostOverlay = true;
+                   return std::string();
+               }},
     OptionSpec{"at", "SECONDS", "simulated time of the screenshot and the scene dump (default 0)", false, true,
                [](Options& o, std::string_view v) { return ParseSeconds(v, o.screenshotAt); }},
     OptionSpec{"dump-scene", "FILE", "write the scene at --at seconds to FILE as JSON", false, true,
@@ -276,6 +284,8 @@ std::string CheckCombination(const Options& options, const std::vector<const Opt
         return "--score needs --mode 1";
     if (!options.recordFile.empty() && !options.replayFile.empty())
         return "--record and --replay cannot be used together";
+    if (options.screenshotHostOverlay && options.screenshotFile.empty())
+        return "--screenshot-host-overlay needs --screenshot";
     if (options.screenshotAt && options.screenshotFile.empty() && options.dumpSceneFile.empty())
         return "--at needs --screenshot or --dump-scene";
     if (options.screenshotAt && options.seconds && *options.screenshotAt > *options.seconds)
@@ -417,8 +427,10 @@ ParsedOptions ParseOptions(std::span<const std::string> args)
             return result;
         }
         if (!entry->value.empty() && !value) {
-            if (i + 1 >= args.size()) {
-                result.error = "--" + std::string(name) + " needs a value (" + std::string(entry->value) + ")";
+            // The next option is not this one's value: "--screenshot --verbose" forgot the
+            // file. A file that really starts so is written "./--verbose".
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
+                result.error = "option --" + std::string(name) + " needs a value";
                 return result;
             }
             value = args[++i];

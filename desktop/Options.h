@@ -34,6 +34,8 @@ struct Options {
     // Simulated seconds to run; headless without it: up to the screenshot, else 10 s.
     std::optional<double> seconds;
     std::string screenshotFile;
+    // Draw the desktop host's screens (videos, ads, notices) into the screenshot too.
+    bool screenshotHostOverlay = false;
     // The moment (simulated seconds) of the screenshot and of the scene dump.
     std::optional<double> screenshotAt;
     // Looking inside the run: the scene at --at, every host call, every sound.

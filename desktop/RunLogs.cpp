@@ -14,7 +14,7 @@ namespace {
 
 // The lines have a fixed shape and a busy run writes thousands, so they are put
 // together by hand; only strings go through the JSON library, for their escaping.
-std::string Quoted(std::string_view text)
+std::string JsonString(std::string_view text)
 {
     return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -41,12 +41,21 @@ std::string Ints(std::span<const int> values)
 
 bool JsonLinesFile::open(const std::string& path, std::string& error)
 {
+    m_Path = path;
+    m_Error.clear();
     m_Out.open(path, std::ios::binary | std::ios::trunc);
     if (!m_Out) {
         error = "cannot write '" + path + "': " + std::strerror(errno);
         return false;
     }
     return true;
+}
+
+bool JsonLinesFile::check()
+{
+    if (m_Out.fail() && m_Error.empty())
+        m_Error = "cannot write '" + m_Path + "': " + std::strerror(errno ? errno : EIO);
+    return m_Error.empty();
 }
 
 void JsonLinesFile::writeLine(const std::string& line)
@@ -57,11 +66,30 @@ void JsonLinesFile::writeLine(const std::string& line)
     m_Unflushed = true;
 }
 
-void JsonLinesFile::flush()
+bool JsonLinesFile::flush()
 {
     if (m_Unflushed)
         m_Out.flush();
     m_Unflushed = false;
+    return check();
+}
+
+std::string JsonLinesFile::untoldError()
+{
+    if (m_Error.empty() || m_ErrorTold)
+        return {};
+    m_ErrorTold = true;
+    return m_Error;
+}
+
+bool JsonLinesFile::close()
+{
+    if (!m_Out.is_open())
+        return m_Error.empty();
+    m_Out.flush();
+    check();
+    m_Out.close();
+    return check();
 }
 
 // --- Host calls ------------------------------------------------------------------------
@@ -69,8 +97,8 @@ void JsonLinesFile::flush()
 void HostLog::onHostCall(std::string_view method, std::string_view signature, std::span<const int> args,
                          std::optional<int> answer)
 {
-    std::string line = Line("\"op\":" + Quoted(method));
-    line += ",\"signature\":" + Quoted(signature);
+    std::string line = Line("\"op\":" + JsonString(method));
+    line += ",\"signature\":" + JsonString(signature);
     line += ",\"args\":" + Ints(args);
     line += ",\"answer\":";
     if (!answer)
@@ -112,7 +140,7 @@ void SoundLog::write(const char* kind, const char* name, const char* action, boo
     std::string line = Line("\"kind\":\"");
     line += kind;
     line += "\",\"name\":";
-    line += name ? Quoted(name) : "null";
+    line += name ? JsonString(name) : "null";
     line += ",\"action\":\"";
     line += action;
     line += "\",\"audible\":";

@@ -28,12 +28,24 @@ public:
     bool open(const std::string& path, std::string& error);
     bool isOpen() const { return m_Out.is_open(); }
     void writeLine(const std::string& line);
-    // Hands the lines written since the last flush to the system.
-    void flush();
+    // Hands the lines written since the last flush to the system; false once a write
+    // has failed (a full disk), with the reason in error().
+    bool flush();
+    // Flushes and closes; false when anything written was lost.
+    bool close();
+    const std::string& path() const { return m_Path; }
+    const std::string& error() const { return m_Error; }
+    // The failure, the first time it is asked for; "" after that and while all is well.
+    std::string untoldError();
 
 private:
+    bool check();
+
     std::ofstream m_Out;
+    std::string m_Path;
+    std::string m_Error;
     bool m_Unflushed = false;
+    bool m_ErrorTold = false;
 };
 
 // {"frame","op","signature","args","answer"} per call, answer the int returned, null

@@ -1,11 +1,15 @@
 #include "desktop/Screenshot.h"
 
+#include "desktop/HostOverlay.h"
 #include "desktop/SdlRenderer.h"
 #include "engine/director/Director.h"
 
 #include <SDL.h>
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace desktop {
@@ -19,7 +23,7 @@ std::uint32_t Picture::at(int x, int y) const
         rgba[i + 3];
 }
 
-Picture RenderScenePicture(int width, int height, std::string& error)
+Picture RenderScenePicture(int width, int height, std::string& error, const std::vector<HostNotice>* hostOverlay)
 {
     Picture picture;
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
@@ -38,6 +42,8 @@ Picture RenderScenePicture(int width, int height, std::string& error)
         // The renderer (and every texture made on it) goes before its surface.
         SdlRenderer renderer(software, zen::Director::instance().getWinSize());
         zen::Director::instance().drawScene(renderer);
+        if (hostOverlay)
+            HostOverlay(software).paint(*hostOverlay);
         if (SDL_RenderReadPixels(software, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
             error = std::string("cannot read the picture back: ") + SDL_GetError();
             return picture;
@@ -49,11 +55,43 @@ Picture RenderScenePicture(int width, int height, std::string& error)
     return picture;
 }
 
+namespace {
+
+void AppendBytes(void* context, void* data, int size)
+{
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* begin = static_cast<const std::uint8_t*>(data);
+    bytes->insert(bytes->end(), begin, begin + size);
+}
+
+// The PNG writer does not look at what its own file writes return, so the picture is
+// encoded in memory and written here, every step checked: a full disk is a failure.
+bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written)
+        errno = writeError;
+    return written && closed;
+}
+
+} // namespace
+
 bool WritePng(const std::string& path, const Picture& picture, std::string& error)
 {
+    std::vector<std::uint8_t> bytes;
     if (picture.rgba.empty() ||
-        !stbi_write_png(path.c_str(), picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4)) {
-        error = "cannot write the picture '" + path + "'";
+        !stbi_write_png_to_func(&AppendBytes, &bytes, picture.width, picture.height, 4, picture.rgba.data(),
+                                picture.width * 4)) {
+        error = "cannot make the picture '" + path + "'";
+        return false;
+    }
+    if (!WriteBytes(path, bytes)) {
+        error = "cannot write the picture '" + path + "': " + std::strerror(errno);
         return false;
     }
     return true;

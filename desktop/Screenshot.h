@@ -3,6 +3,8 @@
 // RGBA and written as PNG with stb_image_write. Needs no display and no SDL_Init.
 #pragma once
 
+#include "desktop/host/DesktopHost.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,9 +20,10 @@ struct Picture {
     std::uint32_t at(int x, int y) const;
 };
 
-// Draws the running scene stretched over width x height pixels; empty with a reason on
-// failure.
-Picture RenderScenePicture(int width, int height, std::string& error);
+// Draws the running scene stretched over width x height pixels, and over it the host's
+// notices when given; empty with a reason on failure.
+Picture RenderScenePicture(int width, int height, std::string& error,
+                           const std::vector<HostNotice>* hostOverlay = nullptr);
 
 bool WritePng(const std::string& path, const Picture& picture, std::string& error);
 

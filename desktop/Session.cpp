@@ -213,9 +213,29 @@ bool ReadEvent(const json& line, InputEvent& event, bool& isEnd, std::string& er
     return true;
 }
 
+// In the background the game steps no frames, so a recording run sends every event
+// up to the foreground, and its end, in the frame it went there. A later frame cannot
+// be replayed (the replay would wait there for ever): such a session is refused.
+constexpr std::uint64_t kInForeground = ~std::uint64_t(0);
+
+bool CheckBackground(const InputEvent& event, bool isEnd, std::uint64_t& backgroundSince, std::string& error)
+{
+    if (backgroundSince != kInForeground && event.frame != backgroundSince) {
+        error = (isEnd ? "the session ends at frame " : "frame ") + std::to_string(event.frame) +
+            " while the game is in the background from frame " + std::to_string(backgroundSince) +
+            ", where no frames pass";
+        return false;
+    }
+    if (!isEnd && event.type == InputType::Background && backgroundSince == kInForeground)
+        backgroundSince = event.frame;
+    else if (!isEnd && event.type == InputType::Foreground)
+        backgroundSince = kInForeground;
+    return true;
+}
+
 // One event line added to the session (the end line ends it); false with a reason
-// when the line is not a good event or goes back in time.
-bool AddEvent(const json& line, Session& session, std::string& error)
+// when the line is not a good event, goes back in time or falls in the background.
+bool AddEvent(const json& line, Session& session, std::uint64_t& backgroundSince, std::string& error)
 {
     InputEvent event;
     bool isEnd = false;
@@ -226,6 +246,8 @@ bool AddEvent(const json& line, Session& session, std::string& error)
         error = "frame " + std::to_string(event.frame) + " comes after frame " + std::to_string(last);
         return false;
     }
+    if (!CheckBackground(event, isEnd, backgroundSince, error))
+        return false;
     if (isEnd) {
         session.endFrame = event.frame;
         session.complete = true;
@@ -248,6 +270,7 @@ std::optional<Session> LoadSession(const std::string& path, std::string& error)
     std::string text;
     std::size_t lineNumber = 0;
     bool headerRead = false;
+    std::uint64_t backgroundSince = kInForeground;
     while (std::getline(in, text)) {
         ++lineNumber;
         const std::string where = "session '" + path + "', line " + std::to_string(lineNumber) + ": ";
@@ -274,7 +297,7 @@ std::optional<Session> LoadSession(const std::string& path, std::string& error)
             headerRead = true;
             continue;
         }
-        if (!AddEvent(line, session, error)) {
+        if (!AddEvent(line, session, backgroundSince, error)) {
             error = where + error;
             return std::nullopt;
         }

@@ -7,22 +7,47 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace {
 
 constexpr const char* kLeaderboardFileName = "leaderboards.txt";
-// A save writes "leaderboards.txt.tmp-XXXXXX" first; one that a killed run left behind
-// is removed at the next start. Older versions wrote "leaderboards.txt.XXXXXX".
-constexpr std::string_view kTempInfix = ".tmp-";
+// A save writes "leaderboards.txt.~zestora-save-XXXXXX" first; one that a killed run
+// left behind is removed at the next start. Nobody names a file of theirs so, which
+// is the point: the clean-up must never take a player's "leaderboards.txt.backup".
+constexpr std::string_view kTempInfix = ".~zestora-save-";
 constexpr std::size_t kTempRandomChars = 6;
 constexpr int kRewardCallType = 1;
+// How long, in game seconds, an interstitial covers the game and a notice stays up.
+constexpr double kInterstitialSeconds = 1.5;
+constexpr double kNoticeSeconds = 2.0;
+// Notices shown at once; older ones give way.
+constexpr std::size_t kMaxNotices = 3;
+
+const char* BoardName(int board)
+{
+    switch (board) {
+    case 0: return "scored game record";
+    case 1: return "level mode record";
+    case 2: return "highest level";
+    default: return "board";
+    }
+}
+
+std::string Countdown(const char* what, double secondsLeft)
+{
+    const long long whole = std::max(1LL, static_cast<long long>(std::ceil(secondsLeft - 1e-9)));
+    return std::string(what) + " \u2014 " + std::to_string(whole) + " s left";
+}
 
 bool WriteAll(int fd, const std::string& text)
 {
@@ -94,7 +119,7 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& path)
             continue;
         const std::string_view rest = std::string_view(name).substr(prefix.size());
         const std::string_view infix = kTempInfix.substr(1); // after the dot
-        if ((rest.starts_with(infix) && IsMkstempSuffix(rest.substr(infix.size()))) || IsMkstempSuffix(rest))
+        if (rest.starts_with(infix) && IsMkstempSuffix(rest.substr(infix.size())))
             std::filesystem::remove(entry.path(), error);
     }
 }
@@ -103,6 +128,39 @@ bool ParseInt(std::string_view text, int& value)
 {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
+}
+
+// "board score" gives true with both; a blank line or a comment gives true and keeps
+// them as they were; anything else is damage.
+bool ReadLeaderboardLine(const std::string& line, std::optional<std::pair<int, int>>& entry)
+{
+    entry.reset();
+    std::istringstream words(line);
+    std::string boardText, scoreText, rest;
+    if (!(words >> boardText) || boardText.starts_with('#'))
+        return true;
+    int board = 0, score = 0;
+    if (!(words >> scoreText) || (words >> rest) || !ParseInt(boardText, board) || !ParseInt(scoreText, score))
+        return false;
+    entry.emplace(board, score);
+    return true;
+}
+
+// Moves a damaged file to the first free "<path>.damaged[.N]", so that what could not
+// be read is still there for the player; nullopt (and errno) when it stays in place.
+std::optional<std::string> MoveAside(const std::string& path)
+{
+    for (int n = 0; n < 1000; ++n) {
+        const std::string aside = path + ".damaged" + (n > 0 ? "." + std::to_string(n) : std::string());
+        std::error_code error;
+        if (std::filesystem::symlink_status(aside, error).type() != std::filesystem::file_type::not_found)
+            continue;
+        if (::rename(path.c_str(), aside.c_str()) != 0)
+            return std::nullopt;
+        return aside;
+    }
+    errno = EEXIST;
+    return std::nullopt;
 }
 
 std::string Describe(std::string_view method, std::span<const int> args)
@@ -170,9 +228,41 @@ std::optional<int> DesktopHost::callStatic(std::string_view method, std::string_
             m_OnExit();
         return 0;
     }
-    // Banner, icon, native, interstitial, like, share, ad loading: nothing to show here.
+    if (method == "GoogleShowInterstitial2")
+        showNotice("Advertisement", true);
+    else if (method == "GoogleLike")
+        showNotice("Like: the game's page would open here", false);
+    else if (method == "GoogleShare")
+        showNotice("Share: the share sheet would open here", false);
+    // Banner, icon, native and ad loading show nothing here but the log's line.
     log(Describe(method, args));
     return 0;
+}
+
+void DesktopHost::showNotice(std::string text, bool fullScreen)
+{
+    const double time = now();
+    std::erase_if(m_Notices, [time](const TimedNotice& n) { return n.until <= time; });
+    m_Notices.push_back({{std::move(text), fullScreen}, time + (fullScreen ? kInterstitialSeconds : kNoticeSeconds)});
+    if (m_Notices.size() > kMaxNotices)
+        m_Notices.erase(m_Notices.begin());
+}
+
+std::vector<HostNotice> DesktopHost::overlay() const
+{
+    const double time = now();
+    std::vector<HostNotice> shown;
+    const auto countdown = [&](const VideoPlay& play, const char* what) {
+        if (play.playing && play.shown)
+            shown.push_back({Countdown(what, m_Options.videoSeconds - (time - play.startedAt)), true});
+    };
+    countdown(m_Video, "Rewarded video");
+    countdown(m_Gift, "Gift video");
+    for (const TimedNotice& n : m_Notices) {
+        if (n.until > time)
+            shown.push_back(n.notice);
+    }
+    return shown;
 }
 
 void DesktopHost::update()
@@ -195,6 +285,7 @@ void DesktopHost::uploadScore(int score, int board)
 {
     const int args[] = {score, board};
     log(Describe("GoogleUploadLB", args));
+    showNotice("Leaderboard: " + std::to_string(score) + " sent (" + BoardName(board) + ")", false);
     const auto found = m_Best.find(board);
     if (found != m_Best.end() && found->second >= score)
         return;
@@ -252,22 +343,47 @@ void DesktopHost::loadLeaderboards()
         return;
     std::ifstream file(m_LeaderboardPath);
     std::string line;
+    bool damaged = false;
     while (std::getline(file, line)) {
-        std::istringstream words(line);
-        std::string boardText, scoreText, rest;
-        int board = 0, score = 0;
-        if (!(words >> boardText >> scoreText) || (words >> rest) || !ParseInt(boardText, board) ||
-            !ParseInt(scoreText, score))
-            continue; // comments and damaged lines
+        std::optional<std::pair<int, int>> entry;
+        if (!ReadLeaderboardLine(line, entry))
+            damaged = true;
+        if (!entry)
+            continue;
+        const auto [board, score] = *entry;
         const auto found = m_Best.find(board);
         if (found == m_Best.end() || found->second < score)
             m_Best[board] = score;
     }
+    if (damaged)
+        keepDamagedFileAside();
+}
+
+// The next save would write over what could not be read: the damaged file goes
+// aside first, as a damaged settings file does, and the player hears where it went.
+void DesktopHost::keepDamagedFileAside()
+{
+    if (const auto aside = MoveAside(m_LeaderboardPath)) {
+        m_PendingWarning = "the leaderboards file '" + m_LeaderboardPath + "' was damaged; it was moved to '" + *aside +
+            "' and the best scores that could be read are kept";
+        return;
+    }
+    m_SavesBlocked = true;
+    m_PendingWarning = "the leaderboards file '" + m_LeaderboardPath + "' is damaged and cannot be moved aside (" +
+        std::strerror(errno) + "); it is left as it is, and this run's best scores are not saved";
+}
+
+void DesktopHost::setWarningHook(LogHook warn)
+{
+    m_Warn = std::move(warn);
+    if (m_Warn && !m_PendingWarning.empty())
+        m_Warn(m_PendingWarning);
+    m_PendingWarning.clear();
 }
 
 std::string DesktopHost::saveLeaderboards() const
 {
-    if (m_LeaderboardPath.empty())
+    if (m_LeaderboardPath.empty() || m_SavesBlocked)
         return {};
     std::string text = "# Zestora leaderboards: board best-score\n";
     for (const auto& [board, score] : m_Best)

@@ -2,7 +2,8 @@
 //
 // Leaderboards are a local file, "leaderboards.txt" in the user's data folder (best
 // score per board, rewritten atomically on every new best; a temporary file a killed
-// run left is removed at the next start; a save that fails is told once a run). Gift and rewarded videos are simulated:
+// run left is removed at the next start; a damaged file is moved aside and the player
+// told; a save that fails is told once a run). Gift and rewarded videos are simulated:
 // a play lasts `videoSeconds` on the given time source (game seconds, so a replayed session gives the same answers) and
 // then ends with the configured status. Exit goes to a hook (the front end closes the window); ads that would appear on
 // screen (banner, icon, native, interstitial) are only written to the log hook.
@@ -22,6 +23,16 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
+
+// What the host shows over the game at a moment: a phone's host plays its videos and
+// interstitials over the whole screen and puts up its own pages for like and share.
+// The desktop front end draws these; they are no part of the game's scene.
+struct HostNotice {
+    std::string text;
+    bool fullScreen = false; // covers the game (a video, an interstitial); else a short notice
+    bool operator==(const HostNotice&) const = default;
+};
 
 struct DesktopHostOptions {
     bool videoReady = true; // GetVideoADStatus answers 1
@@ -52,13 +63,18 @@ public:
     // Advances the simulated videos and delivers the callbacks that fall due.
     void update();
 
+    // What the host shows now: a playing video with its countdown, an interstitial's
+    // moment, and the recent notices (like, share, leaderboard uploads), oldest first.
+    std::vector<HostNotice> overlay() const;
+
     // Best score kept for a board, or -1 when it has none.
     int bestScore(int board) const;
     // Where the leaderboards live ("" when there is no writable path: kept in memory).
     const std::string& leaderboardPath() const { return m_LeaderboardPath; }
-    // Told, once a run, when the leaderboards cannot be saved: what and why. The player
+    // Told, once a run, when the leaderboards cannot be saved: what and why; and, as the
+    // hook is set, of a damaged file found at the start and kept aside. The player
     // should hear of it (unlike the log, which only a verbose run shows).
-    void setWarningHook(LogHook warn) { m_Warn = std::move(warn); }
+    void setWarningHook(LogHook warn);
 
 private:
     struct VideoPlay {
@@ -68,11 +84,18 @@ private:
         int status = 0; // GetVideoADPlayStatus: 0 until a rewarded video ends
     };
 
+    struct TimedNotice {
+        HostNotice notice;
+        double until = 0.0;
+    };
+
     double now() const;
+    void showNotice(std::string text, bool fullScreen);
     void uploadScore(int score, int board);
     void startPlay(VideoPlay& play, const char* what, bool ready);
     void finishDuePlays();
     void loadLeaderboards();
+    void keepDamagedFileAside();
     // "" when saved, else what failed and why.
     std::string saveLeaderboards() const;
     void log(const std::string& line) const;
@@ -84,8 +107,11 @@ private:
     GameCallHook m_GameCall;
     LogHook m_Warn;
     bool m_SaveFailureTold = false;
+    bool m_SavesBlocked = false; // a damaged file that could not be moved aside
+    std::string m_PendingWarning; // found before the warning hook was set
     std::string m_LeaderboardPath;
     std::map<int, int> m_Best;
     VideoPlay m_Video;
     VideoPlay m_Gift;
+    std::vector<TimedNotice> m_Notices;
 };

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <sstream>
 
@@ -249,6 +250,82 @@ TEST_F(GameRunTest, AHeadlessScreenshotShowsTheSceneAtItsTime)
     EXPECT_EQ(height, 480);
     EXPECT_EQ(at(kButtonX, kButtonY), kButtonColour);
     EXPECT_EQ(at(100, 100), kBackgroundColour);
+    stbi_image_free(pixels);
+}
+
+// The host's screens are drawn by the front end, over the scene: a screenshot shows
+// them only when asked, and the run itself (its line, its host calls) is the same.
+TEST_F(GameRunTest, TheHostOverlayIsInAScreenshotOnlyWhenAsked)
+{
+    RunHooks playVideo = hooks();
+    playVideo.afterLaunch = [] {
+        RunTestScene();
+        HostBridge::PlayVideoAD();
+    };
+    const auto shoot = [&](bool overlay, const std::string& name) {
+        Options options = headless();
+        options.screenshotFile = m_Work.file(name);
+        options.screenshotAt = 0.5;
+        options.screenshotHostOverlay = overlay;
+        options.hostLogFile = m_Work.file(name + ".host.jsonl");
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunGame(options, playVideo, out, err), 0) << err.str();
+        GameGlobalMgr::instance()->ResetForTests();
+        int width = 0, height = 0, channels = 0;
+        stbi_uc* pixels = stbi_load(options.screenshotFile.c_str(), &width, &height, &channels, 4);
+        std::vector<std::uint8_t> picture;
+        if (pixels)
+            picture.assign(pixels, pixels + std::size_t(width) * height * 4);
+        stbi_image_free(pixels);
+        return std::pair{WithoutWallTime(LastLine(out.str())), picture};
+    };
+    const auto [plainLine, plain] = shoot(false, "plain.png");
+    const auto [overlaidLine, overlaid] = shoot(true, "overlaid.png");
+    ASSERT_EQ(plain.size(), 800u * 480u * 4u);
+    ASSERT_EQ(overlaid.size(), plain.size());
+    EXPECT_EQ(overlaidLine, plainLine);
+    EXPECT_EQ(ReadText(m_Work.file("overlaid.png.host.jsonl")), ReadText(m_Work.file("plain.png.host.jsonl")));
+    // The background at (100, 100) is dimmed under the video's screen, not replaced.
+    const std::size_t i = (std::size_t(480 - 100) * 800 + 100) * 4;
+    const std::uint32_t seen = std::uint32_t(plain[i]) << 24 | std::uint32_t(plain[i + 1]) << 16 |
+        std::uint32_t(plain[i + 2]) << 8 | plain[i + 3];
+    EXPECT_EQ(seen, kBackgroundColour);
+    EXPECT_LT(int(overlaid[i]) + overlaid[i + 1] + overlaid[i + 2], int(plain[i]) + plain[i + 1] + plain[i + 2]);
+    // The countdown's text is white in the middle of the picture.
+    int white = 0;
+    for (int y = 220; y < 260; ++y)
+        for (int x = 200; x < 600; ++x)
+            white += overlaid[(std::size_t(y) * 800 + x) * 4] > 240;
+    EXPECT_GT(white, 100);
+}
+
+// The level intro's gift box (at (400, 240), scale 0.7) stands over the hearts' row
+// (at (400, 180)): between the box's shadow and the middle heart the board shows.
+TEST_F(GameRunTest, TheIntroGiftBoxStandsClearOfTheMiddleHeart)
+{
+    Options options = headless();
+    options.play = true;
+    options.playMode = 2;
+    options.playLevel = 5;
+    options.screenshotFile = m_Work.file("intro.png");
+    options.screenshotAt = 1.0;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunGame(options, {}, out, err), 0) << err.str();
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(options.screenshotFile.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    const auto rgb = [&](int x, int rowFromTop) {
+        const stbi_uc* p = pixels + (std::size_t(rowFromTop) * width + x) * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    // Design y 199 to 207, just above the middle heart's top; x 345 is plain board.
+    for (int row = 480 - 207; row <= 480 - 199; ++row) {
+        const auto box = rgb(400, row), board = rgb(345, row);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(box[c], board[c], 6) << "row " << row;
+    }
     stbi_image_free(pixels);
 }
 

@@ -6,6 +6,7 @@
 #include "core/GameGlobalMgr.h"
 #include "desktop/DesktopTestSupport.h"
 #include "desktop/Launcher.h"
+#include "desktop/WindowGeometry.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
@@ -316,10 +317,14 @@ TEST_F(WindowTest, EscapeOnTheMainMenuClosesTheWindow)
     EXPECT_NE(summary().find("\"frames\":" + std::to_string(pressedAt) + ","), std::string::npos) << summary();
 }
 
+// F11 under an X server without a window manager (as Xvfb runs here): nobody carries
+// out SDL's full-screen request, yet SDL takes the window for full screen. The window
+// must really cover the screen, come back on the second F11, and the view follow the
+// size the server gave it, not the one SDL believes.
 TEST_F(WindowTest, F11TogglesFullScreenAndTheViewFollows)
 {
     struct Look {
-        bool full;
+        int realWidth;
         int drawableWidth;
         float viewWidth;
     };
@@ -330,13 +335,14 @@ TEST_F(WindowTest, F11TogglesFullScreenAndTheViewFollows)
         const auto look = [&] {
             int width = 0;
             int height = 0;
+            int realWidth = 0;
+            int realHeight = 0;
             SDL_GetRendererOutputSize(SDL_GetRenderer(window), &width, &height);
-            looks.push_back(
-                {(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP, width,
-                 zen::Director::instance().getOpenGLView()->getFrameSize().width});
+            RealWindowSize(window, realWidth, realHeight);
+            looks.push_back({realWidth, width, zen::Director::instance().getOpenGLView()->getFrameSize().width});
         };
         // Give the display a few loops to carry out each change.
-        if (step % 2 == 1 && ++waited < 30)
+        if (step % 2 == 1 && ++waited < 90)
             return;
         waited = 0;
         switch (step++) {
@@ -358,13 +364,13 @@ TEST_F(WindowTest, F11TogglesFullScreenAndTheViewFollows)
     });
     EXPECT_EQ(status, 0) << m_Err.str();
     ASSERT_EQ(looks.size(), 2u);
-    EXPECT_TRUE(looks[0].full);
-    EXPECT_EQ(looks[0].drawableWidth, 1920); // the whole virtual screen
-    EXPECT_FALSE(looks[1].full);
-    // Touches are read against the view, which must follow the drawable each time.
-    // (Without a window manager the window keeps the full-screen size when it leaves.)
-    for (const Look& l : looks)
-        EXPECT_EQ(l.viewWidth, float(l.drawableWidth));
+    EXPECT_EQ(looks[0].realWidth, 1920); // the whole virtual screen
+    EXPECT_EQ(looks[1].realWidth, 800); // and back
+    // Touches are read against the view, which must follow the real size each time.
+    for (const Look& l : looks) {
+        EXPECT_EQ(l.drawableWidth, l.realWidth);
+        EXPECT_EQ(l.viewWidth, float(l.realWidth));
+    }
 }
 
 // A size change that no event reports (as when a window leaves full screen with no

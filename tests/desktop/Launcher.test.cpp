@@ -32,8 +32,10 @@ struct Result {
 };
 
 // Runs the binary with `args` and an environment without a display, on the video
-// driver given ("": none chosen, SDL picks one).
-Result RunBinary(const TempFolder& folder, std::vector<std::string> args, const std::string& videoDriver = "x11")
+// driver given ("": none chosen, SDL picks one), its standard output to `outPath`
+// ("": a file of the folder, read back into the result).
+Result RunBinary(const TempFolder& folder, std::vector<std::string> args, const std::string& videoDriver = "x11",
+                 std::string outPath = "")
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -47,7 +49,9 @@ Result RunBinary(const TempFolder& folder, std::vector<std::string> args, const 
         env.push_back("SDL_VIDEODRIVER=" + videoDriver);
     args.insert(args.begin(), ZESTORA_BINARY);
 
-    const std::string outPath = folder.file("stdout.txt");
+    const bool readOut = outPath.empty();
+    if (readOut)
+        outPath = folder.file("stdout.txt");
     const std::string errPath = folder.file("stderr.txt");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -70,7 +74,8 @@ Result RunBinary(const TempFolder& folder, std::vector<std::string> args, const 
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&actions);
-    result.out = ReadText(outPath);
+    if (readOut)
+        result.out = ReadText(outPath);
     result.err = ReadText(errPath);
     return result;
 }
@@ -203,5 +208,44 @@ TEST_F(LauncherTest, AFolderThatCannotBeUsedIsABadCommandLine)
         EXPECT_EQ(result.out, "");
     }
 }
+
+// Each thing a run writes, onto a full disk (/dev/full takes the open and refuses
+// every byte): the run must fail with one line naming what was lost, never exit 0.
+struct FullDiskCase {
+    const char* name;
+    std::vector<std::string> args;
+    bool stdoutFull; // the final line goes to the full disk
+    const char* named; // the error line names this
+};
+
+void PrintTo(const FullDiskCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class WriteOntoAFullDisk : public LauncherTest, public ::testing::WithParamInterface<FullDiskCase> { };
+
+TEST_P(WriteOntoAFullDisk, FailsWithOneLineNamingTheFile)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "this system has no /dev/full";
+    std::vector<std::string> args = {"--headless", "--seconds", "1", "--data-dir", m_Data.path().string()};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const Result result = RunBinary(m_Folder, args, "x11", GetParam().stdoutFull ? "/dev/full" : "");
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(result.err.find(GetParam().named), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, WriteOntoAFullDisk,
+    ::testing::Values(FullDiskCase{"Screenshot", {"--screenshot", "/dev/full", "--at", "0.5"}, false, "'/dev/full'"},
+                      FullDiskCase{"HostLog", {"--host-log", "/dev/full"}, false, "'/dev/full'"},
+                      FullDiskCase{"SoundLog", {"--sound-log", "/dev/full"}, false, "'/dev/full'"},
+                      FullDiskCase{"SceneDump", {"--dump-scene", "/dev/full", "--at", "0.5"}, false, "'/dev/full'"},
+                      FullDiskCase{"Session", {"--record", "/dev/full"}, false, "'/dev/full'"},
+                      FullDiskCase{"FinalLine", {}, true, "standard output"},
+                      FullDiskCase{"Help", {"--help"}, true, "standard output"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -54,7 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"Negative", {"--seconds=-1"}, "'-1' is not a number"},
         RefusedCase{"Infinite", {"--seconds", "inf"}, "'inf' is not a number"},
         RefusedCase{"NaN", {"--at", "nan", "--screenshot", "x.png"}, "'nan' is not a number"},
-        RefusedCase{"TooLong", {"--seconds", "1e12"}, "'1e12' is not a number"},
+        RefusedCase{"TooLong", {"--seconds", "1e12"}, "'1e12' is too large (at most 1000000000 seconds)"},
+        RefusedCase{
+            "JustTooLong", {"--seconds", "1000000001"}, "'1000000001' is too large (at most 1000000000 seconds)"},
+        // A forgotten value must not swallow the option after it.
+        RefusedCase{"ValueIsAFlag", {"--screenshot", "--verbose"}, "option --screenshot needs a value"},
+        RefusedCase{"DumpValueIsAFlag", {"--dump-scene", "--draw-every-frame"}, "option --dump-scene needs a value"},
+        RefusedCase{"ValueIsAnOptionWithItsOwnValue",
+                    {"--headless", "--screenshot", "--at", "0.5"},
+                    "option --screenshot needs a value"},
         RefusedCase{"FlagWithValue", {"--headless=yes"}, "--headless takes no value"},
         RefusedCase{"EmptyFile", {"--record="}, "--record: needs a non-empty value"},
         RefusedCase{"BadSwitch", {"--video-ready", "maybe"}, "'maybe' is not yes or no"},
@@ -88,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ScoreOnReplay",
                     {"--replay", "a", "--play", "--mode", "1", "--score", "2"},
                     "cannot be used with --replay"},
+        RefusedCase{"OverlayWithoutScreenshot", {"--headless", "--screenshot-host-overlay"}, "needs --screenshot"},
         RefusedCase{"EmptyDumpFile", {"--dump-scene="}, "--dump-scene: needs a non-empty value"},
         RefusedCase{"DumpAfterTheEnd", {"--seconds", "1", "--dump-scene", "a.json", "--at", "2"}, "after the end"}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -106,6 +115,19 @@ TEST(Options, ValuesComeEitherWayAndShapingOnesAreKeptForTheSession)
         // Only what changes the game's course goes into a recording.
         EXPECT_EQ(o.shaping, (std::map<std::string, std::string>{{"video-end", "skipped"}, {"video-ready", "no"}}));
     }
+}
+
+// The way out for a file whose name looks like an option.
+TEST(Options, AFileNamedLikeAnOptionIsGivenWithItsFolder)
+{
+    desktop::test::TempFolder folder;
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    const auto parsed = Parse({"--headless", "--screenshot", "./--verbose"});
+    std::filesystem::current_path(here);
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(std::filesystem::path(parsed.options.screenshotFile).filename(), "--verbose");
+    EXPECT_FALSE(parsed.options.verbose);
 }
 
 TEST(Options, PlayStartIsPartOfWhatARecordingReplays)

@@ -150,10 +150,36 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"EndBeforeLastEvent",
                     kHeader + "\n{\"frame\":5,\"type\":\"background\"}\n{\"frame\":2,\"type\":\"end\"}\n",
                     "frame 2 comes after frame 5"},
+        // No frames pass in the background: a later frame there can never come.
+        DamagedCase{"EndsLaterInTheBackground",
+                    kHeader + "\n{\"frame\":5,\"type\":\"background\"}\n{\"frame\":9,\"type\":\"end\"}\n",
+                    "line 3: the session ends at frame 9 while the game is in the background from frame 5"},
+        DamagedCase{"ComesBackLaterThanItLeft",
+                    kHeader +
+                        "\n{\"frame\":5,\"type\":\"background\"}\n{\"frame\":5,\"type\":\"background\"}\n"
+                        "{\"frame\":7,\"type\":\"foreground\"}\n",
+                    "line 4: frame 7 while the game is in the background from frame 5"},
         DamagedCase{"LinesAfterEnd",
                     kHeader + "\n{\"frame\":2,\"type\":\"end\"}\n{\"frame\":3,\"type\":\"background\"}\n",
                     "after the end line"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A window closed while minimised: the run ends in the frame it went away in.
+TEST(Session, ARunMayEndInTheBackgroundItWentToLast)
+{
+    TempFolder folder;
+    WriteText(folder.file("s.jsonl"),
+              kHeader +
+                  "\n{\"frame\":5,\"type\":\"background\"}\n"
+                  "{\"frame\":5,\"type\":\"foreground\"}\n"
+                  "{\"frame\":8,\"type\":\"background\"}\n"
+                  "{\"frame\":8,\"type\":\"view\",\"x\":800,\"y\":480}\n"
+                  "{\"frame\":8,\"type\":\"end\"}\n");
+    std::string error;
+    const auto session = desktop::LoadSession(folder.file("s.jsonl"), error);
+    ASSERT_TRUE(session) << error;
+    EXPECT_EQ(session->endFrame, 8u);
+}
 
 TEST(Session, AMissingFileIsNamed)
 {

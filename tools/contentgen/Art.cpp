@@ -491,20 +491,25 @@ void drawIconBadge(Canvas& c, const ImageSpec& s)
 
 // ---- Text pictures ----
 
+// A variant above 0 is the width the text may take, centred: a neighbour would
+// otherwise run into it.
 void drawCaption(Canvas& c, const ImageSpec& s, const Font& font)
 {
     TextStyle t = captionStyle(hex(s.colour), fh(c) * 0.62f);
-    t.px = font.fit(s.caption, t, fw(c) - 8);
+    t.px = font.fit(s.caption, t, s.variant > 0 ? static_cast<float>(s.variant) : fw(c) - 8);
     font.draw(c, s.caption, fw(c) * 0.5f, fh(c) * 0.5f - t.shadowDy * 0.5f, t);
 }
 
+// A variant above 0 is the width the text may take from the left edge: a number
+// right-aligned on the same row would otherwise run into it.
 void drawLabelLeft(Canvas& c, const ImageSpec& s, const Font& font)
 {
     const std::vector<std::string> lines = split(s.caption, '\n');
     const float lineH = fh(c) / static_cast<float>(lines.size());
+    const float room = s.variant > 0 ? static_cast<float>(s.variant) : fw(c) - 8;
     TextStyle t = captionStyle(hex(s.colour), lineH * 0.66f);
     for (const std::string& line : lines)
-        t.px = std::min(t.px, font.fit(line, t, fw(c) - 8));
+        t.px = std::min(t.px, font.fit(line, t, room));
     for (size_t i = 0; i < lines.size(); ++i)
         font.drawLeft(c, lines[i], 3, lineH * (static_cast<float>(i) + 0.5f) - 1.0f, t);
 }
@@ -554,18 +559,21 @@ void drawBadge(Canvas& c, const ImageSpec& s, const Font& font)
 
 void drawStamp(Canvas& c, const ImageSpec& s, const Font& font)
 {
-    const float w = fw(c), h = fh(c);
+    // Small, in the top right corner of its picture: on the final results the
+    // picture's lower part lies over the rank caption and its left over "New Record!".
+    const int stampW = c.width() * 3 / 4, stampH = c.height() / 2 - 2;
+    const float w = static_cast<float>(stampW), h = static_cast<float>(stampH);
     const Rgba red = hex(s.colour);
-    Canvas flat(c.width(), c.height());
-    flat.fill(roundRect(8, 8, w - 8, h - 8, 8), withAlpha(kWhite, 0.85f));
-    flat.stroke(roundRect(8, 8, w - 8, h - 8, 8), 3.5f, red);
-    flat.stroke(roundRect(13, 13, w - 13, h - 13, 5), 1.5f, red);
+    Canvas flat(stampW, stampH);
+    flat.fill(roundRect(3, 3, w - 3, h - 3, 5), withAlpha(kWhite, 0.85f));
+    flat.stroke(roundRect(3, 3, w - 3, h - 3, 5), 2.5f, red);
+    flat.stroke(roundRect(6, 6, w - 6, h - 6, 3), 1.0f, red);
     TextStyle t;
-    t.px = h * 0.48f;
+    t.px = h * 0.62f;
     t.top = lighten(red, 0.1f);
     t.bottom = darken(red, 0.15f);
     font.draw(flat, s.caption, w * 0.5f, h * 0.5f, t);
-    c.draw(transformed(flat, -10.0f, 0.92f), 0, 0);
+    c.draw(transformed(flat, -8.0f, 0.94f), c.width() - stampW, 0);
 }
 
 void drawScoreText(Canvas& c, const ImageSpec& s, const Font& font)
@@ -752,12 +760,14 @@ void drawGift(Canvas& c, const ImageSpec& s, const Font& font)
     c.fill(roundRect(3, 5, w - 3, h - 1, 18), withAlpha(hex(0x000000), 0.3f));
     c.fill(roundRect(3, 3, w - 3, h - 4, 18), radial(w * 0.35f, h * 0.3f, w, lighten(base, 0.35f), darken(base, 0.2f)));
     c.stroke(roundRect(5, 5, w - 5, h - 6, 16), 3, withAlpha(kWhite, 0.9f));
-    const float size = h * 0.46f;
-    c.fill(grow(iconShape(s.icon, w * 0.5f, h * 0.4f, size), 2.0f), darken(base, 0.6f));
-    drawIcon(c, s.icon, w * 0.5f, h * 0.4f, size, solid(kWhite));
-    TextStyle t = buttonTextStyle(base, h * 0.24f);
+    // The caption on top and the picture under it, both in the upper three quarters:
+    // on the continue prompt the Video button covers the card's lowest quarter.
+    const float size = h * 0.36f;
+    c.fill(grow(iconShape(s.icon, w * 0.5f, h * 0.56f, size), 2.0f), darken(base, 0.6f));
+    drawIcon(c, s.icon, w * 0.5f, h * 0.56f, size, solid(kWhite));
+    TextStyle t = buttonTextStyle(base, h * 0.22f);
     t.px = font.fit(s.caption, t, w - 14);
-    font.draw(c, s.caption, w * 0.5f, h * 0.78f, t);
+    font.draw(c, s.caption, w * 0.5f, h * 0.23f, t);
 }
 
 void drawLogo(Canvas& c, const ImageSpec& s, const Font& font)
@@ -874,9 +884,11 @@ Canvas transformed(const Canvas& src, float degrees, float scale)
 Canvas drawGiftBox(int size, float squash, float lidLift, float tilt)
 {
     Canvas flat(size, size);
-    const float s = static_cast<float>(size) / 170.0f;
+    // Drawn small and high in its frame: on the level intro the hearts' row lies just
+    // under the box, and its shadow must stay clear of the middle heart.
+    const float s = static_cast<float>(size) / 170.0f * 0.85f;
     const float cx = static_cast<float>(size) * 0.5f;
-    const float bottom = 150 * s;
+    const float bottom = 122 * s / 0.85f;
     const float boxH = 70 * s * squash, boxW = 96 * s / std::sqrt(squash);
     const float top = bottom - boxH;
     const Rgba red = hex(0xE53935), ribbon = hex(0xFFD54F);

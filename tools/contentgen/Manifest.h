@@ -37,13 +37,14 @@ enum class Art : uint8_t {
     RoundButton, // round button with an icon; variant 1 = pressed
     OffMark, // red "off" slash laid over a switch
     Icon, // an icon alone
-    Caption, // outlined text, centred
-    LabelLeft, // outlined text, left-aligned (row captions anchored at their left)
+    Caption, // outlined text, centred; variant above 0 = the width it may take
+    LabelLeft, // outlined text, left-aligned (row captions anchored at their left);
+               // variant above 0 = the width it may take from the left edge
     RankCaption, // "left|right|second line": a gap for the percentage label between
                  // left and right; variant = how far the first line sits above centre
     CutTarget, // "Cut [fruit] x [count]" row of the target board
     Badge,
-    Stamp,
+    Stamp, // a small stamp in the top right corner of its picture
     ScoreText,
     Heart,
     HeartRow, // HeartRow: variant = hearts filled (of three)

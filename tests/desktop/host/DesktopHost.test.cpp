@@ -117,13 +117,23 @@ TEST(DesktopHost, ASaveThatFailsIsToldOnceWithWhatAndWhy)
     EXPECT_EQ(names, std::vector<std::string>{"leaderboards.txt"});
 }
 
+// Only what a save of this program makes is a leftover; every other name beside the
+// file is the player's (a backup, a quarter's copy) or an older build's.
 TEST(DesktopHost, TemporaryFilesOfAKilledRunAreRemovedAtTheNextStart)
 {
     CoreTestEnv env;
     env.writeFile("leaderboards.txt", "0 70\n");
-    const std::vector<std::string> leftovers{"leaderboards.txt.tmp-Ab12Cd", "leaderboards.txt.Xy98Zw"};
-    const std::vector<std::string> kept{"leaderboards.txt", "leaderboards.txt.bak", "leaderboards.txt.tmp-toolong1",
-                                        "other.txt.tmp-Ab12Cd", "settings.txt"};
+    const std::vector<std::string> leftovers{"leaderboards.txt.~zestora-save-Ab12Cd",
+                                             "leaderboards.txt.~zestora-save-000000"};
+    const std::vector<std::string> kept{"leaderboards.txt",
+                                        "leaderboards.txt.bak",
+                                        "leaderboards.txt.backup",
+                                        "leaderboards.txt.2024q1",
+                                        "leaderboards.txt.old123",
+                                        "leaderboards.txt.tmp-Ab12Cd",
+                                        "leaderboards.txt.~zestora-save-toolong1",
+                                        "other.txt.~zestora-save-Ab12Cd",
+                                        "settings.txt"};
     for (const std::string& name : leftovers)
         env.writeFile(name, "0 999\n");
     for (const std::string& name : kept)
@@ -136,6 +146,157 @@ TEST(DesktopHost, TemporaryFilesOfAKilledRunAreRemovedAtTheNextStart)
         EXPECT_FALSE(std::filesystem::exists(env.folder() / name)) << name;
     for (const std::string& name : kept)
         EXPECT_TRUE(std::filesystem::exists(env.folder() / name)) << name;
+}
+
+// A damaged file is not written over: it goes aside whole, the player is told, and
+// the run starts from the lines that could be read.
+struct DamagedBoardCase {
+    const char* name;
+    std::string text;
+    int board1; // the best score read for board 1 (-1: none)
+};
+
+void PrintTo(const DamagedBoardCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class DamagedLeaderboards : public ::testing::TestWithParam<DamagedBoardCase> { };
+
+TEST_P(DamagedLeaderboards, AreKeptAsideAndTheBestScoresReadAreKept)
+{
+    CoreTestEnv env;
+    env.writeFile("leaderboards.txt", GetParam().text);
+    Probe probe;
+    DesktopHost host = probe.make();
+    std::vector<std::string> warnings;
+    host.setWarningHook([&warnings](const std::string& line) { warnings.push_back(line); });
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("leaderboards.txt.damaged"), std::string::npos) << warnings[0];
+    EXPECT_EQ(ReadFile((env.folder() / "leaderboards.txt.damaged").string()), GetParam().text);
+    EXPECT_EQ(host.bestScore(0), 250);
+    EXPECT_EQ(host.bestScore(1), GetParam().board1);
+
+    Call(host, "GoogleUploadLB", "(II)V", {1673, 1});
+    EXPECT_EQ(ReadFile((env.folder() / "leaderboards.txt.damaged").string()), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopHost, DamagedLeaderboards,
+                         ::testing::Values(DamagedBoardCase{"BadBytesAfterAScore", "0 250\n1 9999\xff\xfe", -1},
+                                           DamagedBoardCase{"BadBytesOnALineOfTheirOwn", "0 250\n1 9999\n\xff\xfe\n",
+                                                            9999},
+                                           DamagedBoardCase{"AWordForAScore", "0 250\n1 abc\n", -1},
+                                           DamagedBoardCase{"AThirdWord", "0 250\n1 7 extra\n", -1}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DesktopHost, AWholeFileWithCommentsAndBlankLinesIsNotDamaged)
+{
+    CoreTestEnv env;
+    env.writeFile("leaderboards.txt", "# Zestora leaderboards: board best-score\n\n0 250\n  # note\n1 40\r\n");
+    Probe probe;
+    DesktopHost host = probe.make();
+    std::vector<std::string> warnings;
+    host.setWarningHook([&warnings](const std::string& line) { warnings.push_back(line); });
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(env.folder() / "leaderboards.txt.damaged"));
+    EXPECT_EQ(host.bestScore(1), 40);
+}
+
+// What the host shows over the game, moment by moment: a video counts down its own
+// length, an interstitial covers the game for a moment, notices come and go.
+struct OverlayCase {
+    const char* name;
+    const char* method;
+    const char* signature;
+    std::vector<int> args;
+    DesktopHostOptions options;
+    std::vector<std::pair<double, std::vector<HostNotice>>> looks; // at game seconds
+};
+
+void PrintTo(const OverlayCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+DesktopHostOptions NoVideoReady()
+{
+    DesktopHostOptions options;
+    options.videoReady = false;
+    return options;
+}
+
+DesktopHostOptions FiveSecondVideo()
+{
+    DesktopHostOptions options;
+    options.videoSeconds = 5.0;
+    return options;
+}
+
+const std::string kDash = "\u2014";
+const HostNotice kAd{"Advertisement", true};
+
+const OverlayCase kOverlayCases[] = {
+    {"RewardedVideoCountsDown",
+     "PlayVideoAD",
+     "()V",
+     {},
+     {},
+     {{0.0, {{"Rewarded video " + kDash + " 3 s left", true}}},
+      {0.9, {{"Rewarded video " + kDash + " 3 s left", true}}},
+      {1.0, {{"Rewarded video " + kDash + " 2 s left", true}}},
+      {2.99, {{"Rewarded video " + kDash + " 1 s left", true}}},
+      {3.0, {}}}},
+    {"ItsOwnLength",
+     "PlayVideoAD",
+     "()V",
+     {},
+     FiveSecondVideo(),
+     {{0.5, {{"Rewarded video " + kDash + " 5 s left", true}}}}},
+    {"NoVideoReadyShowsNothing", "PlayVideoAD", "()V", {}, NoVideoReady(), {{0.0, {}}, {1.0, {}}}},
+    {"GiftVideo", "PlayGiftAD", "()V", {}, {}, {{2.5, {{"Gift video " + kDash + " 1 s left", true}}}, {3.0, {}}}},
+    {"Interstitial", "GoogleShowInterstitial2", "(III)V", {1, 2, 0}, {}, {{0.0, {kAd}}, {1.4, {kAd}}, {1.5, {}}}},
+    {"Like", "GoogleLike", "()V", {}, {}, {{1.9, {{"Like: the game's page would open here", false}}}, {2.0, {}}}},
+    {"Share", "GoogleShare", "()V", {}, {}, {{0.0, {{"Share: the share sheet would open here", false}}}}},
+    {"Upload",
+     "GoogleUploadLB",
+     "(II)V",
+     {1673, 1},
+     {},
+     {{0.0, {{"Leaderboard: 1673 sent (level mode record)", false}}}}},
+    {"BannerShowsNothing", "GoogleShowBanner", "()V", {}, {}, {{0.0, {}}}},
+};
+
+class HostOverlayNotices : public ::testing::TestWithParam<OverlayCase> { };
+
+TEST_P(HostOverlayNotices, ShowWhatAPhoneHostWouldForAsLongAsItWould)
+{
+    CoreTestEnv env;
+    Probe probe;
+    DesktopHost host = probe.make(GetParam().options);
+    Call(host, GetParam().method, GetParam().signature, GetParam().args);
+    for (const auto& [time, shown] : GetParam().looks) {
+        probe.time = time;
+        host.update();
+        EXPECT_EQ(host.overlay(), shown) << "at " << time << " s";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopHost, HostOverlayNotices, ::testing::ValuesIn(kOverlayCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DesktopHost, NoticesStackOldestFirstAndTheOldestGivesWay)
+{
+    CoreTestEnv env;
+    Probe probe;
+    DesktopHost host = probe.make();
+    Call(host, "PlayVideoAD", "()V");
+    for (int score : {10, 20, 30, 40})
+        Call(host, "GoogleUploadLB", "(II)V", {score, 0});
+    const std::vector<HostNotice> shown = host.overlay();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_TRUE(shown[0].fullScreen);
+    EXPECT_EQ(shown[1].text, "Leaderboard: 20 sent (scored game record)");
+    EXPECT_EQ(shown[3].text, "Leaderboard: 40 sent (scored game record)");
 }
 
 TEST(DesktopHost, WithoutADataFolderKeepsScoresInMemory)
