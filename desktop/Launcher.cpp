@@ -5,6 +5,8 @@
 #include "engine/director/Director.h"
 #include "play/LevelsTool.h"
 
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -51,10 +53,12 @@ int DesktopMain(int argc, char** argv, const RunHooks& hooks)
             std::cerr << "zestora: " << command.error << "\n";
             return 2;
         }
-        return RunLevelsTool(command.seed, command.from, command.to, std::cout);
+        return RunLevelsTool(command.seed, command.from, command.to, std::cout,
+                             command.sequence ? LevelsOrder::Sequence : LevelsOrder::FreshStart);
     }
     if (!args.empty() && args[0] == "balance") {
-        const BalanceCommand command = ParseBalanceCommand(std::span(args).subspan(1));
+        BalanceCommand command = ParseBalanceCommand(std::span(args).subspan(1));
+        command.stderrIsTerminal = ::isatty(STDERR_FILENO) == 1;
         if (!command.error.empty()) {
             std::cerr << "zestora: " << command.error << "\n";
             return 2;
