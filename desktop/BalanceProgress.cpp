@@ -69,6 +69,7 @@ void BalanceProgress::update(const std::vector<int>& runsDone, double elapsed)
     if (levels == m_LevelsShown || (m_LevelsShown >= 0 && elapsed - m_ShownAt < kLineGapSeconds))
         return;
     m_Err << text << '\n' << std::flush;
+    m_LastText = text;
     m_LevelsShown = levels;
     m_ShownAt = elapsed;
 }
@@ -79,8 +80,8 @@ void BalanceProgress::finish(const std::vector<int>& runsDone, double elapsed)
         return;
     if (m_Style == Style::Terminal)
         m_Err << '\r' << describe(runsDone, elapsed) << "\033[K\n" << std::flush;
-    else
-        m_Err << describe(runsDone, elapsed) << '\n' << std::flush;
+    else if (const std::string text = describe(runsDone, elapsed); text != m_LastText)
+        m_Err << text << '\n' << std::flush;
 }
 
 } // namespace desktop
