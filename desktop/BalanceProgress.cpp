@@ -54,7 +54,11 @@ std::string BalanceProgress::describe(const std::vector<int>& runsDone, double e
 
 void BalanceProgress::update(const std::vector<int>& runsDone, double elapsed)
 {
-    if (m_Style == Style::Off)
+    int levels = 0;
+    for (int done : runsDone)
+        levels += done >= m_RunsPerLevel ? 1 : 0;
+    // The last line is finish()'s, once, whenever the last run ended.
+    if (m_Style == Style::Off || levels == static_cast<int>(runsDone.size()))
         return;
     const std::string text = describe(runsDone, elapsed);
     if (m_Style == Style::Terminal) {
@@ -63,9 +67,6 @@ void BalanceProgress::update(const std::vector<int>& runsDone, double elapsed)
         m_LastText = text;
         return;
     }
-    int levels = 0;
-    for (int done : runsDone)
-        levels += done >= m_RunsPerLevel ? 1 : 0;
     if (levels == m_LevelsShown || (m_LevelsShown >= 0 && elapsed - m_ShownAt < kLineGapSeconds))
         return;
     m_Err << text << '\n' << std::flush;
@@ -80,8 +81,8 @@ void BalanceProgress::finish(const std::vector<int>& runsDone, double elapsed)
         return;
     if (m_Style == Style::Terminal)
         m_Err << '\r' << describe(runsDone, elapsed) << "\033[K\n" << std::flush;
-    else if (const std::string text = describe(runsDone, elapsed); text != m_LastText)
-        m_Err << text << '\n' << std::flush;
+    else
+        m_Err << describe(runsDone, elapsed) << '\n' << std::flush;
 }
 
 } // namespace desktop

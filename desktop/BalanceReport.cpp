@@ -153,14 +153,14 @@ std::string Summary(const BalanceCommand& command, const std::vector<LevelFigure
 
 std::string BalanceReportHtml(const BalanceCommand& command, const std::vector<LevelFigures>& figures)
 {
-    std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                       "<title>Zestora balance</title>\n<style>\n"
-                       "body { margin: 0; padding: 0 0 16px 0; background: #ffffff; color: #222222; "
-                       "font: 13px sans-serif; width: " +
-        std::to_string(kReportWidth) +
-        "px; }\n"
+    std::string html =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<title>Zestora balance</title>\n<style>\n"
+        "body { margin: 0; padding: 0 0 16px 0; background: #ffffff; color: #222222; "
+        "font: 13px sans-serif; }\n"
         "h1 { font-size: 18px; margin: 12px 16px; } p { margin: 8px 16px; }\n"
-        "svg { display: block; } .grid { stroke: #dddddd; } .interval { stroke-width: 2; }\n"
+        "svg { display: block; max-width: 100%; height: auto; } .grid { stroke: #dddddd; } .interval { stroke-width: "
+        "2; }\n"
         ".title { font-size: 13px; font-weight: bold; } .tick { font-size: 10px; text-anchor: end; "
         "dominant-baseline: middle; }\n"
         ".level { font-size: 10px; text-anchor: middle; }\n"

@@ -15,7 +15,7 @@
 
 namespace desktop {
 
-// The page's size in CSS pixels: every chart fits in this width.
+// The charts' width in CSS pixels; a narrower window shrinks them to fit.
 constexpr int kReportWidth = 960;
 
 std::string BalanceReportHtml(const BalanceCommand& command, const std::vector<LevelFigures>& figures);

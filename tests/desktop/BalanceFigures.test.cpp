@@ -122,6 +122,7 @@ TEST(BalanceFigures, ProgressLinesInATerminalAndOtherwise)
     lines.update(one, 1.5); // too soon after the last line
     lines.update(two, 6.0);
     lines.update(two, 12.0); // no more levels done
+    lines.update(all, 13.0); // the last line waits for finish()
     lines.finish(all, 14.0);
     EXPECT_EQ(plain.str(),
               "balance: 0 of 4 levels, 0.0 runs/s, time left not known yet\n"
@@ -132,6 +133,7 @@ TEST(BalanceFigures, ProgressLinesInATerminalAndOtherwise)
     BalanceProgress rewritten(BalanceProgress::Style::Terminal, 2, terminal);
     rewritten.update(one, 1.5);
     rewritten.update(one, 1.5); // the same text is not written again
+    rewritten.update(all, 3999.0);
     rewritten.finish(all, 4000.0);
     EXPECT_EQ(terminal.str(),
               "\rbalance: 1 of 4 levels, 2.0 runs/s, 3 s left\033[K"
