@@ -165,6 +165,52 @@ protected:
     std::vector<nlohmann::json> m_Lines;
 };
 
+struct Chart {
+    const char* kind;
+    unsigned colour;
+    const char* key; // the JSON line's figure the bar shows
+    const char* format;
+};
+
+// Every bar of the chart shows its line's figure and is in the picture where the DOM
+// puts it, within the page's width.
+void ExpectChartDrawn(const Chart& chart, const std::string& dom, const Picture& picture,
+                      const std::vector<nlohmann::json>& lines)
+{
+    const std::vector<Bar> bars = BarsOf(dom, chart.kind);
+    ASSERT_EQ(bars.size(), lines.size()) << chart.kind;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const Bar& bar = bars[i];
+        const nlohmann::json& line = lines[i];
+        SCOPED_TRACE(std::string(chart.kind) + " bar of " + line.dump());
+        EXPECT_EQ(bar.data.at("data-level"), std::to_string(line["level"].get<int>()));
+        const std::string shown =
+            bar.data.count("data-value") ? bar.data.at("data-value") : bar.data.at("data-win-rate");
+        EXPECT_EQ(shown, Fixed(line[chart.key], chart.format));
+        EXPECT_LE(bar.x + bar.width, kReportWidth);
+        // A column of the bar (off the interval's line in its middle) is its colour for
+        // its height, to the pixel; the gap before it has none of it.
+        const int inside = static_cast<int>(bar.x + bar.width / 4);
+        EXPECT_NEAR(picture.column(inside, chart.colour), bar.height, 1.5);
+        EXPECT_EQ(picture.column(static_cast<int>(bar.x) - 2, chart.colour), 0);
+    }
+}
+
+// The win bars' intervals and heights, and the table's row, for one line.
+void ExpectLineOnThePage(const nlohmann::json& line, const Bar& win, const std::string& dom)
+{
+    EXPECT_EQ(win.data.at("data-low"), Fixed(line["win_rate_low"], "%.3f"));
+    EXPECT_EQ(win.data.at("data-high"), Fixed(line["win_rate_high"], "%.3f"));
+    // The line rounds the rate to a thousandth; the bar is drawn from the rate itself.
+    EXPECT_NEAR(win.height, 182.0 * line["win_rate"].get<double>(), 0.1) << line;
+    const std::string row = "<td>" + std::to_string(line["level"].get<int>()) + "</td><td>" +
+        std::to_string(line["runs"].get<int>()) + "</td><td>" + std::to_string(line["won"].get<int>()) + "</td><td>" +
+        Fixed(line["win_rate"], "%.3f") + "</td><td>" + Fixed(line["win_rate_low"], "%.3f") + " to " +
+        Fixed(line["win_rate_high"], "%.3f") + "</td><td>" + Fixed(line["mean_seconds"], "%.2f") + "</td><td>" +
+        Fixed(line["mean_knives"], "%.2f") + "</td><td>" + std::to_string(line["instances"].get<int>()) + "</td>";
+    EXPECT_NE(dom.find(row), std::string::npos) << row;
+}
+
 TEST_F(BalanceReportRender, ChromiumShowsTheBarsAndTheNumbersOfTheJsonLines)
 {
     const std::string chromium = FindOnPath("chromium");
@@ -190,50 +236,14 @@ TEST_F(BalanceReportRender, ChromiumShowsTheBarsAndTheNumbersOfTheJsonLines)
     ASSERT_EQ(picture.width, kReportWidth);
     ASSERT_EQ(picture.height, kPageHeight);
 
-    struct Chart {
-        const char* kind;
-        unsigned colour;
-        const char* key; // the JSON line's figure the bar shows
-        const char* format;
-    };
-    const Chart charts[] = {{"win", 0x2a7fd4, "win_rate", "%.3f"},
-                            {"seconds", 0x3c9d4e, "mean_seconds", "%.2f"},
-                            {"knives", 0xe08a1e, "mean_knives", "%.2f"}};
-    for (const Chart& chart : charts) {
-        const std::vector<Bar> bars = BarsOf(dom, chart.kind);
-        ASSERT_EQ(bars.size(), m_Lines.size()) << chart.kind;
-        for (std::size_t i = 0; i < bars.size(); ++i) {
-            const Bar& bar = bars[i];
-            const nlohmann::json& line = m_Lines[i];
-            SCOPED_TRACE(std::string(chart.kind) + " bar of " + line.dump());
-            EXPECT_EQ(bar.data.at("data-level"), std::to_string(line["level"].get<int>()));
-            const std::string shown =
-                bar.data.count("data-value") ? bar.data.at("data-value") : bar.data.at("data-win-rate");
-            EXPECT_EQ(shown, Fixed(line[chart.key], chart.format));
-            EXPECT_LE(bar.x + bar.width, kReportWidth); // within the page's width
-            // The bar is drawn: a column of it (off the interval's line in its middle) is
-            // its colour for its height, to the pixel.
-            const int inside = static_cast<int>(bar.x + bar.width / 4);
-            EXPECT_NEAR(picture.column(inside, chart.colour), bar.height, 1.5);
-            // And nothing of its colour in the gap before it.
-            EXPECT_EQ(picture.column(static_cast<int>(bar.x) - 2, chart.colour), 0);
-        }
-    }
-    for (std::size_t i = 0; i < m_Lines.size(); ++i) {
-        const Bar bar = BarsOf(dom, "win")[i];
-        const nlohmann::json& line = m_Lines[i];
-        EXPECT_EQ(bar.data.at("data-low"), Fixed(line["win_rate_low"], "%.3f"));
-        EXPECT_EQ(bar.data.at("data-high"), Fixed(line["win_rate_high"], "%.3f"));
-        // The line rounds the rate to a thousandth; the bar is drawn from the rate itself.
-        EXPECT_NEAR(bar.height, 182.0 * line["win_rate"].get<double>(), 0.1) << line;
-        // The table under the charts says the same.
-        const std::string row = "<td>" + std::to_string(line["level"].get<int>()) + "</td><td>" +
-            std::to_string(line["runs"].get<int>()) + "</td><td>" + std::to_string(line["won"].get<int>()) +
-            "</td><td>" + Fixed(line["win_rate"], "%.3f") + "</td><td>" + Fixed(line["win_rate_low"], "%.3f") + " to " +
-            Fixed(line["win_rate_high"], "%.3f") + "</td><td>" + Fixed(line["mean_seconds"], "%.2f") + "</td><td>" +
-            Fixed(line["mean_knives"], "%.2f") + "</td><td>" + std::to_string(line["instances"].get<int>()) + "</td>";
-        EXPECT_NE(dom.find(row), std::string::npos) << row;
-    }
+    for (const Chart& chart :
+         {Chart{"win", 0x2a7fd4, "win_rate", "%.3f"}, Chart{"seconds", 0x3c9d4e, "mean_seconds", "%.2f"},
+          Chart{"knives", 0xe08a1e, "mean_knives", "%.2f"}})
+        ExpectChartDrawn(chart, dom, picture, m_Lines);
+    const std::vector<Bar> wins = BarsOf(dom, "win");
+    ASSERT_EQ(wins.size(), m_Lines.size());
+    for (std::size_t i = 0; i < m_Lines.size(); ++i)
+        ExpectLineOnThePage(m_Lines[i], wins[i], dom);
 }
 
 } // namespace
