@@ -34,7 +34,7 @@ struct OptionSpec {
 
 // The value between single quotes, as the error messages show it. Built by appending:
 // a literal added in front of a fresh string trips a false overlap warning in GCC 12.
-std::string Quoted(std::string_view text)
+std::string InQuotes(std::string_view text)
 {
     return std::string("'").append(text).append("'");
 }
@@ -52,7 +52,7 @@ std::string ParseSeconds(std::string_view text, std::optional<double>& out)
 {
     const auto value = ParseNumber(text);
     if (!value || *value < 0.0 || *value > kMaxRunSeconds)
-        return Quoted(text) + " is not a number of seconds (0 or more)";
+        return InQuotes(text) + " is not a number of seconds (0 or more)";
     out = *value;
     return {};
 }
@@ -67,7 +67,7 @@ std::string ParseSwitch(std::string_view text, bool& out)
         out = false;
         return {};
     }
-    return Quoted(text) + " is not yes or no";
+    return InQuotes(text) + " is not yes or no";
 }
 
 std::string ParseWindowSize(std::string_view text, Options& options)
@@ -80,7 +80,7 @@ std::string ParseWindowSize(std::string_view text, Options& options)
         return error == std::errc() && end == part.data() + part.size() && out >= 64 && out <= 16384;
     };
     if (x == std::string_view::npos || !parse(text.substr(0, x), width) || !parse(text.substr(x + 1), height))
-        return Quoted(text) + " is not a size like 1600x960 (64 to 16384 each way)";
+        return InQuotes(text) + " is not a size like 1600x960 (64 to 16384 each way)";
     options.windowWidth = width;
     options.windowHeight = height;
     return {};
@@ -100,7 +100,7 @@ std::string ParseIntegerInto(std::string_view text, int& out, long long low, lon
 {
     const auto value = ParseInteger(text, low, high);
     if (!value)
-        return Quoted(text) + " is not a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+        return InQuotes(text) + " is not a whole number from " + std::to_string(low) + " to " + std::to_string(high);
     out = static_cast<int>(*value);
     return {};
 }
@@ -117,7 +117,7 @@ std::string ParseLevel(std::string_view text, int& out)
 {
     const auto value = ParseInteger(text, 1, kHighestLevel);
     if (!value)
-        return Quoted(text) + " is not a level (" + std::string(kLevelRange) + ")";
+        return InQuotes(text) + " is not a level (" + std::string(kLevelRange) + ")";
     out = static_cast<int>(*value);
     return {};
 }
@@ -228,7 +228,7 @@ const std::array kOptions{
     OptionSpec{"video-end", "watched|skipped", "how a rewarded video ends (default watched)", true, false,
                [](Options& o, std::string_view v) {
                    if (v != "watched" && v != "skipped")
-                       return Quoted(v) + " is not watched or skipped";
+                       return InQuotes(v) + " is not watched or skipped";
                    o.host.videoEndStatus = v == "watched" ? 1 : 2;
                    return std::string();
                }},

@@ -37,6 +37,16 @@ TEST(BalanceFigures, WilsonIntervalOfTheWinRate)
     }
 }
 
+BalanceCommand SmallSweep(int from, int to, int runs)
+{
+    BalanceCommand command;
+    command.from = from;
+    command.to = to;
+    command.runs = runs;
+    command.jobs = 2;
+    return command;
+}
+
 std::vector<nlohmann::ordered_json> Sweep(BalanceCommand command, std::string* errText = nullptr)
 {
     std::ostringstream out;
@@ -53,11 +63,7 @@ std::vector<nlohmann::ordered_json> Sweep(BalanceCommand command, std::string* e
 
 TEST(BalanceFigures, RunsMeetInstancesOfTheirOwnUnlessFixed)
 {
-    BalanceCommand command;
-    command.from = 4;
-    command.to = 5;
-    command.runs = 4;
-    command.jobs = 2;
+    BalanceCommand command = SmallSweep(4, 5, 4);
     command.quiet = true;
     const auto varied = Sweep(command);
     ASSERT_EQ(varied.size(), 2u);
@@ -93,11 +99,7 @@ TEST(BalanceFigures, EachLevelLineCarriesItsFiguresInOrder)
 
 TEST(BalanceFigures, ProgressGoesToStandardErrorUnlessQuiet)
 {
-    BalanceCommand command;
-    command.from = 2;
-    command.to = 3;
-    command.runs = 2;
-    command.jobs = 2;
+    BalanceCommand command = SmallSweep(2, 3, 2);
     std::string err;
     Sweep(command, &err);
     EXPECT_NE(err.find("balance: 2 of 2 levels"), std::string::npos) << err;
