@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -47,6 +48,12 @@ int RunGame(const Options& options, const RunHooks& hooks, std::ostream& out, st
 int DesktopMain(int argc, char** argv, const RunHooks& hooks)
 {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    // `zestora levels --help` is where a designer looks first.
+    if (args.size() > 1 && (args[0] == "levels" || args[0] == "balance") &&
+        std::find(args.begin() + 1, args.end(), "--help") != args.end()) {
+        std::cout << HelpText();
+        return 0;
+    }
     if (!args.empty() && args[0] == "levels") {
         const LevelsCommand command = ParseLevelsCommand(std::span(args).subspan(1));
         if (!command.error.empty()) {

@@ -221,6 +221,23 @@ INSTANTIATE_TEST_SUITE_P(
         LevelsCase{"Unknown", {"--count", "3"}, "unexpected argument '--count'"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The tools' every argument is in the help, and the usage line of an error names them too.
+TEST(Options, TheToolsArgumentsAreInTheHelpAndTheUsage)
+{
+    const std::string help = desktop::HelpText();
+    const std::string levels = desktop::ParseLevelsCommand(std::vector<std::string>{"--x"}).error;
+    const std::string balance = desktop::ParseBalanceCommand(std::vector<std::string>{"--x"}).error;
+    for (const char* arg : {"--seed", "--sequence"}) {
+        EXPECT_NE(help.find(std::string("    ") + arg), std::string::npos) << arg;
+        EXPECT_NE(levels.find(arg), std::string::npos) << arg << ": " << levels;
+    }
+    for (const char* arg : {"--jobs", "--fixed", "--quiet", "--report"}) {
+        EXPECT_NE(help.find(std::string("    ") + arg), std::string::npos) << arg;
+        EXPECT_NE(balance.find(arg), std::string::npos) << arg << ": " << balance;
+    }
+    EXPECT_NE(help.find("as a fresh start"), std::string::npos);
+}
+
 TEST(Options, HelpAndVersionWinOverTheRules)
 {
     // Asking for help must not be answered with a complaint about the rest.
