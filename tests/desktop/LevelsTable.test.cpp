@@ -1,6 +1,7 @@
 // The designer's level table against the game: every default row is the level as
 // `--play --mode 2 --level L` starts it, bonus stages included.
 #include "desktop/DesktopTestSupport.h"
+#include "desktop/Launcher.h"
 #include "desktop/Options.h"
 #include "engine/director/Director.h"
 #include "play/LevelsTool.h"
@@ -47,6 +48,25 @@ PlayState StartOf(int level, const std::string& dataDir)
     return state;
 }
 
+// How many fire fruits open a bonus stage: each one cut for the player sounds once.
+int FireFruitsOpening(int level, const desktop::test::TempFolder& folder)
+{
+    const std::string log = folder.file("sounds.jsonl");
+    const ParsedOptions parsed =
+        ParseOptions(std::vector<std::string>{"--headless", "--play", "--mode", "2", "--level", std::to_string(level),
+                                              "--seconds", "2", "--data-dir", folder.file("data"), "--sound-log", log});
+    EXPECT_EQ(parsed.error, "");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunGame(parsed.options, {}, out, err), 0) << err.str();
+    GameGlobalMgr::instance()->ResetForTests();
+    std::istringstream lines(desktop::test::ReadText(log));
+    int fires = 0;
+    for (std::string line; std::getline(lines, line);)
+        fires += line.find(R"("name":"ZS_Fire.mp3","action":"play")") != std::string::npos ? 1 : 0;
+    return fires;
+}
+
 std::string DefaultRow(int level)
 {
     std::ostringstream out;
@@ -72,6 +92,7 @@ TEST_P(LevelsTableRow, IsTheLevelAFreshStartPlays)
         EXPECT_FALSE(row.contains("target_type")) << row;
         EXPECT_EQ(played.m_NeedCutTotal, 0);
         EXPECT_EQ(played.m_TimeTotal, 0);
+        EXPECT_EQ(row["fire_fruits"], FireFruitsOpening(level, m_Data)) << row;
         return;
     }
     EXPECT_FALSE(row.contains("bonus_stage")) << row;
