@@ -105,16 +105,24 @@ void Work(int worker, int workers, const BalanceCommand& command, const std::fil
     }
 }
 
-// Reads every whole line the workers have written; false for a line that makes no sense.
-bool Collect(int workers, const std::filesystem::path& scratch, std::vector<RunResult>& results,
-             std::vector<bool>& seen)
+// What the parent has read of the workers' files so far.
+struct Reading {
+    std::vector<std::streamoff> offsets; // one per worker: up to its last whole line read
+    std::vector<bool> seen; // one per run
+};
+
+// Reads the whole lines the workers have written since the last call; false for a line
+// that makes no sense.
+bool Collect(const std::filesystem::path& scratch, std::vector<RunResult>& results, Reading& reading)
 {
-    for (int worker = 0; worker < workers; ++worker) {
-        std::ifstream file(WorkerFile(scratch, worker));
+    for (std::size_t worker = 0; worker < reading.offsets.size(); ++worker) {
+        std::ifstream file(WorkerFile(scratch, int(worker)));
+        file.seekg(reading.offsets[worker]);
         std::string line;
         while (std::getline(file, line)) {
             if (file.eof())
                 break; // still being written
+            reading.offsets[worker] = file.tellg();
             std::istringstream fields(line);
             int job = 0;
             RunResult r;
@@ -122,7 +130,7 @@ bool Collect(int workers, const std::filesystem::path& scratch, std::vector<RunR
                 std::size_t(job) >= results.size())
                 return false;
             results[std::size_t(job)] = r;
-            seen[std::size_t(job)] = true;
+            reading.seen[std::size_t(job)] = true;
         }
     }
     return true;
@@ -205,7 +213,8 @@ bool AwaitWorkers(std::vector<pid_t> children, const BalanceCommand& command, co
                                  : command.stderrIsTerminal ? BalanceProgress::Style::Terminal
                                                             : BalanceProgress::Style::Lines,
                              command.runs, err);
-    std::vector<bool> seen(results.size(), false);
+    Reading reading{std::vector<std::streamoff>(std::size_t(workers), 0), std::vector<bool>(results.size(), false)};
+    const std::vector<bool>& seen = reading.seen;
     bool allWell = true;
     while (!children.empty()) {
         std::this_thread::sleep_for(kPollInterval);
@@ -219,7 +228,7 @@ bool AwaitWorkers(std::vector<pid_t> children, const BalanceCommand& command, co
             allWell = allWell && got == children[i] && WIFEXITED(status) && WEXITSTATUS(status) == 0;
             children.erase(children.begin() + std::ptrdiff_t(i));
         }
-        allWell = Collect(workers, scratch, results, seen) && allWell;
+        allWell = Collect(scratch, results, reading) && allWell;
         progress.update(RunsDonePerLevel(command, seen), elapsed());
     }
     for (bool s : seen)
