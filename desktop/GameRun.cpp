@@ -79,8 +79,9 @@ int GameRun::prepare(bool windowed)
         return status;
 
     // A fresh process starts from seed 1; so does every run here, so that runs made
-    // one after another in one process (the tests) draw the same numbers.
-    std::srand(1);
+    // one after another in one process (the tests) draw the same numbers. Only the
+    // balance tool asks for another.
+    std::srand(m_Options.gameSeed);
     zen::Director::instance().reset();
 
     // Headless runs load only image sizes, unless they must draw a screenshot.

@@ -5,6 +5,9 @@
 #include "engine/director/Director.h"
 #include "play/LevelsTool.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -56,16 +59,24 @@ int CheckStandardOutput(int status)
 
 int RunCommandLine(std::vector<std::string> args, const RunHooks& hooks)
 {
+    // `zestora levels --help` is where a designer looks first.
+    if (args.size() > 1 && (args[0] == "levels" || args[0] == "balance") &&
+        std::find(args.begin() + 1, args.end(), "--help") != args.end()) {
+        std::cout << HelpText();
+        return 0;
+    }
     if (!args.empty() && args[0] == "levels") {
         const LevelsCommand command = ParseLevelsCommand(std::span(args).subspan(1));
         if (!command.error.empty()) {
             std::cerr << "zestora: " << command.error << "\n";
             return 2;
         }
-        return RunLevelsTool(command.seed, command.from, command.to, std::cout);
+        return RunLevelsTool(command.seed, command.from, command.to, std::cout,
+                             command.sequence ? LevelsOrder::Sequence : LevelsOrder::FreshStart);
     }
     if (!args.empty() && args[0] == "balance") {
-        const BalanceCommand command = ParseBalanceCommand(std::span(args).subspan(1));
+        BalanceCommand command = ParseBalanceCommand(std::span(args).subspan(1));
+        command.stderrIsTerminal = ::isatty(STDERR_FILENO) == 1;
         if (!command.error.empty()) {
             std::cerr << "zestora: " << command.error << "\n";
             return 2;

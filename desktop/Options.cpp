@@ -7,6 +7,7 @@
 
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -33,7 +34,7 @@ struct OptionSpec {
 
 // The value between single quotes, as the error messages show it. Built by appending:
 // a literal added in front of a fresh string trips a false overlap warning in GCC 12.
-std::string Quoted(std::string_view text)
+std::string InQuotes(std::string_view text)
 {
     return std::string("'").append(text).append("'");
 }
@@ -51,9 +52,9 @@ std::string ParseSeconds(std::string_view text, std::optional<double>& out)
 {
     const auto value = ParseNumber(text);
     if (value && *value > kMaxRunSeconds)
-        return Quoted(text) + " is too large (at most " + std::to_string(std::llround(kMaxRunSeconds)) + " seconds)";
+        return InQuotes(text) + " is too large (at most " + std::to_string(std::llround(kMaxRunSeconds)) + " seconds)";
     if (!value || *value < 0.0)
-        return Quoted(text) + " is not a number of seconds (0 or more)";
+        return InQuotes(text) + " is not a number of seconds (0 or more)";
     out = *value;
     return {};
 }
@@ -68,7 +69,7 @@ std::string ParseSwitch(std::string_view text, bool& out)
         out = false;
         return {};
     }
-    return Quoted(text) + " is not yes or no";
+    return InQuotes(text) + " is not yes or no";
 }
 
 std::string ParseWindowSize(std::string_view text, Options& options)
@@ -81,7 +82,7 @@ std::string ParseWindowSize(std::string_view text, Options& options)
         return error == std::errc() && end == part.data() + part.size() && out >= 64 && out <= 16384;
     };
     if (x == std::string_view::npos || !parse(text.substr(0, x), width) || !parse(text.substr(x + 1), height))
-        return Quoted(text) + " is not a size like 1600x960 (64 to 16384 each way)";
+        return InQuotes(text) + " is not a size like 1600x960 (64 to 16384 each way)";
     options.windowWidth = width;
     options.windowHeight = height;
     return {};
@@ -101,7 +102,7 @@ std::string ParseIntegerInto(std::string_view text, int& out, long long low, lon
 {
     const auto value = ParseInteger(text, low, high);
     if (!value)
-        return Quoted(text) + " is not a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+        return InQuotes(text) + " is not a whole number from " + std::to_string(low) + " to " + std::to_string(high);
     out = static_cast<int>(*value);
     return {};
 }
@@ -118,7 +119,7 @@ std::string ParseLevel(std::string_view text, int& out)
 {
     const auto value = ParseInteger(text, 1, kHighestLevel);
     if (!value)
-        return Quoted(text) + " is not a level (" + std::string(kLevelRange) + ")";
+        return InQuotes(text) + " is not a level (" + std::string(kLevelRange) + ")";
     out = static_cast<int>(*value);
     return {};
 }
@@ -235,7 +236,7 @@ const std::array kOptions{
     OptionSpec{"video-end", "watched|skipped", "how a rewarded video ends (default watched)", true, false,
                [](Options& o, std::string_view v) {
                    if (v != "watched" && v != "skipped")
-                       return Quoted(v) + " is not watched or skipped";
+                       return InQuotes(v) + " is not watched or skipped";
                    o.host.videoEndStatus = v == "watched" ? 1 : 2;
                    return std::string();
                }},
@@ -463,82 +464,135 @@ std::string ApplyRecordedOptions(Options& options, const std::map<std::string, s
     return {};
 }
 
-LevelsCommand ParseLevelsCommand(std::span<const std::string> args)
+namespace {
+
+// The designer's tools read their arguments alike: a name, a whole number within its
+// range (or a path), flags without a value; a level range whose start is not after its
+// end. One complaint, one line, names the tool and its usage.
+struct ToolArgument {
+    const char* name;
+    long long low = 0; // a number's range; low > high for a path
+    long long high = -1;
+    bool flag = false;
+};
+
+// Reads args into values (one per argument; flags as "1"); returns an error or "".
+std::string ReadToolArguments(std::string_view tool, std::string_view usage, std::span<const ToolArgument> known,
+                              std::span<const std::string> args, std::vector<std::optional<std::string>>& values)
 {
-    LevelsCommand command;
-    bool seen[3] = {false, false, false};
+    values.assign(known.size(), std::nullopt);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        int slot = arg == "--seed" ? 0 : arg == "--from" ? 1 : arg == "--to" ? 2 : -1;
-        if (slot < 0) {
-            command.error = "levels: unexpected argument '" + arg + "' (usage: levels --seed S --from A --to B)";
-            return command;
+        std::size_t slot = 0;
+        while (slot < known.size() && arg != known[slot].name)
+            ++slot;
+        if (slot == known.size())
+            return std::string(tool) + ": unexpected argument '" + arg + "' (usage: " + std::string(usage) + ")";
+        const ToolArgument& entry = known[slot];
+        if (entry.flag) {
+            values[slot] = "1";
+            continue;
         }
-        if (i + 1 >= args.size()) {
-            command.error = "levels: " + arg + " needs a value";
-            return command;
-        }
+        if (i + 1 >= args.size())
+            return std::string(tool) + ": " + arg + " needs a value";
         const std::string& text = args[++i];
-        const auto value = slot == 0 ? ParseInteger(text, 0, 4294967295LL) : ParseInteger(text, -1000000, 1000000);
-        if (!value) {
-            command.error = "levels: " + arg + ": '" + text + "' is not a whole number" +
-                (slot == 0 ? " from 0 to 4294967295" : " from -1000000 to 1000000");
-            return command;
-        }
-        if (slot == 0)
-            command.seed = static_cast<unsigned>(*value);
-        else if (slot == 1)
-            command.from = static_cast<int>(*value);
-        else
-            command.to = static_cast<int>(*value);
-        seen[slot] = true;
+        if (entry.low <= entry.high && !ParseInteger(text, entry.low, entry.high))
+            return std::string(tool) + ": " + arg + ": '" + text + "' is not a whole number from " +
+                std::to_string(entry.low) + " to " + std::to_string(entry.high);
+        values[slot] = text;
     }
-    if (!seen[0] || !seen[1] || !seen[2])
-        command.error = "levels: needs --seed S --from A --to B";
+    return {};
+}
+
+int IntegerOf(const std::optional<std::string>& text, int fallback)
+{
+    return text ? static_cast<int>(*ParseInteger(*text, INT_MIN, INT_MAX)) : fallback;
+}
+
+} // namespace
+
+LevelsCommand ParseLevelsCommand(std::span<const std::string> args)
+{
+    constexpr std::string_view kUsage = "levels [--seed S] --from A --to B [--sequence]";
+    // Bonus stages are levels too: the table shows what each of them plays with.
+    static constexpr ToolArgument kKnown[] = {{"--seed", 0, 4294967295LL},
+                                              {"--from", 1, kHighestLevel},
+                                              {"--to", 1, kHighestLevel},
+                                              {"--sequence", 0, 0, true}};
+    LevelsCommand command;
+    std::vector<std::optional<std::string>> values;
+    command.error = ReadToolArguments("levels", kUsage, kKnown, args, values);
+    if (!command.error.empty())
+        return command;
+    if (!values[1] || !values[2]) {
+        command.error = "levels: needs --from A --to B (usage: " + std::string(kUsage) + ")";
+        return command;
+    }
+    command.seed = values[0] ? static_cast<unsigned>(*ParseInteger(*values[0], 0, 4294967295LL)) : 1u;
+    command.from = IntegerOf(values[1], 1);
+    command.to = IntegerOf(values[2], 1);
+    command.sequence = values[3].has_value();
+    if (command.from > command.to)
+        command.error = "levels: --from is after --to";
     return command;
 }
 
 BalanceCommand ParseBalanceCommand(std::span<const std::string> args)
 {
-    constexpr const char* kUsage = "(usage: balance --from A --to B --runs R [--jobs J])";
+    constexpr std::string_view kUsage =
+        "balance --from A --to B --runs R [--jobs J] [--fixed] [--quiet] [--report FILE.html]";
+    // Levels as --play takes them; runs and jobs within what one machine can do.
+    static constexpr ToolArgument kKnown[] = {{"--from", 1, 999},  {"--to", 1, 999},        {"--runs", 1, 100000},
+                                              {"--jobs", 1, 1024}, {"--fixed", 0, 0, true}, {"--quiet", 0, 0, true},
+                                              {"--report", 1, 0}};
     BalanceCommand command;
-    bool seen[4] = {false, false, false, false};
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const int slot = arg == "--from" ? 0 : arg == "--to" ? 1 : arg == "--runs" ? 2 : arg == "--jobs" ? 3 : -1;
-        if (slot < 0) {
-            command.error = "balance: unexpected argument '" + arg + "' " + kUsage;
-            return command;
-        }
-        if (i + 1 >= args.size()) {
-            command.error = "balance: " + arg + " needs a value";
-            return command;
-        }
-        const std::string& text = args[++i];
-        // Levels as --play takes them; runs and jobs within what one machine can do.
-        const long long high = slot < 2 ? 999 : slot == 2 ? 100000 : 1024;
-        const auto value = ParseInteger(text, 1, high);
-        if (!value) {
-            command.error =
-                "balance: " + arg + ": '" + text + "' is not a whole number from 1 to " + std::to_string(high);
-            return command;
-        }
-        int* fields[] = {&command.from, &command.to, &command.runs, &command.jobs};
-        *fields[slot] = static_cast<int>(*value);
-        seen[slot] = true;
+    std::vector<std::optional<std::string>> values;
+    command.error = ReadToolArguments("balance", kUsage, kKnown, args, values);
+    if (!command.error.empty())
+        return command;
+    if (!values[0] || !values[1] || !values[2]) {
+        command.error = "balance: needs --from A --to B --runs R (usage: " + std::string(kUsage) + ")";
+        return command;
     }
-    if (!seen[0] || !seen[1] || !seen[2])
-        command.error = std::string("balance: needs --from A --to B --runs R ") + kUsage;
-    else if (command.from > command.to)
+    command.from = IntegerOf(values[0], 1);
+    command.to = IntegerOf(values[1], 1);
+    command.runs = IntegerOf(values[2], 1);
+    command.jobs = IntegerOf(values[3], 0);
+    command.fixed = values[4].has_value();
+    command.quiet = values[5].has_value();
+    command.reportFile = values[6].value_or("");
+    if (command.from > command.to)
         command.error = "balance: --from is after --to";
     return command;
 }
 
+// The designer's tools, said where a designer looks first.
+constexpr std::string_view kToolsHelp =
+    "\nThe level table (docs/levels.md says what every field means):\n"
+    "  zestora levels --from A --to B    each row is the level as a fresh start at it\n"
+    "                                    plays it (--play --mode 2 --level L); levels\n"
+    "                                    1 to 1000000, 1000 and above bonus stages\n"
+    "    --seed S                        the generator's seed at the start (default 1,\n"
+    "                                    as every process starts)\n"
+    "    --sequence                      one sequence of the generator from --seed,\n"
+    "                                    level after level, as a run that drew nothing\n"
+    "                                    else between levels would meet them\n"
+    "The balance sweep: how often the built-in player wins each level\n"
+    "  zestora balance --from A --to B --runs R   levels 1 to 999; every run seeds\n"
+    "                                    the game's generator with a seed of its own, so\n"
+    "                                    runs meet different instances of the level\n"
+    "    --jobs J                        processes (default one per core); the figures\n"
+    "                                    do not depend on J\n"
+    "    --fixed                         every run meets the same instance (seed 1)\n"
+    "    --quiet                         no progress on standard error\n"
+    "    --report FILE.html              also writes a page with charts and the table\n";
+
 std::string HelpText()
 {
     std::string text = "Usage: zestora [OPTION]...\n"
-                       "       zestora levels --seed S --from A --to B\n"
-                       "       zestora balance --from A --to B --runs R [--jobs J]\n"
+                       "       zestora levels [--seed S] --from A --to B [--sequence]\n"
+                       "       zestora balance --from A --to B --runs R [--jobs J] [--fixed] [--quiet]\n"
+                       "                       [--report FILE.html]\n"
                        "Zestora, the knife-throwing fruit game. With a display it opens a window: the\n"
                        "left mouse button is the finger, Escape or Backspace is Back, F11 toggles full\n"
                        "screen. Every run ends with one JSON line on standard output that sums up the\n"
@@ -554,6 +608,7 @@ std::string HelpText()
             left.append("\n").append(28, ' ');
         text.append(left).append(entry.help).append("\n");
     }
+    text += kToolsHelp;
     text += "\nExit status: 0 when the run ended normally, 1 when it failed, 2 for a bad command line.\n";
     return text;
 }

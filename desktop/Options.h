@@ -61,6 +61,10 @@ struct Options {
     int botSeed = 1;
     // --end-after-levels: the run ends once this many levels have ended (0: never).
     int endAfterLevels = 0;
+    // What the run seeds rand() with before the launch: 1, as every process starts. The
+    // game never seeds it; only a tool sets another (balance, to meet other instances
+    // of a level), and no command-line option reaches it.
+    unsigned gameSeed = 1;
     // The options given that shape a run, name (without "--") to value as written.
     std::map<std::string, std::string> shaping;
 };
@@ -77,21 +81,27 @@ ParsedOptions ParseOptions(std::span<const std::string> args);
 // when every name and value is one this binary knows.
 std::string ApplyRecordedOptions(Options& options, const std::map<std::string, std::string>& recorded);
 
-// `zestora levels --seed S --from A --to B`: the arguments after "levels".
+// `zestora levels [--seed S] --from A --to B [--sequence]`: the arguments after "levels".
 struct LevelsCommand {
     unsigned seed = 1;
     int from = 1;
     int to = 1;
+    bool sequence = false;
     std::string error; // empty when the arguments are good
 };
 LevelsCommand ParseLevelsCommand(std::span<const std::string> args);
 
-// `zestora balance --from A --to B --runs R [--jobs J]`: the arguments after "balance".
+// `zestora balance --from A --to B --runs R [--jobs J] [--fixed] [--quiet] [--report F]`:
+// the arguments after "balance".
 struct BalanceCommand {
     int from = 1;
     int to = 1;
     int runs = 1;
     int jobs = 0; // 0: one per core
+    bool fixed = false; // every run meets the instance a fresh process meets
+    bool quiet = false; // no progress on standard error
+    std::string reportFile; // the HTML page, when asked for
+    bool stderrIsTerminal = false; // not an argument: where the progress goes
     std::string error; // empty when the arguments are good
 };
 BalanceCommand ParseBalanceCommand(std::span<const std::string> args);

@@ -128,7 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BalanceArgs{"NoSuchLevel", {"--from", "0", "--to", "4", "--runs", "1"}, "from 1 to 999"},
                       BalanceArgs{"NoRuns", {"--from", "1", "--to", "4", "--runs", "0"}, "from 1 to 100000"},
                       BalanceArgs{"Stray", {"--from", "1", "--level", "4"}, "unexpected argument '--level'"},
-                      BalanceArgs{"NoValue", {"--from"}, "--from needs a value"}),
+                      BalanceArgs{"NoValue", {"--from"}, "--from needs a value"},
+                      BalanceArgs{"Flags", {"--quiet", "--from", "1", "--to", "2", "--runs", "1", "--fixed"}, ""},
+                      BalanceArgs{"Report", {"--from", "1", "--to", "2", "--runs", "1", "--report", "a.html"}, ""},
+                      BalanceArgs{"ReportNeedsAFile",
+                                  {"--from", "1", "--to", "2", "--runs", "1", "--report"},
+                                  "--report needs a value"}),
     [](const ::testing::TestParamInfo<BalanceArgs>& row) { return std::string(row.param.name); });
 
 } // namespace

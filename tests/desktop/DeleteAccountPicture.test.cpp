@@ -18,12 +18,12 @@ namespace {
 using namespace desktop;
 using namespace desktop::test;
 
-struct Picture {
+struct DialogPicture {
     int width = 0;
     int height = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels{nullptr, stbi_image_free};
 
-    explicit Picture(const std::string& file)
+    explicit DialogPicture(const std::string& file)
     {
         int channels = 0;
         pixels.reset(stbi_load(file.c_str(), &width, &height, &channels, 4));
@@ -74,9 +74,9 @@ protected:
 
 TEST_F(DeleteAccountPictureTest, TheBoardIsOpaqueOnItsDimmingLayer)
 {
-    const Picture menu(shoot(false, "menu.png"));
-    const Picture dialog(shoot(true, "dialog.png"));
-    const Picture board(std::string(ZESTORA_CONTENT_DIR) + "/DeleteAccount/DeleteAccount_Boad.png");
+    const DialogPicture menu(shoot(false, "menu.png"));
+    const DialogPicture dialog(shoot(true, "dialog.png"));
+    const DialogPicture board(std::string(ZESTORA_CONTENT_DIR) + "/DeleteAccount/DeleteAccount_Boad.png");
     ASSERT_TRUE(menu.pixels && dialog.pixels && board.pixels);
 
     // The board's centre is at (400, 340) in design points (y up), at its own size.

@@ -101,7 +101,9 @@ TEST_F(LauncherTest, ABadCommandLineGetsOneLineAndStatusTwo)
 {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--fly"}, std::vector<std::string>{"--headless", "--seconds", "soon"},
-          std::vector<std::string>{"--replay", "a", "--record", "b"}}) {
+          std::vector<std::string>{"--replay", "a", "--record", "b"},
+          std::vector<std::string>{"levels", "--from", "5", "--to", "1"},
+          std::vector<std::string>{"balance", "--from", "0", "--to", "1", "--runs", "1"}}) {
         const Result result = RunBinary(m_Folder, args);
         EXPECT_EQ(result.status, 2) << args[0];
         EXPECT_TRUE(result.err.starts_with("zestora: ")) << result.err;
@@ -115,6 +117,12 @@ TEST_F(LauncherTest, HelpAndVersionAnswerOnStandardOutput)
     const Result help = RunBinary(m_Folder, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    // The tools answer --help too, whatever else is on their line.
+    for (const char* tool : {"levels", "balance"}) {
+        const Result toolHelp = RunBinary(m_Folder, {tool, "--from", "x", "--help"});
+        EXPECT_EQ(toolHelp.status, 0) << tool;
+        EXPECT_NE(toolHelp.out.find("--sequence"), std::string::npos) << tool;
+    }
     const Result version = RunBinary(m_Folder, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.starts_with("zestora ")) << version.out;

@@ -227,14 +227,38 @@ TEST_P(LevelsCommandLine, AcceptsOnlyWholeArguments)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LevelsCommandLine,
-    ::testing::Values(LevelsCase{"Good", {"--seed", "7", "--from", "1", "--to", "30"}, ""},
-                      LevelsCase{"NegativeLevels", {"--to", "0", "--from", "-3", "--seed", "0"}, ""},
-                      LevelsCase{"MissingTo", {"--seed", "7", "--from", "1"}, "needs --seed S --from A --to B"},
-                      LevelsCase{"NoValue", {"--seed"}, "--seed needs a value"},
-                      LevelsCase{"NegativeSeed", {"--seed", "-1", "--from", "1", "--to", "2"}, "not a whole number"},
-                      LevelsCase{"Junk", {"--seed", "1", "--from", "1x", "--to", "2"}, "'1x' is not a whole number"},
-                      LevelsCase{"Unknown", {"--count", "3"}, "unexpected argument '--count'"}),
+    ::testing::Values(
+        LevelsCase{"Good", {"--seed", "7", "--from", "1", "--to", "30"}, ""},
+        LevelsCase{"SeedOptional", {"--from", "1", "--to", "3", "--sequence"}, ""},
+        LevelsCase{"BonusStages", {"--from", "999", "--to", "1000000"}, ""},
+        LevelsCase{"NegativeLevels", {"--to", "0", "--from", "-3", "--seed", "0"}, "from 1 to 1000000"},
+        LevelsCase{"LevelZero", {"--from", "0", "--to", "3"}, "'0' is not a whole number from 1"},
+        LevelsCase{"PastTheLast", {"--from", "1", "--to", "1000001"}, "from 1 to 1000000"},
+        LevelsCase{"Backwards", {"--from", "5", "--to", "1"}, "levels: --from is after --to"},
+        LevelsCase{"SequenceTakesNoValue", {"--from", "1", "--to", "2", "--sequence", "3"}, "unexpected argument '3'"},
+        LevelsCase{"MissingTo", {"--seed", "7", "--from", "1"}, "needs --from A --to B"},
+        LevelsCase{"NoValue", {"--seed"}, "--seed needs a value"},
+        LevelsCase{"NegativeSeed", {"--seed", "-1", "--from", "1", "--to", "2"}, "not a whole number"},
+        LevelsCase{"Junk", {"--seed", "1", "--from", "1x", "--to", "2"}, "'1x' is not a whole number"},
+        LevelsCase{"Unknown", {"--count", "3"}, "unexpected argument '--count'"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The tools' every argument is in the help, and the usage line of an error names them too.
+TEST(Options, TheToolsArgumentsAreInTheHelpAndTheUsage)
+{
+    const std::string help = desktop::HelpText();
+    const std::string levels = desktop::ParseLevelsCommand(std::vector<std::string>{"--x"}).error;
+    const std::string balance = desktop::ParseBalanceCommand(std::vector<std::string>{"--x"}).error;
+    for (const char* arg : {"--seed", "--sequence"}) {
+        EXPECT_NE(help.find(std::string("    ") + arg), std::string::npos) << arg;
+        EXPECT_NE(levels.find(arg), std::string::npos) << arg << ": " << levels;
+    }
+    for (const char* arg : {"--jobs", "--fixed", "--quiet", "--report"}) {
+        EXPECT_NE(help.find(std::string("    ") + arg), std::string::npos) << arg;
+        EXPECT_NE(balance.find(arg), std::string::npos) << arg << ": " << balance;
+    }
+    EXPECT_NE(help.find("as a fresh start"), std::string::npos);
+}
 
 TEST(Options, HelpAndVersionWinOverTheRules)
 {

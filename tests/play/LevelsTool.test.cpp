@@ -11,10 +11,10 @@
 
 namespace {
 
-TEST(LevelsTool, PrintsTheGeneratorsLevelsInTurnAsJsonLines)
+TEST(LevelsTool, ASequencePrintsTheGeneratorsLevelsInTurnAsJsonLines)
 {
     std::ostringstream out;
-    EXPECT_EQ(RunLevelsTool(77, 10, 16, out), 0);
+    EXPECT_EQ(RunLevelsTool(77, 10, 16, out, LevelsOrder::Sequence), 0);
 
     std::srand(77);
     std::istringstream lines(out.str());
@@ -45,6 +45,34 @@ TEST(LevelsTool, EmptyRangeAndRangeEndingAtIntMax)
     RunLevelsTool(1, INT_MAX - 1, INT_MAX, last);
     const std::string text = last.str();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+}
+
+TEST(LevelsTool, FreshStartRowsStartFromTheSeedEachAndBonusStagesDrawNothing)
+{
+    std::ostringstream out;
+    RunLevelsTool(9, 998, 1001, out);
+    std::istringstream lines(out.str());
+    std::string line;
+    for (int level = 998; level <= 999; ++level) {
+        ASSERT_TRUE(std::getline(lines, line));
+        std::srand(9);
+        EXPECT_EQ(line, LevelParamsJson(GenerateLevelParams(level)));
+    }
+    // The stages cycle through two fire fruits, none and one.
+    const char* bonus[] = {
+        R"({"level":1000,"bonus_stage":true,"limit_type":1,"time":12,"need_cut_type":14,"fire_fruits":2})",
+        R"({"level":1001,"bonus_stage":true,"limit_type":1,"time":12,"need_cut_type":14,"fire_fruits":0})"};
+    for (const char* expected : bonus) {
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line, expected);
+    }
+
+    // A bonus stage in a sequence takes no draws from the levels after it.
+    std::ostringstream sequence;
+    RunLevelsTool(9, 1000, 1000, sequence, LevelsOrder::Sequence);
+    const int next = std::rand();
+    std::srand(9);
+    EXPECT_EQ(std::rand(), next);
 }
 
 } // namespace

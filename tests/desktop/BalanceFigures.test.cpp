@@ -1,0 +1,195 @@
+// The balance sweep's figures: the interval, the instances its runs meet, the progress
+// it shows, and the page it writes (the page's rendering is BalanceReportRender's).
+#include "desktop/BalanceProgress.h"
+#include "desktop/BalanceReport.h"
+#include "desktop/BalanceTool.h"
+#include "desktop/DesktopTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+namespace {
+
+using namespace desktop;
+
+struct WilsonCase {
+    int won;
+    int runs;
+    double low;
+    double high;
+};
+
+TEST(BalanceFigures, WilsonIntervalOfTheWinRate)
+{
+    // Hand-worked with z = 1.96; the all-or-nothing rows are the ones that misled.
+    const WilsonCase cases[] = {
+        {0, 10, 0.0, 0.2775}, {10, 10, 0.7225, 1.0}, {5, 10, 0.2366, 0.7634},
+        {1, 1, 0.2065, 1.0},  {0, 1, 0.0, 0.7935},   {30, 30, 0.8865, 1.0},
+    };
+    for (const WilsonCase& c : cases) {
+        double low = -1.0;
+        double high = -1.0;
+        WilsonInterval(c.won, c.runs, low, high);
+        EXPECT_NEAR(low, c.low, 5e-4) << c.won << " of " << c.runs;
+        EXPECT_NEAR(high, c.high, 5e-4) << c.won << " of " << c.runs;
+    }
+}
+
+BalanceCommand SmallSweep(int from, int to, int runs)
+{
+    BalanceCommand command;
+    command.from = from;
+    command.to = to;
+    command.runs = runs;
+    command.jobs = 2;
+    return command;
+}
+
+std::vector<nlohmann::ordered_json> Sweep(BalanceCommand command, std::string* errText = nullptr)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunBalanceTool(command, out, err), 0) << err.str();
+    if (errText)
+        *errText = err.str();
+    std::vector<nlohmann::ordered_json> lines;
+    std::istringstream text(out.str());
+    for (std::string line; std::getline(text, line) && line.starts_with('{');)
+        lines.push_back(nlohmann::ordered_json::parse(line));
+    return lines;
+}
+
+TEST(BalanceFigures, RunsMeetInstancesOfTheirOwnUnlessFixed)
+{
+    BalanceCommand command = SmallSweep(4, 5, 4);
+    command.quiet = true;
+    const auto varied = Sweep(command);
+    ASSERT_EQ(varied.size(), 2u);
+    for (const auto& line : varied) {
+        EXPECT_GT(line["instances"].get<int>(), 1) << line;
+        EXPECT_LE(line["win_rate_low"].get<double>(), line["win_rate"].get<double>()) << line;
+        EXPECT_GE(line["win_rate_high"].get<double>(), line["win_rate"].get<double>()) << line;
+    }
+    // Every key of a line, in its order.
+    std::vector<std::string> keys;
+    for (const auto& item : varied[0].items())
+        keys.push_back(item.key());
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"level", "runs", "won", "win_rate", "win_rate_low", "win_rate_high",
+                                        "mean_seconds", "mean_knives", "instances"}));
+
+    command.fixed = true;
+    for (const auto& line : Sweep(command))
+        EXPECT_EQ(line["instances"], 1) << line;
+    // Fixed runs all start the generator where a fresh process does.
+    EXPECT_EQ(BalanceRunSeed(command, 4, 0), 1u);
+    EXPECT_EQ(BalanceRunSeed(command, 5, 3), 1u);
+}
+
+TEST(BalanceFigures, EachLevelLineCarriesItsFiguresInOrder)
+{
+    LevelFigures f{7, 30, 12, 0.4, 0.2459, 0.5768, 31.456, 18.2, 29};
+    EXPECT_EQ(LevelFiguresJson(f),
+              "{\"level\":7,\"runs\":30,\"won\":12,\"win_rate\":0.400,\"win_rate_low\":0.246,"
+              "\"win_rate_high\":0.577,\"mean_seconds\":31.46,\"mean_knives\":18.20,"
+              "\"instances\":29}");
+}
+
+TEST(BalanceFigures, ProgressGoesToStandardErrorUnlessQuiet)
+{
+    BalanceCommand command = SmallSweep(2, 3, 2);
+    std::string err;
+    Sweep(command, &err);
+    EXPECT_NE(err.find("balance: 2 of 2 levels"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\r'), std::string::npos) << "plain lines when not in a terminal: " << err;
+    EXPECT_EQ(err.back(), '\n');
+
+    command.quiet = true;
+    Sweep(command, &err);
+    EXPECT_EQ(err, "");
+}
+
+TEST(BalanceFigures, ProgressLinesInATerminalAndOtherwise)
+{
+    const std::vector<int> none{0, 0, 0, 0};
+    const std::vector<int> one{2, 1, 0, 0};
+    const std::vector<int> two{2, 2, 1, 0};
+    const std::vector<int> all{2, 2, 2, 2};
+
+    std::ostringstream plain;
+    BalanceProgress lines(BalanceProgress::Style::Lines, 2, plain);
+    lines.update(none, 0.1);
+    lines.update(one, 1.5); // too soon after the last line
+    lines.update(two, 6.0);
+    lines.update(two, 12.0); // no more levels done
+    lines.update(all, 13.0); // the last line waits for finish()
+    lines.finish(all, 14.0);
+    EXPECT_EQ(plain.str(),
+              "balance: 0 of 4 levels, 0.0 runs/s, time left not known yet\n"
+              "balance: 2 of 4 levels, 0.8 runs/s, 4 s left\n"
+              "balance: 4 of 4 levels, 0.6 runs/s, done in 14 s\n");
+
+    std::ostringstream terminal;
+    BalanceProgress rewritten(BalanceProgress::Style::Terminal, 2, terminal);
+    rewritten.update(one, 1.5);
+    rewritten.update(one, 1.5); // the same text is not written again
+    rewritten.update(all, 3999.0);
+    rewritten.finish(all, 4000.0);
+    EXPECT_EQ(terminal.str(),
+              "\rbalance: 1 of 4 levels, 2.0 runs/s, 3 s left\033[K"
+              "\rbalance: 4 of 4 levels, 0.0 runs/s, done in 1 h 06 min\033[K\n");
+
+    std::ostringstream off;
+    BalanceProgress quiet(BalanceProgress::Style::Off, 2, off);
+    quiet.update(one, 1.0);
+    quiet.finish(all, 2.0);
+    EXPECT_EQ(off.str(), "");
+}
+
+TEST(BalanceReport, ThePageStandsAloneAndMarksTheLevelsNeverWon)
+{
+    BalanceCommand command;
+    command.from = 8;
+    command.to = 10;
+    command.runs = 5;
+    const std::vector<LevelFigures> figures{
+        {8, 5, 5, 1.0, 0.566, 1.0, 20.0, 10.0, 5},
+        {9, 5, 0, 0.0, 0.0, 0.434, 35.5, 22.0, 4},
+        {10, 5, 2, 0.4, 0.118, 0.769, 28.25, 15.5, 5},
+    };
+    const std::string page = BalanceReportHtml(command, figures);
+    // Nothing from elsewhere: no script, no linked file, no address but the SVG name space.
+    for (const char* outside : {"<script", "src=", "href=", "url(", "@import", "<link"})
+        EXPECT_EQ(page.find(outside), std::string::npos) << outside;
+    std::string rest = page;
+    for (std::size_t at; (at = rest.find("xmlns=\"http://www.w3.org/2000/svg\"")) != std::string::npos;)
+        rest.erase(at, 34);
+    EXPECT_EQ(rest.find("http"), std::string::npos);
+
+    EXPECT_NE(page.find("<rect class=\"never-won\" data-level=\"9\""), std::string::npos);
+    EXPECT_EQ(page.find("<rect class=\"never-won\" data-level=\"8\""), std::string::npos);
+    EXPECT_EQ(page.find("<rect class=\"never-won\" data-level=\"10\""), std::string::npos);
+    EXPECT_NE(page.find("<tr class=\"never-won\"><td>9</td>"), std::string::npos);
+    EXPECT_NE(page.find("Never won: <b id=\"never-won\">1</b>"), std::string::npos);
+    EXPECT_NE(page.find("always won: <b id=\"always-won\">1</b>"), std::string::npos);
+    EXPECT_NE(page.find("data-level=\"10\" data-value=\"28.25\""), std::string::npos);
+}
+
+TEST(BalanceReport, APageThatCannotBeWrittenStopsTheSweepBeforeItStarts)
+{
+    desktop::test::TempFolder folder;
+    BalanceCommand command;
+    command.from = 1;
+    command.to = 999;
+    command.runs = 100000; // would take days, were it started
+    command.reportFile = folder.file("no-such-folder/report.html");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunBalanceTool(command, out, err), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "zestora: balance: cannot write the report " + command.reportFile + "\n");
+}
+
+} // namespace
