@@ -2,14 +2,20 @@
 // pictures of the same moments of the game: the main menu, each board, and the
 // busiest play frame (particles, fire and net effects, knives, thirty fruits). Both
 // renderers draw the same tree; they differ only in how each rasterizer samples,
-// filters and rounds, so the pictures are compared within a tolerance:
+// filters and rounds (SDL's software renderer samples the nearest texel of a scaled
+// or turned sprite, GL filters linearly), so the pictures are compared within a
+// tolerance:
 //
-// - kMaxMeanDifference: the mean over every channel of every pixel, in 0..255;
-// - kMaxFarFraction: the share of pixels where some channel is off by more than
-//   kFarDifference (edges of sprites land a pixel apart, never whole sprites).
+// - the mean difference over every channel of every pixel, in 0..255;
+// - the share of pixels where some channel is off by more than kFarDifference (the
+//   edges and fine detail of scaled, turned sprites, never whole sprites).
 //
+// The still boards and menus: mean at most 1.5, at most 1% of pixels far off (seen:
+// 0.2 to 0.8 and 0.1% to 0.6%). The busiest frame, two thousand small scaled and
+// turned quads over each other: mean at most 8, at most 7% far off (seen: 6.1 and 5%).
 // A sprite missing, misplaced, turned the wrong way, tinted wrongly or blended with the
-// wrong mode fails both at once. On failure both pictures are written for a look.
+// wrong mode breaks the bound of a board. On failure both pictures are written for a
+// look.
 #ifdef ZESTORA_HAVE_GLES2
 
 #include "desktop/Screenshot.h"
@@ -32,9 +38,14 @@ namespace {
 using namespace desktop;
 using namespace desktop::test;
 
-constexpr double kMaxMeanDifference = 8.0;
 constexpr int kFarDifference = 64;
-constexpr double kMaxFarFraction = 0.07;
+
+struct Tolerance {
+    double mean; // per channel, 0..255
+    double farFraction; // of pixels
+};
+constexpr Tolerance kStillPicture{1.5, 0.01};
+constexpr Tolerance kBusiestFrame{8.0, 0.07};
 
 struct Difference {
     double mean = 0.0; // per channel
@@ -78,7 +89,7 @@ std::unique_ptr<EglContext> ContextOrSkip(std::string& error)
     GTEST_SKIP() << "no EGL display to draw on (" << name##Error << "); the OpenGL ES 2 pictures are not checked"
 
 // Draws the running scene on both renderers and checks they agree.
-void ExpectSamePictures(const std::string& name)
+void ExpectSamePictures(const std::string& name, Tolerance tolerance)
 {
     std::string error;
     const Picture sdl = RenderScenePicture(800, 480, error);
@@ -92,8 +103,8 @@ void ExpectSamePictures(const std::string& name)
     testing::Test::RecordProperty("far_fraction", std::to_string(difference.farFraction));
     std::printf("[ picture  ] %s: mean difference %.3f, %.4f%% of pixels off by more than %d (largest %d)\n",
                 name.c_str(), difference.mean, difference.farFraction * 100.0, kFarDifference, difference.largest);
-    EXPECT_LE(difference.mean, kMaxMeanDifference) << name;
-    EXPECT_LE(difference.farFraction, kMaxFarFraction) << name;
+    EXPECT_LE(difference.mean, tolerance.mean) << name;
+    EXPECT_LE(difference.farFraction, tolerance.farFraction) << name;
     if (testing::Test::HasFailure()) {
         const auto folder = std::filesystem::temp_directory_path();
         WritePng((folder / (name + "-sdl.png")).string(), sdl, error);
@@ -138,7 +149,7 @@ TEST_P(Gles2Pictures, MatchTheSdlRenderer)
     }
     ASSERT_NE(zen::dumpSceneJson().find(std::string("\"type\":\"") + moment.shows + "\""), std::string::npos)
         << moment.name << " shows no " << moment.shows;
-    ExpectSamePictures(moment.name);
+    ExpectSamePictures(moment.name, kStillPicture);
     run.finish();
 }
 
@@ -156,16 +167,18 @@ InputEvent Touch(std::uint64_t frame, InputType type, float x, float y)
 }
 
 // Level 1 of a fresh process runs out at about 31 s and, with two lives, offers the
-// video.
+// video; the bonus stage is over and shows its result before 20 s.
 const Moment kMoments[] = {
     {"main_menu", [](Options&) {}, {}, 90, "GameBeginLayer"},
     {"begin_level_board", [](Options& o) { PlayLevel(o, 2, 9, 3); }, {}, 60, "BeginLevelLayer"},
+    {"target_board", [](Options& o) { PlayLevel(o, 2, 2, 3); }, {}, 90, "TargetShowLayer"},
     {"pause_board",
      [](Options& o) { PlayLevel(o, 1, 1, 3); },
      {Touch(300, InputType::TouchDown, 35, 435), Touch(301, InputType::TouchUp, 35, 435)},
      330,
      "PlaySuspendLayer"},
     {"watch_ad_board", [](Options& o) { PlayLevel(o, 2, 1, 2); }, {}, 1960, "WatchAdLayer"},
+    {"result_board_of_a_bonus_stage", [](Options& o) { PlayLevel(o, 2, 1000, 3); }, {}, 1200, "EndLevelLayer"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Game, Gles2Pictures, testing::ValuesIn(kMoments),
@@ -182,7 +195,7 @@ protected:
 
 TEST_F(Gles2BusiestFrame, MatchesTheSdlRenderer)
 {
-    ExpectSamePictures("busiest_play_frame");
+    ExpectSamePictures("busiest_play_frame", kBusiestFrame);
 }
 
 TEST_F(Gles2BusiestFrame, DrawsInAtMostTwelveDrawCalls)
