@@ -25,6 +25,7 @@
 #include "desktop/DesktopTestSupport.h"
 #include "engine/stage/SceneDump.h"
 #include "support/BusiestPlay.h"
+#include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,41 @@ TEST_F(Gles2BusiestFrame, ContextLostAndMadeAgainDrawsTheSamePicture)
     ASSERT_TRUE(renderer.error().empty()) << renderer.error();
     EXPECT_EQ(renderer.textureUploadCount(), 2 * uploads) << "every texture drawn is uploaded again";
     EXPECT_TRUE(second->readPixels() == before) << "the picture after the context came back differs";
+}
+
+// Textures share pages of the runtime atlas until one is full, and one too large for
+// a page gets a texture of its own: each must still show its own pixels. Five
+// 1000-pixel squares fill a page (four) and start the next; a 2100-pixel strip fits no
+// page.
+class Gles2Packing : public zen::test::EngineTest { };
+
+TEST_F(Gles2Packing, EveryTextureShowsItsOwnPixelsWhereverItIsPacked)
+{
+    MAKE_CONTEXT_OR_SKIP(context);
+    const std::uint32_t colours[] = {0xff0000ff, 0x00ff00ff, 0x0000ffff, 0xffff00ff, 0x00ffffff};
+    for (int i = 0; i < 5; ++i) {
+        zen::Sprite* square = MakeSprite(MakeSolidTexture("square" + std::to_string(i), 1000, 1000, colours[i]));
+        square->setScale(0.1f);
+        square->setPosition(100.0f + 150.0f * float(i), 300.0f);
+        scene()->addChild(square);
+    }
+    zen::Sprite* strip = MakeSprite(MakeSolidTexture("strip", 2100, 20, 0xff00ffff));
+    strip->setScale(0.25f);
+    strip->setPosition(400, 100);
+    scene()->addChild(strip);
+
+    zen::Gles2Renderer renderer;
+    renderer.setViewport(800, 480);
+    zen::Director::instance().drawScene(renderer);
+    ASSERT_TRUE(renderer.error().empty()) << renderer.error();
+    Picture picture{800, 480, context->readPixels()};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(picture.at(100 + 150 * i, 480 - 300), colours[i]) << "square " << i;
+        EXPECT_EQ(picture.at(100 + 150 * i + 45, 480 - 300 + 45), colours[i]) << "corner of square " << i;
+    }
+    EXPECT_EQ(picture.at(400, 480 - 100), 0xff00ffffu) << "the strip";
+    EXPECT_EQ(picture.at(140, 480 - 100), 0xff00ffffu) << "the strip's left end";
+    EXPECT_EQ(renderer.textureUploadCount(), 6u);
 }
 
 } // namespace
