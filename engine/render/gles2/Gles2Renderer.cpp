@@ -102,15 +102,15 @@ GLuint Link(std::string& error)
 // The image with each edge pixel repeated once around it.
 std::vector<std::uint8_t> Extruded(int width, int height, const std::uint8_t* rgba)
 {
-    const int outWidth = width + 2;
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(outWidth) * (height + 2) * 4);
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    const std::size_t outRow = row + 8;
+    std::vector<std::uint8_t> out(outRow * (height + 2));
     for (int y = 0; y < height + 2; ++y) {
-        const int sy = std::clamp(y - 1, 0, height - 1);
-        for (int x = 0; x < outWidth; ++x) {
-            const int sx = std::clamp(x - 1, 0, width - 1);
-            std::memcpy(&out[(static_cast<std::size_t>(y) * outWidth + x) * 4],
-                        &rgba[(static_cast<std::size_t>(sy) * width + sx) * 4], 4);
-        }
+        const std::uint8_t* source = rgba + std::clamp(y - 1, 0, height - 1) * row;
+        std::uint8_t* target = out.data() + y * outRow;
+        std::memcpy(target, source, 4);
+        std::memcpy(target + 4, source, row);
+        std::memcpy(target + 4 + row, source + row - 4, 4);
     }
     return out;
 }
