@@ -23,11 +23,13 @@
 #include "engine/render/gles2/Gles2Renderer.h"
 
 #include "desktop/DesktopTestSupport.h"
+#include "engine/io/FileUtils.h"
 #include "engine/stage/SceneDump.h"
 #include "support/BusiestPlay.h"
 #include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -239,9 +241,9 @@ TEST_F(Gles2BusiestFrame, ContextLostAndMadeAgainDrawsTheSamePicture)
 // a page gets a texture of its own: each must still show its own pixels. Five
 // 1000-pixel squares fill a page (four) and start the next; a 2100-pixel strip fits no
 // page.
-class Gles2Packing : public zen::test::EngineTest { };
+class Gles2Textures : public zen::test::EngineTest { };
 
-TEST_F(Gles2Packing, EveryTextureShowsItsOwnPixelsWhereverItIsPacked)
+TEST_F(Gles2Textures, EveryTextureShowsItsOwnPixelsWhereverItIsPacked)
 {
     MAKE_CONTEXT_OR_SKIP(context);
     const std::uint32_t colours[] = {0xff0000ff, 0x00ff00ff, 0x0000ffff, 0xffff00ff, 0x00ffffff};
@@ -268,6 +270,40 @@ TEST_F(Gles2Packing, EveryTextureShowsItsOwnPixelsWhereverItIsPacked)
     EXPECT_EQ(picture.at(400, 480 - 100), 0xff00ffffu) << "the strip";
     EXPECT_EQ(picture.at(140, 480 - 100), 0xff00ffffu) << "the strip's left end";
     EXPECT_EQ(renderer.textureUploadCount(), 6u);
+}
+
+// A headless loader keeps only sizes: the renderer reads the image file itself, or,
+// when there is none, draws nothing for it, says so once and does not try again
+// every frame.
+TEST_F(Gles2Textures, TexturesWithoutPixelsAreReadFromTheirFileOrLeftOut)
+{
+    MAKE_CONTEXT_OR_SKIP(context);
+    TempFolder folder;
+    std::vector<std::uint8_t> red(16 * 16 * 4, 0);
+    for (std::size_t i = 0; i < red.size(); i += 4)
+        red[i] = red[i + 3] = 255;
+    ASSERT_TRUE(stbi_write_png(folder.file("red.png").c_str(), 16, 16, 4, red.data(), 16 * 4));
+    zen::FileUtils& files = zen::FileUtils::instance();
+    const auto oldPaths = files.getSearchPaths();
+    files.setSearchPaths({folder.path().string()});
+    zen::Sprite* fromFile = MakeSprite(zen::Texture2D::create("red.png", 16, 16));
+    fromFile->setPosition(100, 100);
+    scene()->addChild(fromFile);
+    zen::Sprite* missing = MakeSprite(zen::Texture2D::create("gone.png", 16, 16));
+    missing->setPosition(200, 100);
+    scene()->addChild(missing);
+
+    zen::Gles2Renderer renderer;
+    renderer.setViewport(800, 480);
+    zen::Director::instance().drawScene(renderer);
+    zen::Director::instance().drawScene(renderer);
+    files.setSearchPaths(oldPaths);
+    Picture picture{800, 480, context->readPixels()};
+    EXPECT_EQ(picture.at(100, 380), 0xff0000ffu);
+    EXPECT_EQ(picture.at(200, 380), 0x000000ffu) << "nothing drawn: the cleared picture";
+    EXPECT_EQ(renderer.missingTextureCount(), 1u);
+    EXPECT_EQ(renderer.textureUploadCount(), 1u);
+    EXPECT_EQ(renderer.frameQuadCount(), 1u);
 }
 
 } // namespace
