@@ -424,8 +424,11 @@ void GameRun::takeScreenshotIfDue()
     const zen::Size size = zen::Director::instance().getWinSize();
     std::string error;
     const std::vector<HostNotice> overlay = m_Host ? m_Host->overlay() : std::vector<HostNotice>{};
-    const Picture picture = RenderScenePicture(int(size.width), int(size.height), error,
-                                               m_Options.screenshotHostOverlay ? &overlay : nullptr);
+    // The host's screens are painted by the SDL renderer only; a GLES2 picture is the game's.
+    const Picture picture = m_Options.renderer == "gles2"
+        ? RenderScenePictureGles2(int(size.width), int(size.height), error)
+        : RenderScenePicture(int(size.width), int(size.height), error,
+                             m_Options.screenshotHostOverlay ? &overlay : nullptr);
     if (!error.empty() || !WritePng(m_Options.screenshotFile, picture, error)) {
         m_Err << "zestora: " << error << "\n";
         m_Failure = 1;
