@@ -34,12 +34,23 @@ public:
     BackendData* getBackendData() const { return m_Backend.get(); }
     void setBackendData(std::unique_ptr<BackendData> data) const { m_Backend = std::move(data); }
 
+    // The OpenGL ES texture made for it, valid only while the GL context numbered
+    // `generation` lives (a lost context leaves a stale name, never one to delete).
+    unsigned getGlName(unsigned generation) const { return generation == m_GlGeneration ? m_GlName : 0; }
+    void setGlName(unsigned name, unsigned generation) const
+    {
+        m_GlName = name;
+        m_GlGeneration = generation;
+    }
+
 private:
     std::string m_Name;
     int m_Width = 0;
     int m_Height = 0;
     std::vector<std::uint8_t> m_Pixels;
     mutable std::unique_ptr<BackendData> m_Backend;
+    mutable unsigned m_GlName = 0;
+    mutable unsigned m_GlGeneration = 0; // 0: never uploaded
 };
 
 } // namespace zen
