@@ -86,6 +86,8 @@ std::string NativeGame::init(const std::string& contentDir, const std::string& d
 
     director.setOpenGLView(zen::GLView::create("Zestora"));
     director.getOpenGLView()->setFrameSize(float(width), float(height));
+    m_Width = width;
+    m_Height = height;
     m_Watcher = std::make_unique<bot::PlayWatcher>();
     m_App = std::make_unique<GameApp>();
     m_Paused = false;
@@ -104,6 +106,10 @@ void NativeGame::surfaceChanged(int width, int height)
     if (!m_App || !view || !IsViewSize(width, height))
         return;
     view->setFrameSize(float(width), float(height));
+    m_Width = width;
+    m_Height = height;
+    if (m_Renderer)
+        m_Renderer->setViewport(width, height);
 }
 
 int NativeGame::frame(std::int64_t nanoTime)
@@ -124,13 +130,13 @@ void NativeGame::draw()
 {
     if (!m_Options.makeRenderer)
         return;
-    if (!m_Renderer || m_ContextLost) {
-        dropRenderer();
+    if (!m_Renderer) {
         m_Renderer = m_Options.makeRenderer();
-        m_ContextLost = false;
+        if (!m_Renderer)
+            return;
+        m_Renderer->setViewport(m_Width, m_Height);
     }
-    if (m_Renderer)
-        zen::Director::instance().drawScene(*m_Renderer);
+    zen::Director::instance().drawScene(m_Renderer->renderer());
 }
 
 void NativeGame::touch(int action, int id, float x, float y)
@@ -202,12 +208,9 @@ void NativeGame::resume()
 
 void NativeGame::surfaceLost()
 {
-    m_ContextLost = true;
-}
-
-void NativeGame::dropRenderer()
-{
-    m_Renderer.reset();
+    // The next frame, on the new context, makes the GL objects and textures again.
+    if (m_Renderer)
+        m_Renderer->contextLost();
 }
 
 void NativeGame::destroy()
@@ -219,8 +222,8 @@ void NativeGame::destroy()
     zen::purgeResourceCaches();
     m_App.reset(); // ends the audio
     zen::AudioPlayer::setInstance(nullptr);
-    dropRenderer();
-    m_ContextLost = false;
+    // Destroyed on the GL thread, its context still current, or already lost.
+    m_Renderer.reset();
     m_Watcher.reset();
     zen::SettingsStore::instance().close();
     m_Paused = false;

@@ -33,10 +33,21 @@ enum class TouchAction { Down = 0, Up = 1, Move = 2, Cancel = 3, PointerDown = 5
 inline constexpr int kKeyCodeBack = 4;
 inline constexpr int kKeyCodeMenu = 82;
 
+// What the game draws with on the app's surface.
+class ViewRenderer {
+public:
+    virtual ~ViewRenderer() = default;
+    virtual zen::Renderer& renderer() = 0;
+    // The surface's size in pixels, which the design area is stretched over.
+    virtual void setViewport(int width, int height) = 0;
+    // The GL context is gone with everything made on it; call no GL.
+    virtual void contextLost() = 0;
+};
+
 struct NativeOptions {
-    // Makes the renderer for a new GL context (none: nothing is drawn). Called on the
-    // GL thread with the context current.
-    std::function<std::unique_ptr<zen::Renderer>()> makeRenderer;
+    // Makes the renderer on the first frame a game draws (none: nothing is drawn).
+    // Called on the GL thread with the context current.
+    std::function<std::unique_ptr<ViewRenderer>()> makeRenderer;
     // Makes the audio back end for a new game (none: the silent player).
     std::function<std::unique_ptr<zen::AudioPlayer>()> makeAudio;
 };
@@ -69,19 +80,19 @@ public:
     bool isPaused() const { return m_Paused; }
     // The same one-line JSON state the desktop ends a run with, wall time 0.
     std::string summaryLine() const;
-    zen::Renderer* renderer() const { return m_Renderer.get(); }
+    ViewRenderer* renderer() const { return m_Renderer.get(); }
 
 private:
-    void dropRenderer();
     void draw();
 
     NativeOptions m_Options;
     std::unique_ptr<GameApp> m_App;
-    std::unique_ptr<zen::Renderer> m_Renderer;
+    std::unique_ptr<ViewRenderer> m_Renderer;
     std::unique_ptr<bot::PlayWatcher> m_Watcher; // fresh for every game
     FrameTimer m_Timer;
     bool m_Paused = false;
-    bool m_ContextLost = false;
+    int m_Width = 0; // of the view, in pixels
+    int m_Height = 0;
     int m_TouchId = -1; // the finger the game follows; -1: none down
 };
 

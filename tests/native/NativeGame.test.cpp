@@ -28,14 +28,41 @@ const char* NameOf(Op op)
     return names[static_cast<int>(op)];
 }
 
+// Counts what the game asks of its renderer.
+class CountingViewRenderer final : public native::ViewRenderer {
+public:
+    struct Counts {
+        int made = 0;
+        int contextsLost = 0;
+        int width = 0, height = 0;
+        std::size_t lastFrameQuads = 0;
+    };
+    explicit CountingViewRenderer(Counts& counts)
+        : m_Counts(counts)
+    {
+        ++m_Counts.made;
+    }
+    ~CountingViewRenderer() override { m_Counts.lastFrameQuads = m_Renderer.frameQuadCount(); }
+    zen::Renderer& renderer() override { return m_Renderer; }
+    void setViewport(int width, int height) override
+    {
+        m_Counts.width = width;
+        m_Counts.height = height;
+    }
+    void contextLost() override { ++m_Counts.contextsLost; }
+    std::size_t frameQuads() const { return m_Renderer.frameQuadCount(); }
+
+private:
+    Counts& m_Counts;
+    zen::NullRenderer m_Renderer;
+};
+
 class NativeGameTest : public testing::Test {
 protected:
     NativeGameTest()
-        : m_Game(native::NativeOptions{.makeRenderer =
-                                           [this] {
-                                               ++m_RenderersMade;
-                                               return std::make_unique<zen::NullRenderer>();
-                                           },
+        : m_Game(native::NativeOptions{.makeRenderer = [this]() -> std::unique_ptr<native::ViewRenderer> {
+                                           return std::make_unique<CountingViewRenderer>(m_Drawn);
+                                       },
                                        .makeAudio = {}})
     {
         HostBridge::setBackend(std::make_unique<RecordingHost>());
@@ -91,7 +118,7 @@ protected:
     }
 
     zen::test::TempFolder m_Data{"native-game"};
-    int m_RenderersMade = 0;
+    CountingViewRenderer::Counts m_Drawn;
     native::NativeGame m_Game;
     std::int64_t m_Now = 0;
 };
@@ -269,20 +296,26 @@ TEST_F(NativeGameTest, PausedFramesRunNothingAndTheTimeAwayIsNotPaid)
     EXPECT_EQ(zen::Director::instance().getTotalFrames(), 11u);
 }
 
-TEST_F(NativeGameTest, DrawsEveryFrameAndMakesTheRendererAgainAfterALostContext)
+TEST_F(NativeGameTest, DrawsEveryFrameOnOneRendererThatHearsOfSizesAndLostContexts)
 {
-    ASSERT_EQ(init(), "");
+    ASSERT_EQ(init(1280, 720), "");
     frames(30);
-    ASSERT_NE(m_Game.renderer(), nullptr);
-    const auto* drawn = dynamic_cast<const zen::NullRenderer*>(m_Game.renderer());
+    auto* drawn = dynamic_cast<CountingViewRenderer*>(m_Game.renderer());
     ASSERT_NE(drawn, nullptr);
-    EXPECT_GT(drawn->frameQuadCount(), 0u);
-    EXPECT_EQ(m_RenderersMade, 1);
+    EXPECT_GT(drawn->frameQuads(), 0u);
+    EXPECT_EQ(m_Drawn.width, 1280);
+    EXPECT_EQ(m_Drawn.height, 720);
+    m_Game.surfaceChanged(1920, 1080);
+    EXPECT_EQ(m_Drawn.width, 1920);
     m_Game.surfaceLost();
     frame();
-    EXPECT_EQ(m_RenderersMade, 2);
-    frame();
-    EXPECT_EQ(m_RenderersMade, 2);
+    // The same renderer makes its GL objects again on the next context.
+    EXPECT_EQ(m_Drawn.contextsLost, 1);
+    EXPECT_EQ(m_Drawn.made, 1);
+    EXPECT_EQ(m_Game.renderer(), drawn);
+    m_Game.destroy();
+    EXPECT_EQ(m_Game.renderer(), nullptr);
+    EXPECT_GT(m_Drawn.lastFrameQuads, 0u);
 }
 
 } // namespace
