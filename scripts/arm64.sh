@@ -52,16 +52,26 @@ if [[ ! -f $gtest/install/lib/cmake/GTest/GTestConfig.cmake ]]; then
   cmake --install "$gtest/build" >/dev/null
 fi
 
+# The content is drawn by this machine's generator (the release build's): the same bytes,
+# without the emulator's slowness.
+x86=build/release
+if [[ ! -x $x86/tools/contentgen/zestora_contentgen || ! -x $x86/tools/levels/zestora_levels ]]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$jobs" --target zestora_contentgen zestora_levels
+fi
+
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g0 -DNDEBUG" -DZESTORA_WERROR=ON \
   -DZESTORA_DESKTOP=OFF -DZESTORA_BENCH=OFF -DZESTORA_GLES2=OFF \
-  -DCMAKE_PREFIX_PATH="$top/$gtest/install" -DCMAKE_UNITY_BUILD=ON >/dev/null
+  -DCMAKE_PREFIX_PATH="$top/$gtest/install" -DCMAKE_UNITY_BUILD=ON \
+  -DZESTORA_HOST_CONTENTGEN="$top/$x86/tools/contentgen/zestora_contentgen" >/dev/null
 emulate=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
 
 if ((engine_only)); then
-  cmake --build "$build" -j "$jobs" --target zestora_phone zestora_tests
+  cmake --build "$build" -j "$jobs" --target zestora_phone zestora_engine_tests
   file "$build/native/libzestora.so"
-  "${emulate[@]}" "$build/tests/zestora_tests" --gtest_brief=1 --gtest_filter='*Engine*:*Scheduler*:*Action*:*Node*:*Director*'
+  "${emulate[@]}" "$build/tests/zestora_engine_tests" --gtest_brief=1
+  echo "arm64.sh: the phone library built and the engine's tests passed on arm64"
   exit 0
 fi
 
@@ -70,13 +80,8 @@ file "$build/native/libzestora.so"
 (cd "$build" && ctest -j "$jobs" --output-on-failure)
 
 # The level table: the same draws of rand() on both machines.
-x86=build/release/tools/levels/zestora_levels
-if [[ ! -x $x86 ]]; then
-  cmake --preset release >/dev/null
-  cmake --build --preset release -j "$jobs" --target zestora_levels
-fi
 args=(--seed 1 --from 1 --to 2000)
-if ! diff <("$x86" "${args[@]}") <("${emulate[@]}" "$build/tools/levels/zestora_levels" "${args[@]}") >/dev/null; then
+if ! diff <("$x86/tools/levels/zestora_levels" "${args[@]}") <("${emulate[@]}" "$build/tools/levels/zestora_levels" "${args[@]}") >/dev/null; then
   echo "arm64.sh: the arm64 level table differs from the x86-64 one" >&2
   exit 1
 fi
