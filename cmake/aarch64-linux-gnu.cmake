@@ -18,7 +18,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
-# Multiarch keeps the target's loader at /lib/ld-linux-aarch64.so.1, so the emulator
-# needs no prefix of its own; the cross compiler's own libraries come first.
+# Multiarch keeps the target's loader and C library in /lib, where the emulator finds
+# them; with the cross compiler's copies (-L /usr/aarch64-linux-gnu) threads never start.
 find_program(ZESTORA_QEMU_AARCH64 qemu-aarch64 REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${ZESTORA_QEMU_AARCH64} -L /usr/aarch64-linux-gnu)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${ZESTORA_QEMU_AARCH64})

@@ -65,18 +65,22 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Re
   -DZESTORA_DESKTOP=OFF -DZESTORA_BENCH=OFF -DZESTORA_GLES2=OFF \
   -DCMAKE_PREFIX_PATH="$top/$gtest/install" -DCMAKE_UNITY_BUILD=ON \
   -DZESTORA_HOST_CONTENTGEN="$top/$x86/tools/contentgen/zestora_contentgen" >/dev/null
-emulate=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
+emulate=(qemu-aarch64)
 
 if ((engine_only)); then
   cmake --build "$build" -j "$jobs" --target zestora_phone zestora_engine_tests
   file "$build/native/libzestora.so"
-  "${emulate[@]}" "$build/tests/zestora_engine_tests" --gtest_brief=1
+  "${emulate[@]}" "$build/tests/zestora_engine_tests" --gtest_brief=1 \
+    --gtest_filter='-FileUtilsExecutable.FolderHoldsTheRunningProgram' 
   echo "arm64.sh: the phone library built and the engine's tests passed on arm64"
   exit 0
 fi
 
 cmake --build "$build" -j "$jobs"
 file "$build/native/libzestora.so"
+# Under the emulator /proc/self/exe is qemu itself, not the test binary: the one test
+# that asks for the running program's folder is left to the build machine.
+export GTEST_FILTER='-FileUtilsExecutable.FolderHoldsTheRunningProgram'
 (cd "$build" && ctest -j "$jobs" --output-on-failure)
 
 # The level table: the same draws of rand() on both machines.
