@@ -40,7 +40,7 @@ if ((${#missing[@]})); then
 fi
 
 jobs=${ZESTORA_JOBS:-$(nproc)} # a shared machine may ask for fewer
-build=build/arm64
+build=${ZESTORA_ARM64_BUILD:-build/arm64} # another folder for a clean build beside it
 toolchain=$top/cmake/aarch64-linux-gnu.cmake
 
 # GoogleTest for the target, once.
