@@ -411,7 +411,9 @@ void GameRun::takeScreenshotIfDue()
         return;
     const zen::Size size = zen::Director::instance().getWinSize();
     std::string error;
-    const Picture picture = RenderScenePicture(int(size.width), int(size.height), error);
+    const Picture picture = m_Options.renderer == "gles2"
+        ? RenderScenePictureGles2(int(size.width), int(size.height), error)
+        : RenderScenePicture(int(size.width), int(size.height), error);
     if (!error.empty() || !WritePng(m_Options.screenshotFile, picture, error)) {
         m_Err << "zestora: " << error << "\n";
         m_Failure = 1;

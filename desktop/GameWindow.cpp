@@ -3,6 +3,9 @@
 #include "desktop/GameRun.h"
 #include "desktop/SdlRenderer.h"
 #include "engine/director/Director.h"
+#ifdef ZESTORA_HAVE_GLES2
+#include "engine/render/gles2/Gles2Renderer.h"
+#endif
 
 #include <cmath>
 #include <cstring>
@@ -72,11 +75,25 @@ bool GameWindow::open(const std::string& title, int width, int height, bool full
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (m_UseGles2) {
+        flags |= SDL_WINDOW_OPENGL;
+        // The renderer calls libGLESv2 directly: the context must come from EGL, as on
+        // a phone, not from GLX.
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    }
     m_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!m_Window) {
         error = SDL_GetError();
         return false;
     }
+    return m_UseGles2 ? openGles2(error) : openRenderer(error);
+}
+
+bool GameWindow::openRenderer(std::string& error)
+{
     SDL_Renderer* renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer)
         renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -92,9 +109,42 @@ bool GameWindow::open(const std::string& title, int width, int height, bool full
     return true;
 }
 
+bool GameWindow::openGles2(std::string& error)
+{
+#ifdef ZESTORA_HAVE_GLES2
+    m_GlContext = SDL_GL_CreateContext(m_Window);
+    if (!m_GlContext) {
+        error = std::string("no OpenGL ES 2 context: ") + SDL_GetError();
+        return false;
+    }
+    m_Vsync = SDL_GL_SetSwapInterval(1) == 0;
+    auto renderer = std::make_unique<zen::Gles2Renderer>(zen::Director::instance().getWinSize());
+    m_Gles2 = renderer.get();
+    m_GlesRenderer = std::move(renderer);
+    return true;
+#else
+    error = "this build has no OpenGL ES 2 renderer";
+    return false;
+#endif
+}
+
+bool GameWindow::outputSize(int& width, int& height) const
+{
+    if (m_Gles2) {
+        SDL_GL_GetDrawableSize(m_Window, &width, &height);
+        return width > 0 && height > 0;
+    }
+    return m_Renderer && SDL_GetRendererOutputSize(m_Renderer->sdl(), &width, &height) == 0;
+}
+
 void GameWindow::close()
 {
     m_Renderer.reset();
+    m_GlesRenderer.reset(); // its GL objects go while their context is current
+    m_Gles2 = nullptr;
+    if (m_GlContext)
+        SDL_GL_DeleteContext(m_GlContext);
+    m_GlContext = nullptr;
     if (m_Window)
         SDL_DestroyWindow(m_Window);
     m_Window = nullptr;
@@ -105,7 +155,7 @@ void GameWindow::close()
 
 void GameWindow::run(GameRun& game, const RunHooks& hooks)
 {
-    if (!m_Window || !m_Renderer)
+    if (!m_Window || (!m_Renderer && !m_Gles2))
         return;
     FrameClock clock(game.frameSeconds(), kMaxCatchUpFrames);
     tellViewSize(game);
@@ -187,8 +237,7 @@ void GameWindow::tellViewSize(GameRun& game)
     int pixelsWide = 0;
     int pixelsHigh = 0;
     SDL_GetWindowSize(m_Window, &windowWidth, &windowHeight);
-    if (SDL_GetRendererOutputSize(m_Renderer->sdl(), &pixelsWide, &pixelsHigh) != 0 || windowWidth <= 0 ||
-        windowHeight <= 0)
+    if (!outputSize(pixelsWide, pixelsHigh) || windowWidth <= 0 || windowHeight <= 0)
         return;
     m_Translator.setScale(float(pixelsWide) / float(windowWidth), float(pixelsHigh) / float(windowHeight));
     m_ToldWidth = pixelsWide;
@@ -202,7 +251,7 @@ void GameWindow::followDrawable(GameRun& game)
 {
     int pixelsWide = 0;
     int pixelsHigh = 0;
-    if (SDL_GetRendererOutputSize(m_Renderer->sdl(), &pixelsWide, &pixelsHigh) != 0)
+    if (!outputSize(pixelsWide, pixelsHigh))
         return;
     if (pixelsWide != m_ToldWidth || pixelsHigh != m_ToldHeight)
         tellViewSize(game);
@@ -218,6 +267,17 @@ void GameWindow::drawFrame()
 {
     // The pending scene change is left to the next step, as headless: drawing one
     // more frame of the old scene keeps the windowed and headless runs in step.
+#ifdef ZESTORA_HAVE_GLES2
+    if (m_Gles2) {
+        int width = 0;
+        int height = 0;
+        if (outputSize(width, height))
+            m_Gles2->setViewport(width, height);
+        zen::Director::instance().drawScene(*m_Gles2);
+        SDL_GL_SwapWindow(m_Window);
+        return;
+    }
+#endif
     zen::Director::instance().drawScene(*m_Renderer);
     SDL_RenderPresent(m_Renderer->sdl());
 }

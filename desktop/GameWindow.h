@@ -3,7 +3,9 @@
 // events, runs the whole fixed frames that the wall clock says are due (a few at most
 // after a stall), then draws once and presents.
 //
-// Depends on SDL2, the SdlRenderer and the run (GameRun) it drives.
+// It draws through the SdlRenderer, or with useGles2() through the engine's OpenGL ES 2
+// renderer on an ES 2 context SDL makes for the window (the phone's drawing code).
+// Depends on SDL2, the SdlRenderer, the Gles2Renderer and the run (GameRun) it drives.
 #pragma once
 
 #include "desktop/EventTranslator.h"
@@ -13,6 +15,11 @@
 
 #include <memory>
 #include <string>
+
+namespace zen {
+class Gles2Renderer;
+class Renderer;
+} // namespace zen
 
 namespace desktop {
 
@@ -29,6 +36,8 @@ public:
 
     // Starts SDL's video; false with the reason when there is no display.
     bool initVideo(std::string& error);
+    // Draw with the OpenGL ES 2 renderer instead of SDL's (before open).
+    void useGles2(bool on) { m_UseGles2 = on; }
     // Opens the window titled `title`; false with the reason when it cannot.
     bool open(const std::string& title, int width, int height, bool fullscreen, std::string& error);
     // Runs until the run is done or the window is closed.
@@ -39,10 +48,15 @@ public:
     void drawFrame();
 
     SDL_Window* sdlWindow() const { return m_Window; }
-    SdlRenderer* renderer() const { return m_Renderer.get(); }
+    SdlRenderer* renderer() const { return m_Renderer.get(); } // null with useGles2
+    zen::Gles2Renderer* gles2Renderer() const { return m_Gles2; }
     bool hasVsync() const { return m_Vsync; }
 
 private:
+    bool openRenderer(std::string& error);
+    bool openGles2(std::string& error);
+    // The drawable's size in pixels, whichever renderer draws it.
+    bool outputSize(int& width, int& height) const;
     void handleEvents(GameRun& game);
     void tellViewSize(GameRun& game);
     // Tells the view again whenever the drawable's size is not the one it was told:
@@ -53,6 +67,11 @@ private:
 
     SDL_Window* m_Window = nullptr;
     std::unique_ptr<SdlRenderer> m_Renderer;
+    // Held as the interface, so that a build without GLES2 links none of it.
+    std::unique_ptr<zen::Renderer> m_GlesRenderer;
+    zen::Gles2Renderer* m_Gles2 = nullptr; // the same, for its own operations
+    void* m_GlContext = nullptr; // SDL_GLContext
+    bool m_UseGles2 = false;
     EventTranslator m_Translator;
     int m_ToldWidth = 0; // the drawable size the view was last given
     int m_ToldHeight = 0;

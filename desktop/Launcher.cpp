@@ -34,6 +34,7 @@ int RunGame(const Options& options, const RunHooks& hooks, std::ostream& out, st
         return status;
     const zen::GLView* view = zen::Director::instance().getOpenGLView();
     const std::string title = view ? view->getViewName() : std::string("Zestora");
+    window.useGles2(options.renderer == "gles2");
     if (!window.open(title, options.windowWidth, options.windowHeight, options.fullscreen, error)) {
         err << "zestora: cannot open a window (" << error << ")\n";
         return 1;

@@ -154,6 +154,18 @@ const std::array kOptions{
                    o.headless = true;
                    return std::string();
                }},
+    OptionSpec{"renderer", "NAME", "sdl (the default) or gles2: the OpenGL ES 2 renderer (headless: on EGL)", false,
+               true,
+               [](Options& o, std::string_view v) {
+                   if (v != "sdl" && v != "gles2")
+                       return Quoted(v) + " is not a renderer (sdl or gles2)";
+#ifndef ZESTORA_HAVE_GLES2
+                   if (v == "gles2")
+                       return std::string("this build has no OpenGL ES 2 renderer");
+#endif
+                   o.renderer = std::string(v);
+                   return std::string();
+               }},
     OptionSpec{"draw-every-frame", "", "headless: draw every frame (unseen), to walk the drawing code too", false, true,
                [](Options& o, std::string_view) {
                    o.drawEveryFrame = true;

@@ -29,6 +29,8 @@ struct Options {
     bool fullscreen = false;
     // Headless: draw every frame into the null renderer, not only the frames looked at.
     bool drawEveryFrame = false;
+    // Which renderer draws the window and the screenshot: "sdl" or "gles2".
+    std::string renderer = "sdl";
     int windowWidth = 800;
     int windowHeight = 480;
     // Simulated seconds to run; headless without it: up to the screenshot, else 10 s.

@@ -1,6 +1,7 @@
 // Pictures of the running scene without a window: the scene is drawn by the same
 // SdlRenderer code onto SDL's software renderer over a memory surface, read back as
 // RGBA and written as PNG with stb_image_write. Needs no display and no SDL_Init.
+// The OpenGL ES 2 picture draws on Mesa through EGL instead, also without a display.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,8 @@ struct Picture {
 // Draws the running scene stretched over width x height pixels; empty with a reason on
 // failure.
 Picture RenderScenePicture(int width, int height, std::string& error);
+// The same through the OpenGL ES 2 renderer on an EGL pbuffer (the phone's drawing).
+Picture RenderScenePictureGles2(int width, int height, std::string& error);
 
 bool WritePng(const std::string& path, const Picture& picture, std::string& error);
 

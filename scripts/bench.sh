@@ -5,6 +5,8 @@
 #   - the busiest frame's update (a showering knife-budget level under net and fire,
 #     a bonus stage's juice), mean and worst;
 #   - scene teardown at 1k, 4k and 16k nodes;
+#   - the OpenGL ES 2 path on Mesa for the busiest play frame: the engine's CPU per
+#     frame, and the software rasterizer's own time apart;
 #   - with a display (or Xvfb), the windowed frame against a bare SDL2 loop.
 # Benchmarks give figures, never pass or fail; run on a quiet machine for steady ones.
 set -euo pipefail
@@ -63,6 +65,17 @@ for nodes in 1024 4096 16384; do
   ms=$(csv_field "$scratch/teardown.csv" "BM_SceneTeardown/$nodes\"" cpu_time)
   row "scene teardown, $nodes nodes" "$(awk -v m="$ms" 'BEGIN { printf "%.2f ms", m }')"
 done
+
+if [[ -x "$benches/bench_gles2_busiest_frame" ]]; then
+  "$benches/bench_gles2_busiest_frame" --benchmark_format=csv >"$scratch/gles2.csv" 2>/dev/null || true
+  engine=$(csv_field "$scratch/gles2.csv" BM_Gles2BusiestFrame cpu_time)
+  raster=$(csv_field "$scratch/gles2.csv" BM_Gles2BusiestFrame raster_ms)
+  if [[ -n "$engine" ]]; then
+    row "GLES2 busiest frame on Mesa: engine CPU / rasterizer" "$(awk -v e="$engine" -v r="$raster" 'BEGIN { printf "%.2f ms / %.2f ms", e / 1000, r }')"
+  else
+    row "GLES2 busiest frame on Mesa: engine CPU / rasterizer" "no EGL display could be made"
+  fi
+fi
 
 window=()
 if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then

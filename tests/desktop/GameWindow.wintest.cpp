@@ -168,6 +168,7 @@ struct ClickCase {
     Clicker clicker;
     int width, height; // the window at start
     int resizeTo[2]; // resized before the click (0: not)
+    const char* renderer = "sdl"; // "gles2": an ES 2 context, drawn by the phone's renderer
 };
 
 void PrintTo(const ClickCase& c, std::ostream* out)
@@ -185,6 +186,7 @@ TEST_P(WindowClick, FiresTheButtonUnderTheMouse)
     Options options = windowed();
     options.windowWidth = c.width;
     options.windowHeight = c.height;
+    options.renderer = c.renderer;
 
     int step = 0;
     pid_t helper = -1;
@@ -226,7 +228,9 @@ INSTANTIATE_TEST_SUITE_P(Windows, WindowClick,
                                            ClickCase{"SdlQueueInALargerWindow", Clicker::SdlQueue, 1600, 960, {0, 0}},
                                            ClickCase{"SdlQueueAfterAResize", Clicker::SdlQueue, 800, 480, {1000, 420}},
                                            ClickCase{"XServerAtStartSize", Clicker::XServer, 800, 480, {0, 0}},
-                                           ClickCase{"XServerAfterAResize", Clicker::XServer, 800, 480, {1200, 720}}),
+                                           ClickCase{"XServerAfterAResize", Clicker::XServer, 800, 480, {1200, 720}},
+                                           ClickCase{
+                                               "Gles2AfterAResize", Clicker::SdlQueue, 800, 480, {1000, 420}, "gles2"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(WindowTest, AClickBesideTheButtonFiresNothing)

@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"BadVideoEnd", {"--video-end", "2"}, "'2' is not watched or skipped"},
         RefusedCase{"BadWindowSize", {"--window-size", "800"}, "'800' is not a size"},
         RefusedCase{"TinyWindow", {"--window-size", "10x10"}, "'10x10' is not a size"},
+        RefusedCase{"UnknownRenderer", {"--renderer", "vulkan"}, "'vulkan' is not a renderer (sdl or gles2)"},
         RefusedCase{"AtWithoutScreenshot", {"--headless", "--at", "2"}, "--at needs --screenshot"},
         RefusedCase{"AtAfterTheEnd", {"--seconds", "1", "--screenshot", "a.png", "--at", "2"}, "after the end"},
         RefusedCase{"RecordAndReplay", {"--record", "a", "--replay", "b"}, "cannot be used together"},

@@ -190,6 +190,19 @@ TEST_P(RendererSizes, DrawsEverySpriteWhereTheTreeSays)
     CheckSamples(picture);
 }
 
+#ifdef ZESTORA_HAVE_GLES2
+// The phone's renderer, on an EGL pbuffer, must show the same samples.
+TEST_P(RendererSizes, Gles2DrawsEverySpriteWhereTheTreeSays)
+{
+    std::string error;
+    const Picture picture = desktop::RenderScenePictureGles2(GetParam().first, GetParam().second, error);
+    if (picture.rgba.empty() && error.find("EGL") != std::string::npos)
+        GTEST_SKIP() << "no EGL display to draw on (" << error << ")";
+    ASSERT_EQ(error, "");
+    CheckSamples(picture);
+}
+#endif
+
 // The design size, twice it, and a window stretched unevenly (exact fit).
 INSTANTIATE_TEST_SUITE_P(Outputs, RendererSizes,
                          ::testing::Values(std::pair{800, 480}, std::pair{1600, 960}, std::pair{1000, 600},

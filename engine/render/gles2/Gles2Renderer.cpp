@@ -6,9 +6,12 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 
 namespace zen {
 
@@ -18,20 +21,23 @@ namespace {
 // the process, so a texture's GL name from one context is never taken for another's.
 std::atomic<unsigned> g_LastGeneration{0};
 
-enum Attribute : GLuint { kPosition, kUv, kColor, kTextured };
+enum Attribute : GLuint { kPosition, kUv, kColor, kKind };
+
+// The side of a runtime atlas page: every ES 2 phone has at least this.
+constexpr int kPageSide = 2048;
 
 const char* const kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_uv;
 attribute vec4 a_color;
-attribute float a_textured;
+attribute vec2 a_kind; // textured, additive
 varying vec2 v_uv;
 varying vec4 v_color;
-varying float v_textured;
+varying vec2 v_kind;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
-    v_textured = a_textured;
+    v_kind = a_kind;
     gl_Position = vec4(a_position, 0.0, 1.0);
 }
 )";
@@ -41,10 +47,10 @@ precision mediump float;
 uniform sampler2D u_texture;
 varying vec2 v_uv;
 varying vec4 v_color;
-varying float v_textured;
+varying vec2 v_kind;
 void main() {
-    vec4 texel = texture2D(u_texture, v_uv);
-    gl_FragColor = mix(vec4(1.0), texel, v_textured) * v_color;
+    vec4 colour = mix(vec4(1.0), texture2D(u_texture, v_uv), v_kind.x) * v_color;
+    gl_FragColor = vec4(colour.rgb * colour.a, colour.a * (1.0 - v_kind.y));
 }
 )";
 
@@ -78,7 +84,7 @@ GLuint Link(std::string& error)
     glBindAttribLocation(program, kPosition, "a_position");
     glBindAttribLocation(program, kUv, "a_uv");
     glBindAttribLocation(program, kColor, "a_color");
-    glBindAttribLocation(program, kTextured, "a_textured");
+    glBindAttribLocation(program, kKind, "a_kind");
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -91,6 +97,22 @@ GLuint Link(std::string& error)
     error = std::string("shader program refused: ") + log;
     glDeleteProgram(program);
     return 0;
+}
+
+// The image with each edge pixel repeated once around it.
+std::vector<std::uint8_t> Extruded(int width, int height, const std::uint8_t* rgba)
+{
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    const std::size_t outRow = row + 8;
+    std::vector<std::uint8_t> out(outRow * (height + 2));
+    for (int y = 0; y < height + 2; ++y) {
+        const std::uint8_t* source = rgba + std::clamp(y - 1, 0, height - 1) * row;
+        std::uint8_t* target = out.data() + y * outRow;
+        std::memcpy(target, source, 4);
+        std::memcpy(target + 4, source, row);
+        std::memcpy(target + 4 + row, source + row - 4, 4);
+    }
+    return out;
 }
 
 GLuint MakeTexture(int width, int height, const std::uint8_t* rgba)
@@ -138,6 +160,8 @@ void Gles2Renderer::contextLost()
     m_White = 0;
     m_TextureUniform = -1;
     m_Textures.clear();
+    m_Pages.clear();
+    m_Placements.clear();
 }
 
 bool Gles2Renderer::makeObjects()
@@ -149,6 +173,9 @@ bool Gles2Renderer::makeObjects()
     if (!m_Program)
         return false;
     m_TextureUniform = glGetUniformLocation(m_Program, "u_texture");
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    m_PageSize = std::min<int>(kPageSide, largest);
     glGenBuffers(1, &m_Buffer);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     m_White = MakeTexture(1, 1, white);
@@ -190,35 +217,37 @@ void Gles2Renderer::drawQuad(const Quad& quad)
 {
     if (!m_Program || quad.color.a == 0 || quad.size.width <= 0.0f || quad.size.height <= 0.0f)
         return;
-    const unsigned texture = quad.texture ? textureFor(*quad.texture) : 0;
-    if (quad.texture && !texture)
+    const Placement* placement = quad.texture ? placementFor(*quad.texture) : nullptr;
+    if (quad.texture && !placement)
         return;
-    Batch& batch = batchFor(texture, quad.additive);
-    appendQuad(quad);
+    Batch& batch = batchFor(placement ? placement->name : 0);
+    appendQuad(quad, placement);
     batch.count += 6;
     ++m_FrameQuads;
 }
 
-Gles2Renderer::Batch& Gles2Renderer::batchFor(unsigned texture, bool additive)
+Gles2Renderer::Batch& Gles2Renderer::batchFor(unsigned texture)
 {
     if (!m_Batches.empty()) {
         Batch& last = m_Batches.back();
-        if (last.additive == additive && (texture == 0 || last.texture == 0 || last.texture == texture)) {
+        if (texture == 0 || last.texture == 0 || last.texture == texture) {
             if (texture != 0)
                 last.texture = texture;
             return last;
         }
     }
-    m_Batches.push_back(Batch{texture, additive, static_cast<int>(m_Vertices.size()), 0});
+    m_Batches.push_back(Batch{texture, static_cast<int>(m_Vertices.size()), 0});
     return m_Batches.back();
 }
 
-void Gles2Renderer::appendQuad(const Quad& quad)
+void Gles2Renderer::appendQuad(const Quad& quad, const Placement* placement)
 {
-    const bool textured = quad.texture != nullptr;
-    const float textureWidth = textured ? float(quad.texture->getPixelsWide()) : 1.0f;
-    const float textureHeight = textured ? float(quad.texture->getPixelsHigh()) : 1.0f;
-    const Rect& rect = quad.textureRect;
+    const bool textured = placement != nullptr;
+    const float textureWidth = textured ? placement->width : 1.0f;
+    const float textureHeight = textured ? placement->height : 1.0f;
+    Rect rect = quad.textureRect;
+    if (textured)
+        rect.origin = {rect.origin.x + float(placement->x), rect.origin.y + float(placement->y)};
     Vertex corners[4];
     for (int i = 0; i < 4; ++i) {
         const float fx = (i & 1) ? 1.0f : 0.0f; // 0: left edge, 1: right edge
@@ -241,7 +270,8 @@ void Gles2Renderer::appendQuad(const Quad& quad)
         vertex.b = quad.color.b;
         vertex.a = quad.color.a;
         vertex.textured = textured ? 255 : 0;
-        vertex.pad[0] = vertex.pad[1] = vertex.pad[2] = 0;
+        vertex.additive = quad.additive ? 255 : 0;
+        vertex.pad[0] = vertex.pad[1] = 0;
         if (!textured)
             vertex.u = vertex.v = 0.0f;
     }
@@ -264,13 +294,15 @@ void Gles2Renderer::endFrame()
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kUv);
     glEnableVertexAttribArray(kColor);
-    glEnableVertexAttribArray(kTextured);
+    glEnableVertexAttribArray(kKind);
     glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
     glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
-    glVertexAttribPointer(kTextured, 1, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+    glVertexAttribPointer(kKind, 2, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, textured)));
     glEnable(GL_BLEND);
+    // Colours leave the shader premultiplied, with alpha 0 where they add light.
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     drawBatches();
     m_Vertices.clear();
     m_Batches.clear();
@@ -279,49 +311,83 @@ void Gles2Renderer::endFrame()
 void Gles2Renderer::drawBatches()
 {
     for (const Batch& batch : m_Batches) {
-        if (batch.additive) // adds light; leaves the picture's alpha as it was
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        else
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture : m_White);
         glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
         ++m_FrameDrawCalls;
     }
 }
 
-unsigned Gles2Renderer::textureFor(const Texture2D& texture)
+const Gles2Renderer::Placement* Gles2Renderer::placementFor(const Texture2D& texture)
 {
-    if (const unsigned name = texture.getGlName(m_Generation))
-        return name;
+    if (texture.getGlName(m_Generation)) {
+        const auto found = m_Placements.find(&texture);
+        if (found != m_Placements.end())
+            return &found->second;
+    }
     if (m_Missing.count(texture.getName()))
-        return 0;
-    const unsigned name = upload(texture);
-    if (!name) {
+        return nullptr;
+    Placement placement;
+    if (!upload(texture, placement)) {
         m_Missing.insert(texture.getName());
         std::fprintf(stderr, "texture '%s' has no pixels to draw\n", texture.getName().c_str());
-        return 0;
+        return nullptr;
     }
-    texture.setGlName(name, m_Generation);
-    m_Textures.push_back(name);
+    texture.setGlName(placement.name, m_Generation);
     ++m_TextureUploads;
-    return name;
+    return &(m_Placements[&texture] = placement);
 }
 
-unsigned Gles2Renderer::upload(const Texture2D& texture)
+bool Gles2Renderer::upload(const Texture2D& texture, Placement& placement)
 {
     const int width = texture.getPixelsWide();
     const int height = texture.getPixelsHigh();
-    const auto& pixels = texture.getPixels();
-    if (pixels.size() == static_cast<std::size_t>(width) * height * 4)
-        return MakeTexture(width, height, pixels.data());
-    // A texture loaded headless keeps only its size: read its image file again.
-    const auto bytes = FileUtils::instance().getDataFromFile(texture.getName());
-    if (!bytes || bytes->empty())
-        return 0;
-    const auto image = decodeImageRGBA(bytes->data(), bytes->size());
-    if (!image || image->width != width || image->height != height)
-        return 0;
-    return MakeTexture(width, height, image->rgba.data());
+    const std::uint8_t* rgba = texture.getPixels().data();
+    std::optional<DecodedImage> image;
+    if (texture.getPixels().size() != static_cast<std::size_t>(width) * height * 4) {
+        // A texture loaded headless keeps only its size: read its image file again.
+        const auto bytes = FileUtils::instance().getDataFromFile(texture.getName());
+        if (bytes && !bytes->empty())
+            image = decodeImageRGBA(bytes->data(), bytes->size());
+        if (!image || image->width != width || image->height != height)
+            return false;
+        rgba = image->rgba.data();
+    }
+    if (place(width, height, placement)) {
+        const std::vector<std::uint8_t> framed = Extruded(width, height, rgba);
+        glBindTexture(GL_TEXTURE_2D, placement.name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, placement.x - 1, placement.y - 1, width + 2, height + 2, GL_RGBA,
+                        GL_UNSIGNED_BYTE, framed.data());
+        return true;
+    }
+    // Too large for a page: a texture of its own.
+    placement = Placement{MakeTexture(width, height, rgba), 0, 0, float(width), float(height)};
+    m_Textures.push_back(placement.name);
+    return true;
+}
+
+bool Gles2Renderer::place(int width, int height, Placement& placement)
+{
+    const int needWidth = width + 2;
+    const int needHeight = height + 2;
+    if (needWidth > m_PageSize || needHeight > m_PageSize)
+        return false;
+    Page* page = m_Pages.empty() ? nullptr : &m_Pages.back();
+    if (page && page->shelfX + needWidth > m_PageSize) {
+        // The shelf is full: a new one under it.
+        page->shelfY += page->shelfHeight;
+        page->shelfX = 0;
+        page->shelfHeight = 0;
+    }
+    if (!page || page->shelfY + needHeight > m_PageSize) {
+        m_Pages.push_back(Page{MakeTexture(m_PageSize, m_PageSize, nullptr), 0, 0, 0});
+        m_Textures.push_back(m_Pages.back().name);
+        page = &m_Pages.back();
+    }
+    placement = Placement{page->name, page->shelfX + 1, page->shelfY + 1, float(m_PageSize), float(m_PageSize)};
+    page->shelfX += needWidth;
+    page->shelfHeight = std::max(page->shelfHeight, needHeight);
+    return true;
 }
 
 } // namespace zen

@@ -1,11 +1,16 @@
 // The engine's renderer on OpenGL ES 2, the drawing a phone has.
 //
 // Every quad becomes two triangles in one vertex array per frame; runs of quads that
-// share a texture and a blend mode become one draw call. Plain coloured quads carry a
-// "textured" weight of 0 and so join whatever run they fall into, which keeps a frame
-// of a few atlases at a few draw calls. Draw order is never changed: a run ends where
-// the texture or the blend mode changes. Blending is straight (not premultiplied)
-// alpha, or additive for flames and sparks, as on the desktop renderer.
+// share a texture become one draw call, and draw order is never changed. Three things
+// keep a busy frame at a few draw calls:
+// - the blend mode travels with each vertex: the shader premultiplies its colour and,
+//   for an additive quad (flames, sparks), writes alpha 0, so one blend function
+//   (ONE, ONE_MINUS_SRC_ALPHA) gives both alpha blending and adding light, with the
+//   results of straight-alpha blending and of adding on the desktop renderer;
+// - plain coloured quads carry a "textured" weight of 0 and join any run;
+// - textures up to a page's size are packed on upload into shared pages (a runtime
+//   atlas, one pixel of each edge repeated around it so filtering never reads a
+//   neighbour), so sprites of different images still share a run.
 //
 // The renderer never makes a context: whoever owns it (SDL's window, an EGL pbuffer,
 // a phone's GL view) makes it current before a frame. The design area is stretched
@@ -24,6 +29,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zen {
@@ -59,23 +65,36 @@ public:
         float x, y; // normalised device coordinates
         float u, v; // texture coordinates, v from the top
         std::uint8_t r, g, b, a;
-        std::uint8_t textured, pad[3]; // 255: the texel tints the colour; 0: plain colour
+        std::uint8_t textured; // 255: the texel tints the colour; 0: plain colour
+        std::uint8_t additive; // 255: added to what lies below
+        std::uint8_t pad[2];
     };
 
 private:
     struct Batch {
         unsigned texture = 0; // 0: plain colours only so far
-        bool additive = false;
         int first = 0;
         int count = 0;
+    };
+    // Where a texture's pixels lie: a page shared with others, or a texture of its own.
+    struct Placement {
+        unsigned name = 0;
+        int x = 0, y = 0; // of the image's top left corner, in pixels
+        float width = 1, height = 1; // of the GL texture
+    };
+    // A page of the runtime atlas, filled shelf by shelf from the top.
+    struct Page {
+        unsigned name = 0;
+        int shelfY = 0, shelfHeight = 0, shelfX = 0;
     };
 
     bool makeObjects();
     void deleteObjects();
-    unsigned textureFor(const Texture2D& texture);
-    unsigned upload(const Texture2D& texture);
-    Batch& batchFor(unsigned texture, bool additive);
-    void appendQuad(const Quad& quad);
+    const Placement* placementFor(const Texture2D& texture);
+    bool upload(const Texture2D& texture, Placement& placement);
+    bool place(int width, int height, Placement& placement);
+    Batch& batchFor(unsigned texture);
+    void appendQuad(const Quad& quad, const Placement* placement);
     void drawBatches();
 
     Size m_Design;
@@ -86,7 +105,12 @@ private:
     unsigned m_Buffer = 0;
     unsigned m_White = 0; // bound for runs of plain colours
     int m_TextureUniform = -1;
-    std::vector<unsigned> m_Textures; // made in this context, deleted with it
+    int m_PageSize = 0;
+    std::vector<Page> m_Pages;
+    std::vector<unsigned> m_Textures; // made in this context (pages too), deleted with it
+    // Only read for a texture whose GL name is of this context, so an entry left by a
+    // freed texture is never taken for a new one at the same address.
+    std::unordered_map<const Texture2D*, Placement> m_Placements;
     std::set<std::string> m_Missing; // by name, so the log says it once a context
     std::vector<Vertex> m_Vertices;
     std::vector<Batch> m_Batches;

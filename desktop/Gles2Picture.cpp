@@ -1,0 +1,38 @@
+#include "desktop/Screenshot.h"
+
+#include "engine/director/Director.h"
+
+#ifdef ZESTORA_HAVE_GLES2
+#include "desktop/egl/EglContext.h"
+#include "engine/render/gles2/Gles2Renderer.h"
+#endif
+
+namespace desktop {
+
+Picture RenderScenePictureGles2(int width, int height, std::string& error)
+{
+    Picture picture;
+#ifdef ZESTORA_HAVE_GLES2
+    std::unique_ptr<EglContext> context = EglContext::create(width, height, error);
+    if (!context)
+        return picture;
+    // The renderer (and every texture it made) goes while its context is current.
+    zen::Gles2Renderer renderer(zen::Director::instance().getWinSize());
+    renderer.setViewport(width, height);
+    zen::Director::instance().drawScene(renderer);
+    if (!renderer.error().empty()) {
+        error = "the OpenGL ES 2 renderer cannot draw: " + renderer.error();
+        return picture;
+    }
+    picture.width = width;
+    picture.height = height;
+    picture.rgba = context->readPixels();
+#else
+    (void)width;
+    (void)height;
+    error = "this build has no OpenGL ES 2 renderer";
+#endif
+    return picture;
+}
+
+} // namespace desktop
