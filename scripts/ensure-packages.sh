@@ -4,9 +4,13 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/packages.txt")
+native=$(dpkg --print-architecture)
 missing=()
 for pkg in "${wanted[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+  # With a second architecture (arm64 libraries for scripts/arm64.sh), a plain name
+  # matches both copies: this machine's is the one asked for, or the one copy of a
+  # package for all architectures.
+  status=$(dpkg-query -W -f='${Status}' "$pkg:$native" 2>/dev/null || dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
 done
 ((${#missing[@]} == 0)) && exit 0

@@ -9,7 +9,7 @@ add_test(NAME zestora_host_storm_tests COMMAND zestora_host_storm_tests)
 set_tests_properties(zestora_host_storm_tests PROPERTIES TIMEOUT 120)
 
 # The JNI host against a real VM (built when the game found a JDK).
-if(TARGET zestora_jni_host AND Java_JAVAC_EXECUTABLE)
+if(TARGET zestora_jni_host AND Java_JAVAC_EXECUTABLE AND NOT CMAKE_CROSSCOMPILING)
   set(ZESTORA_JNI_TEST_DIR ${CMAKE_CURRENT_LIST_DIR}/host/jni)
   set(ZESTORA_JNI_CLASSES ${CMAKE_CURRENT_BINARY_DIR}/core-jni-classes)
   file(GLOB_RECURSE ZESTORA_JNI_JAVA CONFIGURE_DEPENDS ${ZESTORA_JNI_TEST_DIR}/java/*.java)

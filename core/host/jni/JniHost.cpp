@@ -56,24 +56,50 @@ JniHost::JniHost(JavaVM* vm, std::string className)
 {
 }
 
-JNIEnv* JniHost::envForThisThread()
+JniHost::JniHost(JavaVM* vm, JNIEnv* env, jclass hostClass)
+    : m_Vm(vm)
 {
-    if (!m_Vm)
+    if (env && hostClass)
+        m_HeldClass = static_cast<jclass>(env->NewGlobalRef(hostClass));
+}
+
+JniHost::~JniHost()
+{
+    if (!m_HeldClass)
+        return;
+    if (JNIEnv* env = JniEnvForThisThread(m_Vm))
+        env->DeleteGlobalRef(m_HeldClass);
+}
+
+jclass JniHost::hostClass(JNIEnv* env, bool& owned)
+{
+    owned = !m_HeldClass;
+    if (m_HeldClass)
+        return m_HeldClass;
+    jclass found = env->FindClass(m_ClassName.c_str());
+    if (!found)
+        ClearPendingException(env);
+    return found;
+}
+
+JNIEnv* JniEnvForThisThread(JavaVM* vm)
+{
+    if (!vm)
         return nullptr;
     JNIEnv* env = nullptr;
-    const jint state = m_Vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    const jint state = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
     if (state == JNI_OK)
         return env;
     if (state != JNI_EDETACHED)
         return nullptr;
 #ifdef __ANDROID__
-    if (m_Vm->AttachCurrentThread(&env, nullptr) != JNI_OK)
+    if (vm->AttachCurrentThread(&env, nullptr) != JNI_OK)
         return nullptr;
 #else
-    if (m_Vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK)
+    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK)
         return nullptr;
 #endif
-    t_Attached.vm = m_Vm;
+    t_Attached.vm = vm;
     return env;
 }
 
@@ -82,21 +108,21 @@ std::optional<int> JniHost::callStatic(std::string_view method, std::string_view
     const std::optional<ReturnKind> kind = CheckSignature(signature, args.size());
     if (!kind)
         return std::nullopt;
-    JNIEnv* env = envForThisThread();
+    JNIEnv* env = JniEnvForThisThread(m_Vm);
     if (!env)
         return std::nullopt;
 
-    jclass hostClass = env->FindClass(m_ClassName.c_str());
-    if (!hostClass) {
-        ClearPendingException(env);
+    bool owned = false;
+    jclass hostClass = this->hostClass(env, owned);
+    if (!hostClass)
         return std::nullopt;
-    }
     const std::string name(method);
     const std::string sig(signature);
     jmethodID id = env->GetStaticMethodID(hostClass, name.c_str(), sig.c_str());
     if (!id) {
         ClearPendingException(env);
-        env->DeleteLocalRef(hostClass);
+        if (owned)
+            env->DeleteLocalRef(hostClass);
         return std::nullopt;
     }
 
@@ -112,7 +138,8 @@ std::optional<int> JniHost::callStatic(std::string_view method, std::string_view
     // (the VM's return value is undefined when it throws).
     if (ClearPendingException(env))
         result = 0;
-    env->DeleteLocalRef(hostClass);
+    if (owned)
+        env->DeleteLocalRef(hostClass);
     return result;
 }
 

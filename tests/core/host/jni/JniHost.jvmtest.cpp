@@ -202,6 +202,26 @@ TEST_F(JniHostTest, AttachesANativeThreadForItsCalls)
     EXPECT_EQ(TakeCalls(), "GetVideoADPlayStatus;");
 }
 
+TEST_F(JniHostTest, AHeldClassServesEveryThreadWithoutALookupByName)
+{
+    // Held, the class needs no lookup by name on any thread (on a phone, a thread the
+    // app did not start sees only the system's classes): a native thread's call and the
+    // main thread's both arrive.
+    jclass host = HostClass();
+    HostBridge::setBackend(std::make_unique<JniHost>(g_Vm, Env(), host));
+    Env()->DeleteLocalRef(host);
+    Script("GetVideoADStatus", 0);
+    int fromWorker = -1;
+    std::thread worker([&] { fromWorker = HostBridge::GetVideoADStatus(); });
+    worker.join();
+    HostBridge::GoogleUploadLB(7, 2);
+    EXPECT_EQ(fromWorker, 0);
+    EXPECT_EQ(TakeCalls(), "GetVideoADStatus;GoogleUploadLB(7,2);");
+    // Dropping the host releases its reference on this thread, with the VM still up.
+    HostBridge::setBackend(nullptr);
+    EXPECT_FALSE(Env()->ExceptionCheck());
+}
+
 TEST(JniCallback, JavaThreadCallbacksReachTheGlobalState)
 {
     ASSERT_NE(g_Vm, nullptr);

@@ -1,0 +1,164 @@
+// The library's JNI face: JNI_OnLoad and the static native methods of
+// com.brimlake.zestora.ZestoraLib, thin wrappers over NativeGame.
+//
+// Nothing here runs before the VM loads the library: no global object touches Java.
+// The game lives in one object made on first use and never destroyed by the C++
+// runtime (its teardown calls into Java, which must not happen while the process
+// exits); destroy() ends a game. A bad argument becomes a Java exception; nothing
+// here ends the process.
+#include "core/host/HostBridge.h"
+#include "core/host/jni/JniHost.h"
+#include "native/JniAudio.h"
+#include "native/NativeGame.h"
+#include "native/NativeRenderer.h"
+
+#include <jni.h>
+
+#include <string>
+
+namespace {
+
+JavaVM* g_Vm = nullptr;
+jclass g_AudioClass = nullptr; // a global reference, or null: the app plays no sound
+
+native::NativeGame& Game()
+{
+    static native::NativeGame* game = new native::NativeGame(native::NativeOptions{
+        .makeRenderer = native::MakeNativeRenderer,
+        .makeAudio = []() -> std::unique_ptr<zen::AudioPlayer> {
+            return std::make_unique<native::JniAudio>(g_Vm, JniEnvForThisThread(g_Vm), g_AudioClass);
+        },
+    });
+    return *game;
+}
+
+// A global reference to the class, or null (with the lookup's exception cleared).
+jclass FindClassOnce(JNIEnv* env, const char* name)
+{
+    jclass local = env->FindClass(name);
+    if (!local) {
+        env->ExceptionClear();
+        return nullptr;
+    }
+    auto global = static_cast<jclass>(env->NewGlobalRef(local));
+    env->DeleteLocalRef(local);
+    return global;
+}
+
+void ThrowIllegalArgument(JNIEnv* env, const std::string& message)
+{
+    if (jclass type = env->FindClass("java/lang/IllegalArgumentException"))
+        env->ThrowNew(type, message.c_str());
+}
+
+// "" for a null string (with `isNull` set).
+std::string ReadString(JNIEnv* env, jstring text, bool& isNull)
+{
+    isNull = text == nullptr;
+    if (isNull)
+        return {};
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    if (!chars)
+        return {};
+    std::string copy(chars);
+    env->ReleaseStringUTFChars(text, chars);
+    return copy;
+}
+
+} // namespace
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
+{
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK)
+        return JNI_ERR;
+    g_Vm = vm;
+    // Looked up here, on the thread loading the library, whose class loader sees the
+    // app's classes; a thread attached later would find only the system's.
+    jclass host = FindClassOnce(env, kHostClassName);
+    if (host) {
+        HostBridge::setBackend(std::make_unique<JniHost>(vm, env, host));
+        env->DeleteGlobalRef(host);
+    } else {
+        HostBridge::setBackend(std::make_unique<JniHost>(vm));
+    }
+    g_AudioClass = FindClassOnce(env, native::kAudioClassName);
+    return JNI_VERSION_1_6;
+}
+
+extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*)
+{
+    Game().destroy();
+    HostBridge::setBackend(nullptr);
+    if (JNIEnv* env = JniEnvForThisThread(g_Vm); env && g_AudioClass)
+        env->DeleteGlobalRef(g_AudioClass);
+    g_AudioClass = nullptr;
+}
+
+extern "C" JNIEXPORT jboolean JNICALL Java_com_brimlake_zestora_ZestoraLib_init(JNIEnv* env, jclass, jstring contentDir,
+                                                                                jstring dataDir, jint width,
+                                                                                jint height)
+{
+    bool contentNull = false;
+    bool dataNull = false;
+    const std::string content = ReadString(env, contentDir, contentNull);
+    const std::string data = ReadString(env, dataDir, dataNull);
+    if (contentNull || dataNull) {
+        ThrowIllegalArgument(env, contentNull ? "init: the content folder is null" : "init: the data folder is null");
+        return JNI_FALSE;
+    }
+    if (Game().isRunning())
+        return JNI_FALSE;
+    if (std::string error = Game().init(content, data, width, height); !error.empty()) {
+        ThrowIllegalArgument(env, "init: " + error);
+        return JNI_FALSE;
+    }
+    return JNI_TRUE;
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_brimlake_zestora_ZestoraLib_surfaceChanged(JNIEnv*, jclass, jint width,
+                                                                                      jint height)
+{
+    Game().surfaceChanged(width, height);
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_com_brimlake_zestora_ZestoraLib_frame(JNIEnv*, jclass, jlong nanoTime)
+{
+    return Game().frame(nanoTime);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_brimlake_zestora_ZestoraLib_touch(JNIEnv*, jclass, jint action, jint id,
+                                                                             jfloat x, jfloat y)
+{
+    Game().touch(action, id, x, y);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_brimlake_zestora_ZestoraLib_key(JNIEnv*, jclass, jint code)
+{
+    Game().key(code);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_brimlake_zestora_ZestoraLib_pause(JNIEnv*, jclass)
+{
+    Game().pause();
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_brimlake_zestora_ZestoraLib_resume(JNIEnv*, jclass)
+{
+    Game().resume();
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_brimlake_zestora_ZestoraLib_surfaceLost(JNIEnv*, jclass)
+{
+    Game().surfaceLost();
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_brimlake_zestora_ZestoraLib_destroy(JNIEnv*, jclass)
+{
+    Game().destroy();
+}
+
+extern "C" JNIEXPORT jstring JNICALL Java_com_brimlake_zestora_ZestoraLib_summary(JNIEnv* env, jclass)
+{
+    return env->NewStringUTF(Game().summaryLine().c_str());
+}

@@ -1,0 +1,37 @@
+// The entry points of libzestora.so, for the app's GL view. See docs/phone.md for the
+// order an Activity and its GLSurfaceView call them in and on which threads.
+package com.brimlake.zestora;
+
+public final class ZestoraLib {
+    private ZestoraLib() {}
+
+    /**
+     * Starts a game: content unpacked in contentDir, settings kept in dataDir (made
+     * when missing), a view of width x height pixels. False when a game runs already.
+     * @throws IllegalArgumentException for a null or bad folder or a bad size
+     */
+    public static native boolean init(String contentDir, String dataDir, int width, int height);
+
+    public static native void surfaceChanged(int width, int height);
+
+    /** Runs the fixed 1/60 s frames due by System.nanoTime(), then draws; returns the frames run. */
+    public static native int frame(long nanoTime);
+
+    /** MotionEvent's action (down 0, up 1, move 2, cancel 3, pointer down 5, pointer up 6), pointer id, view pixels. */
+    public static native void touch(int action, int id, float x, float y);
+
+    /** A key let go: KeyEvent.KEYCODE_BACK (4) is the game's Back key. */
+    public static native void key(int code);
+
+    public static native void pause();
+
+    public static native void resume();
+
+    /** The GL context is gone; the next frame, on a new context, makes its textures again. */
+    public static native void surfaceLost();
+
+    public static native void destroy();
+
+    /** The game's state as one JSON line (for bug reports); "" when no game runs. */
+    public static native String summary();
+}

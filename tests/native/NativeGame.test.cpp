@@ -1,0 +1,321 @@
+// The phone library's life-cycle, without a Java VM: every entry point in the orders an
+// Android life-cycle can produce, each ending with a live game or a clean no-op (the
+// sanitizer build's leak checker sees what a sequence leaves behind).
+#include "native/NativeGame.h"
+
+#include "core/GameGlobalMgr.h"
+#include "core/host/HostBridge.h"
+#include "core/host/RecordingHost.h"
+#include "engine/director/Director.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t kFrameNanos = 1'000'000'000 / 60;
+
+enum class Op { Init, Frame, Touch, Key, Pause, Resume, SurfaceLost, SurfaceChanged, Destroy };
+
+const char* NameOf(Op op)
+{
+    static const char* const names[] = {"init",   "frame",       "touch",          "key",    "pause",
+                                        "resume", "surfaceLost", "surfaceChanged", "destroy"};
+    return names[static_cast<int>(op)];
+}
+
+// Counts what the game asks of its renderer.
+class CountingViewRenderer final : public native::ViewRenderer {
+public:
+    struct Counts {
+        int made = 0;
+        int contextsLost = 0;
+        int width = 0, height = 0;
+        std::size_t lastFrameQuads = 0;
+    };
+    explicit CountingViewRenderer(Counts& counts)
+        : m_Counts(counts)
+    {
+        ++m_Counts.made;
+    }
+    ~CountingViewRenderer() override { m_Counts.lastFrameQuads = m_Renderer.frameQuadCount(); }
+    zen::Renderer& renderer() override { return m_Renderer; }
+    void setViewport(int width, int height) override
+    {
+        m_Counts.width = width;
+        m_Counts.height = height;
+    }
+    void contextLost() override { ++m_Counts.contextsLost; }
+    std::size_t frameQuads() const { return m_Renderer.frameQuadCount(); }
+
+private:
+    Counts& m_Counts;
+    zen::NullRenderer m_Renderer;
+};
+
+class NativeGameTest : public testing::Test {
+protected:
+    NativeGameTest()
+        : m_Game(native::NativeOptions{.makeRenderer = [this]() -> std::unique_ptr<native::ViewRenderer> {
+                                           return std::make_unique<CountingViewRenderer>(m_Drawn);
+                                       },
+                                       .makeAudio = {}})
+    {
+        HostBridge::setBackend(std::make_unique<RecordingHost>());
+    }
+    ~NativeGameTest() override
+    {
+        m_Game.destroy();
+        HostBridge::setBackend(nullptr);
+    }
+
+    std::string init(int width = 800, int height = 480)
+    {
+        return m_Game.init(ZESTORA_CONTENT_DIR, m_Data.path().string(), width, height);
+    }
+    // One host frame later; returns the game frames it ran.
+    int frame()
+    {
+        m_Now += kFrameNanos;
+        return m_Game.frame(m_Now);
+    }
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            frame();
+    }
+    void apply(Op op)
+    {
+        switch (op) {
+        case Op::Init: init(); break;
+        case Op::Frame: frame(); break;
+        case Op::Touch: m_Game.touch(0, 0, 400, 310); break;
+        case Op::Key: m_Game.key(native::kKeyCodeBack); break;
+        case Op::Pause: m_Game.pause(); break;
+        case Op::Resume: m_Game.resume(); break;
+        case Op::SurfaceLost: m_Game.surfaceLost(); break;
+        case Op::SurfaceChanged: m_Game.surfaceChanged(1280, 720); break;
+        case Op::Destroy: m_Game.destroy(); break;
+        }
+    }
+    // Taps the main menu's start button (400, 170 in design points) with finger `id`.
+    void tapStart(int id = 0)
+    {
+        m_Game.touch(0, id, 400, 310);
+        frame();
+        m_Game.touch(1, id, 400, 310);
+    }
+    std::string sceneAfterASecond()
+    {
+        frames(90);
+        const std::string line = m_Game.summaryLine();
+        const auto at = line.find("\"scene\":");
+        return at == std::string::npos ? "" : line.substr(at + 8, line.find(',', at) - at - 8);
+    }
+
+    zen::test::TempFolder m_Data{"native-game"};
+    CountingViewRenderer::Counts m_Drawn;
+    native::NativeGame m_Game;
+    std::int64_t m_Now = 0;
+};
+
+struct LifeCycle {
+    const char* name;
+    std::vector<Op> ops;
+    bool running; // after the sequence
+};
+
+class NativeLifeCycle : public NativeGameTest, public testing::WithParamInterface<LifeCycle> { };
+
+const LifeCycle kLifeCycles[] = {
+    {"everything before init",
+     {Op::Frame, Op::Touch, Op::Key, Op::Pause, Op::Resume, Op::SurfaceLost, Op::SurfaceChanged, Op::Destroy},
+     false},
+    {"a plain run", {Op::Init, Op::Frame, Op::Frame}, true},
+    {"destroy twice", {Op::Init, Op::Frame, Op::Destroy, Op::Destroy}, false},
+    {"everything after destroy",
+     {Op::Init, Op::Frame, Op::Destroy, Op::Frame, Op::Touch, Op::Key, Op::Pause, Op::Resume, Op::SurfaceLost,
+      Op::SurfaceChanged},
+     false},
+    {"resume without pause", {Op::Init, Op::Resume, Op::Frame, Op::Frame}, true},
+    {"pause twice, resume twice", {Op::Init, Op::Frame, Op::Pause, Op::Pause, Op::Resume, Op::Resume, Op::Frame}, true},
+    {"destroy while paused, init again", {Op::Init, Op::Pause, Op::Destroy, Op::Init, Op::Frame}, true},
+    {"init after destroy", {Op::Init, Op::Frame, Op::Destroy, Op::Init, Op::Frame}, true},
+    {"init twice", {Op::Init, Op::Init, Op::Frame}, true},
+    {"context lost and back", {Op::Init, Op::Frame, Op::SurfaceLost, Op::SurfaceChanged, Op::Frame}, true},
+    {"context lost while paused", {Op::Init, Op::Frame, Op::Pause, Op::SurfaceLost, Op::Resume, Op::Frame}, true},
+    {"a touch left down at pause", {Op::Init, Op::Frame, Op::Touch, Op::Pause, Op::Resume, Op::Frame}, true},
+};
+
+TEST_P(NativeLifeCycle, EndsWithALiveGameOrACleanNoOp)
+{
+    const LifeCycle& c = GetParam();
+    std::string done;
+    for (Op op : c.ops) {
+        apply(op);
+        done += std::string(NameOf(op)) + " ";
+    }
+    SCOPED_TRACE(done);
+    EXPECT_EQ(m_Game.isRunning(), c.running);
+    EXPECT_FALSE(m_Game.isPaused());
+    frame(); // sets the clock again after a resume
+    const std::uint64_t before = zen::Director::instance().getTotalFrames();
+    const int ran = frame();
+    EXPECT_EQ(ran, c.running ? 1 : 0);
+    if (c.running) {
+        EXPECT_EQ(zen::Director::instance().getTotalFrames(), before + 1);
+        EXPECT_NE(m_Game.summaryLine().find("\"scene\":\"GameBeginLayer\""), std::string::npos);
+    } else {
+        EXPECT_EQ(m_Game.summaryLine(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, NativeLifeCycle, testing::ValuesIn(kLifeCycles),
+                         [](const testing::TestParamInfo<LifeCycle>& param) {
+                             std::string name;
+                             for (char ch : std::string(param.param.name))
+                                 if (std::isalnum(static_cast<unsigned char>(ch)))
+                                     name += ch;
+                             return name;
+                         });
+
+TEST_F(NativeGameTest, RefusesBadValuesAndRunsNothing)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string data;
+        int width, height;
+    };
+    const std::string data = m_Data.path().string();
+    const Case cases[] = {
+        {"no content folder", "", data, 800, 480},
+        {"a content folder that is not there", data + "/nowhere", data, 800, 480},
+        {"a content file, not a folder", ZESTORA_CONTENT_DIR "/FruitsData.xml", data, 800, 480},
+        {"no data folder", ZESTORA_CONTENT_DIR, "", 800, 480},
+        {"a data folder below a file", ZESTORA_CONTENT_DIR, ZESTORA_CONTENT_DIR "/FruitsData.xml/data", 800, 480},
+        {"no width", ZESTORA_CONTENT_DIR, data, 0, 480},
+        {"a negative height", ZESTORA_CONTENT_DIR, data, 800, -1},
+        {"an absurd size", ZESTORA_CONTENT_DIR, data, 1 << 30, 480},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(m_Game.init(c.content, c.data, c.width, c.height), "") << c.name;
+        EXPECT_FALSE(m_Game.isRunning()) << c.name;
+        EXPECT_EQ(frame(), 0) << c.name;
+    }
+    EXPECT_EQ(init(), "");
+}
+
+TEST_F(NativeGameTest, ASecondInitKeepsTheRunningGame)
+{
+    ASSERT_EQ(init(), "");
+    frames(10);
+    EXPECT_NE(init(), "");
+    EXPECT_EQ(zen::Director::instance().getTotalFrames(), 9u);
+}
+
+TEST_F(NativeGameTest, InitAfterDestroyIsAFreshGameReadingTheStoredSettings)
+{
+    ASSERT_EQ(init(), "");
+    frames(30);
+    GameGlobalMgr::instance()->setBgMusic(false);
+    GameGlobalMgr::instance()->SetCurrentLevel(7);
+    m_Game.destroy();
+
+    ASSERT_EQ(init(), "");
+    EXPECT_FALSE(GameGlobalMgr::instance()->GetBgMusic());
+    EXPECT_NE(GameGlobalMgr::instance()->GetCurrentLevel(), 7);
+    EXPECT_EQ(zen::Director::instance().getTotalFrames(), 0u);
+}
+
+TEST_F(NativeGameTest, TapsInViewPixelsReachTheMenu)
+{
+    // The view is twice the design size: the same button, at twice the pixels.
+    ASSERT_EQ(init(1600, 960), "");
+    frames(60);
+    m_Game.touch(0, 0, 800, 620);
+    frame();
+    m_Game.touch(1, 0, 800, 620);
+    EXPECT_EQ(sceneAfterASecond(), "\"ModeChooseLayer\"");
+}
+
+TEST_F(NativeGameTest, TouchesWhilePausedAreDropped)
+{
+    ASSERT_EQ(init(), "");
+    frames(60);
+    m_Game.pause();
+    tapStart();
+    m_Game.resume();
+    EXPECT_EQ(sceneAfterASecond(), "\"GameBeginLayer\"");
+    // A finger that went down before the pause does not lift after it.
+    m_Game.touch(0, 0, 400, 310);
+    m_Game.pause();
+    m_Game.resume();
+    m_Game.touch(1, 0, 400, 310);
+    EXPECT_EQ(sceneAfterASecond(), "\"GameBeginLayer\"");
+}
+
+TEST_F(NativeGameTest, FollowsTheFirstFingerOnly)
+{
+    ASSERT_EQ(init(), "");
+    frames(60);
+    m_Game.touch(0, 3, 400, 310);
+    m_Game.touch(5, 4, 20, 20); // a second finger, elsewhere
+    m_Game.touch(2, 4, 30, 30);
+    m_Game.touch(6, 4, 30, 30);
+    m_Game.touch(1, 3, 400, 310);
+    EXPECT_EQ(sceneAfterASecond(), "\"ModeChooseLayer\"");
+}
+
+TEST_F(NativeGameTest, TheBackKeyReachesTheGameAndOtherKeysDoNot)
+{
+    ASSERT_EQ(init(), "");
+    frames(60);
+    tapStart();
+    ASSERT_EQ(sceneAfterASecond(), "\"ModeChooseLayer\"");
+    m_Game.key(24); // volume up
+    EXPECT_EQ(sceneAfterASecond(), "\"ModeChooseLayer\"");
+    m_Game.key(native::kKeyCodeBack);
+    EXPECT_EQ(sceneAfterASecond(), "\"GameBeginLayer\"");
+}
+
+TEST_F(NativeGameTest, PausedFramesRunNothingAndTheTimeAwayIsNotPaid)
+{
+    ASSERT_EQ(init(), "");
+    frames(11);
+    m_Game.pause();
+    m_Now += 3'600'000'000'000;
+    EXPECT_EQ(frame(), 0);
+    m_Game.resume();
+    EXPECT_EQ(frame(), 0); // sets the clock
+    EXPECT_EQ(frame(), 1);
+    EXPECT_EQ(zen::Director::instance().getTotalFrames(), 11u);
+}
+
+TEST_F(NativeGameTest, DrawsEveryFrameOnOneRendererThatHearsOfSizesAndLostContexts)
+{
+    ASSERT_EQ(init(1280, 720), "");
+    frames(30);
+    auto* drawn = dynamic_cast<CountingViewRenderer*>(m_Game.renderer());
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_GT(drawn->frameQuads(), 0u);
+    EXPECT_EQ(m_Drawn.width, 1280);
+    EXPECT_EQ(m_Drawn.height, 720);
+    m_Game.surfaceChanged(1920, 1080);
+    EXPECT_EQ(m_Drawn.width, 1920);
+    m_Game.surfaceLost();
+    frame();
+    // The same renderer makes its GL objects again on the next context.
+    EXPECT_EQ(m_Drawn.contextsLost, 1);
+    EXPECT_EQ(m_Drawn.made, 1);
+    EXPECT_EQ(m_Game.renderer(), drawn);
+    m_Game.destroy();
+    EXPECT_EQ(m_Game.renderer(), nullptr);
+    EXPECT_GT(m_Drawn.lastFrameQuads, 0u);
+}
+
+} // namespace
