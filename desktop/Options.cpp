@@ -1,4 +1,12 @@
 // The option table and its parser. Values come as "--name value" or "--name=value".
+//
+// Written by hand rather than on CLI11 (2.1, as Debian ships it), which was tried: it
+// takes the next argument as the value even when it is an option ("--screenshot
+// --verbose" would write a file named "--verbose"), quietly reads "--headless=true"
+// as the flag, says "--record: 1 required TEXT missing" alike for "--record" at the
+// end and for "--record=", and gives unknown and stray arguments as one list with no
+// way to tell which came first. Keeping our one-line messages would have meant a scan
+// of our own before its parse, which is this parser again.
 #include "desktop/Options.h"
 
 #include "play/PlayRules.h"
