@@ -53,50 +53,56 @@ GameWindow::~GameWindow()
     close();
 }
 
-bool GameWindow::initVideo(std::string& error)
+namespace {
+
+Failure NoWindow(const std::string& reason, const char* advice = "")
+{
+    return Failure{"cannot open a window (" + reason + ")" + advice};
+}
+
+constexpr const char* kRunHeadless = "; without a display, run with --headless";
+
+} // namespace
+
+Result<> GameWindow::initVideo()
 {
     // A click that focuses the window is also the finger going down.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Leave the desktop's compositor alone; this is a game in a window, not a kiosk.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = SDL_GetError();
-        return false;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return NoWindow(SDL_GetError(), kRunHeadless);
     m_VideoStarted = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (IsStandInDriver(driver) && !UserChoseVideoDriver()) {
-        error = std::string("no display: SDL fell back to its '") + driver + "' driver";
-        close();
-        return false;
+        Failure failure =
+            NoWindow(std::string("no display: SDL fell back to its '") + driver + "' driver", kRunHeadless);
+        close(); // the driver's name goes with the video
+        return failure;
     }
-    return true;
+    return {};
 }
 
-bool GameWindow::open(const std::string& title, int width, int height, bool fullscreen, std::string& error)
+Result<> GameWindow::open(const std::string& title, int width, int height, bool fullscreen)
 {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!m_Window) {
-        error = SDL_GetError();
-        return false;
-    }
+    if (!m_Window)
+        return NoWindow(SDL_GetError());
     SDL_Renderer* renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer)
         renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer)
         renderer = SDL_CreateRenderer(m_Window, -1, 0);
-    if (!renderer) {
-        error = SDL_GetError();
-        return false;
-    }
+    if (!renderer)
+        return NoWindow(SDL_GetError());
     SDL_RendererInfo info{};
     m_Vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     m_Renderer = std::make_unique<SdlRenderer>(renderer, zen::Director::instance().getWinSize());
     m_Overlay = std::make_unique<HostOverlay>(renderer);
-    return true;
+    return {};
 }
 
 void GameWindow::close()

@@ -8,6 +8,7 @@
 
 #include "desktop/EventTranslator.h"
 #include "desktop/FrameClock.h"
+#include "desktop/Result.h"
 
 #include <SDL.h>
 
@@ -28,10 +29,11 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // Starts SDL's video; false with the reason when there is no display.
-    bool initVideo(std::string& error);
-    // Opens the window titled `title`; false with the reason when it cannot.
-    bool open(const std::string& title, int width, int height, bool fullscreen, std::string& error);
+    // Starts SDL's video; fails, saying why and that --headless needs no display, when
+    // there is none.
+    Result<> initVideo();
+    // Opens the window titled `title`; fails with the reason when it cannot.
+    Result<> open(const std::string& title, int width, int height, bool fullscreen);
     // Runs until the run is done or the window is closed.
     void run(GameRun& game, const RunHooks& hooks);
     void close();

@@ -458,14 +458,14 @@ ParsedOptions ParseOptions(std::span<const std::string> args)
     return result;
 }
 
-std::string ApplyRecordedOptions(Options& options, const std::map<std::string, std::string>& recorded)
+Result<> ApplyRecordedOptions(Options& options, const std::map<std::string, std::string>& recorded)
 {
     for (const auto& [name, value] : recorded) {
         const OptionSpec* entry = FindOption(name);
         if (!entry || !entry->shapesRun)
-            return "the session sets '" + name + "', which this version does not know";
+            return Failure{"the session sets '" + name + "', which this version does not know"};
         if (std::string error = entry->apply(options, value); !error.empty())
-            return "the session's --" + name + ": " + error;
+            return Failure{"the session's --" + name + ": " + error};
         options.shaping[name] = value;
     }
     return {};

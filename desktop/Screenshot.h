@@ -3,6 +3,7 @@
 // RGBA and written as PNG with stb_image_write. Needs no display and no SDL_Init.
 #pragma once
 
+#include "desktop/Result.h"
 #include "desktop/host/DesktopHost.h"
 
 #include <cstdint>
@@ -21,10 +22,9 @@ struct Picture {
 };
 
 // Draws the running scene stretched over width x height pixels, and over it the host's
-// notices when given; empty with a reason on failure.
-Picture RenderScenePicture(int width, int height, std::string& error,
-                           const std::vector<HostNotice>* hostOverlay = nullptr);
+// notices when given.
+Result<Picture> RenderScenePicture(int width, int height, const std::vector<HostNotice>* hostOverlay = nullptr);
 
-bool WritePng(const std::string& path, const Picture& picture, std::string& error);
+Result<> WritePng(const std::string& path, const Picture& picture);
 
 } // namespace desktop
