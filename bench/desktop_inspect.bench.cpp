@@ -45,7 +45,7 @@ void BM_BusyRun(benchmark::State& state)
         std::ostringstream out;
         std::ostringstream err;
         desktop::GameRun run(options, {}, out, err);
-        if (run.prepare(false) != 0) {
+        if (!run.prepare(false)) {
             state.SkipWithError(err.str().c_str());
             break;
         }

@@ -187,8 +187,7 @@ struct DesktopLoop {
     explicit DesktopLoop(const Art& art)
     {
         PrepareEnvironment();
-        std::string error;
-        if (!window.initVideo(error))
+        if (!window.initVideo())
             return;
         data = TempFolder();
         desktop::Options options;
@@ -196,7 +195,7 @@ struct DesktopLoop {
         desktop::RunHooks hooks;
         hooks.afterLaunch = [&art] { BuildBusyScene(art); };
         run = std::make_unique<desktop::GameRun>(options, hooks, out, err);
-        if (run->prepare(true) != 0 || !window.open("Zestora", 800, 480, false, error))
+        if (!run->prepare(true) || !window.open("Zestora", 800, 480, false))
             return;
         run->deliverLive({0, desktop::InputType::View, 800, 480});
         ok = true;

@@ -67,16 +67,21 @@ GameRun::~GameRun()
         tearDown();
 }
 
-int GameRun::prepare(bool windowed)
+Result<> GameRun::prepare(bool windowed)
 {
-    if (int status = prepareSession())
-        return status;
-    if (int status = prepareFolders())
-        return status;
-    if (int status = prepareOutputs())
-        return status;
-    if (int status = openRecording())
-        return status;
+    Result<> prepared = prepareSteps(windowed);
+    if (!prepared)
+        m_Err << "zestora: " << prepared.failure().message << "\n";
+    return prepared;
+}
+
+Result<> GameRun::prepareSteps(bool windowed)
+{
+    for (Result<> (GameRun::*part)() :
+         {&GameRun::prepareSession, &GameRun::prepareFolders, &GameRun::prepareOutputs, &GameRun::openRecording}) {
+        if (Result<> done = (this->*part)(); !done)
+            return done;
+    }
 
     // A fresh process starts from seed 1; so does every run here, so that runs made
     // one after another in one process (the tests) draw the same numbers. Only the
@@ -88,33 +93,32 @@ int GameRun::prepare(bool windowed)
     zen::TextureCache::instance().setKeepPixels(windowed || !m_Options.screenshotFile.empty());
     installAudio(windowed);
     installHost();
-    if (int status = launchGame())
-        return status;
-    return planFrames();
+    if (Result<> launched = launchGame(); !launched)
+        return launched;
+    if (Result<> fits = refuseOverlongSession(frameSeconds()); !fits)
+        return fits;
+    planFrames();
+    return {};
 }
 
-int GameRun::openRecording()
+Result<> GameRun::openRecording()
 {
     if (m_Options.recordFile.empty())
-        return 0;
+        return {};
     m_Header.version = kVersion;
     m_Header.options = m_Options.shaping;
-    std::string error;
-    if (!m_Recorder.open(m_Options.recordFile, m_Header, error)) {
-        m_Err << "zestora: " << error << "\n";
-        return 1;
-    }
-    return 0;
+    return m_Recorder.open(m_Options.recordFile, m_Header);
 }
 
 void GameRun::installAudio(bool windowed)
 {
     std::unique_ptr<zen::AudioPlayer> audio;
     if (windowed) {
-        std::string why;
-        audio = SdlAudio::open(why);
-        if (!audio && m_Options.verbose)
-            m_Err << "zestora: no sound (" << why << ")\n";
+        auto opened = SdlAudio::open();
+        if (opened)
+            audio = std::move(*opened);
+        else if (m_Options.verbose)
+            m_Err << "zestora: no sound (" << opened.failure().message << ")\n";
     }
     if (m_SoundLogFile.isOpen()) {
         auto log = std::make_unique<SoundLog>(std::move(audio), m_SoundLogFile);
@@ -144,13 +148,11 @@ void GameRun::installHost()
 
 // Starts the game, straight into a level when the command line asks for one, and
 // the bot when it plays (a replayed session brings its own touches instead).
-int GameRun::launchGame()
+Result<> GameRun::launchGame()
 {
     m_App = std::make_unique<GameApp>();
-    if (!m_App->applicationDidFinishLaunching()) {
-        m_Err << "zestora: the game did not start\n";
-        return 1;
-    }
+    if (!m_App->applicationDidFinishLaunching())
+        return Failure{"the game did not start"};
     if (m_Options.play) {
         PlayStartState start;
         start.lives = m_Options.playLives.value_or(start.lives);
@@ -163,32 +165,29 @@ int GameRun::launchGame()
     if (m_Options.bot && !m_Session)
         m_Bot = std::make_unique<bot::BotPlayer>(
             bot::BotOptions{static_cast<std::uint64_t>(m_Options.botSeed), m_Options.playMode == 1 ? 1 : 2});
-    return 0;
+    return {};
 }
 
 // A session that runs past the longest run this binary makes is not one it made;
 // replaying it would run for ages.
-int GameRun::refuseOverlongSession(float frame)
+Result<> GameRun::refuseOverlongSession(float frame)
 {
     if (!m_Session)
-        return 0;
+        return {};
     const std::uint64_t longest = FramesIn(kMaxRunSeconds, frame);
     const std::uint64_t last = m_Session->events.empty() ? 0 : m_Session->events.back().frame;
     if (m_Session->endFrame > longest || last > longest) {
-        m_Err << "zestora: the session '" << m_Options.replayFile << "' runs to frame "
-              << std::max(m_Session->endFrame, last) << ", beyond the longest run (--seconds "
-              << std::llround(kMaxRunSeconds) << ")\n";
-        return 1;
+        return Failure{"the session '" + m_Options.replayFile + "' runs to frame " +
+                       std::to_string(std::max(m_Session->endFrame, last)) + ", beyond the longest run (--seconds " +
+                       std::to_string(std::llround(kMaxRunSeconds)) + ")"};
     }
-    return 0;
+    return {};
 }
 
 // The frame the run ends at, and the one a screenshot or scene dump is taken at.
-int GameRun::planFrames()
+void GameRun::planFrames()
 {
     const float frame = frameSeconds();
-    if (int status = refuseOverlongSession(frame))
-        return status;
     const bool hasMoment = !m_Options.screenshotFile.empty() || !m_Options.dumpSceneFile.empty();
     if (m_Session)
         m_EndFrame = m_Session->endFrame;
@@ -198,53 +197,43 @@ int GameRun::planFrames()
         m_EndFrame = FramesIn(hasMoment ? m_Options.screenshotAt.value_or(0.0) : kDefaultHeadlessSeconds, frame);
     if (hasMoment)
         m_ScreenshotFrame = FramesIn(m_Options.screenshotAt.value_or(0.0), frame);
-    return 0;
 }
 
-int GameRun::prepareOutputs()
+Result<> GameRun::prepareOutputs()
 {
     if (!m_Options.dumpSceneFile.empty()) {
         m_SceneDump.open(m_Options.dumpSceneFile, std::ios::binary | std::ios::trunc);
-        if (!m_SceneDump) {
-            m_Err << "zestora: cannot write '" << m_Options.dumpSceneFile << "': " << std::strerror(errno) << "\n";
-            return 1;
-        }
+        if (!m_SceneDump)
+            return Failure{"cannot write '" + m_Options.dumpSceneFile + "': " + std::strerror(errno)};
     }
-    std::string error;
-    if (!m_Options.hostLogFile.empty() && !m_HostLogFile.open(m_Options.hostLogFile, error)) {
-        m_Err << "zestora: " << error << "\n";
-        return 1;
+    if (!m_Options.hostLogFile.empty()) {
+        if (Result<> opened = m_HostLogFile.open(m_Options.hostLogFile); !opened)
+            return opened;
     }
-    if (!m_Options.soundLogFile.empty() && !m_SoundLogFile.open(m_Options.soundLogFile, error)) {
-        m_Err << "zestora: " << error << "\n";
-        return 1;
-    }
-    return 0;
+    if (!m_Options.soundLogFile.empty())
+        return m_SoundLogFile.open(m_Options.soundLogFile);
+    return {};
 }
 
-int GameRun::prepareSession()
+Result<> GameRun::prepareSession()
 {
     if (m_Options.replayFile.empty())
-        return 0;
-    std::string error;
-    m_Session = LoadSession(m_Options.replayFile, error);
-    if (!m_Session) {
-        m_Err << "zestora: " << error << "\n";
-        return 1;
-    }
-    if (std::string bad = ApplyRecordedOptions(m_Options, m_Session->header.options); !bad.empty()) {
-        m_Err << "zestora: " << bad << "\n";
-        return 1;
-    }
+        return {};
+    Result<Session> loaded = LoadSession(m_Options.replayFile);
+    if (!loaded)
+        return loaded.failure();
+    m_Session = std::move(*loaded);
+    if (Result<> applied = ApplyRecordedOptions(m_Options, m_Session->header.options); !applied)
+        return applied;
     if (m_Session->header.version != kVersion)
         m_Err << "zestora: the session was recorded by version '" << m_Session->header.version << "', this is "
               << kVersion << ": the replay may take another course\n";
     if (!m_Session->complete)
         m_Err << "zestora: the session has no end line (its run stopped early): it replays up to its last event\n";
-    return 0;
+    return {};
 }
 
-int GameRun::prepareFolders()
+Result<> GameRun::prepareFolders()
 {
     std::string warning;
     std::vector<std::string> content = ContentSearchPaths(m_Options.contentDir, warning);
@@ -270,19 +259,17 @@ int GameRun::prepareFolders()
     if (!data.empty())
         std::filesystem::create_directories(data, error);
     if (data.empty() || error) {
-        m_Err << "zestora: cannot make the data folder '" << data.string() << "'\n";
         // A folder the user named that cannot be made is a fault of the command line.
-        return m_Options.dataDir.empty() || m_Session ? 1 : 2;
+        return Failure{"cannot make the data folder '" + data.string() + "'",
+                       m_Options.dataDir.empty() || m_Session ? kExitFailed : kExitBadCommandLine};
     }
 
     const std::string settings = (data / kSettingsFileName).string();
     if (m_Session && m_Session->header.settings) {
         std::ofstream file(settings, std::ios::binary);
         file << *m_Session->header.settings;
-        if (!file.flush()) {
-            m_Err << "zestora: cannot write the replay's settings to '" << settings << "'\n";
-            return 1;
-        }
+        if (!file.flush())
+            return Failure{"cannot write the replay's settings to '" + settings + "'"};
     }
     // Taken before the store opens it: a damaged file is moved aside on opening, and a
     // replay must meet the same damage.
@@ -298,7 +285,7 @@ int GameRun::prepareFolders()
     zen::SettingsStore::instance().setProblemHandler(
         [this](zen::SettingsStore::Problem, const std::string& message) { m_Err << "zestora: " << message << "\n"; });
     zen::SettingsStore::instance().open(settings);
-    return 0;
+    return {};
 }
 
 std::uint64_t GameRun::frames() const
@@ -422,16 +409,15 @@ void GameRun::takeScreenshotIfDue()
     if (m_Options.screenshotFile.empty())
         return;
     const zen::Size size = zen::Director::instance().getWinSize();
-    std::string error;
     const std::vector<HostNotice> overlay = m_Host ? m_Host->overlay() : std::vector<HostNotice>{};
     // The host's screens are painted by the SDL renderer only; a GLES2 picture is the game's.
-    const Picture picture = m_Options.renderer == "gles2"
-        ? RenderScenePictureGles2(int(size.width), int(size.height), error)
-        : RenderScenePicture(int(size.width), int(size.height), error,
-                             m_Options.screenshotHostOverlay ? &overlay : nullptr);
-    if (!error.empty() || !WritePng(m_Options.screenshotFile, picture, error)) {
-        m_Err << "zestora: " << error << "\n";
-        m_Failure = 1;
+    const Result<Picture> picture = m_Options.renderer == "gles2"
+        ? RenderScenePictureGles2(int(size.width), int(size.height))
+        : RenderScenePicture(int(size.width), int(size.height), m_Options.screenshotHostOverlay ? &overlay : nullptr);
+    const Result<> written = picture ? WritePng(m_Options.screenshotFile, *picture) : Result<>(picture.failure());
+    if (!written) {
+        m_Err << "zestora: " << written.failure().message << "\n";
+        m_Failure = written.failure().exitStatus;
     }
 }
 

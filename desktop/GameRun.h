@@ -16,6 +16,7 @@
 #include "bot/BotPlayer.h"
 #include "bot/PlayWatcher.h"
 #include "desktop/Options.h"
+#include "desktop/Result.h"
 #include "desktop/RunLogs.h"
 #include "desktop/Session.h"
 
@@ -52,10 +53,11 @@ public:
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
-    // Everything up to the launched application. 0, or the exit status of a failure.
+    // Everything up to the launched application. A failure has been told on `err`
+    // already and carries the exit status the run ends with.
     // `windowed`: sound through SDL2_mixer when there is a device (else the silent
     // recording player), and textures with their pixels for drawing.
-    int prepare(bool windowed);
+    Result<> prepare(bool windowed);
     // Runs without a window to the end, as fast as it goes.
     void runHeadless();
     // Ends the run: the session's end line, the summary line, the teardown. Returns
@@ -88,17 +90,18 @@ public:
     void takeScreenshotIfDue();
 
 private:
-    int prepareFolders();
-    int prepareSession();
+    Result<> prepareSteps(bool windowed);
+    Result<> prepareFolders();
+    Result<> prepareSession();
     // Opens the files the run will write as it goes, before anything runs: one that
     // cannot be written ends the run before it starts.
-    int prepareOutputs();
-    int openRecording();
+    Result<> prepareOutputs();
+    Result<> openRecording();
     void installAudio(bool windowed);
     void installHost();
-    int launchGame();
-    int refuseOverlongSession(float frame);
-    int planFrames();
+    Result<> launchGame();
+    Result<> refuseOverlongSession(float frame);
+    void planFrames();
     void writeSceneDump();
     void apply(const InputEvent& event);
     void recordingFailed();

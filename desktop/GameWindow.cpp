@@ -56,27 +56,37 @@ GameWindow::~GameWindow()
     close();
 }
 
-bool GameWindow::initVideo(std::string& error)
+namespace {
+
+Failure NoWindow(const std::string& reason, const char* advice = "")
+{
+    return Failure{"cannot open a window (" + reason + ")" + advice};
+}
+
+constexpr const char* kRunHeadless = "; without a display, run with --headless";
+
+} // namespace
+
+Result<> GameWindow::initVideo()
 {
     // A click that focuses the window is also the finger going down.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Leave the desktop's compositor alone; this is a game in a window, not a kiosk.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = SDL_GetError();
-        return false;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return NoWindow(SDL_GetError(), kRunHeadless);
     m_VideoStarted = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (IsStandInDriver(driver) && !UserChoseVideoDriver()) {
-        error = std::string("no display: SDL fell back to its '") + driver + "' driver";
-        close();
-        return false;
+        Failure failure =
+            NoWindow(std::string("no display: SDL fell back to its '") + driver + "' driver", kRunHeadless);
+        close(); // the driver's name goes with the video
+        return failure;
     }
-    return true;
+    return {};
 }
 
-bool GameWindow::open(const std::string& title, int width, int height, bool fullscreen, std::string& error)
+Result<> GameWindow::open(const std::string& title, int width, int height, bool fullscreen)
 {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen)
@@ -91,47 +101,40 @@ bool GameWindow::open(const std::string& title, int width, int height, bool full
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     }
     m_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!m_Window) {
-        error = SDL_GetError();
-        return false;
-    }
-    return m_UseGles2 ? openGles2(error) : openRenderer(error);
+    if (!m_Window)
+        return NoWindow(SDL_GetError());
+    return m_UseGles2 ? openGles2() : openRenderer();
 }
 
-bool GameWindow::openRenderer(std::string& error)
+Result<> GameWindow::openRenderer()
 {
     SDL_Renderer* renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer)
         renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer)
         renderer = SDL_CreateRenderer(m_Window, -1, 0);
-    if (!renderer) {
-        error = SDL_GetError();
-        return false;
-    }
+    if (!renderer)
+        return NoWindow(SDL_GetError());
     SDL_RendererInfo info{};
     m_Vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     m_Renderer = std::make_unique<SdlRenderer>(renderer, zen::Director::instance().getWinSize());
     m_Overlay = std::make_unique<HostOverlay>(renderer);
-    return true;
+    return {};
 }
 
-bool GameWindow::openGles2(std::string& error)
+Result<> GameWindow::openGles2()
 {
 #ifdef ZESTORA_HAVE_GLES2
     m_GlContext = SDL_GL_CreateContext(m_Window);
-    if (!m_GlContext) {
-        error = std::string("no OpenGL ES 2 context: ") + SDL_GetError();
-        return false;
-    }
+    if (!m_GlContext)
+        return NoWindow(std::string("no OpenGL ES 2 context: ") + SDL_GetError());
     m_Vsync = SDL_GL_SetSwapInterval(1) == 0;
     auto renderer = std::make_unique<zen::Gles2Renderer>(zen::Director::instance().getWinSize());
     m_Gles2 = renderer.get();
     m_GlesRenderer = std::move(renderer);
-    return true;
+    return {};
 #else
-    error = "this build has no OpenGL ES 2 renderer";
-    return false;
+    return NoWindow("this build has no OpenGL ES 2 renderer");
 #endif
 }
 

@@ -10,6 +10,7 @@
 
 #include "desktop/EventTranslator.h"
 #include "desktop/FrameClock.h"
+#include "desktop/Result.h"
 
 #include <SDL.h>
 
@@ -35,12 +36,13 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // Starts SDL's video; false with the reason when there is no display.
-    bool initVideo(std::string& error);
+    // Starts SDL's video; fails, saying why and that --headless needs no display, when
+    // there is none.
+    Result<> initVideo();
     // Draw with the OpenGL ES 2 renderer instead of SDL's (before open).
     void useGles2(bool on) { m_UseGles2 = on; }
-    // Opens the window titled `title`; false with the reason when it cannot.
-    bool open(const std::string& title, int width, int height, bool fullscreen, std::string& error);
+    // Opens the window titled `title`; fails with the reason when it cannot.
+    Result<> open(const std::string& title, int width, int height, bool fullscreen);
     // Runs until the run is done or the window is closed.
     void run(GameRun& game, const RunHooks& hooks);
     void close();
@@ -55,8 +57,8 @@ public:
     bool hasVsync() const { return m_Vsync; }
 
 private:
-    bool openRenderer(std::string& error);
-    bool openGles2(std::string& error);
+    Result<> openRenderer();
+    Result<> openGles2();
     // The drawable's size in pixels, whichever renderer draws it.
     bool outputSize(int& width, int& height) const;
     void handleEvents(GameRun& game);

@@ -9,30 +9,29 @@
 
 namespace desktop {
 
-Picture RenderScenePictureGles2(int width, int height, std::string& error)
+Result<Picture> RenderScenePictureGles2(int width, int height)
 {
-    Picture picture;
 #ifdef ZESTORA_HAVE_GLES2
+    std::string error;
     std::unique_ptr<EglContext> context = EglContext::create(width, height, error);
     if (!context)
-        return picture;
+        return Failure{error};
     // The renderer (and every texture it made) goes while its context is current.
     zen::Gles2Renderer renderer(zen::Director::instance().getWinSize());
     renderer.setViewport(width, height);
     zen::Director::instance().drawScene(renderer);
-    if (!renderer.error().empty()) {
-        error = "the OpenGL ES 2 renderer cannot draw: " + renderer.error();
-        return picture;
-    }
+    if (!renderer.error().empty())
+        return Failure{"the OpenGL ES 2 renderer cannot draw: " + renderer.error()};
+    Picture picture;
     picture.width = width;
     picture.height = height;
     picture.rgba = context->readPixels();
+    return picture;
 #else
     (void)width;
     (void)height;
-    error = "this build has no OpenGL ES 2 renderer";
+    return Failure{"this build has no OpenGL ES 2 renderer"};
 #endif
-    return picture;
 }
 
 } // namespace desktop

@@ -14,12 +14,23 @@
 
 namespace desktop {
 
+namespace {
+
+// Every failure the binary gives up on ends the same way: one line, then its status.
+int Report(const Failure& failure, std::ostream& err)
+{
+    err << "zestora: " << failure.message << "\n";
+    return failure.exitStatus;
+}
+
+} // namespace
+
 int RunGame(const Options& options, const RunHooks& hooks, std::ostream& out, std::ostream& err)
 {
     if (options.headless) {
         GameRun run(options, hooks, out, err);
-        if (int status = run.prepare(false))
-            return status;
+        if (const Result<> prepared = run.prepare(false); !prepared)
+            return prepared.failure().exitStatus; // told by the run
         run.runHeadless();
         return run.finish();
     }
@@ -27,21 +38,17 @@ int RunGame(const Options& options, const RunHooks& hooks, std::ostream& out, st
     // Declared first, so it goes last: SDL is shut down after the run has ended its
     // audio and dropped its textures.
     GameWindow window;
-    std::string error;
-    if (!window.initVideo(error)) {
-        err << "zestora: cannot open a window (" << error << "); without a display, run with --headless\n";
-        return 1;
-    }
+    if (const Result<> started = window.initVideo(); !started)
+        return Report(started.failure(), err);
     GameRun run(options, hooks, out, err);
-    if (int status = run.prepare(true))
-        return status;
+    if (const Result<> prepared = run.prepare(true); !prepared)
+        return prepared.failure().exitStatus; // told by the run
     const zen::GLView* view = zen::Director::instance().getOpenGLView();
     const std::string title = view ? view->getViewName() : std::string("Zestora");
     window.useGles2(options.renderer == "gles2");
-    if (!window.open(title, options.windowWidth, options.windowHeight, options.fullscreen, error)) {
-        err << "zestora: cannot open a window (" << error << ")\n";
-        return 1;
-    }
+    if (const Result<> opened = window.open(title, options.windowWidth, options.windowHeight, options.fullscreen);
+        !opened)
+        return Report(opened.failure(), err);
     window.run(run, hooks);
     return run.finish();
 }
@@ -55,7 +62,7 @@ int CheckStandardOutput(int status)
     if (std::cout.flush())
         return status;
     std::cerr << "zestora: cannot write to standard output\n";
-    return status == 0 ? 1 : status;
+    return status == kExitDone ? kExitFailed : status;
 }
 
 int RunCommandLine(std::vector<std::string> args, const RunHooks& hooks)
@@ -68,34 +75,28 @@ int RunCommandLine(std::vector<std::string> args, const RunHooks& hooks)
     }
     if (!args.empty() && args[0] == "levels") {
         const LevelsCommand command = ParseLevelsCommand(std::span(args).subspan(1));
-        if (!command.error.empty()) {
-            std::cerr << "zestora: " << command.error << "\n";
-            return 2;
-        }
+        if (!command.error.empty())
+            return Report({command.error, kExitBadCommandLine}, std::cerr);
         return RunLevelsTool(command.seed, command.from, command.to, std::cout,
                              command.sequence ? LevelsOrder::Sequence : LevelsOrder::FreshStart);
     }
     if (!args.empty() && args[0] == "balance") {
         BalanceCommand command = ParseBalanceCommand(std::span(args).subspan(1));
         command.stderrIsTerminal = ::isatty(STDERR_FILENO) == 1;
-        if (!command.error.empty()) {
-            std::cerr << "zestora: " << command.error << "\n";
-            return 2;
-        }
+        if (!command.error.empty())
+            return Report({command.error, kExitBadCommandLine}, std::cerr);
         return RunBalanceTool(command, std::cout, std::cerr);
     }
     const ParsedOptions parsed = ParseOptions(args);
-    if (!parsed.error.empty()) {
-        std::cerr << "zestora: " << parsed.error << "\n";
-        return 2;
-    }
+    if (!parsed.error.empty())
+        return Report({parsed.error, kExitBadCommandLine}, std::cerr);
     if (parsed.options.help) {
         std::cout << HelpText();
-        return 0;
+        return kExitDone;
     }
     if (parsed.options.version) {
         std::cout << VersionText();
-        return 0;
+        return kExitDone;
     }
     return RunGame(parsed.options, hooks, std::cout, std::cerr);
 }

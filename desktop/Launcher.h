@@ -11,7 +11,7 @@
 namespace desktop {
 
 // Runs the game as the options say. The summary line goes to `out`, messages to
-// `err`. Returns the exit status (0 done, 1 failed).
+// `err`. Returns the exit status (kExitDone or kExitFailed).
 int RunGame(const Options& options, const RunHooks& hooks, std::ostream& out, std::ostream& err);
 
 // Parses the arguments, answers --help and --version, reports a bad command line (exit

@@ -1,4 +1,12 @@
 // The option table and its parser. Values come as "--name value" or "--name=value".
+//
+// Written by hand rather than on CLI11 (2.1, as Debian ships it), which was tried: it
+// takes the next argument as the value even when it is an option ("--screenshot
+// --verbose" would write a file named "--verbose"), quietly reads "--headless=true"
+// as the flag, says "--record: 1 required TEXT missing" alike for "--record" at the
+// end and for "--record=", and gives unknown and stray arguments as one list with no
+// way to tell which came first. Keeping our one-line messages would have meant a scan
+// of our own before its parse, which is this parser again.
 #include "desktop/Options.h"
 
 #include "play/PlayRules.h"
@@ -463,14 +471,14 @@ ParsedOptions ParseOptions(std::span<const std::string> args)
     return result;
 }
 
-std::string ApplyRecordedOptions(Options& options, const std::map<std::string, std::string>& recorded)
+Result<> ApplyRecordedOptions(Options& options, const std::map<std::string, std::string>& recorded)
 {
     for (const auto& [name, value] : recorded) {
         const OptionSpec* entry = FindOption(name);
         if (!entry || !entry->shapesRun)
-            return "the session sets '" + name + "', which this version does not know";
+            return Failure{"the session sets '" + name + "', which this version does not know"};
         if (std::string error = entry->apply(options, value); !error.empty())
-            return "the session's --" + name + ": " + error;
+            return Failure{"the session's --" + name + ": " + error};
         options.shaping[name] = value;
     }
     return {};

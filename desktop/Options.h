@@ -7,6 +7,7 @@
 // with status 2.
 #pragma once
 
+#include "desktop/Result.h"
 #include "desktop/host/DesktopHost.h"
 
 #include <map>
@@ -79,9 +80,9 @@ struct ParsedOptions {
 // Parses the arguments after the program name.
 ParsedOptions ParseOptions(std::span<const std::string> args);
 
-// Applies the shaping options a recorded session carries. Returns an error line, or ""
-// when every name and value is one this binary knows.
-std::string ApplyRecordedOptions(Options& options, const std::map<std::string, std::string>& recorded);
+// Applies the shaping options a recorded session carries; fails unless every name and
+// value is one this binary knows.
+Result<> ApplyRecordedOptions(Options& options, const std::map<std::string, std::string>& recorded);
 
 // `zestora levels [--seed S] --from A --to B [--sequence]`: the arguments after "levels".
 struct LevelsCommand {

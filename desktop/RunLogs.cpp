@@ -39,16 +39,14 @@ std::string Ints(std::span<const int> values)
 
 } // namespace
 
-bool JsonLinesFile::open(const std::string& path, std::string& error)
+Result<> JsonLinesFile::open(const std::string& path)
 {
     m_Path = path;
     m_Error.clear();
     m_Out.open(path, std::ios::binary | std::ios::trunc);
-    if (!m_Out) {
-        error = "cannot write '" + path + "': " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    if (!m_Out)
+        return Failure{"cannot write '" + path + "': " + std::strerror(errno)};
+    return {};
 }
 
 bool JsonLinesFile::check()

@@ -17,6 +17,8 @@
 #include "engine/audio/AudioPlayer.h"
 
 #include <fstream>
+#include "desktop/Result.h"
+
 #include <memory>
 #include <string>
 
@@ -24,8 +26,8 @@ namespace desktop {
 
 class JsonLinesFile {
 public:
-    // Creates or empties the file; false with a one-line reason when it cannot.
-    bool open(const std::string& path, std::string& error);
+    // Creates or empties the file.
+    Result<> open(const std::string& path);
     bool isOpen() const { return m_Out.is_open(); }
     void writeLine(const std::string& line);
     // Hands the lines written since the last flush to the system; false once a write

@@ -23,20 +23,15 @@ std::uint32_t Picture::at(int x, int y) const
         rgba[i + 3];
 }
 
-Picture RenderScenePicture(int width, int height, std::string& error, const std::vector<HostNotice>* hostOverlay)
+Result<Picture> RenderScenePicture(int width, int height, const std::vector<HostNotice>* hostOverlay)
 {
-    Picture picture;
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32), &SDL_FreeSurface);
-    if (!surface) {
-        error = std::string("cannot make a picture surface: ") + SDL_GetError();
-        return picture;
-    }
+    if (!surface)
+        return Failure{std::string("cannot make a picture surface: ") + SDL_GetError()};
     SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface.get());
-    if (!software) {
-        error = std::string("cannot make a software renderer: ") + SDL_GetError();
-        return picture;
-    }
+    if (!software)
+        return Failure{std::string("cannot make a software renderer: ") + SDL_GetError()};
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
     {
         // The renderer (and every texture made on it) goes before its surface.
@@ -44,11 +39,10 @@ Picture RenderScenePicture(int width, int height, std::string& error, const std:
         zen::Director::instance().drawScene(renderer);
         if (hostOverlay)
             HostOverlay(software).paint(*hostOverlay);
-        if (SDL_RenderReadPixels(software, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
-            error = std::string("cannot read the picture back: ") + SDL_GetError();
-            return picture;
-        }
+        if (SDL_RenderReadPixels(software, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0)
+            return Failure{std::string("cannot read the picture back: ") + SDL_GetError()};
     }
+    Picture picture;
     picture.width = width;
     picture.height = height;
     picture.rgba = std::move(rgba);
@@ -81,20 +75,17 @@ bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 
 } // namespace
 
-bool WritePng(const std::string& path, const Picture& picture, std::string& error)
+Result<> WritePng(const std::string& path, const Picture& picture)
 {
     std::vector<std::uint8_t> bytes;
     if (picture.rgba.empty() ||
         !stbi_write_png_to_func(&AppendBytes, &bytes, picture.width, picture.height, 4, picture.rgba.data(),
                                 picture.width * 4)) {
-        error = "cannot make the picture '" + path + "'";
-        return false;
+        return Failure{"cannot make the picture '" + path + "'"};
     }
-    if (!WriteBytes(path, bytes)) {
-        error = "cannot write the picture '" + path + "': " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    if (!WriteBytes(path, bytes))
+        return Failure{"cannot write the picture '" + path + "': " + std::strerror(errno)};
+    return {};
 }
 
 } // namespace desktop

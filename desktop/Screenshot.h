@@ -4,6 +4,7 @@
 // The OpenGL ES 2 picture draws on Mesa through EGL instead, also without a display.
 #pragma once
 
+#include "desktop/Result.h"
 #include "desktop/host/DesktopHost.h"
 
 #include <cstdint>
@@ -22,12 +23,11 @@ struct Picture {
 };
 
 // Draws the running scene stretched over width x height pixels, and over it the host's
-// notices when given; empty with a reason on failure.
-Picture RenderScenePicture(int width, int height, std::string& error,
-                           const std::vector<HostNotice>* hostOverlay = nullptr);
+// notices when given.
+Result<Picture> RenderScenePicture(int width, int height, const std::vector<HostNotice>* hostOverlay = nullptr);
 // The same through the OpenGL ES 2 renderer on an EGL pbuffer (the phone's drawing).
-Picture RenderScenePictureGles2(int width, int height, std::string& error);
+Result<Picture> RenderScenePictureGles2(int width, int height);
 
-bool WritePng(const std::string& path, const Picture& picture, std::string& error);
+Result<> WritePng(const std::string& path, const Picture& picture);
 
 } // namespace desktop

@@ -21,16 +21,14 @@ std::string FullPath(const std::string& file)
 
 } // namespace
 
-std::unique_ptr<SdlAudio> SdlAudio::open(std::string& error)
+Result<std::unique_ptr<SdlAudio>> SdlAudio::open()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return Failure{SDL_GetError()};
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        error = Mix_GetError();
+        Failure failure{Mix_GetError()};
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return failure;
     }
     // Real art may bring compressed sounds; the decoders load lazily, so a missing one
     // only matters when such a file is played.

@@ -8,6 +8,7 @@
 // Depends on SDL2's audio subsystem and SDL2_mixer. Main thread only.
 #pragma once
 
+#include "desktop/Result.h"
 #include "engine/audio/AudioPlayer.h"
 
 #include <map>
@@ -21,8 +22,8 @@ namespace desktop {
 
 class SdlAudio final : public zen::AudioPlayer {
 public:
-    // Opens the default audio device; null with the reason when there is none.
-    static std::unique_ptr<SdlAudio> open(std::string& error);
+    // Opens the default audio device; fails with the reason when there is none.
+    static Result<std::unique_ptr<SdlAudio>> open();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;

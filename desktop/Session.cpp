@@ -130,41 +130,31 @@ std::string_view KeyToName(zen::KeyCode key)
     return "unknown";
 }
 
-bool ReadHeader(const json& line, SessionHeader& header, std::string& error)
+Result<> ReadHeader(const json& line, SessionHeader& header)
 {
-    if (!line.is_object() || !line.contains(kFormatKey) || !line[kFormatKey].is_number_integer()) {
-        error = "not a recorded session (no header line)";
-        return false;
-    }
-    if (line[kFormatKey].get<int>() != kFormat) {
-        error = "a session of format " + line[kFormatKey].dump() + ", this version reads format 1";
-        return false;
-    }
+    if (!line.is_object() || !line.contains(kFormatKey) || !line[kFormatKey].is_number_integer())
+        return Failure{"not a recorded session (no header line)"};
+    if (line[kFormatKey].get<int>() != kFormat)
+        return Failure{"a session of format " + line[kFormatKey].dump() + ", this version reads format 1"};
     if (line.contains("version") && line["version"].is_string())
         header.version = line["version"].get<std::string>();
     if (line.contains("options")) {
-        if (!line["options"].is_object()) {
-            error = "the header's options are not an object";
-            return false;
-        }
+        if (!line["options"].is_object())
+            return Failure{"the header's options are not an object"};
         for (const auto& [name, value] : line["options"].items()) {
-            if (!value.is_string()) {
-                error = "the header's option '" + name + "' is not a string";
-                return false;
-            }
+            if (!value.is_string())
+                return Failure{"the header's option '" + name + "' is not a string"};
             header.options[name] = value.get<std::string>();
         }
     }
     if (line.contains("settings_hex")) {
         const json& settings = line["settings_hex"];
         std::optional<std::string> bytes = settings.is_string() ? FromHex(settings.get<std::string>()) : std::nullopt;
-        if (!settings.is_null() && !bytes) {
-            error = "the header's settings are not hexadecimal bytes";
-            return false;
-        }
+        if (!settings.is_null() && !bytes)
+            return Failure{"the header's settings are not hexadecimal bytes"};
         header.settings = bytes;
     }
-    return true;
+    return {};
 }
 
 bool ReadFloat(const json& line, const char* key, float& out)
@@ -178,39 +168,31 @@ bool ReadFloat(const json& line, const char* key, float& out)
     return true;
 }
 
-// One event line; false with a reason when it is not a good one.
-bool ReadEvent(const json& line, InputEvent& event, bool& isEnd, std::string& error)
+// One event line; a failure when it is not a good one.
+Result<> ReadEvent(const json& line, InputEvent& event, bool& isEnd)
 {
-    if (!line.is_object() || !line.contains("frame") || !line["frame"].is_number_unsigned()) {
-        error = "an event without a frame number";
-        return false;
-    }
+    if (!line.is_object() || !line.contains("frame") || !line["frame"].is_number_unsigned())
+        return Failure{"an event without a frame number"};
     event.frame = line["frame"].get<std::uint64_t>();
     const std::string type = line.contains("type") && line["type"].is_string() ? line["type"].get<std::string>() : "";
     if (type == "end") {
         isEnd = true;
-        return true;
+        return {};
     }
     const auto known = TypeFromName(type);
-    if (!known) {
-        error = "an event of unknown type '" + type + "'";
-        return false;
-    }
+    if (!known)
+        return Failure{"an event of unknown type '" + type + "'"};
     event.type = *known;
-    if (HasPoint(event.type) && (!ReadFloat(line, "x", event.x) || !ReadFloat(line, "y", event.y))) {
-        error = "a '" + type + "' event without a good x and y";
-        return false;
-    }
+    if (HasPoint(event.type) && (!ReadFloat(line, "x", event.x) || !ReadFloat(line, "y", event.y)))
+        return Failure{"a '" + type + "' event without a good x and y"};
     if (IsKey(event.type)) {
         const auto key = line.contains("key") && line["key"].is_string() ? KeyFromName(line["key"].get<std::string>())
                                                                          : std::nullopt;
-        if (!key) {
-            error = "a key event without a known key";
-            return false;
-        }
+        if (!key)
+            return Failure{"a key event without a known key"};
         event.key = *key;
     }
-    return true;
+    return {};
 }
 
 // In the background the game steps no frames, so a recording run sends every event
@@ -218,54 +200,49 @@ bool ReadEvent(const json& line, InputEvent& event, bool& isEnd, std::string& er
 // be replayed (the replay would wait there for ever): such a session is refused.
 constexpr std::uint64_t kInForeground = ~std::uint64_t(0);
 
-bool CheckBackground(const InputEvent& event, bool isEnd, std::uint64_t& backgroundSince, std::string& error)
+Result<> CheckBackground(const InputEvent& event, bool isEnd, std::uint64_t& backgroundSince)
 {
     if (backgroundSince != kInForeground && event.frame != backgroundSince) {
-        error = (isEnd ? "the session ends at frame " : "frame ") + std::to_string(event.frame) +
-            " while the game is in the background from frame " + std::to_string(backgroundSince) +
-            ", where no frames pass";
-        return false;
+        return Failure{(isEnd ? "the session ends at frame " : "frame ") + std::to_string(event.frame) +
+                       " while the game is in the background from frame " + std::to_string(backgroundSince) +
+                       ", where no frames pass"};
     }
     if (!isEnd && event.type == InputType::Background && backgroundSince == kInForeground)
         backgroundSince = event.frame;
     else if (!isEnd && event.type == InputType::Foreground)
         backgroundSince = kInForeground;
-    return true;
+    return {};
 }
 
-// One event line added to the session (the end line ends it); false with a reason
-// when the line is not a good event, goes back in time or falls in the background.
-bool AddEvent(const json& line, Session& session, std::uint64_t& backgroundSince, std::string& error)
+// One event line added to the session (the end line ends it); a failure when the
+// line is not a good event, goes back in time or falls in the background.
+Result<> AddEvent(const json& line, Session& session, std::uint64_t& backgroundSince)
 {
     InputEvent event;
     bool isEnd = false;
-    if (!ReadEvent(line, event, isEnd, error))
-        return false;
+    if (Result<> read = ReadEvent(line, event, isEnd); !read)
+        return read;
     const std::uint64_t last = session.events.empty() ? 0 : session.events.back().frame;
-    if (event.frame < last) {
-        error = "frame " + std::to_string(event.frame) + " comes after frame " + std::to_string(last);
-        return false;
-    }
-    if (!CheckBackground(event, isEnd, backgroundSince, error))
-        return false;
+    if (event.frame < last)
+        return Failure{"frame " + std::to_string(event.frame) + " comes after frame " + std::to_string(last)};
+    if (Result<> checked = CheckBackground(event, isEnd, backgroundSince); !checked)
+        return checked;
     if (isEnd) {
         session.endFrame = event.frame;
         session.complete = true;
     } else {
         session.events.push_back(event);
     }
-    return true;
+    return {};
 }
 
 } // namespace
 
-std::optional<Session> LoadSession(const std::string& path, std::string& error)
+Result<Session> LoadSession(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the session '" + path + "'";
-        return std::nullopt;
-    }
+    if (!in)
+        return Failure{"cannot read the session '" + path + "'"};
     Session session;
     std::string text;
     std::size_t lineNumber = 0;
@@ -278,46 +255,30 @@ std::optional<Session> LoadSession(const std::string& path, std::string& error)
         const bool cutShort = in.eof();
         if (text.empty())
             continue;
-        if (session.complete) {
-            error = where + "lines after the end line";
-            return std::nullopt;
-        }
+        if (session.complete)
+            return Failure{where + "lines after the end line"};
         const json line = json::parse(text, nullptr, false);
         if (line.is_discarded() && cutShort && headerRead)
             break; // the line the run was writing when it died
-        if (line.is_discarded()) {
-            error = where + "not JSON";
-            return std::nullopt;
-        }
-        if (!headerRead) {
-            if (!ReadHeader(line, session.header, error)) {
-                error = where + error;
-                return std::nullopt;
-            }
-            headerRead = true;
-            continue;
-        }
-        if (!AddEvent(line, session, backgroundSince, error)) {
-            error = where + error;
-            return std::nullopt;
-        }
+        if (line.is_discarded())
+            return Failure{where + "not JSON"};
+        const Result<> read = headerRead ? AddEvent(line, session, backgroundSince) : ReadHeader(line, session.header);
+        if (!read)
+            return Failure{where + read.failure().message};
+        headerRead = true;
     }
-    if (!headerRead) {
-        error = "the session '" + path + "' is empty";
-        return std::nullopt;
-    }
+    if (!headerRead)
+        return Failure{"the session '" + path + "' is empty"};
     if (!session.complete)
         session.endFrame = session.events.empty() ? 0 : session.events.back().frame;
     return session;
 }
 
-bool SessionWriter::open(const std::string& path, const SessionHeader& header, std::string& error)
+Result<> SessionWriter::open(const std::string& path, const SessionHeader& header)
 {
     m_Out.open(path, std::ios::binary | std::ios::trunc);
-    if (!m_Out) {
-        error = "cannot write the session '" + path + "'";
-        return false;
-    }
+    if (!m_Out)
+        return Failure{"cannot write the session '" + path + "'"};
     json line;
     line[std::string(kFormatKey)] = kFormat;
     line["version"] = header.version;
@@ -328,11 +289,10 @@ bool SessionWriter::open(const std::string& path, const SessionHeader& header, s
     // Replacing bad UTF-8 keeps a stray byte in an option from losing the whole session.
     writeLine(line.dump(-1, ' ', false, json::error_handler_t::replace));
     if (!m_Out) {
-        error = "cannot write the session '" + path + "'";
         m_Out.close();
-        return false;
+        return Failure{"cannot write the session '" + path + "'"};
     }
-    return true;
+    return {};
 }
 
 bool SessionWriter::write(const InputEvent& event)

@@ -11,6 +11,7 @@
 // Depends on nlohmann-json and the engine's key codes.
 #pragma once
 
+#include "desktop/Result.h"
 #include "engine/input/EventListener.h"
 
 #include <cstdint>
@@ -57,13 +58,13 @@ struct Session {
     bool complete = false; // false: the end line is missing (the recording run died)
 };
 
-// Reads a session; nullopt with a one-line reason when it is not one.
-std::optional<Session> LoadSession(const std::string& path, std::string& error);
+// Reads a session; a failure names the file, the line and what is wrong with it.
+Result<Session> LoadSession(const std::string& path);
 
 class SessionWriter {
 public:
-    // Writes the header at once; false (with a reason) when the file cannot be made.
-    bool open(const std::string& path, const SessionHeader& header, std::string& error);
+    // Writes the header at once; fails when the file cannot be made.
+    Result<> open(const std::string& path, const SessionHeader& header);
     bool isOpen() const { return m_Out.is_open(); }
     // False once a line could not be written (a full disk, a closed pipe): the session
     // on disk then ends before the run does.

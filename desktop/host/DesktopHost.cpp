@@ -2,6 +2,7 @@
 #include "desktop/host/DesktopHost.h"
 
 #include "core/host/HostBridge.h"
+#include "desktop/Result.h"
 #include "engine/io/FileUtils.h"
 
 #include <fcntl.h>
@@ -147,8 +148,9 @@ bool ReadLeaderboardLine(const std::string& line, std::optional<std::pair<int, i
 }
 
 // Moves a damaged file to the first free "<path>.damaged[.N]", so that what could not
-// be read is still there for the player; nullopt (and errno) when it stays in place.
-std::optional<std::string> MoveAside(const std::string& path)
+// be read is still there for the player, and gives that name; the failure says why
+// the file stays in place.
+desktop::Result<std::string> MoveAside(const std::string& path)
 {
     for (int n = 0; n < 1000; ++n) {
         const std::string aside = path + ".damaged" + (n > 0 ? "." + std::to_string(n) : std::string());
@@ -156,11 +158,10 @@ std::optional<std::string> MoveAside(const std::string& path)
         if (std::filesystem::symlink_status(aside, error).type() != std::filesystem::file_type::not_found)
             continue;
         if (::rename(path.c_str(), aside.c_str()) != 0)
-            return std::nullopt;
+            return desktop::Failure{std::strerror(errno)};
         return aside;
     }
-    errno = EEXIST;
-    return std::nullopt;
+    return desktop::Failure{std::strerror(EEXIST)};
 }
 
 std::string Describe(std::string_view method, std::span<const int> args)
@@ -363,14 +364,15 @@ void DesktopHost::loadLeaderboards()
 // aside first, as a damaged settings file does, and the player hears where it went.
 void DesktopHost::keepDamagedFileAside()
 {
-    if (const auto aside = MoveAside(m_LeaderboardPath)) {
+    const desktop::Result<std::string> aside = MoveAside(m_LeaderboardPath);
+    if (aside) {
         m_PendingWarning = "the leaderboards file '" + m_LeaderboardPath + "' was damaged; it was moved to '" + *aside +
             "' and the best scores that could be read are kept";
         return;
     }
     m_SavesBlocked = true;
     m_PendingWarning = "the leaderboards file '" + m_LeaderboardPath + "' is damaged and cannot be moved aside (" +
-        std::strerror(errno) + "); it is left as it is, and this run's best scores are not saved";
+        aside.failure().message + "); it is left as it is, and this run's best scores are not saved";
 }
 
 void DesktopHost::setWarningHook(LogHook warn)

@@ -228,20 +228,39 @@ void makeFolders(const std::string& folder)
     }
 }
 
-// A rename is only durable once the folder holding the new name reaches the disk.
-void syncFolder(const std::string& folder)
+using FileCalls = SettingsStore::FileCalls;
+
+// The system's own call wherever the owner put none.
+long callWrite(const FileCalls& calls, int fd, std::string_view bytes)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return calls.write ? calls.write(fd, bytes.data(), bytes.size()) : ::write(fd, bytes.data(), bytes.size());
+}
+
+int callFsync(const FileCalls& calls, int fd)
+{
+    return calls.fsync ? calls.fsync(fd) : ::fsync(fd);
+}
+
+int callRename(const FileCalls& calls, const char* from, const char* to)
+{
+    return calls.rename ? calls.rename(from, to) : ::rename(from, to);
+}
+
+// A rename is only durable once the folder holding the new name reaches the disk.
+void syncFolder(const std::string& folder, const FileCalls& calls)
+{
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    const int fd = calls.openFolder ? calls.openFolder(folder.c_str(), flags) : ::open(folder.c_str(), flags);
     if (fd < 0)
         return;
-    ::fsync(fd);
+    callFsync(calls, fd);
     ::close(fd);
 }
 
-bool writeAll(int fd, std::string_view bytes)
+bool writeAll(int fd, std::string_view bytes, const FileCalls& calls)
 {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const long written = callWrite(calls, fd, bytes);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -255,7 +274,7 @@ bool writeAll(int fd, std::string_view bytes)
 // Writes with write(2) on a descriptor, so there is no stdio buffer to flush: fsync
 // alone takes the bytes to the disk before the rename can expose them. Returns 0 or
 // the errno of the step that failed.
-int replaceFile(const std::string& path, std::string_view bytes)
+int replaceFile(const std::string& path, std::string_view bytes, const FileCalls& calls)
 {
     const std::string folder = folderOf(path);
     makeFolders(folder);
@@ -264,17 +283,17 @@ int replaceFile(const std::string& path, std::string_view bytes)
     if (fd < 0)
         return errno;
     int error = 0;
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
+    if (!writeAll(fd, bytes, calls) || callFsync(calls, fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
+    if (error == 0 && callRename(calls, temp.c_str(), path.c_str()) != 0)
         error = errno;
     if (error != 0) {
         ::unlink(temp.c_str());
         return error;
     }
-    syncFolder(folder);
+    syncFolder(folder, calls);
     return 0;
 }
 
@@ -313,7 +332,7 @@ ReadResult readFile(const std::string& path, std::string& out, const SettingsSto
 
 // Moves the file to the first free "<path>.damaged[.N]" and gives that name; nullopt
 // (and errno) if it stays in place.
-std::optional<std::string> moveAside(const std::string& path)
+std::optional<std::string> moveAside(const std::string& path, const FileCalls& calls)
 {
     for (int n = 0; n < 1000; ++n) {
         std::string aside = path + ".damaged";
@@ -322,7 +341,7 @@ std::optional<std::string> moveAside(const std::string& path)
             aside += std::to_string(n);
         }
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
-            syncFolder(folderOf(path));
+            syncFolder(folderOf(path), calls);
             return aside;
         }
         if (errno == EEXIST)
@@ -334,7 +353,7 @@ std::optional<std::string> moveAside(const std::string& path)
         if (::lstat(aside.c_str(), &info) == 0)
             continue;
         if (::rename(path.c_str(), aside.c_str()) == 0) {
-            syncFolder(folderOf(path));
+            syncFolder(folderOf(path), calls);
             return aside;
         }
         return std::nullopt;
@@ -552,7 +571,7 @@ void SettingsStore::retryUnreadFile() const
 // Only a file that was read and found damaged comes here.
 void SettingsStore::setAside()
 {
-    if (auto aside = moveAside(m_FilePath)) {
+    if (auto aside = moveAside(m_FilePath, m_FileCalls)) {
         report(Problem::MovedAside,
                "the settings file '" + m_FilePath + "' was damaged; it was moved to '" + *aside + "'");
         return;
@@ -575,7 +594,7 @@ bool SettingsStore::write()
                        "); the settings are not saved");
         return false;
     }
-    if (const int error = replaceFile(m_FilePath, serialize(m_Values))) {
+    if (const int error = replaceFile(m_FilePath, serialize(m_Values), m_FileCalls)) {
         reportNotSaved("the settings cannot be saved to '" + m_FilePath + "' (" + std::strerror(error) + ")");
         return false;
     }

@@ -26,6 +26,7 @@
 // give the default.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -84,6 +85,16 @@ public:
     // Tests put a failing one here; nullptr restores open(2).
     using ReadOpener = std::function<int(const char* path, int flags)>;
     void setReadOpener(ReadOpener opener) { m_ReadOpener = std::move(opener); }
+    // The calls a write makes to put the file on the disk, each as the POSIX call of
+    // its name (-1 and errno on failure). Tests wrap them to see the order a write
+    // keeps (and to make one step fail); an empty member is the system's own call.
+    struct FileCalls {
+        std::function<long(int fd, const char* bytes, std::size_t size)> write;
+        std::function<int(int fd)> fsync;
+        std::function<int(const char* from, const char* to)> rename;
+        std::function<int(const char* folder, int flags)> openFolder;
+    };
+    void setFileCalls(FileCalls calls) { m_FileCalls = std::move(calls); }
 
     // How a change made while the file could not be read meets the file's value once
     // it is read: this run's value, or the larger of two integers (a best score must
@@ -124,6 +135,7 @@ private:
     std::uint64_t m_WriteCount = 0;
     ProblemHandler m_OnProblem;
     ReadOpener m_ReadOpener;
+    FileCalls m_FileCalls;
     std::map<std::string, Merge> m_MergeRules;
     std::function<void()> m_OnLateRead;
 };

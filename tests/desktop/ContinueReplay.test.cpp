@@ -62,7 +62,7 @@ TEST_P(ContinueReplay, ARunWithAVideoReplaysToTheSameLine)
     std::ostringstream out, err;
     {
         GameRun run(options, RunHooks{}, out, err);
-        ASSERT_EQ(run.prepare(false), 0) << err.str();
+        ASSERT_TRUE(run.prepare(false)) << err.str();
         run.deliverLive({0, InputType::View, 800, 480});
         for (std::uint64_t frame = 0; frame < 2400; ++frame) {
             for (const InputEvent& event : script) {

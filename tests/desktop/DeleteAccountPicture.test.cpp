@@ -53,7 +53,7 @@ protected:
         std::ostringstream out;
         std::ostringstream err;
         GameRun run(options, {}, out, err);
-        EXPECT_EQ(run.prepare(false), 0) << err.str();
+        EXPECT_TRUE(run.prepare(false)) << err.str();
         run.deliverLive({0, InputType::View, 800, 480});
         while (!run.done()) {
             if (openDialog && run.frames() == 10)

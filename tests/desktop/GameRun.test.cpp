@@ -64,7 +64,7 @@ protected:
         std::ostringstream out;
         std::ostringstream err;
         GameRun run(std::move(options), hooks(), out, err);
-        EXPECT_EQ(run.prepare(false), 0) << err.str();
+        EXPECT_TRUE(run.prepare(false)) << err.str();
         run.deliverLive({0, InputType::View, 800, 480});
         for (std::uint64_t frame = 0; frame < frames; ++frame) {
             for (const InputEvent& event : script) {

@@ -94,14 +94,13 @@ std::unique_ptr<EglContext> ContextOrSkip(std::string& error)
 // Draws the running scene on both renderers and checks they agree.
 void ExpectSamePictures(const std::string& name, Tolerance tolerance)
 {
-    std::string error;
-    const Picture sdl = RenderScenePicture(800, 480, error);
-    ASSERT_TRUE(error.empty()) << error;
-    const Picture gles2 = RenderScenePictureGles2(800, 480, error);
-    if (!error.empty() && gles2.rgba.empty() && error.find("EGL") != std::string::npos)
-        GTEST_SKIP() << "no EGL display to draw on (" << error << ")";
-    ASSERT_TRUE(error.empty()) << error;
-    const Difference difference = Compare(sdl, gles2);
+    const Result<Picture> sdl = RenderScenePicture(800, 480);
+    ASSERT_TRUE(sdl) << MessageOf(sdl);
+    const Result<Picture> gles2 = RenderScenePictureGles2(800, 480);
+    if (!gles2 && MessageOf(gles2).find("EGL") != std::string::npos)
+        GTEST_SKIP() << "no EGL display to draw on (" << MessageOf(gles2) << ")";
+    ASSERT_TRUE(gles2) << MessageOf(gles2);
+    const Difference difference = Compare(*sdl, *gles2);
     testing::Test::RecordProperty("mean_difference", std::to_string(difference.mean));
     testing::Test::RecordProperty("far_fraction", std::to_string(difference.farFraction));
     std::printf("[ picture  ] %s: mean difference %.3f, %.4f%% of pixels off by more than %d (largest %d)\n",
@@ -110,8 +109,8 @@ void ExpectSamePictures(const std::string& name, Tolerance tolerance)
     EXPECT_LE(difference.farFraction, tolerance.farFraction) << name;
     if (testing::Test::HasFailure()) {
         const auto folder = std::filesystem::temp_directory_path();
-        WritePng((folder / (name + "-sdl.png")).string(), sdl, error);
-        WritePng((folder / (name + "-gles2.png")).string(), gles2, error);
+        (void)WritePng((folder / (name + "-sdl.png")).string(), *sdl);
+        (void)WritePng((folder / (name + "-gles2.png")).string(), *gles2);
         ADD_FAILURE() << "pictures written to " << (folder / (name + "-{sdl,gles2}.png")).string();
     }
 }
@@ -141,7 +140,7 @@ TEST_P(Gles2Pictures, MatchTheSdlRenderer)
     moment.setUp(options);
     std::ostringstream out, err;
     GameRun run(options, RunHooks{}, out, err);
-    ASSERT_EQ(run.prepare(false), 0) << err.str();
+    ASSERT_TRUE(run.prepare(false)) << err.str();
     run.deliverLive({0, InputType::View, 800, 480});
     for (std::uint64_t frame = 0; frame < moment.frame; ++frame) {
         for (const InputEvent& event : moment.script) {

@@ -72,7 +72,7 @@ protected:
         std::ostringstream err;
         {
             GameRun run(options, {}, out, err);
-            EXPECT_EQ(run.prepare(false), 0) << err.str();
+            EXPECT_TRUE(run.prepare(false)) << err.str();
             run.deliverLive({0, InputType::View, 800, 480});
             std::size_t next = 0;
             while (!run.done()) {
@@ -202,7 +202,7 @@ TEST_F(InspectionTest, ARunThatEndsBeforeTheDumpsMomentFails)
     std::ostringstream out;
     std::ostringstream err;
     GameRun run(options, {}, out, err);
-    ASSERT_EQ(run.prepare(false), 0);
+    ASSERT_TRUE(run.prepare(false));
     run.requestQuit(); // the host's exit, say, before the moment
     run.runHeadless();
     EXPECT_EQ(run.finish(), 1);
@@ -267,7 +267,7 @@ TEST_F(InspectionTest, EachFramesLinesReachTheDiskWhenTheFrameEnds)
     std::ostringstream out;
     std::ostringstream err;
     GameRun run(options, {}, out, err);
-    ASSERT_EQ(run.prepare(false), 0) << err.str();
+    ASSERT_TRUE(run.prepare(false)) << err.str();
     run.step();
     const std::string sounds = ReadText(options.soundLogFile);
     EXPECT_NE(sounds.find("\"name\":\"ZS_blade_1.mp3\",\"action\":\"preload\""), std::string::npos) << sounds;
@@ -310,8 +310,8 @@ TEST(HostLogLines, GiveEachAnswerItsForm)
     zen::Director::instance().reset();
     TempFolder folder;
     JsonLinesFile file;
-    std::string error;
-    ASSERT_TRUE(file.open(folder.file("host.jsonl"), error)) << error;
+    const desktop::Result<> opened = file.open(folder.file("host.jsonl"));
+    ASSERT_TRUE(opened) << desktop::MessageOf(opened);
     HostLog log(file);
     std::string expected;
     for (const Case& c : cases) {

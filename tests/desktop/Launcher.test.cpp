@@ -217,6 +217,18 @@ TEST_F(LauncherTest, AFolderThatCannotBeUsedIsABadCommandLine)
     }
 }
 
+// A data folder that is not there yet passes the command line's checks; when the run
+// then cannot make it, the fault is still the named folder's.
+TEST_F(LauncherTest, ADataFolderThatCannotBeMadeIsABadCommandLine)
+{
+    const std::string data = m_Folder.file("plain-file") + "/data";
+    desktop::test::WriteText(m_Folder.file("plain-file"), "x");
+    const Result result = RunBinary(m_Folder, {"--headless", "--data-dir", data});
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_EQ(result.err, "zestora: cannot make the data folder '" + data + "'\n");
+    EXPECT_EQ(result.out, "");
+}
+
 // Each thing a run writes, onto a full disk (/dev/full takes the open and refuses
 // every byte): the run must fail with one line naming what was lost, never exit 0.
 struct FullDiskCase {

@@ -27,7 +27,7 @@ PlayState StartOf(int level, const std::string& dataDir)
     std::ostringstream out;
     std::ostringstream err;
     GameRun run(parsed.options, {}, out, err);
-    EXPECT_EQ(run.prepare(false), 0) << err.str();
+    EXPECT_TRUE(run.prepare(false)) << err.str();
     run.runHeadless();
     PlayState state;
     zen::Scene* scene = zen::Director::instance().getRunningScene();

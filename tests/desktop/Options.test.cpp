@@ -308,21 +308,25 @@ TEST(Options, AStartStateIsPartOfWhatARecordingReplays)
     ASSERT_EQ(scored.error, "");
     EXPECT_EQ(scored.options.playScore, 2147483647);
     Options replayed;
-    EXPECT_EQ(desktop::ApplyRecordedOptions(replayed, scored.options.shaping), "");
+    EXPECT_TRUE(desktop::ApplyRecordedOptions(replayed, scored.options.shaping));
     EXPECT_EQ(replayed.playScore, 2147483647);
 }
 
 TEST(Options, RecordedOptionsComeBackAndUnknownOnesAreRefused)
 {
     Options options;
-    EXPECT_EQ(desktop::ApplyRecordedOptions(options, {{"video-seconds", "0.5"}, {"gift-ready", "no"}}), "");
+    EXPECT_TRUE(desktop::ApplyRecordedOptions(options, {{"video-seconds", "0.5"}, {"gift-ready", "no"}}));
     EXPECT_EQ(options.host.videoSeconds, 0.5);
     EXPECT_FALSE(options.host.giftReady);
 
     // A session from a newer version, or one edited by hand, is refused, not guessed at.
-    EXPECT_NE(desktop::ApplyRecordedOptions(options, {{"teleport", "1"}}).find("'teleport'"), std::string::npos);
-    EXPECT_NE(desktop::ApplyRecordedOptions(options, {{"seconds", "3"}}).find("'seconds'"), std::string::npos);
-    EXPECT_NE(desktop::ApplyRecordedOptions(options, {{"video-ready", "perhaps"}}).find("perhaps"), std::string::npos);
+    const auto refusal = [&options](std::map<std::string, std::string> recorded) {
+        const desktop::Result<> applied = desktop::ApplyRecordedOptions(options, recorded);
+        return applied ? std::string() : applied.failure().message;
+    };
+    EXPECT_NE(refusal({{"teleport", "1"}}).find("'teleport'"), std::string::npos);
+    EXPECT_NE(refusal({{"seconds", "3"}}).find("'seconds'"), std::string::npos);
+    EXPECT_NE(refusal({{"video-ready", "perhaps"}}).find("perhaps"), std::string::npos);
 }
 
 } // namespace

@@ -56,9 +56,9 @@ protected:
         desktop::test::WriteText(m_Folder.file("broken.mp3"), "ID3 not really a sound");
         m_OldPaths = zen::FileUtils::instance().getSearchPaths();
         zen::FileUtils::instance().setSearchPaths({m_Folder.path().string()});
-        std::string error;
-        m_Audio = desktop::SdlAudio::open(error);
-        ASSERT_TRUE(m_Audio) << error;
+        auto opened = desktop::SdlAudio::open();
+        ASSERT_TRUE(opened) << desktop::MessageOf(opened);
+        m_Audio = std::move(*opened);
     }
     void TearDown() override
     {

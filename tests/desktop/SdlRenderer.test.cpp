@@ -174,8 +174,7 @@ void CheckSamples(const Picture& picture)
     if (!allGood) {
         const std::string path = ::testing::TempDir() + "zestora-picture-" + std::to_string(picture.width) + "x" +
             std::to_string(picture.height) + ".png";
-        std::string error;
-        desktop::WritePng(path, picture, error);
+        (void)desktop::WritePng(path, picture);
         ADD_FAILURE() << "the picture drawn is saved as " << path;
     }
 }
@@ -184,22 +183,20 @@ class RendererSizes : public RendererPicture, public ::testing::WithParamInterfa
 
 TEST_P(RendererSizes, DrawsEverySpriteWhereTheTreeSays)
 {
-    std::string error;
-    const Picture picture = desktop::RenderScenePicture(GetParam().first, GetParam().second, error);
-    ASSERT_EQ(error, "");
-    CheckSamples(picture);
+    const auto picture = desktop::RenderScenePicture(GetParam().first, GetParam().second);
+    ASSERT_TRUE(picture) << desktop::MessageOf(picture);
+    CheckSamples(*picture);
 }
 
 #ifdef ZESTORA_HAVE_GLES2
 // The phone's renderer, on an EGL pbuffer, must show the same samples.
 TEST_P(RendererSizes, Gles2DrawsEverySpriteWhereTheTreeSays)
 {
-    std::string error;
-    const Picture picture = desktop::RenderScenePictureGles2(GetParam().first, GetParam().second, error);
-    if (picture.rgba.empty() && error.find("EGL") != std::string::npos)
-        GTEST_SKIP() << "no EGL display to draw on (" << error << ")";
-    ASSERT_EQ(error, "");
-    CheckSamples(picture);
+    const auto picture = desktop::RenderScenePictureGles2(GetParam().first, GetParam().second);
+    if (!picture && desktop::MessageOf(picture).find("EGL") != std::string::npos)
+        GTEST_SKIP() << "no EGL display to draw on (" << desktop::MessageOf(picture) << ")";
+    ASSERT_TRUE(picture) << desktop::MessageOf(picture);
+    CheckSamples(*picture);
 }
 #endif
 
@@ -247,10 +244,10 @@ TEST_F(RendererFiles, TexturesWithoutPixelsAreReadFromTheirFileOrLeftOut)
     missing->setPosition(200, 100);
     scene()->addChild(missing);
 
-    std::string error;
-    const Picture picture = desktop::RenderScenePicture(800, 480, error);
+    const auto rendered = desktop::RenderScenePicture(800, 480);
     files.setSearchPaths(oldPaths);
-    ASSERT_EQ(error, "");
+    ASSERT_TRUE(rendered) << desktop::MessageOf(rendered);
+    const Picture& picture = *rendered;
     EXPECT_PRED2(Near, picture.at(100, 380), kRed);
     EXPECT_PRED2(Near, picture.at(200, 380), kBlack); // nothing drawn: the cleared picture
 }

@@ -40,16 +40,15 @@ TEST(Session, EveryEventAndTheHeaderComeBackExactly)
     };
     {
         desktop::SessionWriter writer;
-        std::string error;
-        ASSERT_TRUE(writer.open(path, header, error)) << error;
+        const desktop::Result<> opened = writer.open(path, header);
+        ASSERT_TRUE(opened) << desktop::MessageOf(opened);
         for (const InputEvent& event : events)
             writer.write(event);
         writer.finish(40);
     }
 
-    std::string error;
-    const auto session = desktop::LoadSession(path, error);
-    ASSERT_TRUE(session) << error;
+    const auto session = desktop::LoadSession(path);
+    ASSERT_TRUE(session) << desktop::MessageOf(session);
     EXPECT_EQ(session->header.version, "9.9");
     EXPECT_EQ(session->header.options, header.options);
     EXPECT_EQ(session->header.settings, header.settings);
@@ -65,9 +64,8 @@ TEST(Session, ARunThatDiedReplaysUpToItsLastEvent)
               kHeader +
                   "\n{\"frame\":5,\"type\":\"down\",\"x\":1,\"y\":2}\n"
                   "{\"frame\":8,\"type\":\"up\",\"x\":1,\"y\":2}\n");
-    std::string error;
-    const auto session = desktop::LoadSession(folder.file("s.jsonl"), error);
-    ASSERT_TRUE(session) << error;
+    const auto session = desktop::LoadSession(folder.file("s.jsonl"));
+    ASSERT_TRUE(session) << desktop::MessageOf(session);
     EXPECT_FALSE(session->complete);
     EXPECT_EQ(session->endFrame, 8u);
     EXPECT_FALSE(session->header.settings.has_value());
@@ -91,9 +89,8 @@ TEST(Session, ALastLineCutAnywhereIsLeftOut)
         if (whole[cut - 1] == '\n' || whole[cut] == '\n')
             continue; // not in the middle of a line
         WriteText(folder.file("s.jsonl"), whole.substr(0, cut));
-        std::string error;
-        const auto session = desktop::LoadSession(folder.file("s.jsonl"), error);
-        ASSERT_TRUE(session) << "cut at " << cut << ": " << error;
+        const auto session = desktop::LoadSession(folder.file("s.jsonl"));
+        ASSERT_TRUE(session) << "cut at " << cut << ": " << desktop::MessageOf(session);
         const auto wholeLines = std::size_t(std::count(whole.begin(), whole.begin() + cut, '\n')) - 1;
         EXPECT_FALSE(session->complete) << "cut at " << cut;
         EXPECT_EQ(session->events.size(), std::min<std::size_t>(wholeLines, 3)) << "cut at " << cut;
@@ -117,9 +114,9 @@ TEST_P(SessionDamaged, IsRefusedWithAReason)
 {
     TempFolder folder;
     WriteText(folder.file("s.jsonl"), GetParam().text);
-    std::string error;
-    EXPECT_FALSE(desktop::LoadSession(folder.file("s.jsonl"), error));
-    EXPECT_NE(error.find(GetParam().errorPart), std::string::npos) << error;
+    const auto session = desktop::LoadSession(folder.file("s.jsonl"));
+    ASSERT_FALSE(session);
+    EXPECT_NE(session.failure().message.find(GetParam().errorPart), std::string::npos) << session.failure().message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,17 +172,16 @@ TEST(Session, ARunMayEndInTheBackgroundItWentToLast)
                   "{\"frame\":8,\"type\":\"background\"}\n"
                   "{\"frame\":8,\"type\":\"view\",\"x\":800,\"y\":480}\n"
                   "{\"frame\":8,\"type\":\"end\"}\n");
-    std::string error;
-    const auto session = desktop::LoadSession(folder.file("s.jsonl"), error);
-    ASSERT_TRUE(session) << error;
+    const auto session = desktop::LoadSession(folder.file("s.jsonl"));
+    ASSERT_TRUE(session) << desktop::MessageOf(session);
     EXPECT_EQ(session->endFrame, 8u);
 }
 
 TEST(Session, AMissingFileIsNamed)
 {
-    std::string error;
-    EXPECT_FALSE(desktop::LoadSession("/nonexistent/zestora/s.jsonl", error));
-    EXPECT_NE(error.find("/nonexistent/zestora/s.jsonl"), std::string::npos);
+    const auto session = desktop::LoadSession("/nonexistent/zestora/s.jsonl");
+    ASSERT_FALSE(session);
+    EXPECT_NE(session.failure().message.find("/nonexistent/zestora/s.jsonl"), std::string::npos);
 }
 
 } // namespace

@@ -43,7 +43,7 @@ TEST_P(SettingsAtTheEndTest, UnsavedChangesAreWrittenAtTheEndOrTold)
     std::ostringstream err;
     {
         GameRun run(options, hooks, out, err);
-        ASSERT_EQ(run.prepare(false), 0) << err.str();
+        ASSERT_TRUE(run.prepare(false)) << err.str();
         run.deliverLive({0, InputType::View, 800, 480});
         while (!run.done()) {
             if (run.frames() == 10)

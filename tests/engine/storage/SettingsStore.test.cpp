@@ -163,6 +163,101 @@ struct Problems {
     ~Problems() { SettingsStore::instance().setProblemHandler(nullptr); }
 };
 
+// ---------------------------------------------------------------------------------
+// Reaching the disk
+// ---------------------------------------------------------------------------------
+
+// Sees the file calls a write makes, named by what they act on, and makes the step
+// named in m_Failing fail with EIO.
+class SettingsFileCalls : public SettingsStoreTest {
+protected:
+    void SetUp() override
+    {
+        SettingsStoreTest::SetUp();
+        SettingsStore::FileCalls calls;
+        calls.write = [this](int fd, const char* bytes, std::size_t size) -> long {
+            m_TempFd = fd; // only the temporary file is written to; the folder is closed by now
+            m_FolderFd = -1;
+            return step("write temporary") ? ::write(fd, bytes, size) : -1;
+        };
+        calls.fsync = [this](int fd) {
+            const char* what = fd == m_TempFd ? "fsync temporary" : fd == m_FolderFd ? "fsync folder" : "fsync other";
+            return step(what) ? ::fsync(fd) : -1;
+        };
+        calls.rename = [this](const char* from, const char* to) {
+            const bool ours = std::string(from).starts_with(m_Path + ".tmp-") && to == m_Path;
+            return step(ours ? "rename temporary over the file" : "rename other") ? ::rename(from, to) : -1;
+        };
+        calls.openFolder = [this](const char* folder, int flags) {
+            const int fd = ::open(folder, flags);
+            m_FolderFd = folder == m_Temp.path() ? fd : -1;
+            m_TempFd = -1; // closed by now: its number may be the folder's
+            return fd;
+        };
+        store().setFileCalls(std::move(calls));
+    }
+    void TearDown() override
+    {
+        store().setFileCalls({});
+        SettingsStoreTest::TearDown();
+    }
+
+    // Logs the step; false when it is to fail.
+    bool step(const std::string& name)
+    {
+        m_Steps.push_back(name);
+        if (name != m_Failing)
+            return true;
+        errno = EIO;
+        return false;
+    }
+
+    std::vector<std::string> m_Steps;
+    std::string m_Failing;
+    int m_TempFd = -1;
+    int m_FolderFd = -1;
+};
+
+// Killed or cut off from power at any moment, the disk holds the old file or the whole
+// new one: the new bytes are on the disk before their name is, and the name before
+// the write counts as done.
+TEST_F(SettingsFileCalls, AWriteFlushesTheTemporaryFileThenRenamesItThenFlushesTheFolder)
+{
+    store().setIntegerForKey("Top_Level", 3);
+    EXPECT_EQ(m_Steps,
+              (std::vector<std::string>{"write temporary", "fsync temporary", "rename temporary over the file",
+                                        "fsync folder"}));
+}
+
+class SettingsFailingStep : public SettingsFileCalls, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(SettingsFailingStep, LeavesTheOldFileAndNoTemporaryAndIsTold)
+{
+    store().setIntegerForKey("Top_Level", 3);
+    const std::string before = test::TempFolder::read(m_Path);
+    Problems problems;
+    m_Failing = GetParam();
+    m_Steps.clear();
+    store().setIntegerForKey("Top_Level", 4);
+    EXPECT_EQ(m_Steps.back(), GetParam()) << "nothing goes on after the failed step";
+    EXPECT_EQ(test::TempFolder::read(m_Path), before);
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"settings.txt"});
+    ASSERT_EQ(problems.heard.size(), 1u);
+    EXPECT_NE(problems.heard[0].second.find(std::strerror(EIO)), std::string::npos) << problems.heard[0].second;
+
+    m_Failing.clear();
+    EXPECT_TRUE(store().flush());
+    EXPECT_NE(test::TempFolder::read(m_Path).find("Top_Level\t4"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsStore, SettingsFailingStep,
+                         ::testing::Values("write temporary", "fsync temporary", "rename temporary over the file"),
+                         [](const auto& row) {
+                             std::string name = row.param;
+                             std::erase(name, ' ');
+                             return name;
+                         });
+
 TEST_F(SettingsStoreTest, AFailedWriteIsToldOnceWithTheFileAndTheReason)
 {
     Problems problems;
