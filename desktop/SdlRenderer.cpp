@@ -5,15 +5,28 @@
 
 #include <stb_image.h>
 
+#include <atomic>
 #include <cstdint>
 
 namespace desktop {
 
 struct SdlRenderer::Context {
     SDL_Renderer* renderer = nullptr;
+    // Never reused, unlike an address: a texture's shortcut to its handle can never
+    // be taken for one made on a renderer that is gone.
+    std::uint64_t id = 0;
 };
 
 namespace {
+
+// A frame of the busiest screen draws a few hundred quads: room for them from the start.
+constexpr std::size_t kReservedQuads = 1024;
+
+std::uint64_t NextRendererId()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 // The SDL textures made for one Texture2D, one per live renderer that drew it (a
 // window and a screenshot may both draw the same texture).
@@ -101,8 +114,11 @@ QuadCorners MapQuad(const zen::Quad& quad, zen::Size design, SDL_FPoint outputSi
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, zen::Size designSize)
     : m_Renderer(renderer)
     , m_Design(designSize)
-    , m_Context(std::make_shared<Context>(Context{renderer}))
+    , m_Context(std::make_shared<Context>(Context{renderer, NextRendererId()}))
 {
+    // A rotated frame takes five corners and twelve indices.
+    m_Vertices.reserve(kReservedQuads * 5);
+    m_Indices.reserve(kReservedQuads * 12);
     if (m_Renderer)
         SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
 }
@@ -192,6 +208,20 @@ void SdlRenderer::flush()
 }
 
 SDL_Texture* SdlRenderer::textureFor(const zen::Texture2D& texture, SDL_FPoint& size)
+{
+    if (const zen::Texture2D::DrawnHandle& drawn = texture.getDrawnHandle(); drawn.renderer == m_Context->id) {
+        size = {float(texture.getPixelsWide()), float(texture.getPixelsHigh())};
+        return static_cast<SDL_Texture*>(drawn.handle);
+    }
+    SDL_Texture* made = lookUpTexture(texture, size);
+    // The shortcut answers with the texture's own size, so only a handle of that size
+    // may take it.
+    if (size.x == float(texture.getPixelsWide()) && size.y == float(texture.getPixelsHigh()))
+        texture.setDrawnHandle({m_Context->id, made});
+    return made;
+}
+
+SDL_Texture* SdlRenderer::lookUpTexture(const zen::Texture2D& texture, SDL_FPoint& size)
 {
     auto* slots = dynamic_cast<TextureSlots*>(texture.getBackendData());
     if (!slots) {
