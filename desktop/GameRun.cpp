@@ -67,6 +67,26 @@ GameRun::~GameRun()
         tearDown();
 }
 
+namespace {
+
+// Every image in the content folders, by full path.
+std::vector<std::string> ContentImages()
+{
+    std::vector<std::string> images;
+    std::error_code error;
+    for (const std::string& folder : zen::FileUtils::instance().getSearchPaths()) {
+        for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error)) {
+            if (it->path().extension() == ".png" && it->is_regular_file(error))
+                images.push_back(it->path().string());
+        }
+    }
+    std::sort(images.begin(), images.end());
+    return images;
+}
+
+} // namespace
+
 int GameRun::prepare(bool windowed)
 {
     if (int status = prepareSession())
@@ -85,6 +105,10 @@ int GameRun::prepare(bool windowed)
 
     // Headless runs load only image sizes, unless they must draw a screenshot.
     zen::TextureCache::instance().setKeepPixels(windowed || !m_Options.screenshotFile.empty());
+    // A window shows its first frame sooner with the art decoded side by side while the
+    // launch goes on; a headless picture needs only a few images.
+    if (windowed)
+        zen::TextureCache::instance().decodeAhead(ContentImages());
     installAudio(windowed);
     installHost();
     if (int status = launchGame())

@@ -1,21 +1,23 @@
 // The texture cache: one Texture2D per image file, loaded on first use.
 //
-// Images are decoded with stb_image (PNG and the other formats it knows). Headless
+// PNG images are decoded with libspng, others with stb_image. Headless
 // runs need only sizes, which come from the image header without decoding; with
 // setKeepPixels(true) the cache also decodes RGBA pixels, which the desktop renderer
 // turns into GPU textures. A missing, unreadable or undecodable file gives null. The
 // cache holds one reference to each texture; sprites, frames and fonts hold their
 // own, so dropping a texture from the cache never pulls it from under them.
-// Depends on FileUtils and libstb.
+// Depends on FileUtils, libspng and libstb.
 #pragma once
 
 #include "engine/render/Texture2D.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zen {
@@ -53,6 +55,12 @@ public:
     void setKeepPixels(bool keep) { m_KeepPixels = keep; }
     bool isKeepPixels() const { return m_KeepPixels; }
 
+    // Starts decoding these image files (names through the search paths, or full
+    // paths) on worker threads while the caller goes on; addImage of one of them then
+    // takes its pixels, waiting only for that one if it is not done yet. For start-up:
+    // the pixels of a window's content are decoded side by side instead of one by one.
+    void decodeAhead(const std::vector<std::string>& files);
+
     // The texture of an image file (a name through the search paths, or a full
     // path); cached under the file's full path. Null when there is no such image.
     Texture2D* addImage(const std::string& file);
@@ -69,8 +77,13 @@ public:
 private:
     TextureCache() = default;
     bool loadPixels(Texture2D& texture, const std::vector<unsigned char>& bytes) const;
+    Texture2D* takeDecodedAhead(const std::string& fullPath);
+    void finishDecodingAhead();
 
     std::map<std::string, Texture2D*> m_Textures; // full path -> texture, retained
+    // Images being decoded ahead, by full path; the workers touch only their own jobs.
+    std::map<std::string, std::future<std::optional<DecodedImage>>> m_Ahead;
+    std::vector<std::thread> m_Workers;
     bool m_KeepPixels = false;
 };
 
