@@ -3,7 +3,8 @@
 // target is 50 ms for all of it headless (a scene change must not stall for long).
 //
 // The second argument keeps pixels: the desktop decodes every image to RGBA, where
-// headless runs read only the image headers. That figure is reported for the
+// headless runs read only the image headers; 2 decodes them ahead on worker threads,
+// as a window's start-up does. That figure is reported for the
 // desktop's start-up; it is bound by PNG decoding, not by the readers here.
 //
 // The folder is ZESTORA_BENCH_CONTENT when set, else the build's content folder.
@@ -42,6 +43,7 @@ struct ArmatureFiles {
 struct ContentSet {
     std::vector<std::string> atlases, fonts, particles;
     std::vector<ArmatureFiles> armatures;
+    std::vector<std::string> images;
 };
 
 std::string contentRoot()
@@ -78,6 +80,9 @@ ContentSet scan(const fs::path& root)
         }
     }
     for (const std::string& name : names) {
+        if (name.ends_with(".png")) {
+            set.images.push_back(name);
+        }
         if (name.ends_with(".fnt")) {
             set.fonts.push_back(name);
         } else if (name.ends_with(".plist") && !armatureAtlases.count(name)) {
@@ -120,6 +125,9 @@ void BM_LoadContent(benchmark::State& state)
     for (auto _ : state) {
         zen::purgeResourceCaches();
         loaded = 0;
+        if (state.range(1) == 2) {
+            zen::TextureCache::instance().decodeAhead(set.images);
+        }
         // Atlases first: particles may take their picture from a frame.
         if (want(kAtlases) || want(kParticles)) {
             for (const std::string& name : set.atlases) {
@@ -173,6 +181,7 @@ BENCHMARK(BM_LoadContent)
     ->Args({kParticles, 0})
     ->Args({kArmatures, 0})
     ->Args({kAll, 1})
+    ->Args({kAll, 2})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

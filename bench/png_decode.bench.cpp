@@ -7,7 +7,7 @@
 #include "engine/resources/TextureCache.h"
 
 #include <benchmark/benchmark.h>
-#include <png.h>
+#include <spng.h>
 #include <stb_image.h>
 
 #include <algorithm>
@@ -51,18 +51,23 @@ std::size_t DecodeStb(const Bytes& png)
     return std::size_t(width) * height;
 }
 
-std::size_t DecodeLibpng(const Bytes& png)
+std::size_t DecodeSpng(const Bytes& png)
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
-        return 0;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr);
-    return std::size_t(image.width) * image.height;
+    spng_ctx* context = spng_ctx_new(0);
+    spng_set_png_buffer(context, png.data(), png.size());
+    spng_ihdr header{};
+    std::size_t bytes = 0;
+    std::size_t pixels = 0;
+    if (spng_get_ihdr(context, &header) == 0 && spng_decoded_image_size(context, SPNG_FMT_RGBA8, &bytes) == 0) {
+        std::vector<unsigned char> rgba(bytes);
+        if (spng_decode_image(context, rgba.data(), bytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) == 0)
+            pixels = std::size_t(header.width) * header.height;
+    }
+    spng_ctx_free(context);
+    return pixels;
 }
 
+// libpng's simple API, as the engine calls it.
 std::size_t DecodeEngine(const Bytes& png)
 {
     const auto image = zen::decodeImageRGBA(png.data(), png.size());
@@ -84,7 +89,7 @@ void BM_DecodeContent(benchmark::State& state)
     state.counters["megapixels"] = double(pixels) / 1e6;
 }
 BENCHMARK(BM_DecodeContent<DecodeStb>)->Name("BM_DecodeContent/stb_image")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeContent<DecodeLibpng>)->Name("BM_DecodeContent/libpng")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeContent<DecodeEngine>)->Name("BM_DecodeContent/engine")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeContent<DecodeSpng>)->Name("BM_DecodeContent/libspng")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeContent<DecodeEngine>)->Name("BM_DecodeContent/engine_libpng")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,6 @@
-// The texture cache and the decoders behind it: libspng for PNG (all of the game's
-// art, and three times as fast as stb_image on it), stb_image for the header reads and
-// any other format. libstb provides stb's implementation; this file only includes its
+// The texture cache and the decoders behind it: libpng for PNG (all of the game's art;
+// bench_png_decode compares it with stb_image and libspng), stb_image for the header
+// reads and any other format. libstb provides stb's implementation; this file only includes its
 // declarations.
 #include "engine/resources/TextureCache.h"
 
@@ -13,7 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <spng.h>
+#include <png.h>
 #include <stb_image.h>
 
 namespace zen {
@@ -34,26 +34,21 @@ bool isPng(const unsigned char* data, std::size_t size)
 // Straight into one buffer of the final size: no second copy, no memory touched twice.
 std::optional<DecodedImage> decodePngRGBA(const unsigned char* data, std::size_t size)
 {
-    std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> context(spng_ctx_new(0), spng_ctx_free);
-    if (!context) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data, size)) {
         return std::nullopt;
     }
-    spng_ctx* png = context.get();
-    // As lenient as stb_image, which checks no checksums: a picture that decoded before
-    // still decodes.
-    spng_set_crc_action(png, SPNG_CRC_USE, SPNG_CRC_USE);
-    spng_set_image_limits(png, kMaxTextureSide, kMaxTextureSide);
-    spng_ihdr header{};
-    std::size_t bytes = 0;
-    if (spng_set_png_buffer(png, data, size) != 0 || spng_get_ihdr(png, &header) != 0 ||
-        spng_decoded_image_size(png, SPNG_FMT_RGBA8, &bytes) != 0) {
-        return std::nullopt;
-    }
+    // Whatever the file holds, eight bits a channel, the values as they stand: no
+    // gamma or colour-space work, as stb_image does none.
+    png.format = PNG_FORMAT_RGBA;
+    png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     DecodedImage image;
-    image.width = int(header.width);
-    image.height = int(header.height);
-    image.rgba.resize(bytes);
-    if (spng_decode_image(png, image.rgba.data(), bytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0) {
+    image.width = int(png.width);
+    image.height = int(png.height);
+    image.rgba.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
+        png_image_free(&png);
         return std::nullopt;
     }
     return image;

@@ -1,12 +1,12 @@
 // The texture cache: one Texture2D per image file, loaded on first use.
 //
-// PNG images are decoded with libspng, others with stb_image. Headless
+// PNG images are decoded with libpng, others with stb_image. Headless
 // runs need only sizes, which come from the image header without decoding; with
 // setKeepPixels(true) the cache also decodes RGBA pixels, which the desktop renderer
 // turns into GPU textures. A missing, unreadable or undecodable file gives null. The
 // cache holds one reference to each texture; sprites, frames and fonts hold their
 // own, so dropping a texture from the cache never pulls it from under them.
-// Depends on FileUtils, libspng and libstb.
+// Depends on FileUtils, libpng and libstb.
 #pragma once
 
 #include "engine/render/Texture2D.h"
