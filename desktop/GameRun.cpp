@@ -105,10 +105,6 @@ int GameRun::prepare(bool windowed)
 
     // Headless runs load only image sizes, unless they must draw a screenshot.
     zen::TextureCache::instance().setKeepPixels(windowed || !m_Options.screenshotFile.empty());
-    // A window shows its first frame sooner with the art decoded side by side while the
-    // launch goes on; a headless picture needs only a few images.
-    if (windowed)
-        zen::TextureCache::instance().decodeAhead(ContentImages());
     installAudio(windowed);
     installHost();
     if (int status = launchGame())
@@ -265,6 +261,11 @@ int GameRun::prepareSession()
     if (!m_Session->complete)
         m_Err << "zestora: the session has no end line (its run stopped early): it replays up to its last event\n";
     return 0;
+}
+
+void GameRun::decodeArtAhead()
+{
+    zen::TextureCache::instance().decodeAhead(ContentImages());
 }
 
 int GameRun::prepareFolders()

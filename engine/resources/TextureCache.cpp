@@ -10,6 +10,8 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -67,7 +69,7 @@ std::optional<DecodedImage> readAndDecode(const std::string& fullPath)
 unsigned workerCount(std::size_t jobs)
 {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return unsigned(std::min<std::size_t>({jobs, cores, 4}));
+    return unsigned(std::min<std::size_t>({jobs, cores, 8}));
 }
 
 } // namespace
@@ -122,26 +124,55 @@ TextureCache::~TextureCache()
     removeAllTextures();
 }
 
+// Whoever takes a job first decodes it: a worker, or the main thread that needs it now.
+struct TextureCache::AheadJobs {
+    struct Job {
+        std::string path;
+        std::atomic<bool> taken{false};
+        std::promise<std::optional<DecodedImage>> result;
+        std::future<std::optional<DecodedImage>> ready = result.get_future(); // taken once
+        explicit Job(std::string fullPath)
+            : path(std::move(fullPath))
+        {
+        }
+        void decodeIfFree()
+        {
+            if (!taken.exchange(true)) {
+                result.set_value(readAndDecode(path));
+            }
+        }
+    };
+    std::deque<Job> jobs;
+    // The workers take the largest files first: the last to finish is then a small one.
+    std::vector<std::size_t> order;
+    std::atomic<std::size_t> next{0};
+};
+
 void TextureCache::decodeAhead(const std::vector<std::string>& files)
 {
     finishDecodingAhead();
-    struct Job {
-        std::string path;
-        std::promise<std::optional<DecodedImage>> result;
-    };
-    auto jobs = std::make_shared<std::vector<Job>>();
+    auto batch = std::make_shared<AheadJobs>();
     for (const std::string& file : files) {
         std::string fullPath = FileUtils::instance().fullPathForFilename(file);
         if (!fullPath.empty() && !m_Textures.count(fullPath) && !m_Ahead.count(fullPath)) {
-            jobs->push_back({fullPath, {}});
-            m_Ahead.emplace(fullPath, jobs->back().result.get_future());
+            batch->jobs.emplace_back(fullPath);
+            m_Ahead[fullPath] = Ahead{batch, batch->jobs.size() - 1};
         }
     }
-    auto next = std::make_shared<std::atomic<std::size_t>>(0);
-    for (unsigned i = 0, workers = workerCount(jobs->size()); i < workers; ++i) {
-        m_Workers.emplace_back([jobs, next] {
-            for (std::size_t job = (*next)++; job < jobs->size(); job = (*next)++)
-                (*jobs)[job].result.set_value(readAndDecode((*jobs)[job].path));
+    std::vector<std::uintmax_t> sizes;
+    for (const AheadJobs::Job& job : batch->jobs) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(job.path, error);
+        sizes.push_back(error ? 0 : size);
+        batch->order.push_back(batch->order.size());
+    }
+    std::stable_sort(batch->order.begin(), batch->order.end(),
+                     [&sizes](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+    for (unsigned i = 0, workers = workerCount(batch->jobs.size()); i < workers; ++i) {
+        m_Workers.emplace_back([batch] {
+            for (std::size_t next = batch->next++; next < batch->order.size(); next = batch->next++) {
+                batch->jobs[batch->order[next]].decodeIfFree();
+            }
         });
     }
 }
@@ -161,7 +192,9 @@ Texture2D* TextureCache::takeDecodedAhead(const std::string& fullPath)
     if (ahead == m_Ahead.end()) {
         return nullptr;
     }
-    std::optional<DecodedImage> image = ahead->second.get();
+    AheadJobs::Job& job = ahead->second.jobs->jobs[ahead->second.index];
+    job.decodeIfFree();
+    std::optional<DecodedImage> image = job.ready.get();
     m_Ahead.erase(ahead);
     if (!image) {
         return nullptr; // loaded the ordinary way, which says why it fails

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -57,8 +58,9 @@ public:
 
     // Starts decoding these image files (names through the search paths, or full
     // paths) on worker threads while the caller goes on; addImage of one of them then
-    // takes its pixels, waiting only for that one if it is not done yet. For start-up:
-    // the pixels of a window's content are decoded side by side instead of one by one.
+    // takes its pixels, waits for the one a worker is decoding, or decodes it itself
+    // when no worker has come to it yet, so it is never slower than loading on demand.
+    // A window calls it once its first frame is up, so later scenes find their art.
     void decodeAhead(const std::vector<std::string>& files);
 
     // The texture of an image file (a name through the search paths, or a full
@@ -81,8 +83,13 @@ private:
     void finishDecodingAhead();
 
     std::map<std::string, Texture2D*> m_Textures; // full path -> texture, retained
-    // Images being decoded ahead, by full path; the workers touch only their own jobs.
-    std::map<std::string, std::future<std::optional<DecodedImage>>> m_Ahead;
+    struct AheadJobs;
+    struct Ahead {
+        std::shared_ptr<AheadJobs> jobs;
+        std::size_t index = 0;
+    };
+    // Images being decoded ahead, by full path; the workers touch only the jobs.
+    std::map<std::string, Ahead> m_Ahead;
     std::vector<std::thread> m_Workers;
     bool m_KeepPixels = false;
 };
