@@ -2,8 +2,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/render/Texture2D.h"
-
-#include <stb_image.h>
+#include "engine/resources/TextureCache.h"
 
 #include <atomic>
 #include <cstdint>
@@ -68,19 +67,13 @@ SDL_Texture* Upload(SDL_Renderer* renderer, const std::uint8_t* rgba, int width,
 SDL_Texture* UploadFromFile(SDL_Renderer* renderer, const std::string& name, SDL_FPoint& size)
 {
     const auto bytes = zen::FileUtils::instance().getDataFromFile(name);
-    if (!bytes || bytes->empty() || bytes->size() > static_cast<std::size_t>(INT32_MAX))
+    if (!bytes)
         return nullptr;
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* rgba =
-        stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &width, &height, &channels, 4);
-    if (!rgba)
+    const auto image = zen::decodeImageRGBA(bytes->data(), bytes->size());
+    if (!image)
         return nullptr;
-    SDL_Texture* texture = Upload(renderer, rgba, width, height);
-    stbi_image_free(rgba);
-    size = {float(width), float(height)};
-    return texture;
+    size = {float(image->width), float(image->height)};
+    return Upload(renderer, image->rgba.data(), image->width, image->height);
 }
 
 } // namespace
