@@ -102,6 +102,49 @@ ContentSet scan(const fs::path& root)
 
 enum Kind { kAll, kAtlases, kFonts, kParticles, kArmatures };
 
+// Loads what `kind` asks for, as the game's scenes would; returns how many files.
+std::size_t LoadSet(Kind kind, const ContentSet& set, std::string& failed)
+{
+    auto want = [kind](Kind k) { return kind == kAll || kind == k; };
+    std::size_t loaded = 0;
+    // Atlases first: particles may take their picture from a frame.
+    if (want(kAtlases) || want(kParticles)) {
+        for (const std::string& name : set.atlases) {
+            if (!zen::SpriteFrameCache::instance().addSpriteFramesWithFile(name)) {
+                failed = name;
+            }
+            loaded += want(kAtlases);
+        }
+    }
+    if (want(kFonts)) {
+        for (const std::string& name : set.fonts) {
+            if (!zen::BitmapFontCache::instance().fontForFile(name)) {
+                failed = name;
+            }
+            ++loaded;
+        }
+    }
+    if (want(kParticles)) {
+        for (const std::string& name : set.particles) {
+            zen::ParticleSystem* particle = zen::ParticleSystem::create(name);
+            benchmark::DoNotOptimize(particle);
+            if (!particle) {
+                failed = name;
+            }
+            ++loaded;
+        }
+    }
+    if (want(kArmatures)) {
+        for (const ArmatureFiles& a : set.armatures) {
+            if (!zen::ArmatureDataManager::getInstance()->addArmatureFileInfo(a.image, a.plist, a.config)) {
+                failed = a.config;
+            }
+            ++loaded;
+        }
+    }
+    return loaded;
+}
+
 void BM_LoadContent(benchmark::State& state)
 {
     const auto kind = static_cast<Kind>(state.range(0));
@@ -119,50 +162,14 @@ void BM_LoadContent(benchmark::State& state)
         state.SkipWithError(("nothing to load in " + root).c_str());
         return;
     }
-    auto want = [kind](Kind k) { return kind == kAll || kind == k; };
     std::string failed;
     std::size_t loaded = 0;
     for (auto _ : state) {
         zen::purgeResourceCaches();
-        loaded = 0;
         if (state.range(1) == 2) {
             zen::TextureCache::instance().decodeAhead(set.images);
         }
-        // Atlases first: particles may take their picture from a frame.
-        if (want(kAtlases) || want(kParticles)) {
-            for (const std::string& name : set.atlases) {
-                if (!zen::SpriteFrameCache::instance().addSpriteFramesWithFile(name)) {
-                    failed = name;
-                }
-                loaded += want(kAtlases);
-            }
-        }
-        if (want(kFonts)) {
-            for (const std::string& name : set.fonts) {
-                if (!zen::BitmapFontCache::instance().fontForFile(name)) {
-                    failed = name;
-                }
-                ++loaded;
-            }
-        }
-        if (want(kParticles)) {
-            for (const std::string& name : set.particles) {
-                zen::ParticleSystem* particle = zen::ParticleSystem::create(name);
-                benchmark::DoNotOptimize(particle);
-                if (!particle) {
-                    failed = name;
-                }
-                ++loaded;
-            }
-        }
-        if (want(kArmatures)) {
-            for (const ArmatureFiles& a : set.armatures) {
-                if (!zen::ArmatureDataManager::getInstance()->addArmatureFileInfo(a.image, a.plist, a.config)) {
-                    failed = a.config;
-                }
-                ++loaded;
-            }
-        }
+        loaded = LoadSet(kind, set, failed);
         zen::AutoreleasePool::instance().drain(); // the particle nodes
     }
     zen::purgeResourceCaches();
