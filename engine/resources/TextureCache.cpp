@@ -168,6 +168,7 @@ void TextureCache::decodeAhead(const std::vector<std::string>& files)
     }
     std::stable_sort(batch->order.begin(), batch->order.end(),
                      [&sizes](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+    m_Batch = batch;
     for (unsigned i = 0, workers = workerCount(batch->jobs.size()); i < workers; ++i) {
         m_Workers.emplace_back([batch] {
             for (std::size_t next = batch->next++; next < batch->order.size(); next = batch->next++) {
@@ -181,6 +182,12 @@ void TextureCache::decodeAhead(const std::vector<std::string>& files)
 // threads themselves keep alive.
 void TextureCache::finishDecodingAhead()
 {
+    // The workers finish the image in hand and take no more: what is left stays free
+    // for addImage to decode itself, and a run that ends early does not wait for art
+    // it never showed.
+    if (m_Batch)
+        m_Batch->next = m_Batch->order.size();
+    m_Batch.reset();
     for (std::thread& worker : m_Workers)
         worker.join();
     m_Workers.clear();

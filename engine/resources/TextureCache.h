@@ -90,6 +90,7 @@ private:
     };
     // Images being decoded ahead, by full path; the workers touch only the jobs.
     std::map<std::string, Ahead> m_Ahead;
+    std::shared_ptr<AheadJobs> m_Batch; // the one the workers are on
     std::vector<std::thread> m_Workers;
     bool m_KeepPixels = false;
 };

@@ -166,6 +166,13 @@ TEST_F(TextureCacheTest, ImagesDecodedAheadAreTheImagesLoadedOnDemand)
     EXPECT_EQ(cache().addImage("nowhere.png"), nullptr);
     EXPECT_EQ(cache().getTextureCount(), 1u);
     // b.png was never asked for: its pixels go with the cache's contents.
+    cache().removeAllTextures();
+
+    // Workers stopped by a newer batch leave what they did not reach to addImage.
+    cache().decodeAhead({"a.png", "b.png"});
+    cache().decodeAhead({});
+    ASSERT_NE(cache().addImage("b.png"), nullptr);
+    EXPECT_EQ(cache().addImage("a.png")->getPixels(), onDemand);
 }
 
 TEST_F(TextureCacheTest, RemovingUnusedKeepsWhatSpritesHold)
