@@ -3,7 +3,8 @@
 // target is 50 ms for all of it headless (a scene change must not stall for long).
 //
 // The second argument keeps pixels: the desktop decodes every image to RGBA, where
-// headless runs read only the image headers. That figure is reported for the
+// headless runs read only the image headers; 2 decodes them ahead on worker threads,
+// as a window's start-up does. That figure is reported for the
 // desktop's start-up; it is bound by PNG decoding, not by the readers here.
 //
 // The folder is ZESTORA_BENCH_CONTENT when set, else the build's content folder.
@@ -42,6 +43,7 @@ struct ArmatureFiles {
 struct ContentSet {
     std::vector<std::string> atlases, fonts, particles;
     std::vector<ArmatureFiles> armatures;
+    std::vector<std::string> images;
 };
 
 std::string contentRoot()
@@ -78,6 +80,9 @@ ContentSet scan(const fs::path& root)
         }
     }
     for (const std::string& name : names) {
+        if (name.ends_with(".png")) {
+            set.images.push_back(name);
+        }
         if (name.ends_with(".fnt")) {
             set.fonts.push_back(name);
         } else if (name.ends_with(".plist") && !armatureAtlases.count(name)) {
@@ -97,6 +102,49 @@ ContentSet scan(const fs::path& root)
 
 enum Kind { kAll, kAtlases, kFonts, kParticles, kArmatures };
 
+// Loads what `kind` asks for, as the game's scenes would; returns how many files.
+std::size_t LoadSet(Kind kind, const ContentSet& set, std::string& failed)
+{
+    auto want = [kind](Kind k) { return kind == kAll || kind == k; };
+    std::size_t loaded = 0;
+    // Atlases first: particles may take their picture from a frame.
+    if (want(kAtlases) || want(kParticles)) {
+        for (const std::string& name : set.atlases) {
+            if (!zen::SpriteFrameCache::instance().addSpriteFramesWithFile(name)) {
+                failed = name;
+            }
+            loaded += want(kAtlases);
+        }
+    }
+    if (want(kFonts)) {
+        for (const std::string& name : set.fonts) {
+            if (!zen::BitmapFontCache::instance().fontForFile(name)) {
+                failed = name;
+            }
+            ++loaded;
+        }
+    }
+    if (want(kParticles)) {
+        for (const std::string& name : set.particles) {
+            zen::ParticleSystem* particle = zen::ParticleSystem::create(name);
+            benchmark::DoNotOptimize(particle);
+            if (!particle) {
+                failed = name;
+            }
+            ++loaded;
+        }
+    }
+    if (want(kArmatures)) {
+        for (const ArmatureFiles& a : set.armatures) {
+            if (!zen::ArmatureDataManager::getInstance()->addArmatureFileInfo(a.image, a.plist, a.config)) {
+                failed = a.config;
+            }
+            ++loaded;
+        }
+    }
+    return loaded;
+}
+
 void BM_LoadContent(benchmark::State& state)
 {
     const auto kind = static_cast<Kind>(state.range(0));
@@ -114,47 +162,14 @@ void BM_LoadContent(benchmark::State& state)
         state.SkipWithError(("nothing to load in " + root).c_str());
         return;
     }
-    auto want = [kind](Kind k) { return kind == kAll || kind == k; };
     std::string failed;
     std::size_t loaded = 0;
     for (auto _ : state) {
         zen::purgeResourceCaches();
-        loaded = 0;
-        // Atlases first: particles may take their picture from a frame.
-        if (want(kAtlases) || want(kParticles)) {
-            for (const std::string& name : set.atlases) {
-                if (!zen::SpriteFrameCache::instance().addSpriteFramesWithFile(name)) {
-                    failed = name;
-                }
-                loaded += want(kAtlases);
-            }
+        if (state.range(1) == 2) {
+            zen::TextureCache::instance().decodeAhead(set.images);
         }
-        if (want(kFonts)) {
-            for (const std::string& name : set.fonts) {
-                if (!zen::BitmapFontCache::instance().fontForFile(name)) {
-                    failed = name;
-                }
-                ++loaded;
-            }
-        }
-        if (want(kParticles)) {
-            for (const std::string& name : set.particles) {
-                zen::ParticleSystem* particle = zen::ParticleSystem::create(name);
-                benchmark::DoNotOptimize(particle);
-                if (!particle) {
-                    failed = name;
-                }
-                ++loaded;
-            }
-        }
-        if (want(kArmatures)) {
-            for (const ArmatureFiles& a : set.armatures) {
-                if (!zen::ArmatureDataManager::getInstance()->addArmatureFileInfo(a.image, a.plist, a.config)) {
-                    failed = a.config;
-                }
-                ++loaded;
-            }
-        }
+        loaded = LoadSet(kind, set, failed);
         zen::AutoreleasePool::instance().drain(); // the particle nodes
     }
     zen::purgeResourceCaches();
@@ -173,6 +188,7 @@ BENCHMARK(BM_LoadContent)
     ->Args({kParticles, 0})
     ->Args({kArmatures, 0})
     ->Args({kAll, 1})
+    ->Args({kAll, 2})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

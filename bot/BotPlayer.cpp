@@ -35,6 +35,9 @@ constexpr float kAvoidMargin = 30.0f;
 // Frames between throws, and a random extra, so that throws do not come like clockwork.
 constexpr std::uint64_t kThrowGapFrames = 8;
 constexpr std::uint64_t kThrowGapJitter = 8;
+// Frames a plan that found nothing to throw at holds while nothing changes: a fruit
+// that moves into reach meanwhile waits at most this long.
+constexpr std::uint64_t kReplanFrames = 3;
 // Frames between two looks for buttons.
 constexpr std::uint64_t kLookEveryFrames = 6;
 // Frames every button on the screen must have stood still before one is pressed.
@@ -80,6 +83,16 @@ int KindScore(const PlayingGameLayer& play, int kind, bool fireKnife, bool spare
     case 1: return kind == play.GetNeedCutType() ? 80 : (spare ? 0 : 20);
     default: return spare ? 0 : 10;
     }
+}
+
+// Frames until a fruit outside the aim field is predicted inside it, at most a replan's
+// wait.
+std::uint64_t FramesToEnter(const Mover& fruit)
+{
+    for (std::uint64_t frames = 1; frames < kReplanFrames; ++frames)
+        if (kAimField.contains(fruit.at(float(frames) * kFrameSeconds)))
+            return frames;
+    return kReplanFrames;
 }
 
 } // namespace
@@ -141,18 +154,52 @@ bool BotPlayer::isClaimed(const zen::Node* fruit) const
 void BotPlayer::trackFruits(const PlayingGameLayer& play)
 {
     std::erase_if(m_Claimed, [this](const auto& claim) { return claim.second <= m_Frame; });
-    std::map<const zen::Node*, Track> tracks;
+    std::swap(m_Fruits, m_FruitsBefore);
+    m_Fruits.clear();
+    // Both lists keep the level's order, so the last frame's track of a fruit is found
+    // from where the previous one was.
+    auto before = m_FruitsBefore.begin();
     for (const FlyingFruitMap::Entry& entry : play.GetFlyingFruits()) {
         Track track;
-        if (auto old = m_Fruits.find(entry.sprite); old != m_Fruits.end())
-            track = old->second;
+        auto old =
+            std::find_if(before, m_FruitsBefore.end(), [&entry](const Tracked& t) { return t.fruit == entry.sprite; });
+        if (old != m_FruitsBefore.end()) {
+            track = old->track;
+            before = old + 1;
+        }
         track.positions[2] = track.positions[1];
         track.positions[1] = track.positions[0];
         track.positions[0] = entry.sprite->getPosition();
         track.seen = std::min(track.seen + 1, 3);
-        tracks[entry.sprite] = track;
+        m_Fruits.push_back({entry.sprite, track});
     }
-    m_Fruits = std::move(tracks);
+}
+
+const BotPlayer::Track& BotPlayer::trackOf(const zen::Node* fruit) const
+{
+    static const Track kUnseen;
+    auto found = std::find_if(m_Fruits.begin(), m_Fruits.end(), [fruit](const Tracked& t) { return t.fruit == fruit; });
+    return found == m_Fruits.end() ? kUnseen : found->track;
+}
+
+// What a plan depends on besides the fruits' motion, folded into one number.
+std::uint64_t BotPlayer::sightSignature(const PlayingGameLayer& play) const
+{
+    std::uint64_t signature = 0xcbf29ce484222325ull;
+    const auto fold = [&signature](std::uint64_t value) { signature = (signature ^ value) * 0x100000001b3ull; };
+    for (const Tracked& tracked : m_Fruits)
+        if (tracked.track.seen == 3)
+            fold(reinterpret_cast<std::uintptr_t>(tracked.fruit));
+    for (const auto& [fruit, until] : m_Claimed)
+        fold(reinterpret_cast<std::uintptr_t>(fruit) ^ until);
+    fold(std::uint64_t(play.GetKnifeNum()));
+    fold(std::uint64_t(play.GetLeaderKnife()->GetKnifeIsOnFire()));
+    return signature;
+}
+
+bool BotPlayer::planDue(const PlayingGameLayer& play) const
+{
+    return m_Frame >= m_NextPlanFrame || sightSignature(play) != m_PlannedSignature;
 }
 
 bool BotPlayer::playFieldOpen(const PlayingGameLayer& play) const
@@ -175,8 +222,10 @@ std::vector<BotTouch> BotPlayer::continueTouch()
 
 std::vector<BotTouch> BotPlayer::planThrow(const PlayingGameLayer& play)
 {
-    if (m_Frame < m_NextThrowFrame)
+    if (m_Frame < m_NextThrowFrame || !planDue(play))
         return {};
+    m_PlannedSignature = sightSignature(play);
+    m_NextPlanFrame = m_Frame + kReplanFrames;
     const zen::Vec2 launcher = play.GetLeaderKnife()->getPosition();
     const KnifeFlight knife{launcher, kFrontReach, kKnifeSpeed, kWindUpSeconds};
     const bool fireKnife = play.GetLeaderKnife()->GetKnifeIsOnFire() == 1;
@@ -186,7 +235,7 @@ std::vector<BotTouch> BotPlayer::planThrow(const PlayingGameLayer& play)
     std::vector<Mover> avoid;
     std::optional<Target> best;
     for (const FlyingFruitMap::Entry& entry : play.GetFlyingFruits()) {
-        const Track& track = m_Fruits[entry.sprite];
+        const Track& track = trackOf(entry.sprite);
         if (track.seen < 3)
             continue; // not enough frames yet to tell where it goes
         Mover fruit;
@@ -204,7 +253,11 @@ std::vector<BotTouch> BotPlayer::planThrow(const PlayingGameLayer& play)
                 avoid.push_back(danger);
             continue;
         }
-        if (!kAimField.contains(fruit.position) || isClaimed(entry.sprite))
+        if (!kAimField.contains(fruit.position)) {
+            m_NextPlanFrame = std::min(m_NextPlanFrame, m_Frame + FramesToEnter(fruit));
+            continue;
+        }
+        if (isClaimed(entry.sprite))
             continue;
         const std::optional<zen::Vec2> aim = Intercept(knife, fruit, kAimField);
         // Among fruits worth the same, the nearest: a short flight leaves the least to

@@ -58,8 +58,16 @@ private:
         std::uint64_t lastFrame = 0;
     };
 
+    struct Tracked {
+        const zen::Node* fruit = nullptr;
+        Track track;
+    };
+
     void followLevel(PlayingGameLayer* play);
     void trackFruits(const PlayingGameLayer& play);
+    const Track& trackOf(const zen::Node* fruit) const;
+    std::uint64_t sightSignature(const PlayingGameLayer& play) const;
+    bool planDue(const PlayingGameLayer& play) const;
     bool isClaimed(const zen::Node* fruit) const;
     bool playFieldOpen(const PlayingGameLayer& play) const;
     std::vector<BotTouch> continueTouch();
@@ -81,11 +89,19 @@ private:
     Pending m_Pending = Pending::None;
     zen::Vec2 m_Finger;
     std::uint64_t m_NextThrowFrame = 0;
+    // The bot plans a throw when something it cares about has changed since it last
+    // planned (a fruit it can now follow, a fruit gone, a knife thrown, a claim over),
+    // and otherwise looks again only when a fruit it saw may have come within reach.
+    std::uint64_t m_PlannedSignature = 0;
+    std::uint64_t m_NextPlanFrame = 0;
 
     // The level being played, held so that a new level's layer is never taken for it,
     // and the fruits seen on it.
     zen::RefPtr<PlayingGameLayer> m_Play;
-    std::map<const zen::Node*, Track> m_Fruits;
+    // In the order the level threw them, as its fruit list keeps them; two lists swapped
+    // every frame, so tracking allocates nothing once they have grown.
+    std::vector<Tracked> m_Fruits;
+    std::vector<Tracked> m_FruitsBefore;
     // Fruits a knife is on its way to, until the frame it should have arrived by.
     std::map<const zen::Node*, std::uint64_t> m_Claimed;
 

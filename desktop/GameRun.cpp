@@ -67,6 +67,26 @@ GameRun::~GameRun()
         tearDown();
 }
 
+namespace {
+
+// Every image in the content folders, by full path.
+std::vector<std::string> ContentImages()
+{
+    std::vector<std::string> images;
+    std::error_code error;
+    for (const std::string& folder : zen::FileUtils::instance().getSearchPaths()) {
+        for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error)) {
+            if (it->path().extension() == ".png" && it->is_regular_file(error))
+                images.push_back(it->path().string());
+        }
+    }
+    std::sort(images.begin(), images.end());
+    return images;
+}
+
+} // namespace
+
 Result<> GameRun::prepare(bool windowed)
 {
     Result<> prepared = prepareSteps(windowed);
@@ -231,6 +251,11 @@ Result<> GameRun::prepareSession()
     if (!m_Session->complete)
         m_Err << "zestora: the session has no end line (its run stopped early): it replays up to its last event\n";
     return {};
+}
+
+void GameRun::decodeArtAhead()
+{
+    zen::TextureCache::instance().decodeAhead(ContentImages());
 }
 
 Result<> GameRun::prepareFolders()

@@ -85,6 +85,9 @@ public:
     // the host asked to exit, or a replay that cannot go on.
     bool done() const;
     void requestQuit() { m_QuitRequested = true; }
+    // Once a window shows its first frame: the rest of the art decodes on worker
+    // threads, so that later scenes find their pixels ready.
+    void decodeArtAhead();
     // Takes the screenshot and writes the scene dump if the current frame is their
     // frame (call before stepping too, for the moment at time 0).
     void takeScreenshotIfDue();

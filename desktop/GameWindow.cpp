@@ -209,6 +209,7 @@ void GameWindow::run(GameRun& game, const RunHooks& hooks)
         drawFrame();
         if (!presented) {
             presented = true;
+            game.decodeArtAhead();
             if (hooks.afterFirstPresent)
                 hooks.afterFirstPresent();
         }

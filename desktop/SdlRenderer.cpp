@@ -2,18 +2,30 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/render/Texture2D.h"
+#include "engine/resources/TextureCache.h"
 
-#include <stb_image.h>
-
+#include <atomic>
 #include <cstdint>
 
 namespace desktop {
 
 struct SdlRenderer::Context {
     SDL_Renderer* renderer = nullptr;
+    // Never reused, unlike an address: a texture's shortcut to its handle can never
+    // be taken for one made on a renderer that is gone.
+    std::uint64_t id = 0;
 };
 
 namespace {
+
+// A frame of the busiest screen draws a few hundred quads: room for them from the start.
+constexpr std::size_t kReservedQuads = 1024;
+
+std::uint64_t NextRendererId()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 // The SDL textures made for one Texture2D, one per live renderer that drew it (a
 // window and a screenshot may both draw the same texture).
@@ -55,19 +67,13 @@ SDL_Texture* Upload(SDL_Renderer* renderer, const std::uint8_t* rgba, int width,
 SDL_Texture* UploadFromFile(SDL_Renderer* renderer, const std::string& name, SDL_FPoint& size)
 {
     const auto bytes = zen::FileUtils::instance().getDataFromFile(name);
-    if (!bytes || bytes->empty() || bytes->size() > static_cast<std::size_t>(INT32_MAX))
+    if (!bytes)
         return nullptr;
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* rgba =
-        stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &width, &height, &channels, 4);
-    if (!rgba)
+    const auto image = zen::decodeImageRGBA(bytes->data(), bytes->size());
+    if (!image)
         return nullptr;
-    SDL_Texture* texture = Upload(renderer, rgba, width, height);
-    stbi_image_free(rgba);
-    size = {float(width), float(height)};
-    return texture;
+    size = {float(image->width), float(image->height)};
+    return Upload(renderer, image->rgba.data(), image->width, image->height);
 }
 
 } // namespace
@@ -101,8 +107,11 @@ QuadCorners MapQuad(const zen::Quad& quad, zen::Size design, SDL_FPoint outputSi
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, zen::Size designSize)
     : m_Renderer(renderer)
     , m_Design(designSize)
-    , m_Context(std::make_shared<Context>(Context{renderer}))
+    , m_Context(std::make_shared<Context>(Context{renderer, NextRendererId()}))
 {
+    // A rotated frame takes five corners and twelve indices.
+    m_Vertices.reserve(kReservedQuads * 5);
+    m_Indices.reserve(kReservedQuads * 12);
     if (m_Renderer)
         SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
 }
@@ -192,6 +201,20 @@ void SdlRenderer::flush()
 }
 
 SDL_Texture* SdlRenderer::textureFor(const zen::Texture2D& texture, SDL_FPoint& size)
+{
+    if (const zen::Texture2D::DrawnHandle& drawn = texture.getDrawnHandle(); drawn.renderer == m_Context->id) {
+        size = {float(texture.getPixelsWide()), float(texture.getPixelsHigh())};
+        return static_cast<SDL_Texture*>(drawn.handle);
+    }
+    SDL_Texture* made = lookUpTexture(texture, size);
+    // The shortcut answers with the texture's own size, so only a handle of that size
+    // may take it.
+    if (size.x == float(texture.getPixelsWide()) && size.y == float(texture.getPixelsHigh()))
+        texture.setDrawnHandle({m_Context->id, made});
+    return made;
+}
+
+SDL_Texture* SdlRenderer::lookUpTexture(const zen::Texture2D& texture, SDL_FPoint& size)
 {
     auto* slots = dynamic_cast<TextureSlots*>(texture.getBackendData());
     if (!slots) {

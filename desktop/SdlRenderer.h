@@ -4,10 +4,12 @@
 // the same code draws a resizable window and an off-screen picture of any size.
 //
 // Textures are made on first use from the Texture2D's RGBA pixels (or, when a headless
-// loader kept only the size, from its image file through FileUtils and stb_image) and
-// hang on the Texture2D as its back-end data. They stay valid only while this renderer
-// lives: destroying it destroys the SDL renderer and every texture made on it.
-// Depends on SDL2, stb_image and the engine's render interface.
+// loader kept only the size, from its image file through FileUtils and the texture
+// cache's decoder) and hang on the Texture2D as its back-end data; the Texture2D also
+// keeps a shortcut to the last one drawn, so a quad costs no look-up and no cast. They
+// stay valid only while this renderer lives: destroying it destroys the SDL renderer
+// and every texture made on it.
+// Depends on SDL2 and the engine's render interface and image decoder.
 #pragma once
 
 #include "engine/render/Renderer.h"
@@ -51,6 +53,7 @@ public:
 
 private:
     SDL_Texture* textureFor(const zen::Texture2D& texture, SDL_FPoint& size);
+    SDL_Texture* lookUpTexture(const zen::Texture2D& texture, SDL_FPoint& size);
     void flush();
 
     SDL_Renderer* m_Renderer;

@@ -11,6 +11,7 @@ bool Texture2D::init(const std::string& name, int width, int height, std::vector
     m_Width = width;
     m_Height = height;
     m_Pixels = std::move(rgba);
+    m_Drawn = {};
     return true;
 }
 

@@ -1,10 +1,21 @@
-// The texture cache and the stb_image calls behind it. libstb provides the decoder's
-// implementation; this file only includes its declarations.
+// The texture cache and the decoders behind it: libpng for PNG (all of the game's art;
+// bench_png_decode compares it with stb_image and libspng), stb_image for the header
+// reads and any other format. libstb provides stb's implementation; this file only includes its
+// declarations.
 #include "engine/resources/TextureCache.h"
 
 #include "engine/io/FileUtils.h"
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <png.h>
 #include <stb_image.h>
 
 namespace zen {
@@ -14,6 +25,51 @@ namespace {
 bool sideAccepted(int side)
 {
     return side > 0 && side <= kMaxTextureSide;
+}
+
+bool isPng(const unsigned char* data, std::size_t size)
+{
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
+}
+
+// Straight into one buffer of the final size: no second copy, no memory touched twice.
+std::optional<DecodedImage> decodePngRGBA(const unsigned char* data, std::size_t size)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data, size)) {
+        return std::nullopt;
+    }
+    // Whatever the file holds, eight bits a channel, the values as they stand: no
+    // gamma or colour-space work, as stb_image does none.
+    png.format = PNG_FORMAT_RGBA;
+    png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+    DecodedImage image;
+    image.width = int(png.width);
+    image.height = int(png.height);
+    image.rgba.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    return image;
+}
+
+// Read with the standard library, not FileUtils, whose look-up caches belong to the
+// main thread.
+std::optional<DecodedImage> readAndDecode(const std::string& fullPath)
+{
+    std::ifstream in(fullPath, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return decodeImageRGBA(bytes.data(), bytes.size());
+}
+
+// A few workers: decoding is bound by the cores, and the main thread goes on loading.
+unsigned workerCount(std::size_t jobs)
+{
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return unsigned(std::min<std::size_t>({jobs, cores, 8}));
 }
 
 } // namespace
@@ -40,6 +96,9 @@ std::optional<DecodedImage> decodeImageRGBA(const unsigned char* data, std::size
     if (!readImageSize(data, size)) {
         return std::nullopt;
     }
+    if (isPng(data, size)) {
+        return decodePngRGBA(data, size);
+    }
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
     if (!pixels) {
@@ -61,7 +120,99 @@ TextureCache& TextureCache::instance()
 
 TextureCache::~TextureCache()
 {
+    finishDecodingAhead();
     removeAllTextures();
+}
+
+// Whoever takes a job first decodes it: a worker, or the main thread that needs it now.
+struct TextureCache::AheadJobs {
+    struct Job {
+        std::string path;
+        std::atomic<bool> taken{false};
+        std::promise<std::optional<DecodedImage>> result;
+        std::future<std::optional<DecodedImage>> ready = result.get_future(); // taken once
+        explicit Job(std::string fullPath)
+            : path(std::move(fullPath))
+        {
+        }
+        void decodeIfFree()
+        {
+            if (!taken.exchange(true)) {
+                result.set_value(readAndDecode(path));
+            }
+        }
+    };
+    std::deque<Job> jobs;
+    // The workers take the largest files first: the last to finish is then a small one.
+    std::vector<std::size_t> order;
+    std::atomic<std::size_t> next{0};
+};
+
+void TextureCache::decodeAhead(const std::vector<std::string>& files)
+{
+    finishDecodingAhead();
+    auto batch = std::make_shared<AheadJobs>();
+    for (const std::string& file : files) {
+        std::string fullPath = FileUtils::instance().fullPathForFilename(file);
+        if (!fullPath.empty() && !m_Textures.count(fullPath) && !m_Ahead.count(fullPath)) {
+            batch->jobs.emplace_back(fullPath);
+            m_Ahead[fullPath] = Ahead{batch, batch->jobs.size() - 1};
+        }
+    }
+    std::vector<std::uintmax_t> sizes;
+    for (const AheadJobs::Job& job : batch->jobs) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(job.path, error);
+        sizes.push_back(error ? 0 : size);
+        batch->order.push_back(batch->order.size());
+    }
+    std::stable_sort(batch->order.begin(), batch->order.end(),
+                     [&sizes](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+    m_Batch = batch;
+    for (unsigned i = 0, workers = workerCount(batch->jobs.size()); i < workers; ++i) {
+        m_Workers.emplace_back([batch] {
+            for (std::size_t next = batch->next++; next < batch->order.size(); next = batch->next++) {
+                batch->jobs[batch->order[next]].decodeIfFree();
+            }
+        });
+    }
+}
+
+// Joined before anything is torn down: a worker writes only into its jobs, which the
+// threads themselves keep alive.
+void TextureCache::finishDecodingAhead()
+{
+    // The workers finish the image in hand and take no more: what is left stays free
+    // for addImage to decode itself, and a run that ends early does not wait for art
+    // it never showed.
+    if (m_Batch)
+        m_Batch->next = m_Batch->order.size();
+    m_Batch.reset();
+    for (std::thread& worker : m_Workers)
+        worker.join();
+    m_Workers.clear();
+}
+
+Texture2D* TextureCache::takeDecodedAhead(const std::string& fullPath)
+{
+    auto ahead = m_Ahead.find(fullPath);
+    if (ahead == m_Ahead.end()) {
+        return nullptr;
+    }
+    AheadJobs::Job& job = ahead->second.jobs->jobs[ahead->second.index];
+    job.decodeIfFree();
+    std::optional<DecodedImage> image = job.ready.get();
+    m_Ahead.erase(ahead);
+    if (!image) {
+        return nullptr; // loaded the ordinary way, which says why it fails
+    }
+    auto* texture = new Texture2D();
+    if (!texture->init(fullPath, image->width, image->height, std::move(image->rgba))) {
+        texture->release();
+        return nullptr;
+    }
+    m_Textures.emplace(fullPath, texture);
+    return texture;
 }
 
 bool TextureCache::loadPixels(Texture2D& texture, const std::vector<unsigned char>& bytes) const
@@ -89,6 +240,11 @@ Texture2D* TextureCache::addImage(const std::string& file)
             }
         }
         return texture;
+    }
+    if (m_KeepPixels) {
+        if (Texture2D* texture = takeDecodedAhead(fullPath)) {
+            return texture;
+        }
     }
     auto bytes = FileUtils::instance().getDataFromFile(fullPath);
     if (!bytes) {
@@ -149,6 +305,8 @@ void TextureCache::removeUnusedTextures()
 
 void TextureCache::removeAllTextures()
 {
+    finishDecodingAhead();
+    m_Ahead.clear();
     auto textures = std::move(m_Textures);
     m_Textures.clear();
     for (auto& [path, texture] : textures) {

@@ -1,21 +1,24 @@
 // The texture cache: one Texture2D per image file, loaded on first use.
 //
-// Images are decoded with stb_image (PNG and the other formats it knows). Headless
+// PNG images are decoded with libpng, others with stb_image. Headless
 // runs need only sizes, which come from the image header without decoding; with
 // setKeepPixels(true) the cache also decodes RGBA pixels, which the desktop renderer
 // turns into GPU textures. A missing, unreadable or undecodable file gives null. The
 // cache holds one reference to each texture; sprites, frames and fonts hold their
 // own, so dropping a texture from the cache never pulls it from under them.
-// Depends on FileUtils and libstb.
+// Depends on FileUtils, libpng and libstb.
 #pragma once
 
 #include "engine/render/Texture2D.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zen {
@@ -53,6 +56,13 @@ public:
     void setKeepPixels(bool keep) { m_KeepPixels = keep; }
     bool isKeepPixels() const { return m_KeepPixels; }
 
+    // Starts decoding these image files (names through the search paths, or full
+    // paths) on worker threads while the caller goes on; addImage of one of them then
+    // takes its pixels, waits for the one a worker is decoding, or decodes it itself
+    // when no worker has come to it yet, so it is never slower than loading on demand.
+    // A window calls it once its first frame is up, so later scenes find their art.
+    void decodeAhead(const std::vector<std::string>& files);
+
     // The texture of an image file (a name through the search paths, or a full
     // path); cached under the file's full path. Null when there is no such image.
     Texture2D* addImage(const std::string& file);
@@ -69,8 +79,19 @@ public:
 private:
     TextureCache() = default;
     bool loadPixels(Texture2D& texture, const std::vector<unsigned char>& bytes) const;
+    Texture2D* takeDecodedAhead(const std::string& fullPath);
+    void finishDecodingAhead();
 
     std::map<std::string, Texture2D*> m_Textures; // full path -> texture, retained
+    struct AheadJobs;
+    struct Ahead {
+        std::shared_ptr<AheadJobs> jobs;
+        std::size_t index = 0;
+    };
+    // Images being decoded ahead, by full path; the workers touch only the jobs.
+    std::map<std::string, Ahead> m_Ahead;
+    std::shared_ptr<AheadJobs> m_Batch; // the one the workers are on
+    std::vector<std::thread> m_Workers;
     bool m_KeepPixels = false;
 };
 

@@ -65,6 +65,53 @@ TEST(BotAim, ABombOnThePathIsSeenAndOneBesideItIsNot)
     EXPECT_TRUE(bot::ThrowMeets(kKnife, {700, 240}, crossing, kField));
 }
 
+// The path check against a knife flown in steps of a tenth of a millisecond until it
+// leaves the field: passes a coarse sampler could step over, meetings the field cuts
+// short, and grazes a hair either side of the reach.
+struct PathCase {
+    const char* name;
+    zen::Vec2 aim;
+    Mover other;
+    bool meets;
+};
+
+bool MeetsStepByStep(zen::Vec2 aim, const Mover& other)
+{
+    const zen::Vec2 d = aim - kKnife.launcher;
+    const zen::Vec2 direction = d * (1.0f / d.length());
+    const zen::Vec2 start = kKnife.start(direction);
+    for (double t = 0.0; t < 2.0; t += 0.0001) {
+        const zen::Vec2 blade = start + direction * (kKnife.speed * float(t));
+        if (!kField.contains(blade))
+            return false;
+        if (blade.distance(other.at(kKnife.windUp + float(t))) < other.reach)
+            return true;
+    }
+    return false;
+}
+
+class PathTest : public ::testing::TestWithParam<PathCase> { };
+
+TEST_P(PathTest, AThrowMeetsWhatItPassesWithinReachOfInsideTheField)
+{
+    const PathCase& c = GetParam();
+    ASSERT_EQ(MeetsStepByStep(c.aim, c.other), c.meets) << "the case itself is wrong";
+    EXPECT_EQ(bot::ThrowMeets(kKnife, c.aim, c.other, kField), c.meets);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PathTest,
+                         ::testing::Values(
+                             // Crosses the path upwards at 3000 points a second: within reach for under 5 ms.
+                             PathCase{"FastAcrossTheLine", {700, 240}, {{400, -220}, {0, 3000}, {}, 8}, true},
+                             PathCase{"FastAcrossBehindTheKnife", {700, 240}, {{400, -520}, {0, 3000}, {}, 8}, false},
+                             PathCase{"GrazesJustInside", {700, 240}, {{400, 283.5f}, {}, {}, 44}, true},
+                             PathCase{"GrazesJustOutside", {700, 240}, {{400, 284.5f}, {}, {}, 44}, false},
+                             PathCase{"FallsIntoThePath", {700, 240}, {{500, 300}, {}, {0, -2900}, 20}, true},
+                             PathCase{"ReachedOnlyBeyondTheRightEdge", {700, 240}, {{815, 240}, {}, {}, 30}, false},
+                             PathCase{"ReachedOnlyAboveTheTop", {400, 640}, {{300, 500}, {}, {}, 20}, false},
+                             PathCase{"ChasesTheKnife", {700, 240}, {{0, 240}, {3000, 0}, {}, 10}, true}),
+                         [](const ::testing::TestParamInfo<PathCase>& row) { return std::string(row.param.name); });
+
 TEST(BotAim, TheFingerGoesAlongTheThrowAtFullPull)
 {
     const zen::Vec2 finger = bot::FingerFor({100, 240}, {400, 640}, 70);

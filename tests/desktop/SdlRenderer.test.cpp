@@ -253,3 +253,28 @@ TEST_F(RendererFiles, TexturesWithoutPixelsAreReadFromTheirFileOrLeftOut)
 }
 
 } // namespace
+
+namespace {
+
+// A texture remembers the handle it was last drawn with; that shortcut must never
+// outlive the renderer that made it, nor the pixels it was made from.
+TEST_F(RendererFiles, ATextureIsDrawnAfreshOnANewRendererAndWithNewPixels)
+{
+    zen::Texture2D* texture = MakeSolidTexture("changing", 20, 20, kRed);
+    zen::Sprite* sprite = MakeSprite(texture);
+    sprite->setPosition(100, 100);
+    scene()->addChild(sprite);
+    const auto colourAtSprite = [] {
+        const auto picture = desktop::RenderScenePicture(800, 480);
+        EXPECT_TRUE(picture) << desktop::MessageOf(picture);
+        return picture ? picture->at(100, 380) : 0u;
+    };
+
+    EXPECT_PRED2(Near, colourAtSprite(), kRed);
+    // Each picture is drawn on a renderer of its own, made where the last one was.
+    EXPECT_PRED2(Near, colourAtSprite(), kRed);
+    texture->setPixels(MakeSolidTexture("green", 20, 20, kGreen)->getPixels());
+    EXPECT_PRED2(Near, colourAtSprite(), kGreen);
+}
+
+} // namespace

@@ -4,6 +4,9 @@
 #include "support/EngineTest.h"
 #include "tests/engine/resources/ContentFixture.h"
 
+#include <stb_image.h>
+#include <stb_image_write.h>
+
 #include <ostream>
 #include <string>
 
@@ -106,6 +109,70 @@ TEST_F(TextureCacheTest, KeepPixelsDecodesRgbaRowsFromTheTop)
     EXPECT_EQ((std::vector<std::uint8_t>(px.begin() + 4, px.begin() + 8)),
               (std::vector<std::uint8_t>{0x11, 0x22, 0x33, 0x44}));
     EXPECT_EQ(px[0], 0xFF);
+}
+
+// The PNG decoder must give exactly the pixels stb_image gives for every layout the
+// content tools write, or every screenshot would change.
+class DecoderMatchesStb : public ::testing::TestWithParam<int> { };
+
+TEST_P(DecoderMatchesStb, PixelForPixel)
+{
+    const int channels = GetParam();
+    constexpr int kWidth = 13;
+    constexpr int kHeight = 7;
+    std::vector<std::uint8_t> source(std::size_t(kWidth) * kHeight * channels);
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = std::uint8_t(i * 37 + i / 5);
+    std::vector<unsigned char> file;
+    const auto append = [](void* to, void* data, int size) {
+        auto* bytes = static_cast<unsigned char*>(data);
+        static_cast<std::vector<unsigned char>*>(to)->insert(static_cast<std::vector<unsigned char>*>(to)->end(), bytes,
+                                                             bytes + size);
+    };
+    ASSERT_TRUE(stbi_write_png_to_func(append, &file, kWidth, kHeight, channels, source.data(), kWidth * channels));
+    const unsigned char* png = file.data();
+    const int length = int(file.size());
+    int width = 0, height = 0, found = 0;
+    stbi_uc* expected = stbi_load_from_memory(png, length, &width, &height, &found, 4);
+    const auto decoded = decodeImageRGBA(png, std::size_t(length));
+    ASSERT_NE(expected, nullptr);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->width, kWidth);
+    EXPECT_EQ(decoded->height, kHeight);
+    EXPECT_EQ(decoded->rgba, std::vector<std::uint8_t>(expected, expected + std::size_t(kWidth) * kHeight * 4));
+    stbi_image_free(expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, DecoderMatchesStb, ::testing::Values(1, 2, 3, 4),
+                         [](const auto& row) { return std::to_string(row.param) + "Channels"; });
+
+TEST_F(TextureCacheTest, ImagesDecodedAheadAreTheImagesLoadedOnDemand)
+{
+    const auto pattern = [](int x, int y) { return 0x10203040u * std::uint32_t(x + 3 * y + 1); };
+    content.writePng("a.png", 9, 5, pattern);
+    content.writePng("b.png", 4, 4);
+    content.write("cut.png", pngHeader(5, 7));
+    cache().setKeepPixels(true);
+    const std::vector<std::uint8_t> onDemand = cache().addImage("a.png")->getPixels();
+    cache().removeAllTextures();
+
+    cache().decodeAhead({"a.png", "b.png", "cut.png", "nowhere.png"});
+    Texture2D* ahead = cache().addImage("a.png");
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(ahead->getPixelsWide(), 9);
+    EXPECT_EQ(ahead->getPixels(), onDemand);
+    EXPECT_EQ(cache().addImage("a.png"), ahead);
+    EXPECT_EQ(cache().addImage("cut.png"), nullptr); // undecodable either way
+    EXPECT_EQ(cache().addImage("nowhere.png"), nullptr);
+    EXPECT_EQ(cache().getTextureCount(), 1u);
+    // b.png was never asked for: its pixels go with the cache's contents.
+    cache().removeAllTextures();
+
+    // Workers stopped by a newer batch leave what they did not reach to addImage.
+    cache().decodeAhead({"a.png", "b.png"});
+    cache().decodeAhead({});
+    ASSERT_NE(cache().addImage("b.png"), nullptr);
+    EXPECT_EQ(cache().addImage("a.png")->getPixels(), onDemand);
 }
 
 TEST_F(TextureCacheTest, RemovingUnusedKeepsWhatSpritesHold)
