@@ -40,6 +40,11 @@ public:
 
     static std::size_t liveCount();
 
+    // Actions come and go by the hundred a second: they are carved from a pool of
+    // fixed-size blocks kept for reuse, not from the general heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
 protected:
     Node* m_Target = nullptr;
     Node* m_OriginalTarget = nullptr;
