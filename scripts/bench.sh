@@ -137,12 +137,14 @@ window_note="skipped: no display and no xvfb-run"
 if [[ -n "${DISPLAY:-}" || ${#window[@]} -gt 0 ]]; then
   window_note="no window could be opened"
   for ((rep = 1; rep <= reps; rep++)); do
-    "${window[@]}" "$benches/bench_desktop_loop" --benchmark_filter='BM_GameOverBareRatio|BM_StartupToFirstFrame' \
+    # The windowed start-up (process start to the first presented frame) beside a
+    # bare SDL2 program's belongs here too, as a row without a target; it is left out
+    # until its bench opens the display once per run: repeated in one process under
+    # Xvfb, its display connection has been seen to hang.
+    "${window[@]}" "$benches/bench_desktop_loop" --benchmark_filter=BM_GameOverBareRatio \
       --benchmark_format=csv >"$scratch/window.csv" 2>/dev/null || true
     ratio=$(csv_field "$scratch/window.csv" BM_GameOverBareRatio ratio)
     [[ -n "$ratio" ]] && note window "$ratio"
-    startup=$(csv_field "$scratch/window.csv" BM_StartupToFirstFrame real_time)
-    [[ -n "$startup" ]] && note startup "$startup"
   done
 fi
 
@@ -209,9 +211,6 @@ if [[ -n "$(stats window)" ]]; then
   figure "windowed frame / bare SDL2 loop" window "x" "%.3f" 1.02 down
 else
   printf '%-44s %s\n' "windowed frame / bare SDL2 loop" "$window_note"
-fi
-if [[ -n "$(stats startup)" ]]; then
-  plain "windowed start-up to the first frame" startup "ms" "%.1f"
 fi
 echo
 echo "without a target:"
