@@ -60,6 +60,51 @@ constexpr std::uint32_t kUnusedFrame = ~std::uint32_t{0};
 // them, whether the particle is built at once or when it is first drawn.
 constexpr int kDrawsPerParticle = 15;
 
+// Particles an emitter makes room for when it is made (more grow the lists as usual).
+constexpr int kReservedParticles = 256;
+
+std::uint32_t xorshift(std::uint32_t state)
+{
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
+// The generator's state after the draws of a particle that follow its life. A
+// xorshift step is linear over the bits of the state, so many steps are one linear map:
+// the XOR of that map applied to each byte of the state on its own, looked up in four
+// tables made once from the step itself. Exactly the state the steps one by one give.
+class SkipDraws {
+public:
+    SkipDraws()
+    {
+        for (std::uint32_t byte = 0; byte < 4; ++byte) {
+            for (std::uint32_t value = 0; value < 256; ++value) {
+                std::uint32_t state = value << (8 * byte);
+                for (int i = 1; i < kDrawsPerParticle; ++i) {
+                    state = xorshift(state);
+                }
+                m_Tables[byte][value] = state;
+            }
+        }
+    }
+    std::uint32_t operator()(std::uint32_t state) const
+    {
+        return m_Tables[0][state & 0xFF] ^ m_Tables[1][(state >> 8) & 0xFF] ^ m_Tables[2][(state >> 16) & 0xFF] ^
+            m_Tables[3][state >> 24];
+    }
+
+private:
+    std::uint32_t m_Tables[4][256];
+};
+
+const SkipDraws& skipDraws()
+{
+    static const SkipDraws skip;
+    return skip;
+}
+
 // Frame lengths of steps not caught up are kept as runs (one while the frame length
 // stays put); past this many, the particles catch up at once and the runs start over.
 constexpr std::size_t kMostStepRuns = 32;
@@ -98,6 +143,12 @@ bool ParticleSystem::init(const std::string& file)
     m_MaxParticles = d.maxParticles;
     m_PositionType = static_cast<ParticlePositionType>(d.positionType);
     m_RandomState = kRandomSeed;
+    // Room for a burst at once: most emitters are bursts, made and dropped by the
+    // dozen a second, and growing two lists a particle at a time costs more than their
+    // particles' lives.
+    const auto room = static_cast<std::size_t>(std::clamp(m_MaxParticles, 0, kReservedParticles));
+    m_Lives.reserve(room);
+    m_Particles.reserve(room);
     resetSystem();
     return true;
 }
@@ -136,9 +187,7 @@ void ParticleSystem::onEnter()
 float ParticleSystem::random11(std::uint32_t& state)
 {
     // xorshift32: small, fast, and the same on every platform.
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
+    state = xorshift(state);
     return static_cast<float>(double(state) / 4294967295.0 * 2.0 - 1.0);
 }
 
@@ -193,9 +242,7 @@ void ParticleSystem::emit(std::uint32_t frame)
     p.frame = frame;
     p.steppedTo = m_Steps;
     m_Lives.push_back(drawLife(m_RandomState));
-    for (int i = 1; i < kDrawsPerParticle; ++i) {
-        random11(m_RandomState);
-    }
+    m_RandomState = skipDraws()(m_RandomState);
     m_Particles.push_back(p);
 }
 
