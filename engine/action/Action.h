@@ -51,8 +51,13 @@ protected:
     int m_Tag = -1;
 };
 
+class ActionInterval;
+
 class FiniteTimeAction : public Action {
 public:
+    // This action as an interval action, null for an instant one: what a composite
+    // asks of each child once, when it is made, without a dynamic_cast.
+    virtual ActionInterval* asInterval() { return nullptr; }
     float getDuration() const { return m_Duration; }
     void setDuration(float duration) { m_Duration = duration; }
     FiniteTimeAction* reverse() const override { return nullptr; }
@@ -66,6 +71,7 @@ protected:
 class ActionInterval : public FiniteTimeAction {
 public:
     bool initWithDuration(float duration);
+    ActionInterval* asInterval() final { return this; }
 
     void startWithTarget(Node* target) override;
     void step(float dt) override;

@@ -270,7 +270,7 @@ std::vector<T> retainAll(const std::vector<FiniteTimeAction*>& actions)
     for (FiniteTimeAction* action : actions) {
         if (action) {
             action->retain();
-            kept.push_back({action, dynamic_cast<ActionInterval*>(action), {}});
+            kept.push_back({action, action->asInterval(), {}});
         }
     }
     return kept;
@@ -455,7 +455,7 @@ bool Repeat::init(FiniteTimeAction* action, unsigned times)
     }
     m_Inner = action;
     m_Inner->retain();
-    m_InnerInterval = dynamic_cast<ActionInterval*>(action);
+    m_InnerInterval = action->asInterval();
     m_Times = times;
     return initWithDuration(action->getDuration() * static_cast<float>(times));
 }
