@@ -1,5 +1,8 @@
 // One engine frame under load: 1,000 nodes each moving and spinning forever, plus 500
-// live scale sequences on one node, and the draw pass through the null renderer.
+// live scale sequences on one node, and the draw pass through the null renderer. The
+// update's counter `p99_us` is the frame time 99 frames in 100 stay under: a steady
+// frame has it close to the mean.
+#include "bench/FrameTimes.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
@@ -40,9 +43,13 @@ void buildBusyScene(int nodes, int sequences)
 void BM_EngineFrameUpdate(benchmark::State& state)
 {
     buildBusyScene(1000, 500);
+    zestora_bench::FrameTimes times;
     for (auto _ : state) {
+        const auto start = zestora_bench::FrameTimes::Clock::now();
         Director::instance().stepFrame();
+        times.add(start, zestora_bench::FrameTimes::Clock::now());
     }
+    state.counters["p99_us"] = times.percentile(0.99) * 1000.0;
     Director::instance().reset();
 }
 BENCHMARK(BM_EngineFrameUpdate)->Unit(benchmark::kMicrosecond);

@@ -6,9 +6,11 @@
 // - Bonus: a bonus stage with knives cutting its giant fruit again and again, each cut
 //   bursting into juice.
 //
-// Each iteration is one frame; the time shown is the mean frame, and the counter
-// `worst_ms` the slowest single frame seen after a warm-up. The clock is stopped so that
+// Each iteration is one frame; the time shown is the mean frame, the counter `p99_ms`
+// the frame time 99 frames in 100 stay under and `worst_ms` the slowest single frame
+// seen after a warm-up. The clock is stopped so that
 // the level never ends.
+#include "bench/FrameTimes.h"
 #include "core/GameGlobalMgr.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
@@ -80,11 +82,11 @@ void ThrowAt(zen::Stage& stage, const PlayingGameLayer& layer, zen::Vec2 target,
     }
 }
 
-// Times each step of one frame; the slowest goes to `worst`. The first frames of a
-// kind load their pictures and effect descriptions once and are not counted.
+// Times each step of one frame. The first frames of a kind load their pictures and
+// effect descriptions once and are not counted.
 constexpr int kWarmUpFrames = 120;
 
-void StepTimed(zen::Stage& stage, double& worst, int frame)
+void StepTimed(zen::Stage& stage, zestora_bench::FrameTimes& times, int frame)
 {
     if (frame <= kWarmUpFrames) {
         stage.stepFrames(1);
@@ -92,7 +94,13 @@ void StepTimed(zen::Stage& stage, double& worst, int frame)
     }
     const auto start = Clock::now();
     stage.stepFrames(1);
-    worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    times.add(start, Clock::now());
+}
+
+void ReportFrameTimes(benchmark::State& state, zestora_bench::FrameTimes& times)
+{
+    state.counters["p99_ms"] = times.percentile(0.99);
+    state.counters["worst_ms"] = times.worst();
 }
 
 void BM_BusiestLevelFrame(benchmark::State& state)
@@ -107,7 +115,7 @@ void BM_BusiestLevelFrame(benchmark::State& state)
     stage->stepSeconds(3.4); // the level starts when the target board leaves
     layer->unschedule(PlayTimer::kUpdateTimeFlow);
     const FruitData fruit = GameGlobalMgr::instance()->GetFruitList().at(5);
-    double worst = 0.0;
+    zestora_bench::FrameTimes times;
     int frame = 0;
     for (auto _ : state) {
         if (frame++ % kTopUpEvery == 0) {
@@ -120,11 +128,11 @@ void BM_BusiestLevelFrame(benchmark::State& state)
                 layer->SpriteBouceAction(FruitStageInfo{}, fruit);
             ThrowAt(*stage, *layer, {180, 240}, kKnives);
         }
-        StepTimed(*stage, worst, frame);
+        StepTimed(*stage, times, frame);
     }
     if (layer->IsGameOver())
         state.SkipWithError("the level ended during the measurement");
-    state.counters["worst_ms"] = worst;
+    ReportFrameTimes(state, times);
     state.counters["fruits"] = double(layer->GetFlyingFruits().size());
 }
 BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
@@ -136,7 +144,7 @@ void BM_BonusStageJuiceFrame(benchmark::State& state)
     BusiestLayer* layer = RunLevel(1001);
     stage->stepSeconds(2.5); // the stage starts on its own timer
     layer->unschedule(PlayTimer::kUpdateTimeFlow);
-    double worst = 0.0;
+    zestora_bench::FrameTimes times;
     int frame = 0;
     for (auto _ : state) {
         if (frame++ % kTopUpEvery == 0) {
@@ -148,9 +156,9 @@ void BM_BonusStageJuiceFrame(benchmark::State& state)
                 }
             }
         }
-        StepTimed(*stage, worst, frame);
+        StepTimed(*stage, times, frame);
     }
-    state.counters["worst_ms"] = worst;
+    ReportFrameTimes(state, times);
     state.counters["fruits"] = double(layer->GetFlyingFruits().size());
 }
 BENCHMARK(BM_BonusStageJuiceFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);

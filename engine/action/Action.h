@@ -40,14 +40,24 @@ public:
 
     static std::size_t liveCount();
 
+    // Actions come and go by the hundred a second: they are carved from a pool of
+    // fixed-size blocks kept for reuse, not from the general heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
 protected:
     Node* m_Target = nullptr;
     Node* m_OriginalTarget = nullptr;
     int m_Tag = -1;
 };
 
+class ActionInterval;
+
 class FiniteTimeAction : public Action {
 public:
+    // This action as an interval action, null for an instant one: what a composite
+    // asks of each child once, when it is made, without a dynamic_cast.
+    virtual ActionInterval* asInterval() { return nullptr; }
     float getDuration() const { return m_Duration; }
     void setDuration(float duration) { m_Duration = duration; }
     FiniteTimeAction* reverse() const override { return nullptr; }
@@ -61,6 +71,7 @@ protected:
 class ActionInterval : public FiniteTimeAction {
 public:
     bool initWithDuration(float duration);
+    ActionInterval* asInterval() final { return this; }
 
     void startWithTarget(Node* target) override;
     void step(float dt) override;

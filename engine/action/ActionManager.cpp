@@ -8,19 +8,30 @@
 
 namespace zen {
 
-namespace {
-
-// Clears the slot before stopping: stop() and the last release may run code that
-// looks at this node's actions again.
-void stopInSlot(Action*& slot)
+void ActionManager::stopInSlot(Action*& slot)
 {
+    // Clears the slot before stopping: stop() and the last release may run code that
+    // looks at this node's actions again.
     Action* action = slot;
     slot = nullptr;
     action->stop();
-    action->release();
+    if (m_Updating) {
+        // The pass may be inside this very action's step: it goes when the pass ends.
+        m_Released.push_back(action);
+    } else {
+        action->release();
+    }
 }
 
-} // namespace
+void ActionManager::releaseDeferred()
+{
+    // A last release may stop more actions (a destructor freeing a node): those are
+    // released at once, the pass being over, or join this list.
+    for (std::size_t i = 0; i < m_Released.size(); ++i) {
+        m_Released[i]->release();
+    }
+    m_Released.clear();
+}
 
 bool ActionManager::hasSlot(const Node* target)
 {
@@ -30,7 +41,11 @@ bool ActionManager::hasSlot(const Node* target)
 void ActionManager::addAction(Action* action, Node* target)
 {
     action->retain();
-    target->actionsForManager().push_back(action);
+    auto& actions = target->actionsForManager();
+    if (actions.capacity() == 0) {
+        actions.reserve(4); // a node mostly runs a few: one allocation, not three
+    }
+    actions.push_back(action);
     if (!hasSlot(target)) {
         target->actionSlotForManager() = m_Targets.size();
         m_Targets.push_back(target);
@@ -117,31 +132,9 @@ void ActionManager::update(float dt)
     const std::size_t targetCount = m_Targets.size();
     for (std::size_t i = 0; i < targetCount; ++i) {
         Node* target = m_Targets[i];
-        if (!target || !target->isActive()) {
-            continue;
+        if (target && target->isActive()) {
+            stepTarget(i, target, dt);
         }
-        target->retain();
-        // Actions added by call-backs during this pass wait for the next frame.
-        const std::size_t actionCount = target->actionsForManager().size();
-        for (std::size_t j = 0; j < actionCount; ++j) {
-            // Call-backs may grow the list: index it afresh after every step.
-            Action* action = target->actionsForManager()[j];
-            if (!action) {
-                continue;
-            }
-            action->retain();
-            action->step(dt);
-            // The step may have stopped the action (or all of the node's actions).
-            if (target->actionsForManager()[j] == action && action->isDone()) {
-                stopInSlot(target->actionsForManager()[j]);
-                m_NeedsCompact = true;
-            }
-            action->release();
-            if (!target->isActive()) {
-                break; // paused or removed by a call-back
-            }
-        }
-        target->release();
     }
     m_Updating = false;
     // Most frames end no action: then there is nothing to sweep.
@@ -153,6 +146,35 @@ void ActionManager::update(float dt)
         }
     }
     compactTargets();
+    releaseDeferred();
+}
+
+void ActionManager::stepTarget(std::size_t slot, Node* target, float dt)
+{
+    // Nothing is retained for the step: an action stopped meanwhile is released after
+    // the pass, and a node destroyed meanwhile leaves its slot empty (slots do not
+    // move during the pass), which is looked at before the node is touched again.
+    // Actions added by call-backs during this pass wait for the next frame.
+    const std::size_t actionCount = target->actionsForManager().size();
+    for (std::size_t j = 0; j < actionCount; ++j) {
+        // Call-backs may grow the list: index it afresh after every step.
+        Action* action = target->actionsForManager()[j];
+        if (!action) {
+            continue;
+        }
+        action->step(dt);
+        if (m_Targets[slot] != target) {
+            return; // destroyed by a call-back, or forgotten
+        }
+        // The step may have stopped the action (or all of the node's actions).
+        if (target->actionsForManager()[j] == action && action->isDone()) {
+            stopInSlot(target->actionsForManager()[j]);
+            m_NeedsCompact = true;
+        }
+        if (!target->isActive()) {
+            return; // paused or removed by a call-back
+        }
+    }
 }
 
 void ActionManager::settleTarget(Node* target)
@@ -218,6 +240,7 @@ void ActionManager::clear()
         }
     }
     compactTargets();
+    releaseDeferred();
 }
 
 std::size_t ActionManager::actionCount() const

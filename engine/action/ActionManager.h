@@ -4,7 +4,8 @@
 //
 // Actions run during a step (by a call-back) are first stepped in the next frame.
 // Call-backs may stop any action or remove any node: slots are cleared in place and
-// compacted after the pass, and the node and action being stepped are retained.
+// compacted after the pass, and the actions stopped during the pass are released after
+// it, so that nothing is retained and released per step.
 //
 // Each node knows its slot in the pass, so stopping a node's actions or forgetting a
 // destroyed node costs what that node has, never a walk over every node: tearing
@@ -37,6 +38,9 @@ public:
 
 private:
     static bool hasSlot(const Node* target);
+    void stepTarget(std::size_t slot, Node* target, float dt);
+    void stopInSlot(Action*& slot);
+    void releaseDeferred();
     // Drops the target's cleared action slots; a target left with none leaves the pass.
     void compactTarget(Node* target);
     void dropTarget(Node* target);
@@ -45,6 +49,7 @@ private:
     void settleTarget(Node* target);
 
     std::vector<Node*> m_Targets;
+    std::vector<Action*> m_Released; // stopped during the pass, released after it
     std::size_t m_DeadTargets = 0;
     bool m_Updating = false;
     bool m_NeedsCompact = false; // a slot was cleared during the pass

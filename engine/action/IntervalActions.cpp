@@ -261,31 +261,36 @@ FadeTo* FadeOut::reverse() const
 
 namespace {
 
-std::vector<FiniteTimeAction*> retainAll(const std::vector<FiniteTimeAction*>& actions)
+// Retains the actions given, skipping null ones, into one list of T.
+template <class T>
+std::vector<T> retainAll(const std::vector<FiniteTimeAction*>& actions)
 {
-    std::vector<FiniteTimeAction*> kept;
+    std::vector<T> kept;
+    kept.reserve(actions.size());
     for (FiniteTimeAction* action : actions) {
         if (action) {
             action->retain();
-            kept.push_back(action);
+            kept.push_back({action, action->asInterval(), {}});
         }
     }
     return kept;
 }
 
-void releaseAll(std::vector<FiniteTimeAction*>& actions)
+template <class T>
+void releaseAll(std::vector<T>& entries)
 {
-    for (FiniteTimeAction* action : actions) {
-        action->release();
+    for (T& entry : entries) {
+        entry.action->release();
     }
-    actions.clear();
+    entries.clear();
 }
 
 // Reverses each action; null when one of them cannot be reversed.
-bool reverseAll(const std::vector<FiniteTimeAction*>& actions, std::vector<FiniteTimeAction*>& out)
+template <class T>
+bool reverseAll(const std::vector<T>& entries, std::vector<FiniteTimeAction*>& out)
 {
-    for (FiniteTimeAction* action : actions) {
-        FiniteTimeAction* reversed = action->reverse();
+    for (const T& entry : entries) {
+        FiniteTimeAction* reversed = entry.action->reverse();
         if (!reversed) {
             return false;
         }
@@ -304,32 +309,22 @@ void advanceChild(FiniteTimeAction* action, ActionInterval* interval, double sec
     }
 }
 
-std::vector<ActionInterval*> intervalsOf(const std::vector<FiniteTimeAction*>& actions)
-{
-    std::vector<ActionInterval*> intervals;
-    for (FiniteTimeAction* action : actions) {
-        intervals.push_back(dynamic_cast<ActionInterval*>(action));
-    }
-    return intervals;
-}
-
 } // namespace
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions)
 {
-    m_Actions = retainAll(actions);
-    m_Intervals = intervalsOf(m_Actions);
+    m_Steps = retainAll<Step>(actions);
     double total = 0.0;
-    for (FiniteTimeAction* action : m_Actions) {
-        total += action->getDuration();
-        m_Ends.push_back(total);
+    for (Step& step : m_Steps) {
+        total += step.action->getDuration();
+        step.end = total;
     }
     return initWithDuration(static_cast<float>(total));
 }
 
 Sequence::~Sequence()
 {
-    releaseAll(m_Actions);
+    releaseAll(m_Steps);
 }
 
 void Sequence::startWithTarget(Node* target)
@@ -340,7 +335,7 @@ void Sequence::startWithTarget(Node* target)
 
 void Sequence::advance(double now)
 {
-    const int count = static_cast<int>(m_Actions.size());
+    const int count = static_cast<int>(m_Steps.size());
     const bool finishing = now >= m_Duration;
     while (m_Target && m_Current < count) {
         if (m_Current < 0) {
@@ -348,41 +343,40 @@ void Sequence::advance(double now)
                 return;
             }
             m_Current = 0;
-            m_Actions[0]->startWithTarget(m_Target);
+            m_Steps[0].action->startWithTarget(m_Target);
         }
-        FiniteTimeAction* action = m_Actions[m_Current];
-        double start = m_Current > 0 ? m_Ends[m_Current - 1] : 0.0;
-        double end = m_Ends[m_Current];
-        if (!finishing && now < end) {
-            advanceChild(action, m_Intervals[m_Current], now - start);
+        const Step& step = m_Steps[m_Current];
+        double start = m_Current > 0 ? m_Steps[m_Current - 1].end : 0.0;
+        if (!finishing && now < step.end) {
+            advanceChild(step.action, step.interval, now - start);
             return;
         }
         // This step is over: finish it and carry the remaining time to the next one.
-        advanceChild(action, m_Intervals[m_Current], action->getDuration());
+        advanceChild(step.action, step.interval, step.action->getDuration());
         if (!m_Target) {
             return; // a call-back stopped the sequence (or removed its node)
         }
-        action->stop();
+        step.action->stop();
         ++m_Current;
         if (m_Current < count) {
-            m_Actions[m_Current]->startWithTarget(m_Target);
+            m_Steps[m_Current].action->startWithTarget(m_Target);
         }
     }
 }
 
 void Sequence::stop()
 {
-    if (m_Current >= 0 && m_Current < static_cast<int>(m_Actions.size())) {
-        m_Actions[m_Current]->stop();
+    if (m_Current >= 0 && m_Current < static_cast<int>(m_Steps.size())) {
+        m_Steps[m_Current].action->stop();
     }
-    m_Current = static_cast<int>(m_Actions.size());
+    m_Current = static_cast<int>(m_Steps.size());
     ActionInterval::stop();
 }
 
 Sequence* Sequence::reverse() const
 {
     std::vector<FiniteTimeAction*> reversed;
-    if (!reverseAll(m_Actions, reversed)) {
+    if (!reverseAll(m_Steps, reversed)) {
         return nullptr;
     }
     std::reverse(reversed.begin(), reversed.end());
@@ -391,53 +385,55 @@ Sequence* Sequence::reverse() const
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions)
 {
-    m_Actions = retainAll(actions);
-    m_Intervals = intervalsOf(m_Actions);
+    m_Parts = retainAll<Part>(actions);
     float longest = 0.0f;
-    for (FiniteTimeAction* action : m_Actions) {
-        longest = std::max(longest, action->getDuration());
+    for (Part& part : m_Parts) {
+        longest = std::max(longest, part.action->getDuration());
+        part.finished = true; // not started
     }
     return initWithDuration(longest);
 }
 
 Spawn::~Spawn()
 {
-    releaseAll(m_Actions);
+    releaseAll(m_Parts);
 }
 
 void Spawn::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    m_Finished.assign(m_Actions.size(), false);
-    for (FiniteTimeAction* action : m_Actions) {
-        action->startWithTarget(target);
+    for (Part& part : m_Parts) {
+        part.finished = false;
+    }
+    for (Part& part : m_Parts) {
+        part.action->startWithTarget(target);
     }
 }
 
 void Spawn::advance(double now)
 {
     const bool finishing = now >= m_Duration;
-    for (std::size_t i = 0; i < m_Actions.size() && m_Target; ++i) {
-        if (m_Finished[i]) {
+    for (std::size_t i = 0; i < m_Parts.size() && m_Target; ++i) {
+        Part& part = m_Parts[i];
+        if (part.finished) {
             continue;
         }
-        FiniteTimeAction* action = m_Actions[i];
-        double d = action->getDuration();
+        double d = part.action->getDuration();
         bool done = finishing || now >= d;
-        advanceChild(action, m_Intervals[i], done ? d : now);
+        advanceChild(part.action, part.interval, done ? d : now);
         if (m_Target && done) {
-            m_Finished[i] = true;
-            action->stop();
+            part.finished = true;
+            part.action->stop();
         }
     }
 }
 
 void Spawn::stop()
 {
-    for (std::size_t i = 0; i < m_Actions.size(); ++i) {
-        if (i < m_Finished.size() && !m_Finished[i]) {
-            m_Actions[i]->stop();
-            m_Finished[i] = true;
+    for (Part& part : m_Parts) {
+        if (!part.finished) {
+            part.action->stop();
+            part.finished = true;
         }
     }
     ActionInterval::stop();
@@ -446,7 +442,7 @@ void Spawn::stop()
 Spawn* Spawn::reverse() const
 {
     std::vector<FiniteTimeAction*> reversed;
-    if (!reverseAll(m_Actions, reversed)) {
+    if (!reverseAll(m_Parts, reversed)) {
         return nullptr;
     }
     return Spawn::create(reversed);
@@ -459,7 +455,7 @@ bool Repeat::init(FiniteTimeAction* action, unsigned times)
     }
     m_Inner = action;
     m_Inner->retain();
-    m_InnerInterval = dynamic_cast<ActionInterval*>(action);
+    m_InnerInterval = action->asInterval();
     m_Times = times;
     return initWithDuration(action->getDuration() * static_cast<float>(times));
 }

@@ -206,9 +206,13 @@ public:
     Sequence* reverse() const override;
 
 private:
-    std::vector<FiniteTimeAction*> m_Actions;
-    std::vector<ActionInterval*> m_Intervals; // the same actions, null where instant
-    std::vector<double> m_Ends; // end time of each action within the sequence
+    // Held in one allocation, made once at creation: stepping allocates nothing.
+    struct Step {
+        FiniteTimeAction* action;
+        ActionInterval* interval; // the same action, null where instant
+        double end; // its end time within the sequence
+    };
+    std::vector<Step> m_Steps;
     int m_Current = -1; // the action started last, -1 before the first
 };
 
@@ -230,9 +234,13 @@ public:
     Spawn* reverse() const override;
 
 private:
-    std::vector<FiniteTimeAction*> m_Actions;
-    std::vector<ActionInterval*> m_Intervals;
-    std::vector<bool> m_Finished;
+    // Held in one allocation, made once at creation: starting and stepping allocate nothing.
+    struct Part {
+        FiniteTimeAction* action;
+        ActionInterval* interval; // the same action, null where instant
+        bool finished;
+    };
+    std::vector<Part> m_Parts;
 };
 
 class Repeat : public ActionInterval {

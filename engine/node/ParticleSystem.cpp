@@ -55,6 +55,60 @@ AffineTransform particleTransform(const AffineTransform& base, Vec2 pos, float s
 
 constexpr std::uint32_t kUnusedFrame = ~std::uint32_t{0};
 
+// The generator draws of one particle: life, two for the position, eight for the
+// colours, two sizes, angle and speed. An emission advances the generator by all of
+// them, whether the particle is built at once or when it is first drawn.
+constexpr int kDrawsPerParticle = 15;
+
+// Particles an emitter makes room for when it is made (more grow the lists as usual).
+constexpr int kReservedParticles = 256;
+
+std::uint32_t xorshift(std::uint32_t state)
+{
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
+// The generator's state after the draws of a particle that follow its life. A
+// xorshift step is linear over the bits of the state, so many steps are one linear map:
+// the XOR of that map applied to each byte of the state on its own, looked up in four
+// tables made once from the step itself. Exactly the state the steps one by one give.
+class SkipDraws {
+public:
+    SkipDraws()
+    {
+        for (std::uint32_t byte = 0; byte < 4; ++byte) {
+            for (std::uint32_t value = 0; value < 256; ++value) {
+                std::uint32_t state = value << (8 * byte);
+                for (int i = 1; i < kDrawsPerParticle; ++i) {
+                    state = xorshift(state);
+                }
+                m_Tables[byte][value] = state;
+            }
+        }
+    }
+    std::uint32_t operator()(std::uint32_t state) const
+    {
+        return m_Tables[0][state & 0xFF] ^ m_Tables[1][(state >> 8) & 0xFF] ^ m_Tables[2][(state >> 16) & 0xFF] ^
+            m_Tables[3][state >> 24];
+    }
+
+private:
+    std::uint32_t m_Tables[4][256];
+};
+
+const SkipDraws& skipDraws()
+{
+    static const SkipDraws skip;
+    return skip;
+}
+
+// Frame lengths of steps not caught up are kept as runs (one while the frame length
+// stays put); past this many, the particles catch up at once and the runs start over.
+constexpr std::size_t kMostStepRuns = 32;
+
 } // namespace
 
 bool ParticleSystem::init(const std::string& file)
@@ -89,6 +143,12 @@ bool ParticleSystem::init(const std::string& file)
     m_MaxParticles = d.maxParticles;
     m_PositionType = static_cast<ParticlePositionType>(d.positionType);
     m_RandomState = kRandomSeed;
+    // Room for a burst at once: most emitters are bursts, made and dropped by the
+    // dozen a second, and growing two lists a particle at a time costs more than their
+    // particles' lives.
+    const auto room = static_cast<std::size_t>(std::clamp(m_MaxParticles, 0, kReservedParticles));
+    m_Lives.reserve(room);
+    m_Particles.reserve(room);
     resetSystem();
     return true;
 }
@@ -104,14 +164,16 @@ void ParticleSystem::resetSystem()
     m_Emitting = true;
     m_Elapsed = 0.0;
     m_EmitCounter = 0.0;
+    m_Lives.clear();
     m_Particles.clear();
     m_Frames.clear();
+    m_StepRuns.clear();
 }
 
 void ParticleSystem::describe(NodeDescription& out) const
 {
     Node::describe(out);
-    out.setInt("particles", static_cast<long long>(m_Particles.size()));
+    out.setInt("particles", static_cast<long long>(m_Lives.size()));
 }
 
 void ParticleSystem::onEnter()
@@ -122,35 +184,40 @@ void ParticleSystem::onEnter()
     scheduleUpdate();
 }
 
-float ParticleSystem::random11()
+float ParticleSystem::random11(std::uint32_t& state)
 {
     // xorshift32: small, fast, and the same on every platform.
-    m_RandomState ^= m_RandomState << 13;
-    m_RandomState ^= m_RandomState >> 17;
-    m_RandomState ^= m_RandomState << 5;
-    return static_cast<float>(double(m_RandomState) / 4294967295.0 * 2.0 - 1.0);
+    state = xorshift(state);
+    return static_cast<float>(double(state) / 4294967295.0 * 2.0 - 1.0);
 }
 
-void ParticleSystem::emit(std::uint32_t frame)
+float ParticleSystem::drawLife(std::uint32_t& state) const
+{
+    const ParticleDescription& d = *m_Description;
+    return std::max(0.0f, d.life + d.lifeVariance * random11(state));
+}
+
+ParticleSystem::Particle ParticleSystem::born(std::uint32_t state) const
 {
     const ParticleDescription& d = *m_Description;
     Particle p;
     // The order of the draws is fixed: a description replays the same particles.
-    p.life = std::max(0.0f, d.life + d.lifeVariance * random11());
-    p.pos = {d.sourcePositionVarianceX * random11(), d.sourcePositionVarianceY * random11()};
+    // Their number is kDrawsPerParticle.
+    const float life = drawLife(state);
+    p.pos = {d.sourcePositionVarianceX * random11(state), d.sourcePositionVarianceY * random11(state)};
     ParticleColor start{}, end{};
     for (std::size_t i = 0; i < 4; ++i) {
-        start[i] = clamp01(d.startColor[i] + d.startColorVariance[i] * random11());
+        start[i] = clamp01(d.startColor[i] + d.startColorVariance[i] * random11(state));
     }
     for (std::size_t i = 0; i < 4; ++i) {
-        end[i] = clamp01(d.endColor[i] + d.endColorVariance[i] * random11());
+        end[i] = clamp01(d.endColor[i] + d.endColorVariance[i] * random11(state));
     }
-    const float startSize = std::max(0.0f, d.startSize + d.startSizeVariance * random11());
-    const float endSize = std::max(0.0f, d.endSize + d.endSizeVariance * random11());
-    const float angle = degreesToRadians(d.angle + d.angleVariance * random11());
-    const float speed = d.speed + d.speedVariance * random11();
+    const float startSize = std::max(0.0f, d.startSize + d.startSizeVariance * random11(state));
+    const float endSize = std::max(0.0f, d.endSize + d.endSizeVariance * random11(state));
+    const float angle = degreesToRadians(d.angle + d.angleVariance * random11(state));
+    const float speed = d.speed + d.speedVariance * random11(state);
 
-    const float perSecond = p.life > 0.0f ? 1.0f / p.life : 0.0f;
+    const float perSecond = life > 0.0f ? 1.0f / life : 0.0f;
     p.color = start;
     for (std::size_t i = 0; i < 4; ++i) {
         p.deltaColor[i] = (end[i] - start[i]) * perSecond;
@@ -162,7 +229,20 @@ void ParticleSystem::emit(std::uint32_t frame)
     p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
     p.radialAccel = d.radialAccel;
     p.tangentialAccel = d.tangentialAccel;
+    p.born = true;
+    return p;
+}
+
+void ParticleSystem::emit(std::uint32_t frame)
+{
+    // Only the life is drawn now; the rest of the particle's draws are skipped over and
+    // made again from its seed when it is first drawn.
+    Particle p;
+    p.seed = m_RandomState;
     p.frame = frame;
+    p.steppedTo = m_Steps;
+    m_Lives.push_back(drawLife(m_RandomState));
+    m_RandomState = skipDraws()(m_RandomState);
     m_Particles.push_back(p);
 }
 
@@ -196,11 +276,11 @@ void ParticleSystem::update(float dt)
             }
             const double interval = 1.0 / m_EmissionRate;
             const auto most = static_cast<std::size_t>(m_MaxParticles);
-            if (m_Particles.size() < most) {
+            if (m_Lives.size() < most) {
                 m_EmitCounter += dt;
             }
             std::uint32_t frameIndex = kUnusedFrame;
-            while (m_Particles.size() < most && m_EmitCounter > interval) {
+            while (m_Lives.size() < most && m_EmitCounter > interval) {
                 if (frameIndex == kUnusedFrame) {
                     frameIndex = internFrame(frame);
                 }
@@ -213,23 +293,78 @@ void ParticleSystem::update(float dt)
             stopSystem();
         }
     }
-    for (std::size_t i = 0; i < m_Particles.size();) {
-        Particle& p = m_Particles[i];
-        p.life -= dt;
-        if (p.life > 0.0f) {
-            step(p, dt);
+    // A particle that lives through this step is moved by it: when it is next drawn.
+    for (std::size_t i = 0; i < m_Lives.size();) {
+        m_Lives[i] -= dt;
+        if (m_Lives[i] > 0.0f) {
             ++i;
         } else {
-            p = m_Particles.back();
-            m_Particles.pop_back();
+            removeParticle(i);
         }
     }
+    recordStep(dt);
     if (m_Frames.size() > 2 * m_Particles.size() + 8) {
         pruneFrames();
     }
-    if (m_AutoRemove && !m_Emitting && m_Particles.empty()) {
+    if (m_AutoRemove && !m_Emitting && m_Lives.empty()) {
         // The scheduler holds this node for the length of the call: removing here is safe.
         removeFromParentAndCleanup(true);
+    }
+}
+
+void ParticleSystem::removeParticle(std::size_t index)
+{
+    // Swapped with the last: the order of the rest is the order they draw in.
+    m_Lives[index] = m_Lives.back();
+    m_Lives.pop_back();
+    m_Particles[index] = m_Particles.back();
+    m_Particles.pop_back();
+}
+
+void ParticleSystem::recordStep(float dt)
+{
+    if (m_Particles.empty()) {
+        m_StepRuns.clear(); // nobody is behind
+    } else if (m_StepRuns.empty() || m_StepRuns.back().dt != dt) {
+        if (m_StepRuns.size() == kMostStepRuns) {
+            catchUp();
+        }
+        m_StepRuns.push_back({m_Steps, dt});
+    }
+    ++m_Steps;
+}
+
+void ParticleSystem::catchUp(Particle& p) const
+{
+    if (!p.born) {
+        const std::uint32_t frame = p.frame;
+        const std::uint32_t steppedTo = p.steppedTo;
+        p = born(p.seed);
+        p.frame = frame;
+        p.steppedTo = steppedTo;
+    }
+    // The runs cover every step of every live particle: the first run starts at or
+    // before the oldest step still owed.
+    std::size_t run = m_StepRuns.size();
+    while (run > 0 && m_StepRuns[run - 1].first > p.steppedTo) {
+        --run;
+    }
+    for (; p.steppedTo < m_Steps; ++p.steppedTo) {
+        while (run < m_StepRuns.size() && m_StepRuns[run].first <= p.steppedTo) {
+            ++run;
+        }
+        step(p, m_StepRuns[run - 1].dt);
+    }
+}
+
+void ParticleSystem::catchUp()
+{
+    for (Particle& p : m_Particles) {
+        catchUp(p);
+    }
+    // Everyone is up to date: only the current frame length is worth keeping.
+    if (!m_StepRuns.empty()) {
+        m_StepRuns.erase(m_StepRuns.begin(), m_StepRuns.end() - 1);
     }
 }
 
@@ -294,6 +429,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     if (m_Particles.empty()) {
         return;
     }
+    catchUp();
     const AffineTransform* bases = frameBases(nodeToWorld);
     const bool grouped = m_PositionType == ParticlePositionType::Grouped;
     Quad quad;

@@ -14,6 +14,13 @@
 // from the C library's rand(): the game's own sequence of rand() draws is behaviour,
 // and emitters must not disturb it. Each live particle draws one quad of the
 // particle texture. Depends on the description cache, the texture and frame caches.
+//
+// Between draws an emitter keeps only what decides the game's future: its emission
+// schedule, its generator, and each particle's life. A particle is born from the
+// generator state it was emitted under and stepped through the frame lengths it lived,
+// when a frame is next drawn: the same float operations in the same order, so the
+// picture is the one an emitter simulated every frame would draw, bit for bit. Runs
+// that draw no frame (headless, a minimised window) pay for lives only.
 #pragma once
 
 #include "engine/base/Ref.h"
@@ -49,7 +56,7 @@ public:
     void resetSystem();
     // True while emitting. (Node::isActive, whether timers may run, is another thing.)
     bool isActive() const { return m_Emitting; }
-    std::size_t getParticleCount() const { return m_Particles.size(); }
+    std::size_t getParticleCount() const { return m_Lives.size(); }
 
     float getDuration() const { return m_Duration; }
     void setDuration(float seconds) { m_Duration = seconds; }
@@ -73,14 +80,29 @@ private:
         float size = 0, deltaSize = 0;
         float rotation = 0, deltaRotation = 0;
         ParticleColor color{}, deltaColor{};
-        float life = 0; // seconds left
         std::uint32_t frame = 0; // in m_Frames
+        std::uint32_t seed = 0; // the generator's state when it was emitted
+        std::uint32_t steppedTo = 0; // the fields above hold the state before this step
+        bool born = false; // false: only its seed, frame and life are set yet
+    };
+    // A stretch of steps of one frame length, from `first` to the next stretch.
+    struct StepRun {
+        std::uint32_t first;
+        float dt;
     };
 
-    // Uniform in [-1, 1].
-    float random11();
+    // Uniform in [-1, 1]; advances the given generator state.
+    static float random11(std::uint32_t& state);
+    float drawLife(std::uint32_t& state) const;
+    // The particle emitted under `state`, as it was at its emission.
+    Particle born(std::uint32_t state) const;
     void emit(std::uint32_t frame);
     void step(Particle& p, float dt) const;
+    void recordStep(float dt);
+    void removeParticle(std::size_t index);
+    // Gives every particle its full state as of now (before drawing, say).
+    void catchUp();
+    void catchUp(Particle& p) const;
     // The emitter's transform at this emission, shared with the particles emitted
     // under the same one.
     std::uint32_t internFrame(const AffineTransform& frame);
@@ -103,7 +125,11 @@ private:
     double m_Elapsed = 0.0;
     double m_EmitCounter = 0.0;
     std::uint32_t m_RandomState = 0;
+    // Seconds left of each particle, beside m_Particles: all an undrawn frame touches.
+    std::vector<float> m_Lives;
     std::vector<Particle> m_Particles;
+    std::uint32_t m_Steps = 0; // updates that stepped particles
+    std::vector<StepRun> m_StepRuns; // frame lengths of the steps not yet caught up
     // Free: the emitter's node-to-world transforms at emission; relative: its
     // node-to-parent transforms; grouped: the identity, unused. An emitter that stands
     // still emits every particle under one of them, so a draw places each frame once,

@@ -74,6 +74,8 @@ public:
 
     // --- Time ------------------------------------------------------------------------
     void stepFrames(int frames);
+    // Whether the frames stepped from now on are drawn (StageOptions::drawFrames).
+    void setDrawFrames(bool draw) { m_Options.drawFrames = draw; }
     // The whole frames nearest to the time (at least one for any time above 0).
     void stepSeconds(double seconds);
 

@@ -299,6 +299,9 @@ protected:
     void Step(int frames)
     {
         for (int i = 0; i < frames && !HasFatalFailure(); ++i) {
+            // A quarter of the frames are drawn, at moments of their own: effects that
+            // keep little between draws must rebuild themselves at any of them.
+            m_Game->stage().setDrawFrames(m_Glances() % 4 == 0);
             m_Game->stepFrames(1);
             if (m_Background)
                 continue; // the frame loop is stopped: nothing moved
@@ -448,6 +451,7 @@ protected:
     {
         const SoakRow row = GetParam();
         m_Fingers.seed(row.seed * 7919u + static_cast<unsigned>(row.mode * 100003 + row.level));
+        m_Glances.seed(row.seed);
         m_Game = std::make_unique<GameStage>();
         std::srand(row.seed);
         StartLevel();
@@ -488,6 +492,7 @@ protected:
     std::unique_ptr<GameStage> m_Game;
     PlayingGameLayer* m_Layer = nullptr;
     std::mt19937 m_Fingers;
+    std::mt19937 m_Glances; // which frames are drawn
     Baseline m_Baseline;
     long m_Frames = 0;
     int m_OverFrames = 0;

@@ -188,6 +188,24 @@ TEST_F(ActionManagerTest, NodeDestroyedDuringThePassIsForgotten)
     EXPECT_EQ(oneFrame(), (std::vector<int>{0, 1}));
 }
 
+TEST_F(ActionManagerTest, ActionsStoppedDuringThePassAreReleasedAfterIt)
+{
+    makeNodes(2);
+    // The first node's probe stops every action of its node from inside its own step:
+    // nothing is freed under the pass, and all of it is freed once the pass is over.
+    node(0)->runAction(Probe::create(m_Log, 0, [this] { node(0)->stopAllActions(); }));
+    node(0)->runAction(Probe::create(m_Log, 9));
+    std::size_t duringPass = 0;
+    node(1)->runAction(Probe::create(m_Log, 1, [&duringPass] { duringPass = Action::liveCount(); }));
+    AutoreleasePool::instance().drain(); // the action manager holds the only references
+    const std::size_t before = Action::liveCount();
+    director().getActionManager().update(1.0f / 60);
+    EXPECT_EQ(m_Log, (std::vector<int>{0, 1})) << "the stopped sibling does not step";
+    EXPECT_EQ(duringPass, before) << "the stopped actions are still held";
+    EXPECT_EQ(Action::liveCount(), before - 2) << "released once the pass is over";
+    EXPECT_EQ(node(0)->getNumberOfRunningActions(), 0u);
+}
+
 // --- Tearing down ------------------------------------------------------------------------
 
 TEST_F(ActionManagerTest, TearingDownABigLayerLeavesTheRestRunning)

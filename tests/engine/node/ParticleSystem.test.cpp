@@ -404,6 +404,93 @@ TEST_F(ParticleTest, FramesDrawTheRecordedQuads)
     EXPECT_GT(actual.size(), 30u); // all three emitters are drawing
 }
 
+// --- Drawn every frame or only now and then: the same pictures ----------------------------
+//
+// Between draws an emitter keeps only lives and builds the rest when it is next drawn.
+// Two emitters of one file, stepped by the same frame lengths and moved alike, one
+// drawn every frame and one only at the moments of the row, must draw the same quads
+// at those moments, to the bit: the pictures of a run cannot depend on which frames
+// something looked at.
+std::string exactQuads(const std::vector<Quad>& quads)
+{
+    std::ostringstream text;
+    text << std::hexfloat;
+    for (const Quad& q : quads) {
+        const AffineTransform& t = q.transform;
+        text << t.a << ' ' << t.b << ' ' << t.c << ' ' << t.d << ' ' << t.tx << ' ' << t.ty << ' ' << q.size.width
+             << ' ' << int(q.color.r) << ' ' << int(q.color.g) << ' ' << int(q.color.b) << ' ' << int(q.color.a)
+             << '\n';
+    }
+    return text.str();
+}
+
+struct SeenLaterCase {
+    const char* name;
+    std::vector<float> frameLengths; // taken in turn, round and round
+    std::vector<int> moments; // the frames after which the second emitter is drawn
+};
+void PrintTo(const SeenLaterCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ParticlesSeenLater : public ParticleTest, public ::testing::WithParamInterface<SeenLaterCase> { };
+
+TEST_P(ParticlesSeenLater, DrawWhatEveryFrameWouldHaveDrawn)
+{
+    const Description d =
+        Description()
+            .set("duration", "<real>2.5</real>")
+            .set("maxParticles", "<integer>40</integer>")
+            .set("emissionRate", "<real>30</real>")
+            .set("life", "<real>0.8</real>")
+            .set("lifeVariance", "<real>0.5</real>")
+            .set("speed", "<real>80</real>")
+            .set("speedVariance", "<real>30</real>")
+            .set("angleVariance", "<real>180</real>")
+            .set("gravityY", "<real>-200</real>")
+            .set("radialAccel", "<real>15</real>")
+            .set("tangentialAccel", "<real>-25</real>")
+            .set("startSize", "<real>10</real>")
+            .set("endSize", "<real>2</real>")
+            .set("endSpin", "<real>270</real>")
+            .set("endColor", "<array><real>0.2</real><real>0.3</real><real>1</real><real>0</real></array>");
+    ParticleSystem* watched = make(d);
+    ParticleSystem* glanced = make(d);
+    ASSERT_TRUE(watched && glanced);
+    const SeenLaterCase& row = GetParam();
+    RecordingRenderer everyFrame, sometimes;
+    std::size_t moment = 0;
+    for (int frame = 0; moment < row.moments.size(); ++frame) {
+        const float dt = row.frameLengths[std::size_t(frame) % row.frameLengths.size()];
+        for (ParticleSystem* p : {watched, glanced}) {
+            p->update(dt);
+            p->setPosition(p->getPositionX() + 1.5f, 40.0f + float(frame % 7));
+            p->setRotation(float(frame) * 4.0f);
+        }
+        everyFrame.quads.clear();
+        watched->draw(everyFrame, watched->getNodeToWorldTransform(), 255);
+        if (frame == row.moments[moment]) {
+            sometimes.quads.clear();
+            glanced->draw(sometimes, glanced->getNodeToWorldTransform(), 255);
+            ASSERT_EQ(watched->getParticleCount(), glanced->getParticleCount()) << "frame " << frame;
+            EXPECT_EQ(exactQuads(everyFrame.quads), exactQuads(sometimes.quads)) << "frame " << frame;
+            ++moment;
+        }
+    }
+    EXPECT_FALSE(glanced->isActive()) << "the moments reach past the emission";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, ParticlesSeenLater,
+    ::testing::Values(SeenLaterCase{"SteadyFrames", {1.0f / 60}, {0, 1, 2, 30, 31, 97, 150, 170}},
+                      SeenLaterCase{"OneLookAfterLongDark", {1.0f / 60}, {170}},
+                      // A new frame length every step: many more than the emitter keeps
+                      // between draws before it catches up on its own.
+                      SeenLaterCase{"UnevenFrames", {1.0f / 60, 1.0f / 30, 0.005f, 0.0f, 0.02f}, {3, 80, 81, 190}},
+                      SeenLaterCase{"SlowThenFast", {1.0f / 60, 1.0f / 60, 1.0f / 60, 1.0f / 20}, {40, 41, 100}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(ParticleTest, TextureMayBeASpriteFrame)
 {
     content.writePng("fx/sheet.png", 32, 32);
