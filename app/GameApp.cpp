@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/PlayBoards.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
 #include "engine/storage/SettingsStore.h"
@@ -27,6 +28,7 @@ GameApp::~GameApp()
 
 bool GameApp::applicationDidFinishLaunching()
 {
+    InstallGamePlayBoards();
     zen::Director& director = zen::Director::instance();
     if (!director.getOpenGLView()) {
         director.setOpenGLView(zen::GLView::create("Zestora"));

@@ -1,6 +1,6 @@
 // The boards of the play layer and the way back to the mode choice, made here, above
 // play, boards and menus, so that play and the HUD need not know the boards or menus.
-#include "play/PlayBoards.h"
+#include "app/PlayBoards.h"
 
 #include "boards/BeginLevelLayer.h"
 #include "boards/EndLevelLayer.h"
@@ -8,38 +8,31 @@
 #include "boards/TargetShowLayer.h"
 #include "boards/WatchAdLayer.h"
 #include "menus/ModeChooseLayer.h"
+#include "play/PlayBoards.h"
 
-zen::Layer* CreateBeginLevelLayer()
-{
-    return BeginLevelLayer::create();
-}
+namespace {
 
-zen::Layer* CreateTargetShowLayer()
-{
-    return TargetShowLayer::create();
-}
-
-zen::Layer* CreatePlaySuspendLayer()
-{
-    return PlaySuspendLayer::create();
-}
-
-zen::Layer* CreateWatchAdLayer()
-{
-    return WatchAdLayer::create();
-}
-
-zen::Layer* CreateEndLevelLayer()
-{
-    return EndLevelLayer::create();
-}
-
-bool IsEndLevelLayer(const zen::Node* node)
+bool IsEndLevelBoard(const zen::Node* node)
 {
     return dynamic_cast<const EndLevelLayer*>(node) != nullptr;
 }
 
-zen::Scene* CreateModeChooseScene()
+} // namespace
+
+PlayBoardFactories GamePlayBoardFactories()
 {
-    return ModeChooseLayer::scene();
+    PlayBoardFactories factories;
+    factories.beginLevel = []() -> zen::Layer* { return BeginLevelLayer::create(); };
+    factories.targetShow = []() -> zen::Layer* { return TargetShowLayer::create(); };
+    factories.playSuspend = []() -> zen::Layer* { return PlaySuspendLayer::create(); };
+    factories.watchAd = []() -> zen::Layer* { return WatchAdLayer::create(); };
+    factories.endLevel = []() -> zen::Layer* { return EndLevelLayer::create(); };
+    factories.isEndLevel = IsEndLevelBoard;
+    factories.modeChoose = [] { return ModeChooseLayer::scene(); };
+    return factories;
+}
+
+void InstallGamePlayBoards()
+{
+    InstallPlayBoardFactories(GamePlayBoardFactories());
 }

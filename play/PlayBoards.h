@@ -2,9 +2,12 @@
 // mode choice.
 //
 // The boards and the menus stand above play (they call into the play layer), so play
-// names them only through these functions; the application, which stands above them
-// all, defines them (app/PlayBoards.cpp). Each makes its board (or scene) anew; null
-// only when its creation fails, and the caller then carries on without it.
+// may neither include nor link them: it holds a table of factories that the application,
+// which stands above them all, fills at start-up (app/PlayBoards.h). A program or test
+// that builds play without the application installs the factories it needs.
+//
+// Each function makes its board (or scene) anew; null when its creation fails or no
+// factory is installed, and the caller then carries on without it.
 #pragma once
 
 namespace zen {
@@ -12,6 +15,21 @@ class Layer;
 class Node;
 class Scene;
 } // namespace zen
+
+// The factories behind the functions below; an empty entry makes nothing.
+struct PlayBoardFactories {
+    zen::Layer* (*beginLevel)() = nullptr;
+    zen::Layer* (*targetShow)() = nullptr;
+    zen::Layer* (*playSuspend)() = nullptr;
+    zen::Layer* (*watchAd)() = nullptr;
+    zen::Layer* (*endLevel)() = nullptr;
+    bool (*isEndLevel)(const zen::Node* node) = nullptr;
+    zen::Scene* (*modeChoose)() = nullptr;
+};
+
+// Replaces the whole table (a default-made one empties it).
+void InstallPlayBoardFactories(const PlayBoardFactories& factories);
+const PlayBoardFactories& InstalledPlayBoardFactories();
 
 // Level intro with its gift (mode 2, levels 4 to 999, gift video ready).
 zen::Layer* CreateBeginLevelLayer();
