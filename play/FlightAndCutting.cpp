@@ -394,30 +394,10 @@ void PlayingGameLayer::KnifeLeft(int ordinarySeen)
     if (m_State.m_KnifeNum == 3 && m_PlayNumLayer)
         m_PlayNumLayer->ShakeTheLimite(); // the low-knives warning
 
-    GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (ordinarySeen == 0 && m_State.m_TargetType == 0 && !m_State.m_IsGameOver && !HasLevelEnded() &&
-        m_State.m_FlyingKnives.empty()) {
-        // Clear-the-screen win: the last knife saw no ordinary fruit left.
-        global->SetLevelSuccess(true);
-        m_State.m_CompletePercent = 100;
-        global->SetLevelComplete(100);
-        global->SetLevelCombo(m_State.m_ComboCount);
-        unschedule(PlayTimer::kUpdateTimeFlow);
-        ShowPlayOver();
-        m_State.m_IsGameOver = true;
-    }
-
-    if (m_State.m_KnifeNum > 0 || m_State.m_IsGameOver || HasLevelEnded() || !m_State.m_FlyingKnives.empty())
+    // The last knife to leave clears the screen when it saw no ordinary fruit left.
+    if (ordinarySeen == 0 && m_State.m_TargetType == 0 && m_State.m_FlyingKnives.empty())
+        SettleLevel(LevelCause::ScreenCleared);
+    if (m_State.m_KnifeNum > 0 || !m_State.m_FlyingKnives.empty())
         return;
-    global->SetLevelSuccess(m_State.m_CutCount >= m_State.m_NeedCutTotal);
-    if (ContinueOffered())
-        return;
-    if (getChildByTag(kTagFrontBoard))
-        return;
-    m_State.m_CompletePercent = CompletionPercent();
-    global->SetLevelComplete(m_State.m_CompletePercent);
-    global->SetLevelCombo(m_State.m_ComboCount);
-    unschedule(PlayTimer::kUpdateTimeFlow);
-    ShowPlayOver();
-    m_State.m_IsGameOver = true;
+    SettleLevel(LevelCause::LastKnife);
 }

@@ -145,7 +145,7 @@ void PlayingGameLayer::BonusTimeStartPlay(float)
 
 void PlayingGameLayer::ProduceBonusFruitsSchedule(float)
 {
-    if (!m_State.m_IsGameOver)
+    if (!m_State.IsGameOver())
         CSoundMgr::instance()->PlayEffect(PlaySound::kThrowFruit);
     const FruitList& catalogue = GameGlobalMgr::instance()->GetFruitList();
     auto found = catalogue.find(kKindGiant);

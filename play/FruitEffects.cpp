@@ -76,7 +76,7 @@ void PlayingGameLayer::CutEndBomb(zen::Vec2 pos, zen::Sprite*)
     // mode-1 checkpoint or after the last knife) must not end again: that would bring
     // in a second result board and settle the level twice. It only bursts.
     const bool alreadyEnded = HasLevelEnded();
-    m_State.m_IsGameOver = true;
+    m_State.StopPlay();
     m_State.m_BombPos = pos;
     AddBurst(this, "OverBowFire.plist", pos, 3);
     if (alreadyEnded)

@@ -120,7 +120,7 @@ FruitKindChoice ChooseFruitKind(const FruitKindInputs& in)
 void PlayingGameLayer::ProduceFruitsSchedule(float)
 {
     const FruitList& catalogue = GameGlobalMgr::instance()->GetFruitList();
-    if (!m_State.m_IsGameOver)
+    if (!m_State.IsGameOver())
         CSoundMgr::instance()->PlayEffect(PlaySound::kThrowFruit);
     const int fruits = m_State.m_PatternIndex == 5 ? 4 : 1;
     for (int i = 0; i < fruits; ++i)
@@ -143,7 +143,7 @@ int PlayingGameLayer::ChooseKind()
     m_State.m_NeedCutType = choice.needCutType;
     if (choice.bombAdded) {
         ++m_State.m_BombCount;
-        if (!m_State.m_IsGameOver)
+        if (!m_State.IsGameOver())
             CSoundMgr::instance()->PlayEffect("ZS_BombSomke.mp3");
     }
     return choice.kind;

@@ -22,15 +22,22 @@ class Sprite;
 
 struct PlayState {
     // Where the level stands. The first ending path (time over, last knife, cleared
-    // screen, bomb, mode-1 checkpoint, a declined continue) moves it on from InPlay;
-    // the others then find the level ended and leave its outcome, score and counts
-    // alone, whatever order they come in and whether or not a board is on screen.
-    // Only ContinueGameStart (the continue prompt, the mode-1 revive) brings it back.
+    // screen, bomb, mode-1 checkpoint, a declined continue) moves it on from InPlay
+    // through PlayingGameLayer::SettleLevel; the others then find the level ended and
+    // leave its outcome, score and counts alone, whatever order they come in and
+    // whether or not a board is on screen. Only ContinueGameStart (the continue prompt,
+    // the mode-1 revive) brings it back.
+    //
+    // Some endings stop play and some let it run on behind the board: fruits keep
+    // coming, with their sounds, and the Back key waits for the board. The values say
+    // which, so that one field carries the whole of the fact (IsGameOver()).
     enum class LevelEnd {
         InPlay,
         Exploding, // a bomb went off: the end of its explosion settles the level
-        Offered, // the continue prompt decides: ContinueGameStart or LevelFailShow
+        Offered, // the continue prompt decides (ContinueGameStart or LevelFailShow); play runs on
+        OfferedAfterBomb, // the same, play stopped by the bomb
         Over, // the play-over: the result board has the level
+        OverAtCheckpoint, // the same after a mode-1 checkpoint; play runs on
     };
 
     // The run.
@@ -71,8 +78,21 @@ struct PlayState {
     zen::Vec2 m_BombPos;
 
     // The end.
-    bool m_IsGameOver = false;
     LevelEnd m_LevelEnd = LevelEnd::InPlay;
 
     bool HasLevelEnded() const { return m_LevelEnd != LevelEnd::InPlay; }
+    // Play has stopped: the producer is silent and the Back key leaves the level.
+    bool IsGameOver() const
+    {
+        return m_LevelEnd == LevelEnd::Exploding || m_LevelEnd == LevelEnd::OfferedAfterBomb ||
+            m_LevelEnd == LevelEnd::Over;
+    }
+    // Play stops (a bomb) in a level that may have ended already.
+    void StopPlay()
+    {
+        if (m_LevelEnd == LevelEnd::Offered)
+            m_LevelEnd = LevelEnd::OfferedAfterBomb;
+        else if (m_LevelEnd == LevelEnd::OverAtCheckpoint)
+            m_LevelEnd = LevelEnd::Over;
+    }
 };

@@ -74,7 +74,6 @@ bool PlayingGameLayer::init()
 
     m_State.m_IsAiming = false;
     m_State.m_CurrentScore = 0;
-    m_State.m_IsGameOver = false;
     m_State.m_CompletePercent = 0;
     m_State.m_ComboCount = 0;
 
@@ -332,7 +331,7 @@ void PlayingGameLayer::onKeyReleased(zen::KeyCode key)
     if (key != zen::KeyCode::Back)
         return;
     CSoundMgr::instance()->StopAllEffect();
-    if (!m_State.m_IsGameOver && !getChildByTag(kTagBoard))
+    if (!m_State.IsGameOver() && !getChildByTag(kTagBoard))
         return;
     GameGlobalMgr::instance()->StartNewRun();
     if (zen::Scene* modes = CreateModeChooseScene())

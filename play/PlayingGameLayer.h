@@ -50,6 +50,8 @@ extern bool g_LevelParamsLoaded;
 class PlayingGameLayer : public zen::Layer {
 public:
     using LevelEnd = PlayState::LevelEnd;
+    // What ended a level; each cause settles it through SettleLevel.
+    enum class LevelCause { TimeOver, LastKnife, ScreenCleared, Bomb, Checkpoint, GaveUp };
 
     static zen::Scene* scene();
     static PlayingGameLayer* create();
@@ -161,7 +163,7 @@ public:
     int GetBombCount() const { return m_State.m_BombCount; }
     int GetBombLimit() const { return m_State.m_BombLimit; }
     int GetCompletePercent() const { return m_State.m_CompletePercent; }
-    bool IsGameOver() const { return m_State.m_IsGameOver; }
+    bool IsGameOver() const { return m_State.IsGameOver(); }
     LevelEnd GetLevelEnd() const { return m_State.m_LevelEnd; }
     bool HasLevelEnded() const { return m_State.HasLevelEnded(); }
     bool IsTouchEnabled() const { return m_TouchEnabled; }
@@ -214,13 +216,19 @@ protected:
     void KnifeLeft(int ordinarySeen);
 
     // Level end helpers.
-    // After the outcome is written: the continue prompt, or else the play-over.
-    void DecideEnd();
+    // The one way a level ends, whatever ended it: writes the outcome, then offers the
+    // continue prompt or stops what the ending stops and shows the play-over. Does
+    // nothing to a level that has already ended otherwise. True when the prompt came.
+    bool SettleLevel(LevelCause cause);
+    void WriteOutcome(LevelCause cause);
+    void WriteCompletion();
+    void WriteLostByBombOrCheckpoint();
     // The play-over: the result board comes in and the level is over until a revive.
-    void ShowPlayOver();
+    void ShowPlayOver(LevelEnd over);
     bool ContinueOffered();
     int CompletionPercent() const;
-    void LevelTimeOver(bool& offered);
+    // True when the tick must end here (the prompt came, or the level had ended).
+    bool LevelTimeOver();
     void ModeOneTick(int t);
     // False (and the run ends) unless the mode-1 score is above `scoreToBeat`.
     bool PassModeOneCheckpoint(int scoreToBeat);

@@ -54,7 +54,7 @@ TEST_F(FlightTest, ABombOutsideItsBoxIsOutOfReach)
         Fruit(kKindBomb, at);
         m_Layer->AddKnife(at, {0, 0});
         m_Layer->Tick();
-        EXPECT_FALSE(m_Layer->state().m_IsGameOver) << at.x << ", " << at.y;
+        EXPECT_FALSE(m_Layer->state().IsGameOver()) << at.x << ", " << at.y;
         EXPECT_EQ(m_Layer->state().m_FlyingKnives.size(), 1u);
     }
 }
@@ -69,7 +69,7 @@ TEST_F(FlightTest, APlainKnifeSetsABombOffAndTheLevelEndsThreeAndAHalfSecondsLat
     zen::Sprite* laterSprite = later.m_Node;
     m_Layer->Tick();
 
-    EXPECT_TRUE(m_Layer->state().m_IsGameOver);
+    EXPECT_TRUE(m_Layer->state().IsGameOver());
     ASSERT_EQ(m_Layer->state().m_FlyingKnives.size(), 1u);
     EXPECT_EQ(m_Layer->state().m_FlyingKnives.front().m_Node, laterSprite);
     EXPECT_EQ(laterSprite->getPosition(), zen::Vec2(200.0f, 200.0f)) << "the tick ended at the bomb";
@@ -104,7 +104,7 @@ TEST_F(FlightTest, AFireKnifeKnocksABombToTheEdgeAndFliesOn)
     FlyingKnife& knife = m_Layer->AddKnife(kMiddle, {20, 20}, true);
     m_Layer->Tick();
 
-    EXPECT_FALSE(m_Layer->state().m_IsGameOver);
+    EXPECT_FALSE(m_Layer->state().IsGameOver());
     EXPECT_TRUE(m_Layer->state().m_FlyingFruits.empty()) << "no knife reaches it again";
     EXPECT_EQ(m_Layer->state().m_FlyingKnives.size(), 1u);
     EXPECT_EQ(knife.m_Node->getPosition(), kMiddle) << "the tick ended at the bomb";
@@ -314,10 +314,10 @@ TEST_F(FlightTest, TheKnifeBudgetEndsWhenTheLastKnifeHasLeft)
         m_Layer->AddKnife({820, 240}, {40, 0});
         m_Layer->AddKnife({815, 240}, {40, 0});
         m_Layer->Tick();
-        EXPECT_FALSE(m_Layer->state().m_IsGameOver) << "a knife is still in flight";
+        EXPECT_FALSE(m_Layer->state().IsGameOver()) << "a knife is still in flight";
         EXPECT_EQ(m_Layer->state().m_FlyingKnives.size(), 1u);
         m_Layer->Tick();
-        EXPECT_TRUE(m_Layer->state().m_IsGameOver);
+        EXPECT_TRUE(m_Layer->state().IsGameOver());
         EXPECT_EQ(PlayOvers(), 1);
         GameGlobalMgr* global = GameGlobalMgr::instance();
         EXPECT_EQ(global->isLevelSuccess(), c.won);
@@ -347,7 +347,7 @@ TEST_F(FlightTest, ClearingTheScreenWinsWhenTheLastKnifeSeesNoOrdinaryFruit)
             Fruit(c.kind, c.at);
         m_Layer->AddKnife({820, 100}, {40, 0});
         m_Layer->Tick();
-        EXPECT_EQ(m_Layer->state().m_IsGameOver, c.won) << c.name;
+        EXPECT_EQ(m_Layer->state().IsGameOver(), c.won) << c.name;
         EXPECT_EQ(PlayOvers(), c.won ? 1 : 0) << c.name;
         if (c.won) {
             EXPECT_TRUE(GameGlobalMgr::instance()->isLevelSuccess());

@@ -225,7 +225,7 @@ TEST_F(ProductionTest, ABombCountsTowardTheLimitWithItsSoundOnlyForAFruitTarget)
 
 TEST_F(ProductionTest, TheEndOfTheLevelSilencesTheProducerButNotItsFruits)
 {
-    m_Layer->stateForTests().m_IsGameOver = true;
+    m_Layer->stateForTests().m_LevelEnd = PlayState::LevelEnd::Over;
     m_Layer->ProduceFruitsSchedule(0.0f);
     EXPECT_EQ(Count(sounds(), "ZS_ThrowFruit.mp3"), 0);
     EXPECT_EQ(m_Layer->state().m_FlyingFruits.size(), 1u);
