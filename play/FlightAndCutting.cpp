@@ -36,6 +36,11 @@ bool Ordinary(int kind)
     return kind < kKindOrdinaryBelow;
 }
 
+bool InBombBox(zen::Vec2 f)
+{
+    return f.x >= kBombBoxMin && f.x <= kBombBoxMaxX && f.y >= kBombBoxMin && f.y <= kBombBoxMaxY;
+}
+
 bool LeftTheField(zen::Vec2 p)
 {
     return p.y < KnifeField::kLeaveBelowY || p.x > KnifeField::kLeaveRightX || p.x < KnifeField::kLeaveLeftX;
@@ -109,7 +114,7 @@ float PlayingGameLayer::CaculateDistanceBetween(zen::Vec2& a, zen::Vec2& b)
     return a.distance(b);
 }
 
-int PlayingGameLayer::CheckIFCuted(FruitData& data, zen::Sprite* fruit, zen::Sprite* knife)
+int PlayingGameLayer::CheckIFCuted(const FruitData& data, zen::Sprite* fruit, zen::Sprite* knife)
 {
     zen::Vec2 f = fruit->getPosition();
     if (f.y < 0)
@@ -158,7 +163,7 @@ void PlayingGameLayer::FlyingCheckSchedule(float)
         const int shownSpin = knife.m_Spin;
         knife.m_Spin += 30;
 
-        const FruitHit hit = FindFruitInReach(p, ordinarySeen);
+        const FruitHit hit = FindFruitInReach(knife.m_Node, ordinarySeen);
         if (hit.fruit && CutFruit(knife, hit, step))
             return; // a bomb was reached; `it` may be gone
 
@@ -197,7 +202,7 @@ void PlayingGameLayer::KnifeSpark(const FlyingKnife& knife, zen::Vec2 at)
     Burst(this, knife.m_IsFire ? "Fire_Star.plist" : "Knife_Stars.plist", at, 2);
 }
 
-PlayingGameLayer::FruitHit PlayingGameLayer::FindFruitInReach(zen::Vec2 p, int& ordinarySeen)
+PlayingGameLayer::FruitHit PlayingGameLayer::FindFruitInReach(zen::Sprite* knife, int& ordinarySeen)
 {
     // The knife counter must be fresh after every fruit the knife passes. The
     // count cannot change during the scan and nothing reads the HUD in between, so one
@@ -206,22 +211,12 @@ PlayingGameLayer::FruitHit PlayingGameLayer::FindFruitInReach(zen::Vec2 p, int& 
     bool refreshKnives = false;
     FruitHit hit;
     for (const FlyingFruitMap::Entry& entry : m_State.m_FlyingFruits) {
-        const zen::Vec2 f = entry.sprite->getPosition();
         const int kind = entry.data.Num;
-        if (kind == kKindBomb &&
-            !(f.x >= kBombBoxMin && f.x <= kBombBoxMaxX && f.y >= kBombBoxMin && f.y <= kBombBoxMaxY))
+        if (kind == kKindBomb && !InBombBox(entry.sprite->getPosition()))
             continue;
-        if (f.y < 0) {
-            if (Ordinary(kind))
-                ++ordinarySeen;
-            refreshKnives = true;
-            continue;
-        }
         if (Ordinary(kind))
             ++ordinarySeen;
-        zen::Vec2 fruitPos = f;
-        zen::Vec2 knifePos = p;
-        if (CaculateDistanceBetween(knifePos, fruitPos) >= float(entry.data.Size + kReachMargin)) {
+        if (CheckIFCuted(entry.data, entry.sprite, knife) != 0) {
             refreshKnives = true;
             continue;
         }

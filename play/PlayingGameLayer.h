@@ -109,7 +109,9 @@ public:
     void FlyingCheckSchedule(float dt);
     void CallBackForSplitOver(zen::Node* node);
     void ScoreFadeOverCaLL(zen::Node* node);
-    int CheckIFCuted(FruitData& data, zen::Sprite* fruit, zen::Sprite* knife);
+    // The hit rule: 0 when the knife reaches the fruit (within its radius plus a
+    // margin, the fruit above the bottom edge), else -1.
+    int CheckIFCuted(const FruitData& data, zen::Sprite* fruit, zen::Sprite* knife);
     static float CaculateDistanceBetween(zen::Vec2& a, zen::Vec2& b);
 
     // --- Special fruits ------------------------------------------------------------
@@ -199,7 +201,7 @@ protected:
         zen::Sprite* fruit = nullptr;
         FruitData data;
     };
-    FruitHit FindFruitInReach(zen::Vec2 p, int& ordinarySeen);
+    FruitHit FindFruitInReach(zen::Sprite* knife, int& ordinarySeen);
     // True when the tick must end at once (a bomb was reached).
     bool CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Vec2 step);
     void CutBomb(FlyingKnife& knife, zen::Sprite* bomb, zen::Vec2 f, zen::Vec2 step);

@@ -30,8 +30,11 @@ TEST_F(FlightTest, AFruitIsReachedStrictlyWithinItsSizePlusFourteen)
     };
     for (const Case c : {Case{0.0f, true}, Case{43.5f, true}, Case{44.0f, false}, Case{60.0f, false}}) {
         Start(2);
-        Fruit(3, {kMiddle.x + c.distance, kMiddle.y});
-        m_Layer->AddKnife(kMiddle, {0, 0});
+        zen::Sprite* fruit = Fruit(3, {kMiddle.x + c.distance, kMiddle.y});
+        FlyingKnife& knife = m_Layer->AddKnife(kMiddle, {0, 0});
+        // The flight check asks the one hit rule: both must say the same.
+        const FruitData data = m_Layer->state().m_FlyingFruits.begin()->data;
+        EXPECT_EQ(m_Layer->CheckIFCuted(data, fruit, knife.m_Node) == 0, c.cut) << "distance " << c.distance;
         m_Layer->Tick();
         EXPECT_EQ(m_Layer->state().m_FlyingFruits.empty(), c.cut) << "distance " << c.distance;
         EXPECT_EQ(m_Layer->state().m_CutCount, c.cut ? 1 : 0);
@@ -40,8 +43,9 @@ TEST_F(FlightTest, AFruitIsReachedStrictlyWithinItsSizePlusFourteen)
 
 TEST_F(FlightTest, AFruitBelowTheBottomCannotBeCut)
 {
-    Fruit(3, {400.0f, -1.0f});
-    m_Layer->AddKnife({400.0f, -1.0f}, {0, 0});
+    zen::Sprite* fruit = Fruit(3, {400.0f, -1.0f});
+    FlyingKnife& knife = m_Layer->AddKnife({400.0f, -1.0f}, {0, 0});
+    EXPECT_EQ(m_Layer->CheckIFCuted(m_Layer->state().m_FlyingFruits.begin()->data, fruit, knife.m_Node), -1);
     m_Layer->Tick();
     EXPECT_EQ(m_Layer->state().m_FlyingFruits.size(), 1u);
 }
