@@ -58,10 +58,9 @@ void PlayNumLayer::UpdateNeedCut(const int num)
         return;
     }
     ShowStillNeeded(num);
-    m_State.CutCount += 1;
     if (m_Elements.CutCountLabel) {
         char text[kHudTextSize];
-        WriteNumber(text, m_State.CutCount);
+        WriteNumber(text, m_Play->m_CutCount);
         m_Elements.CutCountLabel->setString(text);
         RunHudPulse(m_Elements.CutCountLabel, 1.5f, 0.5f, 1.0f, 0.5f);
     }
@@ -120,11 +119,7 @@ Vec2 PlayNumLayer::GetScorePosition()
 
 void PlayNumLayer::AddTimeCall(const int seconds)
 {
-    m_State.Seconds += seconds;
-    if (m_State.Seconds >= 60) {
-        m_State.Seconds -= 60;
-        m_State.Minutes += 1;
-    }
+    (void)seconds; // already on the play state's clock
     ShowClock();
     RunHudPulse(m_Elements.MinuteLabel, 1.2f, 0.3f, 1.0f, 0.3f);
     RunHudPulse(m_Elements.SecondLabel, 1.2f, 0.3f, 1.0f, 0.3f);
@@ -133,20 +128,12 @@ void PlayNumLayer::AddTimeCall(const int seconds)
 void PlayNumLayer::Update_Time_Flow(const float dt)
 {
     (void)dt;
-    if (m_State.Seconds == 0) {
-        if (m_State.Minutes == 0) {
-            return; // the clock stays at zero
-        }
-        m_State.Minutes -= 1;
-        m_State.Seconds = 60;
-    }
-    m_State.Seconds -= 1;
     ShowClock();
 }
 
 int PlayNumLayer::IsTimeOver()
 {
-    return m_State.Minutes == 0 ? m_State.Seconds : 10;
+    return m_Play->m_Clock.IsTimeOver();
 }
 
 // Only a time-budget HUD shows the clock; with a knife budget it runs unseen.
@@ -157,11 +144,11 @@ void PlayNumLayer::ShowClock()
     }
     char text[kHudTextSize];
     if (m_Elements.MinuteLabel) {
-        FormatClockValue(text, m_State.Minutes);
+        FormatClockValue(text, m_Play->m_Clock.m_Minutes);
         m_Elements.MinuteLabel->setString(text);
     }
     if (m_Elements.SecondLabel) {
-        FormatClockValue(text, m_State.Seconds);
+        FormatClockValue(text, m_Play->m_Clock.m_Seconds);
         m_Elements.SecondLabel->setString(text);
     }
 }

@@ -17,11 +17,12 @@
 
 using zen::Vec2;
 
-bool PlayNumLayer::init()
+bool PlayNumLayer::init(const PlayState& play)
 {
     if (!zen::Layer::init()) {
         return false;
     }
+    m_Play = &play;
     GameGlobalMgr* global = GameGlobalMgr::instance();
     m_State.GameMode = global->GetGameMode();
     m_State.LimitType = global->GetLimitofGame();
@@ -43,24 +44,18 @@ bool PlayNumLayer::init()
     return true;
 }
 
-// A bonus stage runs on its own short clock, with the big cut counter in the middle.
+// A bonus stage shows its clock, with the big cut counter in the middle.
 void PlayNumLayer::SetUpClock()
 {
-    int timeTotal = 0;
-    if (IsBonusStage()) {
-        m_State.LimitType = 1;
-        timeTotal = 12;
-        m_Elements.CutNumLabel = NewHudLabel("sz4.fnt", "");
-        if (m_Elements.CutNumLabel) {
-            m_Elements.CutNumLabel->setScale(3.0f);
-            m_Elements.ContentLayer->addChild(m_Elements.CutNumLabel, 0, 0);
-        }
-    } else {
-        timeTotal = GameGlobalMgr::instance()->GetTimeTotal();
+    if (!IsBonusStage()) {
+        return;
     }
-    // Kept with a knife budget too: the clock then runs unseen and still ends the level.
-    m_State.Minutes = timeTotal / 60;
-    m_State.Seconds = timeTotal % 60;
+    m_State.LimitType = 1;
+    m_Elements.CutNumLabel = NewHudLabel("sz4.fnt", "");
+    if (m_Elements.CutNumLabel) {
+        m_Elements.CutNumLabel->setScale(3.0f);
+        m_Elements.ContentLayer->addChild(m_Elements.CutNumLabel, 0, 0);
+    }
 }
 
 void PlayNumLayer::BuildRows(const int needTotal, const int record)
@@ -107,7 +102,7 @@ void PlayNumLayer::BuildLimitRows()
 
     char text[kHudTextSize];
     if (m_State.LimitType == 1) {
-        FormatClockValue(text, m_State.Minutes);
+        FormatClockValue(text, m_Play->m_Clock.m_Minutes);
         m_Elements.MinuteLabel = NewHudLabel("Num.fnt", text);
         if (!PlaceHudNode(m_Elements.ContentLayer, m_Elements.MinuteLabel, {75.0f, 456.0f})) {
             return;
@@ -117,7 +112,7 @@ void PlayNumLayer::BuildLimitRows()
                           m_Elements.MinuteLabel->getPosition() + Vec2(24.0f, 0.0f))) {
             return;
         }
-        FormatClockValue(text, m_State.Seconds);
+        FormatClockValue(text, m_Play->m_Clock.m_Seconds);
         m_Elements.SecondLabel = NewHudLabel("Num.fnt", text);
         PlaceHudNode(m_Elements.ContentLayer, m_Elements.SecondLabel,
                      BesideRightOf(separator, m_Elements.SecondLabel, 0.0f));
@@ -171,8 +166,7 @@ void PlayNumLayer::BuildTargetRows(const int needTotal, const int record)
     }
 
     char text[kHudTextSize];
-    m_State.CutCount = 0;
-    WriteNumber(text, m_State.CutCount);
+    WriteNumber(text, m_Play->m_CutCount);
     m_Elements.CutCountLabel = NewHudLabel("sz4.fnt", text);
     if (PlaceHudNode(m_Elements.ContentLayer, m_Elements.CutCountLabel, {78.0f, 400.0f})) {
         zen::Label* slash = NewHudLabel("sz1.fnt", "/");

@@ -333,12 +333,14 @@ void PlayingGameLayer::FlyPoints(int points, zen::Vec2 f)
 
 void PlayingGameLayer::CountTargetCut(zen::Vec2 f)
 {
-    // The counter shows what was still needed before this cut, then the cut counts.
+    // The pop-up shows what was still needed before this cut, the counter the cuts
+    // with this one.
+    const int stillNeeded = m_State.m_NeedCutTotal - m_State.m_CutCount;
+    m_State.m_CutCount += 1;
     if (m_PlayNumLayer) {
         m_PlayNumLayer->SetCutPosition(f);
-        m_PlayNumLayer->UpdateNeedCut(m_State.m_NeedCutTotal - m_State.m_CutCount);
+        m_PlayNumLayer->UpdateNeedCut(stillNeeded);
     }
-    m_State.m_CutCount += 1;
 }
 
 void PlayingGameLayer::CountBonusCut(zen::Vec2 f)

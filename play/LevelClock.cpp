@@ -177,7 +177,7 @@ void PlayingGameLayer::MoveFloorIn()
 void PlayingGameLayer::LevelModeTick(int t)
 {
     const bool bonus = IsBonusStage(m_State.m_CurLevel);
-    const int v = m_PlayNumLayer ? m_PlayNumLayer->IsTimeOver() : 10;
+    const int v = m_State.m_Clock.IsTimeOver();
 
     if (v >= 1 && v <= 4 && m_State.m_LimitType == 0 && m_PlayNumLayer)
         m_PlayNumLayer->ShakeTheLimite();
@@ -197,6 +197,7 @@ void PlayingGameLayer::LevelModeTick(int t)
     if (bonus && !m_State.IsGameOver() && (t - 1) % 4 == 0)
         ShowWarningTimeOver(0.0f);
 
+    m_State.m_Clock.Tick();
     if (m_PlayNumLayer)
         m_PlayNumLayer->Update_Time_Flow(0.0f);
 
@@ -404,6 +405,13 @@ void PlayingGameLayer::LevelFailShow()
 
 // --- Continue and resume ------------------------------------------------------------------
 
+void PlayingGameLayer::AddTime(int seconds)
+{
+    m_State.m_Clock.Add(seconds);
+    if (m_PlayNumLayer)
+        m_PlayNumLayer->AddTimeCall(seconds);
+}
+
 void PlayingGameLayer::ContinueGameStart(int limitType)
 {
     // The explosion settles the level first; nothing can be continued before that.
@@ -413,11 +421,9 @@ void PlayingGameLayer::ContinueGameStart(int limitType)
     m_State.m_LevelEnd = LevelEnd::InPlay;
     // A knife-budget level ends by time-over too; the knives alone would leave the
     // clock at zero, and the next tick would end the level again at once.
-    const bool timeRanOut = m_State.m_GameMode == 2 && m_PlayNumLayer && m_PlayNumLayer->IsTimeOver() == 0;
-    if (limitType != 0 || timeRanOut) {
-        if (m_PlayNumLayer)
-            m_PlayNumLayer->AddTimeCall(10);
-    }
+    const bool timeRanOut = m_State.m_GameMode == 2 && m_State.m_Clock.IsTimeOver() == 0;
+    if (limitType != 0 || timeRanOut)
+        AddTime(10);
     if (limitType == 0) {
         m_State.m_KnifeNum += 5;
         if (m_PlayNumLayer)

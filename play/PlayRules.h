@@ -21,6 +21,13 @@ constexpr bool IsBonusStage(int level)
 }
 // The first bonus stage; a stage's number counts from it.
 constexpr int kFirstBonusStage = kLastGeneratedLevel + 1;
+// The seconds a level's clock starts from: a bonus stage runs on its own short clock.
+// Kept with a knife budget too: the clock then runs unseen and still ends the level.
+constexpr int kBonusStageSeconds = 12;
+constexpr int LevelClockSeconds(int level, int timeTotal)
+{
+    return IsBonusStage(level) ? kBonusStageSeconds : timeTotal;
+}
 
 // --- Fruit production ------------------------------------------------------------------
 

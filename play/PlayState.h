@@ -20,6 +20,40 @@ namespace zen {
 class Sprite;
 }
 
+// A level's clock in minutes and seconds, as the HUD shows it.
+struct PlayClock {
+    int m_Minutes = 0;
+    int m_Seconds = 0;
+
+    void Start(int seconds)
+    {
+        m_Minutes = seconds / 60;
+        m_Seconds = seconds % 60;
+    }
+    // Added time carries into the minutes once.
+    void Add(int seconds)
+    {
+        m_Seconds += seconds;
+        if (m_Seconds >= 60) {
+            m_Seconds -= 60;
+            m_Minutes += 1;
+        }
+    }
+    // One second less; the clock stays at zero.
+    void Tick()
+    {
+        if (m_Seconds == 0) {
+            if (m_Minutes == 0)
+                return;
+            m_Minutes -= 1;
+            m_Seconds = 60;
+        }
+        m_Seconds -= 1;
+    }
+    // What the clock tick asks: the seconds left in the last minute, else 10.
+    int IsTimeOver() const { return m_Minutes == 0 ? m_Seconds : 10; }
+};
+
 struct PlayState {
     // Where the level stands. The first ending path (time over, last knife, cleared
     // screen, bomb, mode-1 checkpoint, a declined continue) moves it on from InPlay
@@ -60,7 +94,8 @@ struct PlayState {
     // The level's counts so far.
     int m_KnifeNum = 0;
     int m_CurrentScore = 0;
-    int m_CutCount = 0;
+    int m_CutCount = 0; // the HUD shows it, as it shows the clock
+    PlayClock m_Clock;
     int m_BombCount = 0;
     int m_TimeTicks = 0;
     int m_CompletePercent = 0;

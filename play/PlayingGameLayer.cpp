@@ -84,7 +84,8 @@ bool PlayingGameLayer::init()
 
     AddPauseButton();
     setKeyboardEnabled(true);
-    m_PlayNumLayer = PlayNumLayer::create();
+    m_State.m_Clock.Start(LevelClockSeconds(global->GetCurrentLevel(), global->GetTimeTotal()));
+    m_PlayNumLayer = PlayNumLayer::create(m_State);
     if (m_PlayNumLayer) {
         m_PlayNumLayer->setPosition(0.0f, 0.0f);
         addChild(m_PlayNumLayer, 3, kTagHud);
@@ -284,8 +285,7 @@ void PlayingGameLayer::TakeGift()
     // The level intro's gift: ten more seconds, or five more knives.
     m_State.m_GiftType = GameGlobalMgr::instance()->GetGiftType();
     if (m_State.m_GiftType == 2) {
-        if (m_PlayNumLayer)
-            m_PlayNumLayer->AddTimeCall(10);
+        AddTime(10);
     } else if (m_State.m_GiftType == 1) {
         m_State.m_KnifeNum += 5;
         if (m_PlayNumLayer)

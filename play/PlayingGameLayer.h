@@ -239,6 +239,9 @@ protected:
     void MoveFloorOut();
     void ToggleBarricade(int tag, const char* frame, zen::Vec2 moveIn, float delay);
 
+    // Adds to the level's clock, and shows it.
+    void AddTime(int seconds);
+
     // Pause helper.
     void ResumeHeldPlay();
 

@@ -168,6 +168,22 @@ TEST_F(ClockTest, ALevelOfTSecondsEndsOnTickTPlusOne)
     }
 }
 
+// The play state keeps the clock: a level runs out of time with no HUD to show it,
+// and a continue gives the time back.
+TEST_F(ClockTest, ALevelWithoutItsHudStillRunsOutOfTime)
+{
+    Start(2, 5, 7);
+    const int seconds = GameGlobalMgr::instance()->GetTimeTotal();
+    m_Layer->RemoveHud();
+    Ticks(seconds);
+    EXPECT_FALSE(m_Layer->HasLevelEnded());
+    EXPECT_EQ(m_Layer->state().m_Clock.IsTimeOver(), 0);
+    Ticks(1);
+    EXPECT_TRUE(m_Layer->HasLevelEnded());
+    m_Layer->ContinueGameStart(0);
+    EXPECT_EQ(m_Layer->state().m_Clock.IsTimeOver(), 10);
+}
+
 TEST_F(ClockTest, TheTimeWarningShowsOnceWithFourSecondsLeft)
 {
     Start(2, 5, 7);
@@ -303,7 +319,7 @@ protected:
         switch (event) {
         case Event::TimeOver:
             for (int i = 0; i < 10000 && m_Stage->hud()->IsTimeOver() > 0; ++i)
-                m_Stage->hud()->Update_Time_Flow(0.0f);
+                m_Layer->stateForTests().m_Clock.Tick();
             m_Layer->Update_Time_Flow(0.0f);
             break;
         case Event::LastKnife:
@@ -508,7 +524,7 @@ TEST_P(ContinueClockTest, GivesTheTimeBackWhenTimeRanOut)
     const int before = m_Stage->hud()->IsTimeOver();
     if (c.timeOver) {
         for (int i = 0; i < 10000 && m_Stage->hud()->IsTimeOver() > 0; ++i)
-            m_Stage->hud()->Update_Time_Flow(0.0f);
+            m_Layer->stateForTests().m_Clock.Tick();
         m_Layer->Update_Time_Flow(0.0f);
     } else {
         m_Layer->LevelFailShow();
