@@ -3,6 +3,7 @@
 #include "boards/BeginLevelLayer.h"
 
 #include "boards/BoardNodes.h"
+#include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
 #include "core/SoundNames.h"
@@ -52,7 +53,7 @@ zen::Armature* PlayArmature(const char* name, const zen::Vec2 position, zen::Nod
 
 int ChooseGiftType(const int targetType, const int limitType, const int level, const int lives)
 {
-    const int r = std::rand();
+    const int r = GameRand();
     // A bomb level is won with fire knives: its gift always brings fire fruits.
     if (targetType == 2)
         return kGiftFire + r % 2;
@@ -62,7 +63,7 @@ int ChooseGiftType(const int targetType, const int limitType, const int level, c
     if (targetType == 0)
         return BudgetGift(limitType);
     if (level > 5) {
-        switch (std::rand() % 5) {
+        switch (GameRand() % 5) {
         case 0: return BudgetGift(limitType);
         case 1: return kGiftNet;
         case 2: return kGiftFire;
@@ -70,7 +71,7 @@ int ChooseGiftType(const int targetType, const int limitType, const int level, c
         }
     }
     if (level >= 4)
-        return std::rand() % 5 != 0 ? kGiftNet : BudgetGift(limitType);
+        return GameRand() % 5 != 0 ? kGiftNet : BudgetGift(limitType);
     return BudgetGift(limitType);
 }
 

@@ -9,6 +9,7 @@
 #include "play/PlayingGameLayer.h"
 #include "play/PlayRules.h"
 
+#include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "core/ScoreMath.h"
 #include "core/SoundMgr.h"
@@ -357,7 +358,7 @@ void PlayingGameLayer::SplitFruit(const FruitHit& hit, zen::Vec2 f)
 {
     CallBackForSplitOver(hit.fruit);
     float fall = static_cast<float>(f.y * 1.6 / 480);
-    const int turn = std::rand() % 100 + 500;
+    const int turn = GameRand() % 100 + 500;
 
     zen::Sprite* left = zen::Sprite::createWithSpriteFrameName(hit.data.LeftCut);
     if (left) {
@@ -374,8 +375,8 @@ void PlayingGameLayer::SplitFruit(const FruitHit& hit, zen::Vec2 f)
         addChild(right, 1);
     }
     Play(JuiceSound(hit.data.Num));
-    if (std::rand() % 2 == 1)
-        fall = static_cast<float>(fall * (std::rand() % 2 == 1 ? 1.2 : 0.8));
+    if (GameRand() % 2 == 1)
+        fall = static_cast<float>(fall * (GameRand() % 2 == 1 ? 1.2 : 0.8));
     if (right) {
         right->runAction(zen::Sequence::create(
             {zen::Spawn::create({zen::RotateBy::create(fall, -float(turn)),

@@ -3,6 +3,7 @@
 // and the play-over, the continue itself, and the resume after the pause board.
 #include "play/PlayingGameLayer.h"
 
+#include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
 #include "core/host/HostBridge.h"
@@ -207,7 +208,7 @@ void PlayingGameLayer::LevelModeTick(int t)
         if (m_State.m_PatternIndex != 2 && t % 8 == 0)
             ChangeDangBoard(0);
     } else if (m_State.m_TargetType == 0 && t % 5 == 0) {
-        if (std::rand() % 2 == 1) {
+        if (GameRand() % 2 == 1) {
             if (m_State.m_PatternIndex >= 1)
                 ChangeDangBoard(1);
         } else {

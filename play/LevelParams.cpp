@@ -1,6 +1,7 @@
 // Level parameters: the generator and the play layer's LoadParamsOfGame.
 #include "play/LevelParams.h"
 
+#include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "play/PlayingGameLayer.h"
 
@@ -22,11 +23,11 @@ int DrawTargetType(int level)
     if (level == 12)
         return 2;
     if (level < 15)
-        return std::rand() % 2;
+        return GameRand() % 2;
     const int m = level > 30 ? 5 : 4;
-    if (std::rand() % m == 0)
+    if (GameRand() % m == 0)
         return 2;
-    return (std::rand() % 2 == 1) ? 1 : 2;
+    return (GameRand() % 2 == 1) ? 1 : 2;
 }
 
 int BaseCount(int level)
@@ -60,25 +61,25 @@ void ClearScreenLevel(LevelParams& p)
         p.knives = 12;
         p.time = 24 + DrawLevelWobble();
     } else {
-        const int k = std::rand() % 3 + 7;
+        const int k = GameRand() % 3 + 7;
         p.knives = k;
         p.time = 4 * k;
     }
     if (p.level >= 11)
         p.time += 20;
     p.needCutTotal = 1;
-    p.pattern = std::rand() % 3;
+    p.pattern = GameRand() % 3;
 }
 
 void FruitTargetLevel(LevelParams& p)
 {
     const int level = p.level;
     if (level == 3)
-        p.pattern = std::rand() % 3 + 3;
+        p.pattern = GameRand() % 3 + 3;
     else if (level == 1)
-        p.pattern = std::rand() % 3;
+        p.pattern = GameRand() % 3;
     else
-        p.pattern = std::rand() % 6;
+        p.pattern = GameRand() % 6;
     if (p.pattern == 5 && p.targetType == 2)
         p.pattern = 0;
 
@@ -131,7 +132,7 @@ int LevelWobbleOf(int r)
 
 int DrawLevelWobble()
 {
-    return LevelWobbleOf(std::rand());
+    return LevelWobbleOf(GameRand());
 }
 
 LevelParams GenerateLevelParams(int level)
@@ -140,13 +141,13 @@ LevelParams GenerateLevelParams(int level)
     p.level = level;
     p.knives = 10;
     p.targetType = DrawTargetType(level);
-    p.limitType = std::rand() % 2;
+    p.limitType = GameRand() % 2;
     if (p.targetType == 0)
         ClearScreenLevel(p);
     else
         FruitTargetLevel(p);
     AdjustEarlyLevels(p);
-    p.needCutType = p.targetType == 2 ? kBombKind : std::rand() % 13 + 1;
+    p.needCutType = p.targetType == 2 ? kBombKind : GameRand() % 13 + 1;
     return p;
 }
 

@@ -1,4 +1,4 @@
-// The arithmetic of play, as pure functions of their inputs (and of rand(), where a
+// The arithmetic of play, as pure functions of their inputs (and of GameRand(), where a
 // choice draws), so that tables of cases can test them without a scene. The play
 // layer calls exactly these.
 #pragma once
@@ -49,7 +49,7 @@ struct FruitKindChoice {
     bool bombAdded = false; // counts toward the bomb limit, with the bomb sound
 };
 
-// One kind for one thrown fruit, drawing from rand() in a fixed order (a replay must
+// One kind for one thrown fruit, drawing from GameRand() in a fixed order (a replay must
 // draw the same kinds).
 FruitKindChoice ChooseFruitKind(const FruitKindInputs& in);
 

@@ -1,6 +1,7 @@
 // PlayingGameLayer: creation, the way into play, the pause button and the Back key.
 #include "play/PlayingGameLayer.h"
 
+#include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
 #include "core/host/HostBridge.h"
@@ -155,8 +156,8 @@ void PlayingGameLayer::LoadScene()
     if (m_State.m_GameMode == 1 || IsBonusStage(m_State.m_CurLevel))
         return;
     if (m_State.m_TargetType == 0) {
-        const int a = std::rand();
-        std::rand(); // drawn and not used: the sequence after it depends on this draw
+        const int a = GameRand();
+        GameRand(); // drawn and not used: the sequence after it depends on this draw
         if (m_State.m_PatternIndex != 0 && m_State.m_CurLevel >= 9 && a % 2 == 1)
             return;
     } else if (m_State.m_PatternIndex != 3 && m_State.m_PatternIndex != 4) {
@@ -227,7 +228,7 @@ void PlayingGameLayer::StartPlayGame()
     CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
 
     if (m_State.m_GameMode == 2 && (m_State.m_TargetType == 0 || m_State.m_PatternIndex != 2)) {
-        const int a = std::rand();
+        const int a = GameRand();
         if (m_State.m_CurLevel >= 3 && (m_State.m_CurLevel < 8 || a % 2 == 0))
             ChangeDangBoard(0);
     }
@@ -270,7 +271,7 @@ void PlayingGameLayer::SetUpFruitsOfLevel()
         return;
     }
     // The row length of a clear-the-screen set; it stays in the layer.
-    m_State.m_NeedCutTotal = std::rand() % 2 + 6;
+    m_State.m_NeedCutTotal = GameRand() % 2 + 6;
     m_State.m_BombLimit = m_State.m_CurLevel >= 16 ? 2 : (m_State.m_CurLevel >= 4 ? 1 : 0);
     if (m_State.m_PatternIndex == 0) {
         CreateAllFruitOnce();

@@ -3,6 +3,7 @@
 #include "play/PlayingGameLayer.h"
 #include "play/PlayRules.h"
 
+#include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
 #include "engine/action/Actions.h"
@@ -179,7 +180,7 @@ void PlayingGameLayer::ThrowAimedKnife()
     knife.m_IsFire = m_State.m_FlyKnife->getChildByTag(kTagKnifeFire) ? 1 : 0;
     m_State.m_FlyingKnives.push_back(knife);
 
-    CSoundMgr::instance()->PlayEffect(PlaySound::kBlades[std::rand() % 3]);
+    CSoundMgr::instance()->PlayEffect(PlaySound::kBlades[GameRand() % 3]);
 }
 
 // --- Knives loading and the finger hint ---------------------------------------------

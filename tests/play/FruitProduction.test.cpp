@@ -64,10 +64,8 @@ class FruitKindForDraws : public ::testing::TestWithParam<KindCase> { };
 TEST_P(FruitKindForDraws, GivesTheKindAndTakesExactlyThoseDraws)
 {
     const KindCase& c = GetParam();
-    const auto seed = SeedWhere(c.draws);
-    ASSERT_TRUE(seed);
     FruitKindChoice got;
-    const int taken = DrawsConsumed(*seed, [&] { got = ChooseFruitKind(c.in); });
+    const int taken = DrawsTaken(c.draws, [&] { got = ChooseFruitKind(c.in); });
     EXPECT_EQ(taken, static_cast<int>(c.draws.size()));
     EXPECT_EQ(got.kind, c.kind);
     EXPECT_EQ(got.bombAdded, c.bombAdded);
