@@ -3,6 +3,7 @@
 #include "boards/BeginLevelLayer.h"
 
 #include "boards/BoardNodes.h"
+#include "core/GameKinds.h"
 #include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
@@ -34,7 +35,7 @@ constexpr int kMostLives = 3;
 // The budget gift that fits the level: knives for a knife budget, seconds otherwise.
 int BudgetGift(int limitType)
 {
-    return limitType == 0 ? kGiftKnives : kGiftSeconds;
+    return limitType == kLimitKnives ? kGiftKnives : kGiftSeconds;
 }
 
 zen::Armature* PlayArmature(const char* name, const zen::Vec2 position, zen::Node* parent)
@@ -55,12 +56,12 @@ int ChooseGiftType(const int targetType, const int limitType, const int level, c
 {
     const int r = GameRand();
     // A bomb level is won with fire knives: its gift always brings fire fruits.
-    if (targetType == 2)
+    if (targetType == kTargetDeflectBombs)
         return kGiftFire + r % 2;
     if (r % 10 == 0 && lives < kMostLives)
         return kGiftLife;
     // A clear-the-screen level has no target fruits to swap for special ones.
-    if (targetType == 0)
+    if (targetType == kTargetClearScreen)
         return BudgetGift(limitType);
     if (level > 5) {
         switch (GameRand() % 5) {

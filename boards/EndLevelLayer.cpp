@@ -8,6 +8,7 @@
 
 #include "boards/EndLevelNodes.h"
 #include "boards/EndLevelRules.h"
+#include "core/GameKinds.h"
 #include "core/GameGlobalMgr.h"
 #include "core/ScoreMath.h"
 #include "core/SoundMgr.h"
@@ -27,10 +28,10 @@ bool EndLevelLayer::init()
         ReadOutcome();
         m_TotalScore = GameGlobalMgr::instance()->GetTotalScore();
         ChooseTitleAndScore();
-        if (m_GameMode == 2) {
+        if (m_GameMode == kModeLevels) {
             ShowLifeImage();
         }
-        if (m_GameMode == 1 && m_RelifeFlag) {
+        if (m_GameMode == kModeScoreGame && m_RelifeFlag) {
             BuildModeOneOfferItems();
         }
         BuildButtons();
@@ -80,7 +81,7 @@ void EndLevelLayer::ReadOutcome()
     GameGlobalMgr* global = GameGlobalMgr::instance();
     m_GameMode = global->GetGameMode();
     m_RelifeFlag = global->GetRelifeFlag();
-    if (m_GameMode == 1) {
+    if (m_GameMode == kModeScoreGame) {
         m_IsSuccess = false;
         return;
     }
@@ -100,7 +101,7 @@ void EndLevelLayer::ChooseTitleAndScore()
         m_LevelScore = m_LevelComplete + 5 * m_LevelCombo;
     } else if (m_IsSuccess) {
         title = "ui_bon.png";
-    } else if (m_GameMode == 1) {
+    } else if (m_GameMode == kModeScoreGame) {
         title = m_RelifeFlag ? "ui_zi_csb2.png" : "ui_zi_fr.png";
         m_TitleIsOffer = m_RelifeFlag;
     }
@@ -167,13 +168,13 @@ void EndLevelLayer::PlaceButtonsAndSound()
 
 void EndLevelLayer::ScheduleSequence()
 {
-    if (m_GameMode == 2 && IsBonusStage()) {
+    if (m_GameMode == kModeLevels && IsBonusStage()) {
         ScheduleOnceAfter(&EndLevelLayer::ShowTotalScore, 1.5f, "ShowTotalScore");
     }
-    if (m_GameMode == 1 && !m_RelifeFlag) {
+    if (m_GameMode == kModeScoreGame && !m_RelifeFlag) {
         ScheduleOnceAfter(&EndLevelLayer::Mode1ShowRecord, 1.1f, "Mode1ShowRecord");
     }
-    if (m_GameMode == 2 && !IsBonusStage()) {
+    if (m_GameMode == kModeLevels && !IsBonusStage()) {
         ScheduleOnceAfter(&EndLevelLayer::ShowLevelComplete, 1.0f, "ShowLevelComplete");
         ScheduleOnceAfter(&EndLevelLayer::ShowComboResult, 1.4f, "ShowComboResult");
         ScheduleOnceAfter(&EndLevelLayer::ShowLevelScore, 1.8f, "ShowLevelScore");
@@ -182,7 +183,7 @@ void EndLevelLayer::ScheduleSequence()
             ScheduleOnceAfter(&EndLevelLayer::ShowInterAds, 0.8f, "ShowInterAds");
         }
     }
-    if (m_GameMode == 2 && !m_IsSuccess) {
+    if (m_GameMode == kModeLevels && !m_IsSuccess) {
         m_RelifeFlag = GameGlobalMgr::instance()->GetRelifeFlag();
         ScheduleOnceAfter(&EndLevelLayer::UpdateLifeNum, 2.8f, "UpdateLifeNum");
         // No advert over the loss of the last life: the revive offer may follow.

@@ -5,6 +5,7 @@
 #include "boards/BoardNodes.h"
 #include "boards/EndLevelNodes.h"
 #include "boards/EndLevelRules.h"
+#include "core/GameKinds.h"
 #include "core/GameGlobalMgr.h"
 #include "core/NumberText.h"
 #include "core/SoundMgr.h"
@@ -112,7 +113,7 @@ void EndLevelLayer::ShowBonusResult()
 void EndLevelLayer::ShowNormalLevelButtons()
 {
     // A lost level's buttons come with the life it costs.
-    if (m_GameMode == 2 && !m_IsSuccess) {
+    if (m_GameMode == kModeLevels && !m_IsSuccess) {
         return;
     }
     GrowTo(m_MenuButton, 0.7f);

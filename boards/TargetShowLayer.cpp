@@ -2,6 +2,7 @@
 #include "boards/TargetShowLayer.h"
 
 #include "boards/BoardNodes.h"
+#include "core/GameKinds.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
 #include "core/SoundNames.h"
@@ -38,8 +39,8 @@ bool TargetShowLayer::init()
     zen::Layer* content = zen::Layer::create();
     addChild(content, 0);
 
-    AddBoardImage(content, limitType == 0 ? "ui_041.png" : "ui_051.png", {250.0f, 250.0f});
-    const bool fruitTarget = targetType == 1 || targetType == 2;
+    AddBoardImage(content, limitType == kLimitKnives ? "ui_041.png" : "ui_051.png", {250.0f, 250.0f});
+    const bool fruitTarget = targetType == kTargetCutFruit || targetType == kTargetDeflectBombs;
     AddBoardImage(content, fruitTarget ? "ui_zi_19.png" : "ui_zi_11.png", {400.0f, 300.0f});
     if (fruitTarget) {
         m_NeedCutLabel = AddBoardLabel(content, "sz4.fnt", BoardNumber(needCutTotal), {456.0f, 300.0f});

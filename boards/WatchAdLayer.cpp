@@ -3,6 +3,7 @@
 #include "boards/WatchAdLayer.h"
 
 #include "boards/BoardNodes.h"
+#include "core/GameKinds.h"
 #include "core/GameGlobalMgr.h"
 #include "core/host/HostBridge.h"
 #include "engine/action/Actions.h"
@@ -42,7 +43,7 @@ void WatchAdLayer::BuildElements()
     const float fh = frame.height;
     AddBoardImage(m_FrameImage, "ui_zi_csb2.png", {fw / 2, fh / 2 + 80});
     // What going on gives: knives for a knife budget, seconds for a time budget.
-    AddBoardImage(m_FrameImage, m_LimitType == 0 ? "Gift_1.png" : "Gift_2.png", {fw / 2, fh / 2 - 30});
+    AddBoardImage(m_FrameImage, m_LimitType == kLimitKnives ? "Gift_1.png" : "Gift_2.png", {fw / 2, fh / 2 - 30});
 
     std::vector<zen::MenuItem*> items;
     if (auto* giveUp = zen::MenuItemImage::create("ui_an7.png", "ui_an8.png",

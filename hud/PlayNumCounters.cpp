@@ -5,6 +5,7 @@
 // hundred times a second: each pulse replaces the label's running one (HudActions.h).
 #include "hud/PlayNumLayer.h"
 
+#include "core/GameKinds.h"
 #include "core/NumberText.h"
 #include "engine/action/Actions.h"
 #include "engine/node/Label.h"
@@ -17,7 +18,8 @@ using zen::Vec2;
 
 void PlayNumLayer::UpdateKnifeNum(const int num)
 {
-    if (m_State.GameMode == 1 || m_State.LimitType == 1 || IsBonusStage() || !m_Elements.KnifeLabel) {
+    if (m_State.GameMode == kModeScoreGame || m_State.LimitType == kLimitTime || IsBonusStage() ||
+        !m_Elements.KnifeLabel) {
         return;
     }
     char text[kHudTextSize];
@@ -47,14 +49,14 @@ void PlayNumLayer::ShowScore(const int score)
 
 void PlayNumLayer::UpdateNeedCut(const int num)
 {
-    if (m_State.GameMode == 1) {
+    if (m_State.GameMode == kModeScoreGame) {
         return;
     }
     if (IsBonusStage()) {
         ShowBonusCuts(num);
         return;
     }
-    if (m_State.TargetType != 1 && m_State.TargetType != 2) {
+    if (m_State.TargetType != kTargetCutFruit && m_State.TargetType != kTargetDeflectBombs) {
         return;
     }
     ShowStillNeeded(num);
@@ -139,7 +141,7 @@ int PlayNumLayer::IsTimeOver()
 // Only a time-budget HUD shows the clock; with a knife budget it runs unseen.
 void PlayNumLayer::ShowClock()
 {
-    if (m_State.LimitType != 1) {
+    if (m_State.LimitType != kLimitTime) {
         return;
     }
     char text[kHudTextSize];

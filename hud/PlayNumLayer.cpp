@@ -6,6 +6,7 @@
 // placed relative to it; every operation checks the elements it touches.
 #include "hud/PlayNumLayer.h"
 
+#include "core/GameKinds.h"
 #include "core/FruitData.h"
 #include "core/GameGlobalMgr.h"
 #include "core/NumberText.h"
@@ -50,7 +51,7 @@ void PlayNumLayer::SetUpClock()
     if (!IsBonusStage()) {
         return;
     }
-    m_State.LimitType = 1;
+    m_State.LimitType = kLimitTime;
     m_Elements.CutNumLabel = NewHudLabel("sz4.fnt", "");
     if (m_Elements.CutNumLabel) {
         m_Elements.CutNumLabel->setScale(3.0f);
@@ -60,16 +61,16 @@ void PlayNumLayer::SetUpClock()
 
 void PlayNumLayer::BuildRows(const int needTotal, const int record)
 {
-    if (m_State.GameMode == 1) {
+    if (m_State.GameMode == kModeScoreGame) {
         BuildModeOneRows(record);
         return;
     }
     BuildLimitRows();
     if (IsBonusStage()) {
         BuildBonusScoreRows();
-    } else if (m_State.TargetType == 1 || m_State.TargetType == 2) {
+    } else if (m_State.TargetType == kTargetCutFruit || m_State.TargetType == kTargetDeflectBombs) {
         BuildTargetRows(needTotal, record);
-    } else if (m_State.TargetType == 0) {
+    } else if (m_State.TargetType == kTargetClearScreen) {
         BuildRecordRow({50.0f, 406.0f}, record);
     }
 }
@@ -93,7 +94,7 @@ void PlayNumLayer::BuildLimitRows()
     if (panel) {
         const zen::Size size = panel->getContentSize();
         PlaceHudNode(this, panel, {size.width / 2, win.height - size.height / 2});
-        m_Elements.LimitIcon = NewHudImage(m_State.LimitType == 1 ? "ui_051.png" : "ui_041.png");
+        m_Elements.LimitIcon = NewHudImage(m_State.LimitType == kLimitTime ? "ui_051.png" : "ui_041.png");
         if (m_Elements.LimitIcon) {
             m_State.LimitIconHome = {m_Elements.LimitIcon->getContentSize().width / 2, panel->getPositionY()};
             PlaceHudNode(this, m_Elements.LimitIcon, m_State.LimitIconHome);
@@ -101,7 +102,7 @@ void PlayNumLayer::BuildLimitRows()
     }
 
     char text[kHudTextSize];
-    if (m_State.LimitType == 1) {
+    if (m_State.LimitType == kLimitTime) {
         FormatClockValue(text, m_Play->m_Clock.m_Minutes);
         m_Elements.MinuteLabel = NewHudLabel("Num.fnt", text);
         if (!PlaceHudNode(m_Elements.ContentLayer, m_Elements.MinuteLabel, {75.0f, 456.0f})) {
@@ -116,7 +117,7 @@ void PlayNumLayer::BuildLimitRows()
         m_Elements.SecondLabel = NewHudLabel("Num.fnt", text);
         PlaceHudNode(m_Elements.ContentLayer, m_Elements.SecondLabel,
                      BesideRightOf(separator, m_Elements.SecondLabel, 0.0f));
-    } else if (m_State.LimitType == 0 && panel) {
+    } else if (m_State.LimitType == kLimitKnives && panel) {
         WriteNumber(text, GameGlobalMgr::instance()->GetKnifeTotal());
         m_Elements.KnifeLabel = NewHudLabel("Num.fnt", text);
         if (m_Elements.KnifeLabel) {

@@ -9,6 +9,7 @@
 #include "play/PlayingGameLayer.h"
 #include "play/PlayRules.h"
 
+#include "core/GameKinds.h"
 #include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "core/ScoreMath.h"
@@ -274,7 +275,7 @@ void PlayingGameLayer::CutBomb(FlyingKnife& knife, zen::Sprite* bomb, zen::Vec2 
         return;
     }
     // A fire knife knocks the bomb away; in a deflect-bombs level that is the target.
-    if (m_State.m_TargetType == 2 && !HasLevelEnded())
+    if (m_State.m_TargetType == kTargetDeflectBombs && !HasLevelEnded())
         CountTargetCut(f);
     BombDeflectionCallFor(f, bomb, step.y, step.x);
 }
@@ -307,9 +308,9 @@ void PlayingGameLayer::CountCombo(const FlyingKnife& knife, zen::Vec2 f)
 
 void PlayingGameLayer::ScoreCut(const FlyingKnife& knife, const FruitHit& hit, zen::Vec2 f)
 {
-    if (m_State.m_GameMode == 1)
+    if (m_State.m_GameMode == kModeScoreGame)
         FlyPoints(CutPoints(hit.data.Score, knife.m_HitCount), f);
-    else if (m_State.m_TargetType == 1)
+    else if (m_State.m_TargetType == kTargetCutFruit)
         CountTargetCut(f);
     else if (IsBonusStage(m_State.m_CurLevel))
         CountBonusCut(f);
@@ -393,7 +394,7 @@ void PlayingGameLayer::KnifeLeft(int ordinarySeen)
         m_PlayNumLayer->ShakeTheLimite(); // the low-knives warning
 
     // The last knife to leave clears the screen when it saw no ordinary fruit left.
-    if (ordinarySeen == 0 && m_State.m_TargetType == 0 && m_State.m_FlyingKnives.empty())
+    if (ordinarySeen == 0 && m_State.m_TargetType == kTargetClearScreen && m_State.m_FlyingKnives.empty())
         SettleLevel(LevelCause::ScreenCleared);
     if (m_State.m_KnifeNum > 0 || !m_State.m_FlyingKnives.empty())
         return;

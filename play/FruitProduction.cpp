@@ -7,6 +7,7 @@
 #include "play/PlayingGameLayer.h"
 #include "play/PlayRules.h"
 
+#include "core/GameKinds.h"
 #include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
@@ -64,7 +65,7 @@ int SpecialSlotKind(const FruitKindInputs& in)
     const int f = GameRand() % 3;
     const int c = in.timeTicks;
     const int level = in.curLevel;
-    if (in.gameMode == 1) {
+    if (in.gameMode == kModeScoreGame) {
         if (c >= 21 && f == 0)
             return kKindNet;
         if (c >= 31 && f == 1)
@@ -92,13 +93,13 @@ FruitKindChoice ChooseFruitKind(const FruitKindInputs& in)
     out.needCutType = in.needCutType;
     const int r = GameRand() % SlotCount(in.gameMode, in.curLevel);
 
-    if (in.targetType == 2) {
+    if (in.targetType == kTargetDeflectBombs) {
         out.kind = BombTargetKind(in, r);
         return out;
     }
     if (r == 0) {
-        const bool levelBomb = in.bombCount < in.bombLimit && in.curLevel >= 4 && in.gameMode == 2;
-        const bool runBomb = in.gameMode == 1 && in.timeTicks >= 21;
+        const bool levelBomb = in.bombCount < in.bombLimit && in.curLevel >= 4 && in.gameMode == kModeLevels;
+        const bool runBomb = in.gameMode == kModeScoreGame && in.timeTicks >= 21;
         if (levelBomb || runBomb) {
             out.kind = kKindBomb;
             out.bombAdded = true;
@@ -110,7 +111,7 @@ FruitKindChoice ChooseFruitKind(const FruitKindInputs& in)
             return out;
     }
     // An ordinary fruit.
-    if (in.gameMode == 1)
+    if (in.gameMode == kModeScoreGame)
         out.needCutType = GameRand() % 13 + 1;
     out.kind = out.needCutType;
     return out;

@@ -3,6 +3,7 @@
 // and the play-over, the continue itself, and the resume after the pause board.
 #include "play/PlayingGameLayer.h"
 
+#include "core/GameKinds.h"
 #include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
@@ -93,7 +94,7 @@ void PlayingGameLayer::ShowWarningTimeOver(float)
 void PlayingGameLayer::Update_Time_Flow(float)
 {
     m_State.m_TimeTicks += 1;
-    if (m_State.m_GameMode == 1)
+    if (m_State.m_GameMode == kModeScoreGame)
         ModeOneTick(m_State.m_TimeTicks);
     else
         LevelModeTick(m_State.m_TimeTicks);
@@ -180,7 +181,7 @@ void PlayingGameLayer::LevelModeTick(int t)
     const bool bonus = IsBonusStage(m_State.m_CurLevel);
     const int v = m_State.m_Clock.IsTimeOver();
 
-    if (v >= 1 && v <= 4 && m_State.m_LimitType == 0 && m_PlayNumLayer)
+    if (v >= 1 && v <= 4 && m_State.m_LimitType == kLimitKnives && m_PlayNumLayer)
         m_PlayNumLayer->ShakeTheLimite();
 
     if (v == 4) {
@@ -204,10 +205,10 @@ void PlayingGameLayer::LevelModeTick(int t)
 
     if (m_State.m_CurLevel < 9 || bonus)
         return;
-    if (m_State.m_TargetType == 1 || m_State.m_TargetType == 2) {
+    if (m_State.m_TargetType == kTargetCutFruit || m_State.m_TargetType == kTargetDeflectBombs) {
         if (m_State.m_PatternIndex != 2 && t % 8 == 0)
             ChangeDangBoard(0);
-    } else if (m_State.m_TargetType == 0 && t % 5 == 0) {
+    } else if (m_State.m_TargetType == kTargetClearScreen && t % 5 == 0) {
         if (GameRand() % 2 == 1) {
             if (m_State.m_PatternIndex >= 1)
                 ChangeDangBoard(1);
@@ -344,15 +345,16 @@ void PlayingGameLayer::WriteCompletion()
 void PlayingGameLayer::WriteLostByBombOrCheckpoint()
 {
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (m_State.m_GameMode == 1 || IsBonusStage(m_State.m_CurLevel) || m_State.m_TargetType == 0)
+    if (m_State.m_GameMode == kModeScoreGame || IsBonusStage(m_State.m_CurLevel) ||
+        m_State.m_TargetType == kTargetClearScreen)
         global->SetLevelSuccess(false);
-    if (m_State.m_GameMode != 2)
+    if (m_State.m_GameMode != kModeLevels)
         return;
     const int pct = CompletionPercent();
     // A bomb in a deflect-bombs level is judged as in a fruit-target level: won only
     // with the count met. Leaving the flag alone would pass on the previous level's
     // outcome, and a bomb after a won level would count as a win.
-    if (m_State.m_TargetType == 1 || m_State.m_TargetType == 2)
+    if (m_State.m_TargetType == kTargetCutFruit || m_State.m_TargetType == kTargetDeflectBombs)
         global->SetLevelSuccess(pct >= 100);
     global->SetLevelComplete(pct);
     global->SetLevelCombo(m_State.m_ComboCount);
@@ -370,8 +372,8 @@ void PlayingGameLayer::ShowPlayOver(LevelEnd over)
 // lives to spare, once per level, and a video is ready (or the host cannot say).
 bool PlayingGameLayer::ContinueOffered()
 {
-    if (GameGlobalMgr::instance()->isLevelSuccess() || m_State.m_ContinueShown != 0 || m_State.m_GameMode != 2 ||
-        m_State.m_LifeNum > 2)
+    if (GameGlobalMgr::instance()->isLevelSuccess() || m_State.m_ContinueShown != 0 ||
+        m_State.m_GameMode != kModeLevels || m_State.m_LifeNum > 2)
         return false;
     if (HostBridge::GetVideoADStatus() != 1)
         return false;
@@ -422,10 +424,10 @@ void PlayingGameLayer::ContinueGameStart(int limitType)
     m_State.m_LevelEnd = LevelEnd::InPlay;
     // A knife-budget level ends by time-over too; the knives alone would leave the
     // clock at zero, and the next tick would end the level again at once.
-    const bool timeRanOut = m_State.m_GameMode == 2 && m_State.m_Clock.IsTimeOver() == 0;
-    if (limitType != 0 || timeRanOut)
+    const bool timeRanOut = m_State.m_GameMode == kModeLevels && m_State.m_Clock.IsTimeOver() == 0;
+    if (limitType != kLimitKnives || timeRanOut)
         AddTime(10);
-    if (limitType == 0) {
+    if (limitType == kLimitKnives) {
         m_State.m_KnifeNum += 5;
         if (m_PlayNumLayer)
             m_PlayNumLayer->UpdateKnifeNum(m_State.m_KnifeNum);

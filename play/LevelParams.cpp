@@ -1,6 +1,7 @@
 // Level parameters: the generator and the play layer's LoadParamsOfGame.
 #include "play/LevelParams.h"
 
+#include "core/GameKinds.h"
 #include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "play/PlayingGameLayer.h"
@@ -57,7 +58,7 @@ int KnifeBudget(int level, int pattern, int count)
 
 void ClearScreenLevel(LevelParams& p)
 {
-    if (p.limitType == 1) {
+    if (p.limitType == kLimitTime) {
         p.knives = 12;
         p.time = 24 + DrawLevelWobble();
     } else {
@@ -80,14 +81,14 @@ void FruitTargetLevel(LevelParams& p)
         p.pattern = GameRand() % 3;
     else
         p.pattern = GameRand() % 6;
-    if (p.pattern == 5 && p.targetType == 2)
+    if (p.pattern == 5 && p.targetType == kTargetDeflectBombs)
         p.pattern = 0;
 
     int count = BaseCount(level) + DrawLevelWobble();
     if (p.pattern == 5)
         count *= 2;
 
-    if (p.limitType == 1) {
+    if (p.limitType == kLimitTime) {
         p.time = count + count / 2;
         if (p.pattern == 5)
             p.time /= 2;
@@ -96,7 +97,7 @@ void FruitTargetLevel(LevelParams& p)
         p.time = 5 * p.knives;
     }
 
-    if (p.targetType == 2) {
+    if (p.targetType == kTargetDeflectBombs) {
         const int t = (2 * count) / 3;
         count = level > 14 ? t - 5 : t - 8;
     }
@@ -105,7 +106,7 @@ void FruitTargetLevel(LevelParams& p)
 
 void AdjustEarlyLevels(LevelParams& p)
 {
-    if (p.level >= 11 && p.targetType == 1)
+    if (p.level >= 11 && p.targetType == kTargetCutFruit)
         p.needCutTotal += 4;
     if (p.level == 3) {
         if (p.pattern == 5) {
@@ -142,12 +143,12 @@ LevelParams GenerateLevelParams(int level)
     p.knives = 10;
     p.targetType = DrawTargetType(level);
     p.limitType = GameRand() % 2;
-    if (p.targetType == 0)
+    if (p.targetType == kTargetClearScreen)
         ClearScreenLevel(p);
     else
         FruitTargetLevel(p);
     AdjustEarlyLevels(p);
-    p.needCutType = p.targetType == 2 ? kBombKind : GameRand() % 13 + 1;
+    p.needCutType = p.targetType == kTargetDeflectBombs ? kBombKind : GameRand() % 13 + 1;
     return p;
 }
 
@@ -167,7 +168,7 @@ void PlayingGameLayer::LoadParamsOfGame()
 
     GameGlobalMgr* global = GameGlobalMgr::instance();
     global->SetLimitOfGame(p.limitType);
-    if (p.limitType == 1) {
+    if (p.limitType == kLimitTime) {
         global->SetTimeTotal(p.time);
     } else {
         global->SetKnifeTotal(p.knives);

@@ -9,9 +9,9 @@
 
 struct LevelParams {
     int level = 0;
-    int targetType = 0; // 0 clear the screen, 1 cut fruits of a kind, 2 deflect bombs
+    int targetType = 0; // a TargetType (core/GameKinds.h), by its number
     int pattern = 0; // flight pattern 0..5
-    int limitType = 0; // 0 knife budget, 1 time budget
+    int limitType = 0; // a LimitType, by its number
     int knives = 0;
     int time = 0; // seconds
     int needCutType = 0; // 1..13, or 105 (the bomb)

@@ -75,16 +75,16 @@ struct PlayState {
     };
 
     // The run.
-    int m_GameMode = 0;
+    int m_GameMode = 0; // a GameMode (core/GameKinds.h) by its number, 0 before a run
     int m_CurLevel = 0;
     int m_LifeNum = 0;
     int m_ContinueShown = 0;
     int m_GiftType = 0;
 
     // The level's rules, from the generator (mode 2) or fixed (mode 1).
-    int m_TargetType = 0;
+    int m_TargetType = 0; // a TargetType by its number
     int m_PatternIndex = 0;
-    int m_LimitType = 0;
+    int m_LimitType = 0; // a LimitType by its number
     int m_TimeTotal = 0;
     int m_NeedCutType = 0;
     int m_NeedCutTotal = 0;

@@ -1,6 +1,7 @@
 // PlayingGameLayer: creation, the way into play, the pause button and the Back key.
 #include "play/PlayingGameLayer.h"
 
+#include "core/GameKinds.h"
 #include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
@@ -100,10 +101,10 @@ bool PlayingGameLayer::init()
 void PlayingGameLayer::SetUpLevelRules()
 {
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (m_State.m_GameMode == 1) {
-        m_State.m_LimitType = 0;
+    if (m_State.m_GameMode == kModeScoreGame) {
+        m_State.m_LimitType = kLimitKnives;
         m_State.m_KnifeNum = kModeOneKnives;
-        m_State.m_TargetType = 1;
+        m_State.m_TargetType = kTargetCutFruit;
         m_State.m_PatternIndex = 0;
         global->SetKnifeTotal(kModeOneKnives);
         return;
@@ -131,7 +132,7 @@ void PlayingGameLayer::AddPauseButton()
     menu->setOpacity(0);
     menu->runAction(zen::FadeIn::create(0.3f));
     // A level-mode level can be paused only once its target board has gone.
-    if (m_State.m_GameMode == 2)
+    if (m_State.m_GameMode == kModeLevels)
         menu->setEnabled(false);
 }
 
@@ -153,9 +154,9 @@ void PlayingGameLayer::LoadScene()
         addChild(backdrop, -1);
     }
 
-    if (m_State.m_GameMode == 1 || IsBonusStage(m_State.m_CurLevel))
+    if (m_State.m_GameMode == kModeScoreGame || IsBonusStage(m_State.m_CurLevel))
         return;
-    if (m_State.m_TargetType == 0) {
+    if (m_State.m_TargetType == kTargetClearScreen) {
         const int a = GameRand();
         GameRand(); // drawn and not used: the sequence after it depends on this draw
         if (m_State.m_PatternIndex != 0 && m_State.m_CurLevel >= 9 && a % 2 == 1)
@@ -186,7 +187,7 @@ void PlayingGameLayer::LoadLeaderKnife()
 
 void PlayingGameLayer::LevelPlayingGame()
 {
-    if (m_State.m_GameMode == 1) {
+    if (m_State.m_GameMode == kModeScoreGame) {
         CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
         ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
         ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
@@ -197,7 +198,7 @@ void PlayingGameLayer::LevelPlayingGame()
         return;
     }
     // The bonus stage starts on its own timer; a mode other than 1 or 2 starts nothing.
-    if (m_State.m_GameMode != 2 || IsBonusStage(m_State.m_CurLevel))
+    if (m_State.m_GameMode != kModeLevels || IsBonusStage(m_State.m_CurLevel))
         return;
 
     if (HostBridge::GetGiftADStatus() == 1 && m_State.m_CurLevel >= 4) {
@@ -227,7 +228,8 @@ void PlayingGameLayer::StartPlayGame()
 {
     CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
 
-    if (m_State.m_GameMode == 2 && (m_State.m_TargetType == 0 || m_State.m_PatternIndex != 2)) {
+    if (m_State.m_GameMode == kModeLevels &&
+        (m_State.m_TargetType == kTargetClearScreen || m_State.m_PatternIndex != 2)) {
         const int a = GameRand();
         if (m_State.m_CurLevel >= 3 && (m_State.m_CurLevel < 8 || a % 2 == 0))
             ChangeDangBoard(0);
@@ -238,14 +240,14 @@ void PlayingGameLayer::StartPlayGame()
 
     SetUpFruitsOfLevel();
 
-    if (m_State.m_TargetType >= 1)
+    if (m_State.m_TargetType >= kTargetCutFruit)
         ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 1.0f, PlayTimer::kProduceFruits);
     ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
 
     if (m_LeaderKnife)
         m_LeaderKnife->runAction(zen::RotateBy::create(1.1f, 1100.0f));
 
-    if (m_State.m_LimitType == 0) {
+    if (m_State.m_LimitType == kLimitKnives) {
         ScheduleEvery(&PlayingGameLayer::FlyingAddSchedule, 0.3f, PlayTimer::kFlyingAdd);
         ScheduleOnceAfter(&PlayingGameLayer::FlyingAddScheduleEnd, 1.1f, PlayTimer::kFlyingAddEnd);
     }
@@ -266,7 +268,7 @@ void PlayingGameLayer::StartPlayGame()
 void PlayingGameLayer::SetUpFruitsOfLevel()
 {
     m_State.m_BombCount = 0;
-    if (m_State.m_TargetType >= 1) {
+    if (m_State.m_TargetType >= kTargetCutFruit) {
         m_State.m_BombLimit = m_State.m_PatternIndex == 3 ? (m_State.m_CurLevel < 8 ? 1 : 2) : 50;
         return;
     }

@@ -3,6 +3,7 @@
 #include "play/PlayingGameLayer.h"
 #include "play/PlayRules.h"
 
+#include "core/GameKinds.h"
 #include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
@@ -167,7 +168,7 @@ void PlayingGameLayer::ThrowAimedKnife()
     m_State.m_FlyKnife->setAnchorPoint({0.5f, 0.5f});
     m_State.m_FlyKnife->setPosition(m_LeaderKnife->GetCenterPoint());
 
-    if (m_State.m_LimitType == 0 && m_State.m_GameMode == 2) {
+    if (m_State.m_LimitType == kLimitKnives && m_State.m_GameMode == kModeLevels) {
         m_State.m_KnifeNum -= 1;
         if (m_PlayNumLayer)
             m_PlayNumLayer->UpdateKnifeNum(m_State.m_KnifeNum);
