@@ -8,6 +8,7 @@
 
 #include "boards/EndLevelNodes.h"
 #include "boards/EndLevelRules.h"
+#include "core/SceneNodes.h"
 #include "core/GameKinds.h"
 #include "core/GameGlobalMgr.h"
 #include "core/ScoreMath.h"
@@ -41,7 +42,8 @@ bool EndLevelLayer::init()
     // board with parts missing must still end its level and hold the play layer.
     ScheduleSequence();
     CSoundMgr::instance()->PlayEffect(kSoundSlide);
-    BlockTouchesBelow();
+    // Nothing of the play scene below reacts while the board is up.
+    BlockTouchesBelow(*this);
     return ready;
 }
 
@@ -191,21 +193,6 @@ void EndLevelLayer::ScheduleSequence()
             ScheduleOnceAfter(&EndLevelLayer::ShowInterAds, 0.8f, "ShowInterAds");
         }
     }
-}
-
-// The board's menu asks first (it is drawn above the board); every other touch stops
-// here, so nothing of the play scene below reacts while the board is up.
-void EndLevelLayer::BlockTouchesBelow()
-{
-    auto* blocker = zen::EventListenerTouchOneByOne::create();
-    if (!blocker) {
-        return;
-    }
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [](zen::Touch*) { return true; };
-    blocker->onTouchMoved = [](zen::Touch*) {};
-    blocker->onTouchEnded = [](zen::Touch*) {};
-    zen::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(blocker, this);
 }
 
 void EndLevelLayer::ShowInterAds(float)

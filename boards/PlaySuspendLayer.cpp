@@ -1,6 +1,7 @@
 // The pause board: its rows, its buttons and the ways out of a pause.
 #include "boards/PlaySuspendLayer.h"
 
+#include "core/SceneNodes.h"
 #include "core/GameKinds.h"
 #include "core/GameGlobalMgr.h"
 #include "core/NumberText.h"
@@ -73,10 +74,7 @@ bool PlaySuspendLayer::init()
     BuildMenu();
 
     // The board stands over a held play layer: nothing under it may be touched.
-    auto* blocker = zen::EventListenerTouchOneByOne::create();
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [](zen::Touch*) { return true; };
-    zen::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(blocker, this);
+    BlockTouchesBelow(*this);
 
     CSoundMgr::instance()->PlayEffect(kSoundSlide);
     scheduleOnce([this](float dt) { ShowInterstitalAds(dt); }, 0.35f, "ShowInterstitalAds");
@@ -276,28 +274,19 @@ void PlaySuspendLayer::ReturnToolCallBack(zen::Ref*)
 void PlaySuspendLayer::SoundCallback(zen::Ref* sender)
 {
     CSoundMgr::instance()->PlayEffect(kSoundSubClick);
-    GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (global->GetBgMusic()) {
-        AddMark("SoundOff_1.png", sender, kTagPauseMusicOff);
-        global->setBgMusic(false);
-        CSoundMgr::instance()->StopCurrentBgMusic(true);
-    } else {
-        // The music stays silent until the next menu starts it: levels have none.
+    // Switched on, the music stays silent until the next menu starts it: levels have none.
+    if (SwitchBgMusic())
         removeChildByTag(kTagPauseMusicOff, true);
-        global->setBgMusic(true);
-    }
+    else
+        AddMark("SoundOff_1.png", sender, kTagPauseMusicOff);
 }
 
 void PlaySuspendLayer::MusicCallback(zen::Ref* sender)
 {
     // The click comes before the switch: switching effects off still clicks.
     CSoundMgr::instance()->PlayEffect(kSoundSubClick);
-    GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (global->GetEffectMusic()) {
-        AddMark("MusicOff_1.png", sender, kTagPauseEffectsOff);
-        global->setEffectMusic(false);
-    } else {
+    if (SwitchEffects())
         removeChildByTag(kTagPauseEffectsOff, true);
-        global->setEffectMusic(true);
-    }
+    else
+        AddMark("MusicOff_1.png", sender, kTagPauseEffectsOff);
 }

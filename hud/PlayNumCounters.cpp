@@ -12,7 +12,7 @@
 #include "engine/node/Sprite.h"
 #include "hud/ClockText.h"
 #include "hud/HudActions.h"
-#include "hud/HudNodes.h"
+#include "core/SceneNodes.h"
 
 using zen::Vec2;
 
@@ -86,8 +86,8 @@ void PlayNumLayer::ShowBonusCuts(const int num)
 void PlayNumLayer::ShowStillNeeded(const int num)
 {
     if (num <= 0) {
-        zen::Sprite* done = NewHudImage("ui_zi_12.png");
-        if (PlaceHudNode(this, done, m_State.CutPosition + Vec2(10.0f, 40.0f), 1)) {
+        zen::Sprite* done = NewImage("ui_zi_12.png");
+        if (PlaceNode(this, done, m_State.CutPosition + Vec2(10.0f, 40.0f), 1)) {
             done->runAction(
                 zen::Sequence::create({zen::MoveBy::create(1.0f, {0.0f, 10.0f}),
                                        zen::CallFuncN::create([this](zen::Node* node) { RemoveItselfCall(node); })}));

@@ -19,7 +19,7 @@
 #include "engine/node/Sprite.h"
 #include "hud/ClockText.h"
 #include "hud/HudActions.h"
-#include "hud/HudNodes.h"
+#include "core/SceneNodes.h"
 #include "play/PlayBoards.h"
 #include "play/PlayTags.h"
 #include "play/ShakeAction.h"
@@ -30,19 +30,19 @@ void PlayNumLayer::StartGameShowLevel(const float dt)
 {
     (void)dt;
     if (!IsBonusStage()) {
-        SlideBannerPiece(NewHudImage("ui_zi_gq.png"), {-60.0f, 250.0f}, {340.0f, 250.0f}, 1.2f);
+        SlideBannerPiece(NewImage("ui_zi_gq.png"), {-60.0f, 250.0f}, {340.0f, 250.0f}, 1.2f);
         char text[kHudTextSize];
         WriteNumber(text, m_State.CurLevel);
-        SlideBannerPiece(NewHudLabel("sz3.fnt", text), {860.0f, 256.0f}, {480.0f, 256.0f}, 1.2f);
+        SlideBannerPiece(NewLabel("sz3.fnt", text), {860.0f, 256.0f}, {480.0f, 256.0f}, 1.2f);
     } else {
-        SlideBannerPiece(NewHudImage("ui_bon.png"), {-60.0f, 250.0f}, {330.0f, 250.0f}, 1.5f);
-        SlideBannerPiece(NewHudImage("ui_tim.png"), {860.0f, 250.0f}, {490.0f, 250.0f}, 1.5f);
+        SlideBannerPiece(NewImage("ui_bon.png"), {-60.0f, 250.0f}, {330.0f, 250.0f}, 1.5f);
+        SlideBannerPiece(NewImage("ui_tim.png"), {860.0f, 250.0f}, {490.0f, 250.0f}, 1.5f);
     }
 }
 
 void PlayNumLayer::SlideBannerPiece(zen::Node* piece, const Vec2 from, const Vec2 to, const float wait)
 {
-    if (!PlaceHudNode(m_Elements.ContentLayer, piece, from)) {
+    if (!PlaceNode(m_Elements.ContentLayer, piece, from)) {
         return;
     }
     piece->runAction(zen::Sequence::create(

@@ -365,3 +365,8 @@ void PlayingGameLayer::ScheduleOnceAfter(void (PlayingGameLayer::*handler)(float
 {
     scheduleOnce([this, handler](float dt) { (this->*handler)(dt); }, delay, key);
 }
+
+PlayingGameLayer* PlayLayerUnder(const zen::Node& board)
+{
+    return dynamic_cast<PlayingGameLayer*>(board.getParent());
+}

@@ -261,3 +261,7 @@ private:
     // The level's state, shared by the operations of every file named above.
     PlayState m_State;
 };
+
+// The play layer a board was added to, or null when it sits anywhere else (a board
+// made on its own in a tool or test then tells nobody).
+PlayingGameLayer* PlayLayerUnder(const zen::Node& board);
