@@ -1,7 +1,7 @@
 // Layout tests against small files kept beside them.
 //
 // A layout is a subtree as text, one node a line in drawing order: its kind, tag and
-// z-order, place, scale, whether it shows, and its picture or text, with numbers
+// z-order, place, scale, rotation, whether it shows, and its picture or text, with numbers
 // rounded to a thousandth as the scene dump has them. A test compares what the game
 // draws with the file; `scripts/update-layouts.sh` writes every file anew from what
 // the game draws now (ZESTORA_UPDATE_LAYOUTS=1), so a change of layout is reviewed as
@@ -28,6 +28,8 @@ inline void WriteLayoutLine(const DumpJson& node, int depth, std::string& out)
     line << std::string(static_cast<std::size_t>(depth) * 2, ' ') << node["type"].get<std::string>() << " tag "
          << node["tag"] << " z " << node["z"] << " at " << node["x"] << "," << node["y"] << " scale " << node["scale_x"]
          << "," << node["scale_y"];
+    if (node["rotation"].get<double>() != 0.0)
+        line << " rotation " << node["rotation"];
     if (!node["visible"].get<bool>())
         line << " hidden";
     if (node.contains("image"))
