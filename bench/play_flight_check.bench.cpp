@@ -1,9 +1,9 @@
 // The knife flight check alone: one tick with 100 fruits in flight and 20 knives.
 //
 // The knives stand below the fruits, out of their reach, so every tick scans every
-// fruit for every knife (with the HUD's knife counter refreshed for each fruit
-// passed, as the rule says) and nothing is cut: the state stays the same from tick to
-// tick. Time is the CPU time of one FlyingCheckSchedule call.
+// fruit for every knife (with the HUD's knife counter brought up to date after the
+// fruits it passed) and nothing is cut: the state stays the same from tick to tick.
+// Time is the CPU time of one FlyingCheckSchedule call.
 #include "core/GameGlobalMgr.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"

@@ -2,7 +2,9 @@
 // target board.
 #include "boards/BeginLevelLayer.h"
 
-#include "boards/BoardNodes.h"
+#include "core/SceneNodes.h"
+#include "core/GameKinds.h"
+#include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
 #include "core/SoundNames.h"
@@ -33,7 +35,7 @@ constexpr int kMostLives = 3;
 // The budget gift that fits the level: knives for a knife budget, seconds otherwise.
 int BudgetGift(int limitType)
 {
-    return limitType == 0 ? kGiftKnives : kGiftSeconds;
+    return limitType == kLimitKnives ? kGiftKnives : kGiftSeconds;
 }
 
 zen::Armature* PlayArmature(const char* name, const zen::Vec2 position, zen::Node* parent)
@@ -52,17 +54,17 @@ zen::Armature* PlayArmature(const char* name, const zen::Vec2 position, zen::Nod
 
 int ChooseGiftType(const int targetType, const int limitType, const int level, const int lives)
 {
-    const int r = std::rand();
+    const int r = GameRand();
     // A bomb level is won with fire knives: its gift always brings fire fruits.
-    if (targetType == 2)
+    if (targetType == kTargetDeflectBombs)
         return kGiftFire + r % 2;
     if (r % 10 == 0 && lives < kMostLives)
         return kGiftLife;
     // A clear-the-screen level has no target fruits to swap for special ones.
-    if (targetType == 0)
+    if (targetType == kTargetClearScreen)
         return BudgetGift(limitType);
     if (level > 5) {
-        switch (std::rand() % 5) {
+        switch (GameRand() % 5) {
         case 0: return BudgetGift(limitType);
         case 1: return kGiftNet;
         case 2: return kGiftFire;
@@ -70,7 +72,7 @@ int ChooseGiftType(const int targetType, const int limitType, const int level, c
         }
     }
     if (level >= 4)
-        return std::rand() % 5 != 0 ? kGiftNet : BudgetGift(limitType);
+        return GameRand() % 5 != 0 ? kGiftNet : BudgetGift(limitType);
     return BudgetGift(limitType);
 }
 
@@ -84,7 +86,7 @@ bool BeginLevelLayer::init()
     zen::Layer* content = zen::Layer::create();
     content->setPosition(0.0f, 0.0f);
     addChild(content, -3);
-    AddBoardImage(content, "ui_box_guankashow_frame.png", {visible.width / 2, visible.height / 2 + 60});
+    AddImage(content, "ui_box_guankashow_frame.png", {visible.width / 2, visible.height / 2 + 60});
 
     GameGlobalMgr* global = GameGlobalMgr::instance();
     m_CurLevel = global->GetCurrentLevel();
@@ -108,13 +110,13 @@ void BeginLevelLayer::RegisterResources()
 void BeginLevelLayer::BuildElements(zen::Layer* content)
 {
     const zen::Size visible = zen::Director::instance().getWinSize();
-    AddBoardImage(content, "ui_zi_gq.png", {visible.width / 2 - 40, 390.0f});
-    m_LevelLabel = AddBoardLabel(content, "sz3.fnt", BoardNumber(m_CurLevel), {480.0f, 396.0f});
+    AddImage(content, "ui_zi_gq.png", {visible.width / 2 - 40, 390.0f});
+    m_LevelLabel = AddLabel(content, "sz3.fnt", NumberString(m_CurLevel), {480.0f, 396.0f});
     m_GiftBox = PlayArmature("GiftAnimation", {400.0f, 240.0f}, this);
 
     char lives[64];
     std::snprintf(lives, sizeof lives, "ui_life_%d.png", m_LifeNum + 1);
-    AddBoardImage(content, lives, {400.0f, 180.0f});
+    AddImage(content, lives, {400.0f, 180.0f});
 
     auto* start =
         zen::MenuItemImage::create("go1.png", "go2.png", [this](zen::Ref* sender) { SpecialToolCallBack(sender); });
@@ -149,13 +151,13 @@ void BeginLevelLayer::ShowGiftAds(zen::Ref*)
             zen::Sequence::create({zen::FadeTo::create(0.3f, 180),
                                    zen::CallFuncN::create([this](zen::Node* node) { SimpleRemoveItself(node); })}));
     }
-    if (zen::Sprite* light = AddBoardImage(this, "Gift_light.png", at, 1))
+    if (zen::Sprite* light = AddImage(this, "Gift_light.png", at, 1))
         light->runAction(zen::RepeatForever::create(zen::RotateBy::create(1.0f, 10.0f)));
 
     const int gift = ChooseGiftType(m_TargetType, GameGlobalMgr::instance()->GetLimitofGame(), m_CurLevel, m_LifeNum);
     char picture[64];
     std::snprintf(picture, sizeof picture, "Gift_%d.png", gift);
-    if (zen::Sprite* shown = AddBoardImage(this, picture, at, 1)) {
+    if (zen::Sprite* shown = AddImage(this, picture, at, 1)) {
         shown->runAction(zen::RepeatForever::create(
             zen::Sequence::create({zen::ScaleTo::create(1.0f, 1.0f), zen::ScaleTo::create(1.5f, 0.9f)})));
     }
@@ -173,7 +175,7 @@ void BeginLevelLayer::ShowGiftAds(zen::Ref*)
 void BeginLevelLayer::AddPulsingHeart()
 {
     const float x = m_LifeNum == 1 ? 397.0f : (m_LifeNum == 2 ? 490.0f : 400.0f);
-    zen::Sprite* heart = AddBoardImage(this, "heart.png", {x, 180.0f}, 1);
+    zen::Sprite* heart = AddImage(this, "heart.png", {x, 180.0f}, 1);
     if (!heart)
         return;
     heart->runAction(zen::RepeatForever::create(

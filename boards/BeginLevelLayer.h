@@ -20,7 +20,7 @@ class MenuItem;
 } // namespace zen
 
 // The gift for the coming level: 1 five knives, 2 ten seconds, 3 net fruits, 4 fire
-// fruits, 5 both, 6 one more life. Draws one rand() value, and a second one for a
+// fruits, 5 both, 6 one more life. Draws one GameRand() value, and a second one for a
 // fruit-target level from level 4 on (unless the life was drawn).
 int ChooseGiftType(int targetType, int limitType, int level, int lives);
 

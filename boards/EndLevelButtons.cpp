@@ -3,6 +3,7 @@
 #include "boards/EndLevelLayer.h"
 
 #include "boards/EndLevelRules.h"
+#include "core/GameKinds.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
 #include "core/SoundNames.h"
@@ -63,7 +64,7 @@ void EndLevelLayer::ReplayButtonCallBack(zen::Ref* sender)
     if (m_LifeNum < 1) {
         global->StartNewRun();
     }
-    if (m_GameMode == 1) {
+    if (m_GameMode == kModeScoreGame) {
         global->SetRelifeFlag(true);
     }
     LeaveBoard(sender);

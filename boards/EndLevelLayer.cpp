@@ -8,6 +8,8 @@
 
 #include "boards/EndLevelNodes.h"
 #include "boards/EndLevelRules.h"
+#include "core/SceneNodes.h"
+#include "core/GameKinds.h"
 #include "core/GameGlobalMgr.h"
 #include "core/ScoreMath.h"
 #include "core/SoundMgr.h"
@@ -27,10 +29,10 @@ bool EndLevelLayer::init()
         ReadOutcome();
         m_TotalScore = GameGlobalMgr::instance()->GetTotalScore();
         ChooseTitleAndScore();
-        if (m_GameMode == 2) {
+        if (m_GameMode == kModeLevels) {
             ShowLifeImage();
         }
-        if (m_GameMode == 1 && m_RelifeFlag) {
+        if (m_GameMode == kModeScoreGame && m_RelifeFlag) {
             BuildModeOneOfferItems();
         }
         BuildButtons();
@@ -40,7 +42,8 @@ bool EndLevelLayer::init()
     // board with parts missing must still end its level and hold the play layer.
     ScheduleSequence();
     CSoundMgr::instance()->PlayEffect(kSoundSlide);
-    BlockTouchesBelow();
+    // Nothing of the play scene below reacts while the board is up.
+    BlockTouchesBelow(*this);
     return ready;
 }
 
@@ -80,7 +83,7 @@ void EndLevelLayer::ReadOutcome()
     GameGlobalMgr* global = GameGlobalMgr::instance();
     m_GameMode = global->GetGameMode();
     m_RelifeFlag = global->GetRelifeFlag();
-    if (m_GameMode == 1) {
+    if (m_GameMode == kModeScoreGame) {
         m_IsSuccess = false;
         return;
     }
@@ -100,7 +103,7 @@ void EndLevelLayer::ChooseTitleAndScore()
         m_LevelScore = m_LevelComplete + 5 * m_LevelCombo;
     } else if (m_IsSuccess) {
         title = "ui_bon.png";
-    } else if (m_GameMode == 1) {
+    } else if (m_GameMode == kModeScoreGame) {
         title = m_RelifeFlag ? "ui_zi_csb2.png" : "ui_zi_fr.png";
         m_TitleIsOffer = m_RelifeFlag;
     }
@@ -167,13 +170,13 @@ void EndLevelLayer::PlaceButtonsAndSound()
 
 void EndLevelLayer::ScheduleSequence()
 {
-    if (m_GameMode == 2 && IsBonusStage()) {
+    if (m_GameMode == kModeLevels && IsBonusStage()) {
         ScheduleOnceAfter(&EndLevelLayer::ShowTotalScore, 1.5f, "ShowTotalScore");
     }
-    if (m_GameMode == 1 && !m_RelifeFlag) {
+    if (m_GameMode == kModeScoreGame && !m_RelifeFlag) {
         ScheduleOnceAfter(&EndLevelLayer::Mode1ShowRecord, 1.1f, "Mode1ShowRecord");
     }
-    if (m_GameMode == 2 && !IsBonusStage()) {
+    if (m_GameMode == kModeLevels && !IsBonusStage()) {
         ScheduleOnceAfter(&EndLevelLayer::ShowLevelComplete, 1.0f, "ShowLevelComplete");
         ScheduleOnceAfter(&EndLevelLayer::ShowComboResult, 1.4f, "ShowComboResult");
         ScheduleOnceAfter(&EndLevelLayer::ShowLevelScore, 1.8f, "ShowLevelScore");
@@ -182,7 +185,7 @@ void EndLevelLayer::ScheduleSequence()
             ScheduleOnceAfter(&EndLevelLayer::ShowInterAds, 0.8f, "ShowInterAds");
         }
     }
-    if (m_GameMode == 2 && !m_IsSuccess) {
+    if (m_GameMode == kModeLevels && !m_IsSuccess) {
         m_RelifeFlag = GameGlobalMgr::instance()->GetRelifeFlag();
         ScheduleOnceAfter(&EndLevelLayer::UpdateLifeNum, 2.8f, "UpdateLifeNum");
         // No advert over the loss of the last life: the revive offer may follow.
@@ -190,21 +193,6 @@ void EndLevelLayer::ScheduleSequence()
             ScheduleOnceAfter(&EndLevelLayer::ShowInterAds, 0.8f, "ShowInterAds");
         }
     }
-}
-
-// The board's menu asks first (it is drawn above the board); every other touch stops
-// here, so nothing of the play scene below reacts while the board is up.
-void EndLevelLayer::BlockTouchesBelow()
-{
-    auto* blocker = zen::EventListenerTouchOneByOne::create();
-    if (!blocker) {
-        return;
-    }
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [](zen::Touch*) { return true; };
-    blocker->onTouchMoved = [](zen::Touch*) {};
-    blocker->onTouchEnded = [](zen::Touch*) {};
-    zen::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(blocker, this);
 }
 
 void EndLevelLayer::ShowInterAds(float)

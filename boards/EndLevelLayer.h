@@ -80,7 +80,6 @@ private:
     void BuildButtons();
     void PlaceButtonsAndSound();
     void ScheduleSequence();
-    void BlockTouchesBelow();
 
     // Level-row helpers.
     void ShowRow(const char* sound, const char* caption, zen::Vec2 captionAt, const char* font,

@@ -7,6 +7,7 @@
 
 #include "boards/EndLevelNodes.h"
 #include "boards/EndLevelRules.h"
+#include "core/GameKinds.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
 #include "core/SoundNames.h"
@@ -137,11 +138,11 @@ void EndLevelLayer::Mode1IsShowVideo(zen::Node*)
 void EndLevelLayer::IsRelifeGame(zen::Node*)
 {
     CSoundMgr::instance()->PlayEffect(kSoundSlide);
-    if (m_GameMode == 2) {
+    if (m_GameMode == kModeLevels) {
         ReplaceTitle("ui_zi_csb2.png");
     }
     RemoveLevelRows();
-    if (m_GameMode == 2) {
+    if (m_GameMode == kModeLevels) {
         ScheduleOnceAfter(&EndLevelLayer::ShowWatchVideoText, 1.0f, "ShowWatchVideoText");
     }
 }
@@ -203,7 +204,7 @@ void EndLevelLayer::CheckTheRewardNum(float)
     }
     unschedule("CheckTheRewardNum");
     CloseOffer();
-    if (m_GameMode == 1) {
+    if (m_GameMode == kModeScoreGame) {
         runAction(zen::Sequence::create({
             zen::MoveBy::create(0.3f, {0.0f, 400.0f}),
             zen::CallFuncN::create([this](zen::Node* board) { GoContinuePlayingGame(board); }),

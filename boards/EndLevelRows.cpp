@@ -2,9 +2,10 @@
 // result, and the fireworks. Values appear at once; there is no counting up.
 #include "boards/EndLevelLayer.h"
 
-#include "boards/BoardNodes.h"
+#include "core/SceneNodes.h"
 #include "boards/EndLevelNodes.h"
 #include "boards/EndLevelRules.h"
+#include "core/GameKinds.h"
 #include "core/GameGlobalMgr.h"
 #include "core/NumberText.h"
 #include "core/SoundMgr.h"
@@ -49,14 +50,14 @@ void EndLevelLayer::ShowLevelComplete(float)
 void EndLevelLayer::ShowComboResult(float)
 {
     const float yb = static_cast<float>(m_BaseY);
-    ShowRow(kSoundScore2, "ui_zi_2.png", {280.0f, yb - 10.0f}, "sz1.fnt", BoardNumber(m_LevelCombo),
+    ShowRow(kSoundScore2, "ui_zi_2.png", {280.0f, yb - 10.0f}, "sz1.fnt", NumberString(m_LevelCombo),
             {520.0f, yb - 10.0f}, m_RowImage2, m_RowLabel2);
 }
 
 void EndLevelLayer::ShowLevelScore(float)
 {
     const float yb = static_cast<float>(m_BaseY);
-    ShowRow(kSoundScore3, "ui_zi_3.png", {280.0f, yb - 40.0f}, "sz1.fnt", BoardNumber(m_LevelScore),
+    ShowRow(kSoundScore3, "ui_zi_3.png", {280.0f, yb - 40.0f}, "sz1.fnt", NumberString(m_LevelScore),
             {520.0f, yb - 40.0f}, m_RowImage3, m_RowLabel3);
 }
 
@@ -65,7 +66,7 @@ void EndLevelLayer::ShowTotalScore(float)
     const float yb = static_cast<float>(m_BaseY);
     const bool bonus = IsBonusStage();
     ShowRow(kSoundScore4, "ui_zi_4.png", bonus ? zen::Vec2{270.0f, yb} : zen::Vec2{280.0f, yb - 74.0f}, "sz2.fnt",
-            BoardNumber(m_TotalScore), bonus ? zen::Vec2{530.0f, yb} : zen::Vec2{520.0f, yb - 74.0f}, m_TotalImage,
+            NumberString(m_TotalScore), bonus ? zen::Vec2{530.0f, yb} : zen::Vec2{520.0f, yb - 74.0f}, m_TotalImage,
             m_TotalLabel);
 
     // Only a total above the record is one: an equal total leaves the record alone.
@@ -112,7 +113,7 @@ void EndLevelLayer::ShowBonusResult()
 void EndLevelLayer::ShowNormalLevelButtons()
 {
     // A lost level's buttons come with the life it costs.
-    if (m_GameMode == 2 && !m_IsSuccess) {
+    if (m_GameMode == kModeLevels && !m_IsSuccess) {
         return;
     }
     GrowTo(m_MenuButton, 0.7f);

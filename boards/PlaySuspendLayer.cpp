@@ -1,6 +1,8 @@
 // The pause board: its rows, its buttons and the ways out of a pause.
 #include "boards/PlaySuspendLayer.h"
 
+#include "core/SceneNodes.h"
+#include "core/GameKinds.h"
 #include "core/GameGlobalMgr.h"
 #include "core/NumberText.h"
 #include "core/SoundMgr.h"
@@ -72,10 +74,7 @@ bool PlaySuspendLayer::init()
     BuildMenu();
 
     // The board stands over a held play layer: nothing under it may be touched.
-    auto* blocker = zen::EventListenerTouchOneByOne::create();
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [](zen::Touch*) { return true; };
-    zen::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(blocker, this);
+    BlockTouchesBelow(*this);
 
     CSoundMgr::instance()->PlayEffect(kSoundSlide);
     scheduleOnce([this](float dt) { ShowInterstitalAds(dt); }, 0.35f, "ShowInterstitalAds");
@@ -88,7 +87,7 @@ void PlaySuspendLayer::BuildRows()
     AddPicture(m_ContentLayer, "ui_zi_zt.png", {400.0f, y + 120.0f});
 
     // Mode 1 has no lives row: the total takes its place.
-    const float totalY = m_GameMode == 1 ? y : y + 40.0f;
+    const float totalY = m_GameMode == kModeScoreGame ? y : y + 40.0f;
     if (zen::Sprite* caption = AddPicture(m_ContentLayer, "ui_zi_4.png", {280.0f, totalY}))
         caption->setAnchorPoint({0.0f, 0.5f});
     char text[kNumberTextSize];
@@ -99,7 +98,7 @@ void PlaySuspendLayer::BuildRows()
         m_ContentLayer->addChild(total);
     }
 
-    if (m_GameMode == 2) {
+    if (m_GameMode == kModeLevels) {
         m_LifeImage = CreateLifePicture(m_LifeNum);
         if (m_LifeImage) {
             m_LifeImage->setPosition(400.0f, y);
@@ -206,7 +205,7 @@ void PlaySuspendLayer::ReplayToolCallBack(zen::Ref*)
     CSoundMgr::instance()->PlayEffect(kSoundSubClick);
     HostBridge::GoogleHideNative();
     Leave();
-    if (m_GameMode == 2)
+    if (m_GameMode == kModeLevels)
         UpdateLifeNum(0.0f);
     else
         ReplaceWithFade(PlayingGameLayer::scene());
@@ -275,28 +274,19 @@ void PlaySuspendLayer::ReturnToolCallBack(zen::Ref*)
 void PlaySuspendLayer::SoundCallback(zen::Ref* sender)
 {
     CSoundMgr::instance()->PlayEffect(kSoundSubClick);
-    GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (global->GetBgMusic()) {
-        AddMark("SoundOff_1.png", sender, kTagPauseMusicOff);
-        global->setBgMusic(false);
-        CSoundMgr::instance()->StopCurrentBgMusic(true);
-    } else {
-        // The music stays silent until the next menu starts it: levels have none.
+    // Switched on, the music stays silent until the next menu starts it: levels have none.
+    if (SwitchBgMusic())
         removeChildByTag(kTagPauseMusicOff, true);
-        global->setBgMusic(true);
-    }
+    else
+        AddMark("SoundOff_1.png", sender, kTagPauseMusicOff);
 }
 
 void PlaySuspendLayer::MusicCallback(zen::Ref* sender)
 {
     // The click comes before the switch: switching effects off still clicks.
     CSoundMgr::instance()->PlayEffect(kSoundSubClick);
-    GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (global->GetEffectMusic()) {
-        AddMark("MusicOff_1.png", sender, kTagPauseEffectsOff);
-        global->setEffectMusic(false);
-    } else {
+    if (SwitchEffects())
         removeChildByTag(kTagPauseEffectsOff, true);
-        global->setEffectMusic(true);
-    }
+    else
+        AddMark("MusicOff_1.png", sender, kTagPauseEffectsOff);
 }

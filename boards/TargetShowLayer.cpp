@@ -1,7 +1,8 @@
 // The target board: built from the level parameters, then its own exit timeline.
 #include "boards/TargetShowLayer.h"
 
-#include "boards/BoardNodes.h"
+#include "core/SceneNodes.h"
+#include "core/GameKinds.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
 #include "core/SoundNames.h"
@@ -32,23 +33,22 @@ bool TargetShowLayer::init()
     const int totalScore = global->GetTotalScore();
     const zen::Size visible = zen::Director::instance().getWinSize();
 
-    if (zen::Sprite* backdrop =
-            AddBoardImage(this, "TARGET_Board.png", {visible.width / 2, visible.height / 2 + 40}, -2))
+    if (zen::Sprite* backdrop = AddImage(this, "TARGET_Board.png", {visible.width / 2, visible.height / 2 + 40}, -2))
         backdrop->setScale(1.1f);
     zen::Layer* content = zen::Layer::create();
     addChild(content, 0);
 
-    AddBoardImage(content, limitType == 0 ? "ui_041.png" : "ui_051.png", {250.0f, 250.0f});
-    const bool fruitTarget = targetType == 1 || targetType == 2;
-    AddBoardImage(content, fruitTarget ? "ui_zi_19.png" : "ui_zi_11.png", {400.0f, 300.0f});
+    AddImage(content, limitType == kLimitKnives ? "ui_041.png" : "ui_051.png", {250.0f, 250.0f});
+    const bool fruitTarget = targetType == kTargetCutFruit || targetType == kTargetDeflectBombs;
+    AddImage(content, fruitTarget ? "ui_zi_19.png" : "ui_zi_11.png", {400.0f, 300.0f});
     if (fruitTarget) {
-        m_NeedCutLabel = AddBoardLabel(content, "sz4.fnt", BoardNumber(needCutTotal), {456.0f, 300.0f});
+        m_NeedCutLabel = AddLabel(content, "sz4.fnt", NumberString(needCutTotal), {456.0f, 300.0f});
         AddTargetFruit(needCutType);
     }
 
-    if (zen::Sprite* caption = AddBoardImage(content, "ui_zi_4.png", {290.0f, 230.0f}))
+    if (zen::Sprite* caption = AddImage(content, "ui_zi_4.png", {290.0f, 230.0f}))
         caption->setAnchorPoint({0.0f, 0.5f});
-    if (zen::Label* total = AddBoardLabel(content, "sz2.fnt", BoardNumber(totalScore), {520.0f, 230.0f}))
+    if (zen::Label* total = AddLabel(content, "sz2.fnt", NumberString(totalScore), {520.0f, 230.0f}))
         total->setAnchorPoint({1.0f, 0.5f});
 
     CSoundMgr::instance()->PlayEffect(kSoundSlide);

@@ -2,7 +2,8 @@
 // the one way out.
 #include "boards/WatchAdLayer.h"
 
-#include "boards/BoardNodes.h"
+#include "core/SceneNodes.h"
+#include "core/GameKinds.h"
 #include "core/GameGlobalMgr.h"
 #include "core/host/HostBridge.h"
 #include "engine/action/Actions.h"
@@ -27,22 +28,24 @@ bool WatchAdLayer::init()
     m_VisibleSize = zen::Director::instance().getWinSize();
     m_LimitType = GameGlobalMgr::instance()->GetLimitofGame();
     BuildElements();
-    BlockTouches();
+    // The play field under the prompt must not aim or throw, and its pause button
+    // must not pause a level being decided.
+    BlockTouchesBelow(*this);
     return true;
 }
 
 void WatchAdLayer::BuildElements()
 {
     m_FrameImage =
-        AddBoardImage(this, "ui_box_guankashow_frame.png", {m_VisibleSize.width / 2, m_VisibleSize.height / 2 + 60});
+        AddImage(this, "ui_box_guankashow_frame.png", {m_VisibleSize.width / 2, m_VisibleSize.height / 2 + 60});
     if (!m_FrameImage)
         return; // every other element sits on the frame
     const zen::Size frame = m_FrameImage->getContentSize();
     const float fw = frame.width;
     const float fh = frame.height;
-    AddBoardImage(m_FrameImage, "ui_zi_csb2.png", {fw / 2, fh / 2 + 80});
+    AddImage(m_FrameImage, "ui_zi_csb2.png", {fw / 2, fh / 2 + 80});
     // What going on gives: knives for a knife budget, seconds for a time budget.
-    AddBoardImage(m_FrameImage, m_LimitType == 0 ? "Gift_1.png" : "Gift_2.png", {fw / 2, fh / 2 - 30});
+    AddImage(m_FrameImage, m_LimitType == kLimitKnives ? "Gift_1.png" : "Gift_2.png", {fw / 2, fh / 2 - 30});
 
     std::vector<zen::MenuItem*> items;
     if (auto* giveUp = zen::MenuItemImage::create("ui_an7.png", "ui_an8.png",
@@ -59,18 +62,6 @@ void WatchAdLayer::BuildElements()
     m_Menu = zen::Menu::createWithArray(items);
     m_Menu->setPosition(0.0f, 0.0f);
     m_FrameImage->addChild(m_Menu, 1);
-}
-
-// Every touch the buttons do not take stops here: the play field under the prompt
-// must not aim or throw, and its pause button must not pause a level being decided.
-void WatchAdLayer::BlockTouches()
-{
-    auto* blocker = zen::EventListenerTouchOneByOne::create();
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [](zen::Touch*) { return true; };
-    blocker->onTouchMoved = [](zen::Touch*) {};
-    blocker->onTouchEnded = [](zen::Touch*) {};
-    zen::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(blocker, this);
 }
 
 void WatchAdLayer::ReturnToolCallBack(zen::Ref*)

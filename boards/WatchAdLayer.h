@@ -36,7 +36,6 @@ public:
 
 private:
     void BuildElements();
-    void BlockTouches();
     // Starts the one way out: the prompt moves up, then `then` runs with it.
     void Leave(void (WatchAdLayer::*then)(zen::Node*));
 

@@ -1,4 +1,5 @@
 // The global game state and its five persisted keys.
+#include "core/GameKinds.h"
 #include "core/GameGlobalMgr.h"
 
 #include "core/FruitCatalogue.h"
@@ -118,10 +119,10 @@ void GameGlobalMgr::SetRecordScore(const int score)
 {
     m_Run.RecordScore = score;
     const RecordKey key = RecordKeyOf(m_Run.GameMode);
-    if (m_Run.GameMode == 1) {
+    if (m_Run.GameMode == kModeScoreGame) {
         m_Run.Mode1Record = score;
         HostBridge::GoogleUploadLB(score, kBoardMode1Record);
-    } else if (m_Run.GameMode == 2) {
+    } else if (m_Run.GameMode == kModeLevels) {
         m_Run.Mode2Record = score;
         HostBridge::GoogleUploadLB(score, kBoardMode2Record);
     }
@@ -149,8 +150,8 @@ int GameGlobalMgr::GetTopLevel()
 
 int GameGlobalMgr::GetTipsTime()
 {
-    const bool beginner = (m_Run.GameMode == 1 && m_Run.Mode1Record <= kTipsRecordLimit) ||
-        (m_Run.GameMode == 2 && m_Run.Mode2Record <= kTipsRecordLimit);
+    const bool beginner = (m_Run.GameMode == kModeScoreGame && m_Run.Mode1Record <= kTipsRecordLimit) ||
+        (m_Run.GameMode == kModeLevels && m_Run.Mode2Record <= kTipsRecordLimit);
     m_Run.TipsFlag = beginner ? 1 : 0;
     return m_Run.TipsFlag;
 }

@@ -50,3 +50,21 @@ bool CSoundMgr::IsPlayBackMusic()
 {
     return zen::AudioPlayer::instance().isBackgroundMusicPlaying();
 }
+
+bool SwitchBgMusic()
+{
+    GameGlobalMgr* global = GameGlobalMgr::instance();
+    const bool on = !global->GetBgMusic();
+    global->setBgMusic(on);
+    if (!on)
+        CSoundMgr::instance()->StopCurrentBgMusic(true);
+    return on;
+}
+
+bool SwitchEffects()
+{
+    GameGlobalMgr* global = GameGlobalMgr::instance();
+    const bool on = !global->GetEffectMusic();
+    global->setEffectMusic(on);
+    return on;
+}

@@ -33,3 +33,9 @@ private:
 
     SilencedHook m_Silenced;
 };
+
+// The two switches as the player turns them (the main menu, the pause board): each
+// flips its setting and answers whether it is now on. Music switched off also stops
+// the track that plays; switched on, it stays silent until the caller starts one.
+bool SwitchBgMusic();
+bool SwitchEffects();

@@ -5,19 +5,21 @@
 // hundred times a second: each pulse replaces the label's running one (HudActions.h).
 #include "hud/PlayNumLayer.h"
 
+#include "core/GameKinds.h"
 #include "core/NumberText.h"
 #include "engine/action/Actions.h"
 #include "engine/node/Label.h"
 #include "engine/node/Sprite.h"
 #include "hud/ClockText.h"
 #include "hud/HudActions.h"
-#include "hud/HudNodes.h"
+#include "core/SceneNodes.h"
 
 using zen::Vec2;
 
 void PlayNumLayer::UpdateKnifeNum(const int num)
 {
-    if (m_State.GameMode == 1 || m_State.LimitType == 1 || IsBonusStage() || !m_Elements.KnifeLabel) {
+    if (m_State.GameMode == kModeScoreGame || m_State.LimitType == kLimitTime || IsBonusStage() ||
+        !m_Elements.KnifeLabel) {
         return;
     }
     char text[kHudTextSize];
@@ -47,21 +49,20 @@ void PlayNumLayer::ShowScore(const int score)
 
 void PlayNumLayer::UpdateNeedCut(const int num)
 {
-    if (m_State.GameMode == 1) {
+    if (m_State.GameMode == kModeScoreGame) {
         return;
     }
     if (IsBonusStage()) {
         ShowBonusCuts(num);
         return;
     }
-    if (m_State.TargetType != 1 && m_State.TargetType != 2) {
+    if (m_State.TargetType != kTargetCutFruit && m_State.TargetType != kTargetDeflectBombs) {
         return;
     }
     ShowStillNeeded(num);
-    m_State.CutCount += 1;
     if (m_Elements.CutCountLabel) {
         char text[kHudTextSize];
-        WriteNumber(text, m_State.CutCount);
+        WriteNumber(text, m_Play->m_CutCount);
         m_Elements.CutCountLabel->setString(text);
         RunHudPulse(m_Elements.CutCountLabel, 1.5f, 0.5f, 1.0f, 0.5f);
     }
@@ -85,8 +86,8 @@ void PlayNumLayer::ShowBonusCuts(const int num)
 void PlayNumLayer::ShowStillNeeded(const int num)
 {
     if (num <= 0) {
-        zen::Sprite* done = NewHudImage("ui_zi_12.png");
-        if (PlaceHudNode(this, done, m_State.CutPosition + Vec2(10.0f, 40.0f), 1)) {
+        zen::Sprite* done = NewImage("ui_zi_12.png");
+        if (PlaceNode(this, done, m_State.CutPosition + Vec2(10.0f, 40.0f), 1)) {
             done->runAction(
                 zen::Sequence::create({zen::MoveBy::create(1.0f, {0.0f, 10.0f}),
                                        zen::CallFuncN::create([this](zen::Node* node) { RemoveItselfCall(node); })}));
@@ -120,11 +121,7 @@ Vec2 PlayNumLayer::GetScorePosition()
 
 void PlayNumLayer::AddTimeCall(const int seconds)
 {
-    m_State.Seconds += seconds;
-    if (m_State.Seconds >= 60) {
-        m_State.Seconds -= 60;
-        m_State.Minutes += 1;
-    }
+    (void)seconds; // already on the play state's clock
     ShowClock();
     RunHudPulse(m_Elements.MinuteLabel, 1.2f, 0.3f, 1.0f, 0.3f);
     RunHudPulse(m_Elements.SecondLabel, 1.2f, 0.3f, 1.0f, 0.3f);
@@ -133,35 +130,27 @@ void PlayNumLayer::AddTimeCall(const int seconds)
 void PlayNumLayer::Update_Time_Flow(const float dt)
 {
     (void)dt;
-    if (m_State.Seconds == 0) {
-        if (m_State.Minutes == 0) {
-            return; // the clock stays at zero
-        }
-        m_State.Minutes -= 1;
-        m_State.Seconds = 60;
-    }
-    m_State.Seconds -= 1;
     ShowClock();
 }
 
 int PlayNumLayer::IsTimeOver()
 {
-    return m_State.Minutes == 0 ? m_State.Seconds : 10;
+    return m_Play->m_Clock.IsTimeOver();
 }
 
 // Only a time-budget HUD shows the clock; with a knife budget it runs unseen.
 void PlayNumLayer::ShowClock()
 {
-    if (m_State.LimitType != 1) {
+    if (m_State.LimitType != kLimitTime) {
         return;
     }
     char text[kHudTextSize];
     if (m_Elements.MinuteLabel) {
-        FormatClockValue(text, m_State.Minutes);
+        FormatClockValue(text, m_Play->m_Clock.m_Minutes);
         m_Elements.MinuteLabel->setString(text);
     }
     if (m_Elements.SecondLabel) {
-        FormatClockValue(text, m_State.Seconds);
+        FormatClockValue(text, m_Play->m_Clock.m_Seconds);
         m_Elements.SecondLabel->setString(text);
     }
 }

@@ -6,6 +6,7 @@
 // placed relative to it; every operation checks the elements it touches.
 #include "hud/PlayNumLayer.h"
 
+#include "core/GameKinds.h"
 #include "core/FruitData.h"
 #include "core/GameGlobalMgr.h"
 #include "core/NumberText.h"
@@ -13,15 +14,16 @@
 #include "engine/node/Label.h"
 #include "engine/node/Sprite.h"
 #include "hud/ClockText.h"
-#include "hud/HudNodes.h"
+#include "core/SceneNodes.h"
 
 using zen::Vec2;
 
-bool PlayNumLayer::init()
+bool PlayNumLayer::init(const PlayState& play)
 {
     if (!zen::Layer::init()) {
         return false;
     }
+    m_Play = &play;
     GameGlobalMgr* global = GameGlobalMgr::instance();
     m_State.GameMode = global->GetGameMode();
     m_State.LimitType = global->GetLimitofGame();
@@ -43,38 +45,32 @@ bool PlayNumLayer::init()
     return true;
 }
 
-// A bonus stage runs on its own short clock, with the big cut counter in the middle.
+// A bonus stage shows its clock, with the big cut counter in the middle.
 void PlayNumLayer::SetUpClock()
 {
-    int timeTotal = 0;
-    if (IsBonusStage()) {
-        m_State.LimitType = 1;
-        timeTotal = 12;
-        m_Elements.CutNumLabel = NewHudLabel("sz4.fnt", "");
-        if (m_Elements.CutNumLabel) {
-            m_Elements.CutNumLabel->setScale(3.0f);
-            m_Elements.ContentLayer->addChild(m_Elements.CutNumLabel, 0, 0);
-        }
-    } else {
-        timeTotal = GameGlobalMgr::instance()->GetTimeTotal();
+    if (!IsBonusStage()) {
+        return;
     }
-    // Kept with a knife budget too: the clock then runs unseen and still ends the level.
-    m_State.Minutes = timeTotal / 60;
-    m_State.Seconds = timeTotal % 60;
+    m_State.LimitType = kLimitTime;
+    m_Elements.CutNumLabel = NewLabel("sz4.fnt", "");
+    if (m_Elements.CutNumLabel) {
+        m_Elements.CutNumLabel->setScale(3.0f);
+        m_Elements.ContentLayer->addChild(m_Elements.CutNumLabel, 0, 0);
+    }
 }
 
 void PlayNumLayer::BuildRows(const int needTotal, const int record)
 {
-    if (m_State.GameMode == 1) {
+    if (m_State.GameMode == kModeScoreGame) {
         BuildModeOneRows(record);
         return;
     }
     BuildLimitRows();
     if (IsBonusStage()) {
         BuildBonusScoreRows();
-    } else if (m_State.TargetType == 1 || m_State.TargetType == 2) {
+    } else if (m_State.TargetType == kTargetCutFruit || m_State.TargetType == kTargetDeflectBombs) {
         BuildTargetRows(needTotal, record);
-    } else if (m_State.TargetType == 0) {
+    } else if (m_State.TargetType == kTargetClearScreen) {
         BuildRecordRow({50.0f, 406.0f}, record);
     }
 }
@@ -84,8 +80,8 @@ void PlayNumLayer::BuildContinueCount()
 {
     char text[kHudTextSize];
     WriteNumber(text, 3);
-    m_Elements.ContinueLabel = NewHudLabel("sz4.fnt", text);
-    PlaceHudNode(m_Elements.ContentLayer, m_Elements.ContinueLabel, {-100.0f, -100.0f});
+    m_Elements.ContinueLabel = NewLabel("sz4.fnt", text);
+    PlaceNode(m_Elements.ContentLayer, m_Elements.ContinueLabel, {-100.0f, -100.0f});
     m_State.ContinueCount = 3;
 }
 
@@ -94,41 +90,40 @@ void PlayNumLayer::BuildContinueCount()
 void PlayNumLayer::BuildLimitRows()
 {
     const zen::Size win = zen::Director::instance().getWinSize();
-    zen::Sprite* panel = NewHudImage("ui_5.png");
+    zen::Sprite* panel = NewImage("ui_5.png");
     if (panel) {
         const zen::Size size = panel->getContentSize();
-        PlaceHudNode(this, panel, {size.width / 2, win.height - size.height / 2});
-        m_Elements.LimitIcon = NewHudImage(m_State.LimitType == 1 ? "ui_051.png" : "ui_041.png");
+        PlaceNode(this, panel, {size.width / 2, win.height - size.height / 2});
+        m_Elements.LimitIcon = NewImage(m_State.LimitType == kLimitTime ? "ui_051.png" : "ui_041.png");
         if (m_Elements.LimitIcon) {
             m_State.LimitIconHome = {m_Elements.LimitIcon->getContentSize().width / 2, panel->getPositionY()};
-            PlaceHudNode(this, m_Elements.LimitIcon, m_State.LimitIconHome);
+            PlaceNode(this, m_Elements.LimitIcon, m_State.LimitIconHome);
         }
     }
 
     char text[kHudTextSize];
-    if (m_State.LimitType == 1) {
-        FormatClockValue(text, m_State.Minutes);
-        m_Elements.MinuteLabel = NewHudLabel("Num.fnt", text);
-        if (!PlaceHudNode(m_Elements.ContentLayer, m_Elements.MinuteLabel, {75.0f, 456.0f})) {
+    if (m_State.LimitType == kLimitTime) {
+        FormatClockValue(text, m_Play->m_Clock.m_Minutes);
+        m_Elements.MinuteLabel = NewLabel("Num.fnt", text);
+        if (!PlaceNode(m_Elements.ContentLayer, m_Elements.MinuteLabel, {75.0f, 456.0f})) {
             return;
         }
-        zen::Label* separator = NewHudLabel("Num.fnt", ":");
-        if (!PlaceHudNode(m_Elements.ContentLayer, separator,
-                          m_Elements.MinuteLabel->getPosition() + Vec2(24.0f, 0.0f))) {
+        zen::Label* separator = NewLabel("Num.fnt", ":");
+        if (!PlaceNode(m_Elements.ContentLayer, separator, m_Elements.MinuteLabel->getPosition() + Vec2(24.0f, 0.0f))) {
             return;
         }
-        FormatClockValue(text, m_State.Seconds);
-        m_Elements.SecondLabel = NewHudLabel("Num.fnt", text);
-        PlaceHudNode(m_Elements.ContentLayer, m_Elements.SecondLabel,
-                     BesideRightOf(separator, m_Elements.SecondLabel, 0.0f));
-    } else if (m_State.LimitType == 0 && panel) {
+        FormatClockValue(text, m_Play->m_Clock.m_Seconds);
+        m_Elements.SecondLabel = NewLabel("Num.fnt", text);
+        PlaceNode(m_Elements.ContentLayer, m_Elements.SecondLabel,
+                  BesideRightOf(separator, m_Elements.SecondLabel, 0.0f));
+    } else if (m_State.LimitType == kLimitKnives && panel) {
         WriteNumber(text, GameGlobalMgr::instance()->GetKnifeTotal());
-        m_Elements.KnifeLabel = NewHudLabel("Num.fnt", text);
+        m_Elements.KnifeLabel = NewLabel("Num.fnt", text);
         if (m_Elements.KnifeLabel) {
             m_Elements.KnifeLabel->setScale(1.2f);
         }
-        PlaceHudNode(m_Elements.ContentLayer, m_Elements.KnifeLabel,
-                     {panel->getContentSize().width / 2 + 13.0f, panel->getPositionY()});
+        PlaceNode(m_Elements.ContentLayer, m_Elements.KnifeLabel,
+                  {panel->getContentSize().width / 2 + 13.0f, panel->getPositionY()});
     }
 }
 
@@ -136,25 +131,25 @@ void PlayNumLayer::BuildLimitRows()
 // counter flies to at the end of the stage. The panel is placed by its own width.
 void PlayNumLayer::BuildBonusScoreRows()
 {
-    zen::Sprite* panel = NewHudImage("ui_1.png");
+    zen::Sprite* panel = NewImage("ui_1.png");
     if (!panel) {
         return;
     }
     panel->setAnchorPoint({1.0f, 0.5f});
     const zen::Size size = panel->getContentSize();
-    PlaceHudNode(this, panel, {size.width - 4.0f, 430.0f - size.height / 2});
+    PlaceNode(this, panel, {size.width - 4.0f, 430.0f - size.height / 2});
 
     char text[kHudTextSize];
     WriteNumber(text, GameGlobalMgr::instance()->GetTotalScore());
-    m_Elements.ScoreLabel = NewHudLabel("Num.fnt", text);
-    PlaceHudNode(m_Elements.ContentLayer, m_Elements.ScoreLabel,
-                 {panel->getPositionX() - size.width / 2 + 20.0f, panel->getPositionY()});
+    m_Elements.ScoreLabel = NewLabel("Num.fnt", text);
+    PlaceNode(m_Elements.ContentLayer, m_Elements.ScoreLabel,
+              {panel->getPositionX() - size.width / 2 + 20.0f, panel->getPositionY()});
 }
 
 // A fruit target: the pop-up number, the fruit picture, "cut / needed", the record.
 void PlayNumLayer::BuildTargetRows(const int needTotal, const int record)
 {
-    m_Elements.CutNumLabel = NewHudLabel("sz4.fnt", "");
+    m_Elements.CutNumLabel = NewLabel("sz4.fnt", "");
     if (m_Elements.CutNumLabel) {
         m_Elements.CutNumLabel->setScale(2.0f);
         m_Elements.ContentLayer->addChild(m_Elements.CutNumLabel, 0, 0);
@@ -167,26 +162,25 @@ void PlayNumLayer::BuildTargetRows(const int needTotal, const int record)
         if (m_Elements.NeedFruitSprite) {
             m_Elements.NeedFruitSprite->setScale(0.6f);
         }
-        PlaceHudNode(this, m_Elements.NeedFruitSprite, {30.0f, 400.0f}, 1);
+        PlaceNode(this, m_Elements.NeedFruitSprite, {30.0f, 400.0f}, 1);
     }
 
     char text[kHudTextSize];
-    m_State.CutCount = 0;
-    WriteNumber(text, m_State.CutCount);
-    m_Elements.CutCountLabel = NewHudLabel("sz4.fnt", text);
-    if (PlaceHudNode(m_Elements.ContentLayer, m_Elements.CutCountLabel, {78.0f, 400.0f})) {
-        zen::Label* slash = NewHudLabel("sz1.fnt", "/");
+    WriteNumber(text, m_Play->m_CutCount);
+    m_Elements.CutCountLabel = NewLabel("sz4.fnt", text);
+    if (PlaceNode(m_Elements.ContentLayer, m_Elements.CutCountLabel, {78.0f, 400.0f})) {
+        zen::Label* slash = NewLabel("sz1.fnt", "/");
         if (slash) {
             slash->setScale(1.2f);
         }
-        if (PlaceHudNode(m_Elements.ContentLayer, slash, m_Elements.CutCountLabel->getPosition() + Vec2(32.0f, 0.0f))) {
+        if (PlaceNode(m_Elements.ContentLayer, slash, m_Elements.CutCountLabel->getPosition() + Vec2(32.0f, 0.0f))) {
             WriteNumber(text, needTotal);
-            m_Elements.NeedTotalLabel = NewHudLabel("sz1.fnt", text);
+            m_Elements.NeedTotalLabel = NewLabel("sz1.fnt", text);
             if (m_Elements.NeedTotalLabel) {
                 m_Elements.NeedTotalLabel->setScale(1.2f);
             }
-            PlaceHudNode(m_Elements.ContentLayer, m_Elements.NeedTotalLabel,
-                         BesideRightOf(slash, m_Elements.NeedTotalLabel, 0.0f));
+            PlaceNode(m_Elements.ContentLayer, m_Elements.NeedTotalLabel,
+                      BesideRightOf(slash, m_Elements.NeedTotalLabel, 0.0f));
         }
     }
 
@@ -196,14 +190,14 @@ void PlayNumLayer::BuildTargetRows(const int needTotal, const int record)
 // The "best" badge with the record to its right.
 void PlayNumLayer::BuildRecordRow(const Vec2 badgePosition, const int record)
 {
-    zen::Sprite* badge = NewHudImage("best.png");
-    if (!PlaceHudNode(this, badge, badgePosition)) {
+    zen::Sprite* badge = NewImage("best.png");
+    if (!PlaceNode(this, badge, badgePosition)) {
         return;
     }
     char text[kHudTextSize];
     WriteNumber(text, record);
-    zen::Label* recordLabel = NewHudLabel("Num.fnt", text);
-    PlaceHudNode(m_Elements.ContentLayer, recordLabel, BesideRightOf(badge, recordLabel, 10.0f));
+    zen::Label* recordLabel = NewLabel("Num.fnt", text);
+    PlaceNode(m_Elements.ContentLayer, recordLabel, BesideRightOf(badge, recordLabel, 10.0f));
 }
 
 // Mode 1: the running score in the top left corner (where the level mode has its
@@ -211,26 +205,26 @@ void PlayNumLayer::BuildRecordRow(const Vec2 badgePosition, const int record)
 void PlayNumLayer::BuildModeOneRows(const int record)
 {
     const zen::Size win = zen::Director::instance().getWinSize();
-    zen::Sprite* panel = NewHudImage("ui_1.png");
+    zen::Sprite* panel = NewImage("ui_1.png");
     if (!panel) {
         return;
     }
     panel->setAnchorPoint({1.0f, 0.5f});
     const zen::Size size = panel->getContentSize();
-    PlaceHudNode(this, panel, {size.width + 4.0f, win.height - size.height / 2});
+    PlaceNode(this, panel, {size.width + 4.0f, win.height - size.height / 2});
 
     char text[kHudTextSize];
     WriteNumber(text, 0);
-    m_Elements.ScoreLabel = NewHudLabel("Num.fnt", text);
-    PlaceHudNode(m_Elements.ContentLayer, m_Elements.ScoreLabel,
-                 {panel->getPositionX() - size.width / 2 + 20.0f, panel->getPositionY()});
+    m_Elements.ScoreLabel = NewLabel("Num.fnt", text);
+    PlaceNode(m_Elements.ContentLayer, m_Elements.ScoreLabel,
+              {panel->getPositionX() - size.width / 2 + 20.0f, panel->getPositionY()});
 
-    zen::Sprite* badge = NewHudImage("best.png");
-    if (!PlaceHudNode(this, badge, {44.0f, panel->getPositionY() - 46.0f})) {
+    zen::Sprite* badge = NewImage("best.png");
+    if (!PlaceNode(this, badge, {44.0f, panel->getPositionY() - 46.0f})) {
         return;
     }
     WriteNumber(text, record);
-    zen::Label* recordLabel = NewHudLabel("Num.fnt", text);
+    zen::Label* recordLabel = NewLabel("Num.fnt", text);
     // Offset by half the score panel's width (not the badge's), as the layout was drawn.
-    PlaceHudNode(m_Elements.ContentLayer, recordLabel, badge->getPosition() + Vec2(size.width / 2 + 20.0f, 0.0f));
+    PlaceNode(m_Elements.ContentLayer, recordLabel, badge->getPosition() + Vec2(size.width / 2 + 20.0f, 0.0f));
 }

@@ -2,33 +2,32 @@
 // target fruit and its counts, record, score), the level banner, the pop-up number at
 // a cut, the 3-2-1 countdown after a continue, and the play-over hand-over.
 //
-// It holds no game rules: the play layer (its parent, kTagPlayLayer in the scene) tells it
-// what changed, and it reads GameGlobalMgr only when built and at the play-over.
-// It reaches the play layer's nodes through getParent() and tags only, so hud/ does
-// not depend on play/ headers (ShakeAction aside).
+// It holds no game rules and keeps no count of the level's: the play layer (its
+// parent, kTagPlayLayer in the scene) owns the clock and the cut count in its
+// PlayState, changes them, and tells the HUD what changed; the HUD reads them from
+// there. It reads GameGlobalMgr only when built and at the play-over, and reaches the
+// play layer's nodes through getParent() and tags.
 #pragma once
 
 #include "engine/base/Geometry.h"
 #include "engine/node/Scene.h"
 #include "play/PlayRules.h"
+#include "play/PlayState.h"
 
 namespace zen {
 class Label;
 class Sprite;
 } // namespace zen
 
-// The values the HUD shows: the layout read from GameGlobalMgr when built, the clock,
-// the cut counts and the countdown after a continue.
+// The values the HUD keeps: the layout read from GameGlobalMgr when built, where the
+// last cut was, and the countdown after a continue.
 struct PlayNumState {
     int GameMode = 0;
     int LimitType = 0;
     int TargetType = 0;
     int NeedCutType = 0;
     int CurLevel = 0;
-    int Minutes = 0;
-    int Seconds = 0;
     zen::Vec2 CutPosition;
-    int CutCount = 0;
     zen::Vec2 LimitIconHome; // where the icon rests between warning shakes
     int ContinueCount = 3;
 };
@@ -50,24 +49,28 @@ struct PlayNumElements {
 
 class PlayNumLayer : public zen::Layer {
 public:
-    static PlayNumLayer* create() { return zen::create<PlayNumLayer>(); }
+    // The HUD of a level whose counts `play` holds; `play` outlives the HUD.
+    static PlayNumLayer* create(const PlayState& play) { return zen::create<PlayNumLayer>(play); }
     // Builds the layout for the mode, level and target read from GameGlobalMgr;
     // false only when the base layer fails.
-    bool init();
+    bool init(const PlayState& play);
 
     void UpdateKnifeNum(int num);
     void UpdateScore(int score);
     // The score counter shows the score at once, without the pulse of a new score
     // (a run set up to start from a score).
     void ShowScore(int score);
-    // For target types 1 and 2: the number still needed before this cut;
-    // in a bonus stage: the cuts so far.
+    // For target types 1 and 2: the number still needed before this cut (the count,
+    // already raised, goes to the cut counter); in a bonus stage: the cuts so far.
     void UpdateNeedCut(int num);
     void SetCutPosition(zen::Vec2 position);
     zen::Vec2 GetScorePosition();
 
+    // The clock after the play state added `seconds`, with a pulse.
     void AddTimeCall(int seconds);
+    // The clock after the play state's tick.
     void Update_Time_Flow(float dt);
+    // What the play state's clock says (PlayClock::IsTimeOver).
     int IsTimeOver();
 
     void StartGameShowLevel(float dt);
@@ -108,6 +111,7 @@ private:
     // Mode 1, at the play-over: whether the revive by video stays on offer.
     void DecideReviveOffer();
 
+    const PlayState* m_Play = nullptr;
     PlayNumState m_State;
     PlayNumElements m_Elements;
 };

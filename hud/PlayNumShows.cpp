@@ -7,6 +7,7 @@
 // (boards/), the one thing the HUD creates above itself.
 #include "hud/PlayNumLayer.h"
 
+#include "core/GameKinds.h"
 #include "core/GameGlobalMgr.h"
 #include "core/NumberText.h"
 #include "core/SoundMgr.h"
@@ -18,7 +19,7 @@
 #include "engine/node/Sprite.h"
 #include "hud/ClockText.h"
 #include "hud/HudActions.h"
-#include "hud/HudNodes.h"
+#include "core/SceneNodes.h"
 #include "play/PlayBoards.h"
 #include "play/PlayTags.h"
 #include "play/ShakeAction.h"
@@ -29,19 +30,19 @@ void PlayNumLayer::StartGameShowLevel(const float dt)
 {
     (void)dt;
     if (!IsBonusStage()) {
-        SlideBannerPiece(NewHudImage("ui_zi_gq.png"), {-60.0f, 250.0f}, {340.0f, 250.0f}, 1.2f);
+        SlideBannerPiece(NewImage("ui_zi_gq.png"), {-60.0f, 250.0f}, {340.0f, 250.0f}, 1.2f);
         char text[kHudTextSize];
         WriteNumber(text, m_State.CurLevel);
-        SlideBannerPiece(NewHudLabel("sz3.fnt", text), {860.0f, 256.0f}, {480.0f, 256.0f}, 1.2f);
+        SlideBannerPiece(NewLabel("sz3.fnt", text), {860.0f, 256.0f}, {480.0f, 256.0f}, 1.2f);
     } else {
-        SlideBannerPiece(NewHudImage("ui_bon.png"), {-60.0f, 250.0f}, {330.0f, 250.0f}, 1.5f);
-        SlideBannerPiece(NewHudImage("ui_tim.png"), {860.0f, 250.0f}, {490.0f, 250.0f}, 1.5f);
+        SlideBannerPiece(NewImage("ui_bon.png"), {-60.0f, 250.0f}, {330.0f, 250.0f}, 1.5f);
+        SlideBannerPiece(NewImage("ui_tim.png"), {860.0f, 250.0f}, {490.0f, 250.0f}, 1.5f);
     }
 }
 
 void PlayNumLayer::SlideBannerPiece(zen::Node* piece, const Vec2 from, const Vec2 to, const float wait)
 {
-    if (!PlaceHudNode(m_Elements.ContentLayer, piece, from)) {
+    if (!PlaceNode(m_Elements.ContentLayer, piece, from)) {
         return;
     }
     piece->runAction(zen::Sequence::create(
@@ -51,7 +52,7 @@ void PlayNumLayer::SlideBannerPiece(zen::Node* piece, const Vec2 from, const Vec
 
 void PlayNumLayer::ShakeTheLimite()
 {
-    if (m_State.GameMode == 1) {
+    if (m_State.GameMode == kModeScoreGame) {
         return;
     }
     if (m_Elements.LimitIcon) {
@@ -63,7 +64,7 @@ void PlayNumLayer::ShakeTheLimite()
             m_Elements.LimitIcon->runAction(shake);
         }
     }
-    if (m_State.TargetType == 2 && m_Elements.NeedFruitSprite) {
+    if (m_State.TargetType == kTargetDeflectBombs && m_Elements.NeedFruitSprite) {
         auto* throb = zen::Sequence::create({zen::ScaleTo::create(0.4f, 0.9f), zen::ScaleTo::create(0.4f, 0.6f)});
         m_Elements.NeedFruitSprite->runAction(zen::Repeat::create(throb, 3));
     }
@@ -112,7 +113,7 @@ void PlayNumLayer::BigBowCallScore()
 void PlayNumLayer::DecideReviveOffer()
 {
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (m_State.GameMode == 1 && global->GetRelifeFlag()) {
+    if (m_State.GameMode == kModeScoreGame && global->GetRelifeFlag()) {
         // A host that cannot be asked counts as having a video ready.
         global->SetRelifeFlag(HostBridge::GetVideoADStatus() == 1);
     }

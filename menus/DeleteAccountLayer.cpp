@@ -2,6 +2,7 @@
 // erasing of everything the game has stored.
 #include "menus/DeleteAccountLayer.h"
 
+#include "core/SceneNodes.h"
 #include "core/SoundMgr.h"
 #include "core/SoundNames.h"
 #include "engine/action/Actions.h"
@@ -42,7 +43,8 @@ bool DeleteAccountLayer::init()
     m_Board->runAction(zen::Sequence::create({zen::ScaleTo::create(0.17f, 1.05f), zen::ScaleTo::create(0.11f, 1.0f)}));
 
     BuildButtons();
-    BlockTouchesBelow();
+    // The dialog is modal: nothing of the main menu below can be pressed.
+    BlockTouchesBelow(*this);
     return true;
 }
 
@@ -72,18 +74,6 @@ void DeleteAccountLayer::BuildButtons()
     }
 }
 
-void DeleteAccountLayer::BlockTouchesBelow()
-{
-    // The dialog is modal: it claims every touch that its own buttons, drawn above
-    // it, leave, so nothing of the main menu below can be pressed.
-    zen::EventListenerTouchOneByOne* blocker = zen::EventListenerTouchOneByOne::create();
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [](zen::Touch*) { return true; };
-    blocker->onTouchMoved = [](zen::Touch*) {};
-    blocker->onTouchEnded = [](zen::Touch*) {};
-    zen::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(blocker, this);
-}
-
 void DeleteAccountLayer::CloseCallBack(zen::Ref* /*sender*/)
 {
     CSoundMgr::instance()->PlayEffect(kSoundSubClick);
@@ -93,8 +83,8 @@ void DeleteAccountLayer::CloseCallBack(zen::Ref* /*sender*/)
 void DeleteAccountLayer::SignOutShow(zen::Ref* /*sender*/)
 {
     CSoundMgr::instance()->PlayEffect(kSoundSubClick);
-    // TODO(settings-erase): switch to the store's one-write erase of every key once it
-    // is on main; removeAllKeys already writes the emptied store in one atomic write.
+    // One atomic write empties the store, so a kill leaves every key or none; the
+    // flush retries that write if it failed.
     zen::SettingsStore& store = zen::SettingsStore::instance();
     store.removeAllKeys();
     store.flush();

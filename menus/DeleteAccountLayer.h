@@ -31,7 +31,6 @@ public:
 
 private:
     void BuildButtons();
-    void BlockTouchesBelow();
     void CloseBoardWith(zen::FiniteTimeAction* shrink);
 
     zen::Size m_VisibleSize;

@@ -190,15 +190,11 @@ void GameBeginLayer::TransToNextScene(zen::Node* /*node*/)
 void GameBeginLayer::SoundCallback(zen::Ref* sender)
 {
     CSoundMgr::instance()->PlayEffect(kSoundSubClick);
-    GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (global->GetBgMusic()) {
-        AddOffMark("ui_tb_9.png", sender, kTagMusicOffMark);
-        global->setBgMusic(false);
-        CSoundMgr::instance()->StopCurrentBgMusic(true);
-    } else {
+    if (SwitchBgMusic()) {
         removeChildByTag(kTagMusicOffMark);
-        global->setBgMusic(true);
         CSoundMgr::instance()->PlayBgMusic(kSoundMenuMusic, true);
+    } else {
+        AddOffMark("ui_tb_9.png", sender, kTagMusicOffMark);
     }
 }
 
@@ -206,14 +202,10 @@ void GameBeginLayer::MusicCallback(zen::Ref* sender)
 {
     // Played before the switch changes: heard when switching effects off, not on.
     CSoundMgr::instance()->PlayEffect(kSoundSubClick);
-    GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (global->GetEffectMusic()) {
-        AddOffMark("ui_tb_3.png", sender, kTagSoundOffMark);
-        global->setEffectMusic(false);
-    } else {
+    if (SwitchEffects())
         removeChildByTag(kTagSoundOffMark);
-        global->setEffectMusic(true);
-    }
+    else
+        AddOffMark("ui_tb_3.png", sender, kTagSoundOffMark);
 }
 
 void GameBeginLayer::DianZanCallback(zen::Ref* /*sender*/)

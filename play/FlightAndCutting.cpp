@@ -9,6 +9,8 @@
 #include "play/PlayingGameLayer.h"
 #include "play/PlayRules.h"
 
+#include "core/GameKinds.h"
+#include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "core/ScoreMath.h"
 #include "core/SoundMgr.h"
@@ -34,6 +36,11 @@ constexpr float kBombBoxMaxY = 450.0f;
 bool Ordinary(int kind)
 {
     return kind < kKindOrdinaryBelow;
+}
+
+bool InBombBox(zen::Vec2 f)
+{
+    return f.x >= kBombBoxMin && f.x <= kBombBoxMaxX && f.y >= kBombBoxMin && f.y <= kBombBoxMaxY;
 }
 
 bool LeftTheField(zen::Vec2 p)
@@ -109,7 +116,7 @@ float PlayingGameLayer::CaculateDistanceBetween(zen::Vec2& a, zen::Vec2& b)
     return a.distance(b);
 }
 
-int PlayingGameLayer::CheckIFCuted(FruitData& data, zen::Sprite* fruit, zen::Sprite* knife)
+int PlayingGameLayer::CheckIFCuted(const FruitData& data, zen::Sprite* fruit, zen::Sprite* knife)
 {
     zen::Vec2 f = fruit->getPosition();
     if (f.y < 0)
@@ -158,7 +165,7 @@ void PlayingGameLayer::FlyingCheckSchedule(float)
         const int shownSpin = knife.m_Spin;
         knife.m_Spin += 30;
 
-        const FruitHit hit = FindFruitInReach(p, ordinarySeen);
+        const FruitHit hit = FindFruitInReach(knife.m_Node, ordinarySeen);
         if (hit.fruit && CutFruit(knife, hit, step))
             return; // a bomb was reached; `it` may be gone
 
@@ -197,7 +204,7 @@ void PlayingGameLayer::KnifeSpark(const FlyingKnife& knife, zen::Vec2 at)
     Burst(this, knife.m_IsFire ? "Fire_Star.plist" : "Knife_Stars.plist", at, 2);
 }
 
-PlayingGameLayer::FruitHit PlayingGameLayer::FindFruitInReach(zen::Vec2 p, int& ordinarySeen)
+PlayingGameLayer::FruitHit PlayingGameLayer::FindFruitInReach(zen::Sprite* knife, int& ordinarySeen)
 {
     // The knife counter must be fresh after every fruit the knife passes. The
     // count cannot change during the scan and nothing reads the HUD in between, so one
@@ -206,22 +213,12 @@ PlayingGameLayer::FruitHit PlayingGameLayer::FindFruitInReach(zen::Vec2 p, int& 
     bool refreshKnives = false;
     FruitHit hit;
     for (const FlyingFruitMap::Entry& entry : m_State.m_FlyingFruits) {
-        const zen::Vec2 f = entry.sprite->getPosition();
         const int kind = entry.data.Num;
-        if (kind == kKindBomb &&
-            !(f.x >= kBombBoxMin && f.x <= kBombBoxMaxX && f.y >= kBombBoxMin && f.y <= kBombBoxMaxY))
+        if (kind == kKindBomb && !InBombBox(entry.sprite->getPosition()))
             continue;
-        if (f.y < 0) {
-            if (Ordinary(kind))
-                ++ordinarySeen;
-            refreshKnives = true;
-            continue;
-        }
         if (Ordinary(kind))
             ++ordinarySeen;
-        zen::Vec2 fruitPos = f;
-        zen::Vec2 knifePos = p;
-        if (CaculateDistanceBetween(knifePos, fruitPos) >= float(entry.data.Size + kReachMargin)) {
+        if (CheckIFCuted(entry.data, entry.sprite, knife) != 0) {
             refreshKnives = true;
             continue;
         }
@@ -278,7 +275,7 @@ void PlayingGameLayer::CutBomb(FlyingKnife& knife, zen::Sprite* bomb, zen::Vec2 
         return;
     }
     // A fire knife knocks the bomb away; in a deflect-bombs level that is the target.
-    if (m_State.m_TargetType == 2 && !HasLevelEnded())
+    if (m_State.m_TargetType == kTargetDeflectBombs && !HasLevelEnded())
         CountTargetCut(f);
     BombDeflectionCallFor(f, bomb, step.y, step.x);
 }
@@ -311,9 +308,9 @@ void PlayingGameLayer::CountCombo(const FlyingKnife& knife, zen::Vec2 f)
 
 void PlayingGameLayer::ScoreCut(const FlyingKnife& knife, const FruitHit& hit, zen::Vec2 f)
 {
-    if (m_State.m_GameMode == 1)
+    if (m_State.m_GameMode == kModeScoreGame)
         FlyPoints(CutPoints(hit.data.Score, knife.m_HitCount), f);
-    else if (m_State.m_TargetType == 1)
+    else if (m_State.m_TargetType == kTargetCutFruit)
         CountTargetCut(f);
     else if (IsBonusStage(m_State.m_CurLevel))
         CountBonusCut(f);
@@ -338,12 +335,14 @@ void PlayingGameLayer::FlyPoints(int points, zen::Vec2 f)
 
 void PlayingGameLayer::CountTargetCut(zen::Vec2 f)
 {
-    // The counter shows what was still needed before this cut, then the cut counts.
+    // The pop-up shows what was still needed before this cut, the counter the cuts
+    // with this one.
+    const int stillNeeded = m_State.m_NeedCutTotal - m_State.m_CutCount;
+    m_State.m_CutCount += 1;
     if (m_PlayNumLayer) {
         m_PlayNumLayer->SetCutPosition(f);
-        m_PlayNumLayer->UpdateNeedCut(m_State.m_NeedCutTotal - m_State.m_CutCount);
+        m_PlayNumLayer->UpdateNeedCut(stillNeeded);
     }
-    m_State.m_CutCount += 1;
 }
 
 void PlayingGameLayer::CountBonusCut(zen::Vec2 f)
@@ -360,7 +359,7 @@ void PlayingGameLayer::SplitFruit(const FruitHit& hit, zen::Vec2 f)
 {
     CallBackForSplitOver(hit.fruit);
     float fall = static_cast<float>(f.y * 1.6 / 480);
-    const int turn = std::rand() % 100 + 500;
+    const int turn = GameRand() % 100 + 500;
 
     zen::Sprite* left = zen::Sprite::createWithSpriteFrameName(hit.data.LeftCut);
     if (left) {
@@ -377,8 +376,8 @@ void PlayingGameLayer::SplitFruit(const FruitHit& hit, zen::Vec2 f)
         addChild(right, 1);
     }
     Play(JuiceSound(hit.data.Num));
-    if (std::rand() % 2 == 1)
-        fall = static_cast<float>(fall * (std::rand() % 2 == 1 ? 1.2 : 0.8));
+    if (GameRand() % 2 == 1)
+        fall = static_cast<float>(fall * (GameRand() % 2 == 1 ? 1.2 : 0.8));
     if (right) {
         right->runAction(zen::Sequence::create(
             {zen::Spawn::create({zen::RotateBy::create(fall, -float(turn)),
@@ -394,30 +393,10 @@ void PlayingGameLayer::KnifeLeft(int ordinarySeen)
     if (m_State.m_KnifeNum == 3 && m_PlayNumLayer)
         m_PlayNumLayer->ShakeTheLimite(); // the low-knives warning
 
-    GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (ordinarySeen == 0 && m_State.m_TargetType == 0 && !m_State.m_IsGameOver && !HasLevelEnded() &&
-        m_State.m_FlyingKnives.empty()) {
-        // Clear-the-screen win: the last knife saw no ordinary fruit left.
-        global->SetLevelSuccess(true);
-        m_State.m_CompletePercent = 100;
-        global->SetLevelComplete(100);
-        global->SetLevelCombo(m_State.m_ComboCount);
-        unschedule(PlayTimer::kUpdateTimeFlow);
-        ShowPlayOver();
-        m_State.m_IsGameOver = true;
-    }
-
-    if (m_State.m_KnifeNum > 0 || m_State.m_IsGameOver || HasLevelEnded() || !m_State.m_FlyingKnives.empty())
+    // The last knife to leave clears the screen when it saw no ordinary fruit left.
+    if (ordinarySeen == 0 && m_State.m_TargetType == kTargetClearScreen && m_State.m_FlyingKnives.empty())
+        SettleLevel(LevelCause::ScreenCleared);
+    if (m_State.m_KnifeNum > 0 || !m_State.m_FlyingKnives.empty())
         return;
-    global->SetLevelSuccess(m_State.m_CutCount >= m_State.m_NeedCutTotal);
-    if (ContinueOffered())
-        return;
-    if (getChildByTag(kTagFrontBoard))
-        return;
-    m_State.m_CompletePercent = CompletionPercent();
-    global->SetLevelComplete(m_State.m_CompletePercent);
-    global->SetLevelCombo(m_State.m_ComboCount);
-    unschedule(PlayTimer::kUpdateTimeFlow);
-    ShowPlayOver();
-    m_State.m_IsGameOver = true;
+    SettleLevel(LevelCause::LastKnife);
 }

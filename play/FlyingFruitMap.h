@@ -4,7 +4,7 @@
 // Entries keep the order in which the fruits were thrown. A map ordered by sprite
 // address would scan in an order that changes from run to run, and the scan order
 // decides which of two overlapping fruits a knife cuts first (and so the order of
-// the later rand() draws): insertion order keeps recorded sessions replayable.
+// the later GameRand() draws): insertion order keeps recorded sessions replayable.
 // Erasing invalidates iteration; the flight check finds its hit first and cuts it
 // after the scan, so no loop erases while it iterates.
 #pragma once

@@ -3,6 +3,7 @@
 // giant fruit.
 #include "play/PlayingGameLayer.h"
 
+#include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
 #include "engine/action/Actions.h"
@@ -22,14 +23,14 @@ namespace {
 int FormationIndex(int level)
 {
     if (level >= 1 && level <= 4)
-        return std::rand() % 3;
+        return GameRand() % 3;
     if (level >= 5 && level <= 7)
-        return std::rand() % 8;
+        return GameRand() % 8;
     if (level >= 8 && level <= 15)
-        return std::rand() % 7 + 8;
+        return GameRand() % 7 + 8;
     if (level >= 16 && level <= 20)
-        return std::rand() % 10 + 8;
-    return std::rand() % 20;
+        return GameRand() % 10 + 8;
+    return GameRand() % 20;
 }
 
 } // namespace
@@ -85,7 +86,7 @@ void PlayingGameLayer::AddFruitListScreen()
             continue;
         addChild(fruit, 1);
         fruit->setPosition(float(x), float(y));
-        auto* turn = zen::RotateBy::create(1.0f, std::rand() % 2 == 0 ? 270.0f : -270.0f);
+        auto* turn = zen::RotateBy::create(1.0f, GameRand() % 2 == 0 ? 270.0f : -270.0f);
         fruit->runAction(zen::RepeatForever::create(turn));
         if (data.Num == kKindBomb) {
             if (zen::ParticleSystem* sparks = zen::ParticleSystem::create("Frame.plist")) {
@@ -102,7 +103,7 @@ void PlayingGameLayer::CreateAllFruitOnce()
 {
     const FruitList& catalogue = GameGlobalMgr::instance()->GetFruitList();
     for (int i = 1; i <= m_State.m_NeedCutTotal; ++i) {
-        const int r = std::rand();
+        const int r = GameRand();
         int kind = m_State.m_NeedCutType;
         if (r % 4 == 0 && m_State.m_BombCount < m_State.m_BombLimit) {
             kind = kKindBomb;
@@ -145,7 +146,7 @@ void PlayingGameLayer::BonusTimeStartPlay(float)
 
 void PlayingGameLayer::ProduceBonusFruitsSchedule(float)
 {
-    if (!m_State.m_IsGameOver)
+    if (!m_State.IsGameOver())
         CSoundMgr::instance()->PlayEffect(PlaySound::kThrowFruit);
     const FruitList& catalogue = GameGlobalMgr::instance()->GetFruitList();
     auto found = catalogue.find(kKindGiant);

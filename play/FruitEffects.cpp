@@ -4,6 +4,7 @@
 #include "play/PlayingGameLayer.h"
 #include "play/PlayRules.h"
 
+#include "core/GameKinds.h"
 #include "core/GameGlobalMgr.h"
 #include "core/ScoreMath.h"
 #include "core/SoundMgr.h"
@@ -76,7 +77,7 @@ void PlayingGameLayer::CutEndBomb(zen::Vec2 pos, zen::Sprite*)
     // mode-1 checkpoint or after the last knife) must not end again: that would bring
     // in a second result board and settle the level twice. It only bursts.
     const bool alreadyEnded = HasLevelEnded();
-    m_State.m_IsGameOver = true;
+    m_State.StopPlay();
     m_State.m_BombPos = pos;
     AddBurst(this, "OverBowFire.plist", pos, 3);
     if (alreadyEnded)
@@ -119,7 +120,7 @@ void PlayingGameLayer::CurrentLayerPositon()
 void PlayingGameLayer::BombDeflectionCallFor(zen::Vec2 pos, zen::Sprite* bomb, float dy, float dx)
 {
     CSoundMgr::instance()->PlayEffect("ZS_Zhadan-deflect.mp3");
-    if (m_State.m_TargetType != 2)
+    if (m_State.m_TargetType != kTargetDeflectBombs)
         AddCaption(this, "ui_text_bombdeflection.png", pos, 2, 1.0f);
     m_State.m_FlyingFruits.erase(bomb);
     const zen::Vec2 end = BombDeflectionEnd(pos, dy, dx, m_WinSize);

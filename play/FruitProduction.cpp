@@ -7,6 +7,8 @@
 #include "play/PlayingGameLayer.h"
 #include "play/PlayRules.h"
 
+#include "core/GameKinds.h"
+#include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
 #include "engine/action/Actions.h"
@@ -30,7 +32,7 @@ bool FireGift(int gift)
 // 102 for a draw of 0, else 106..108.
 int SmokeKind()
 {
-    const int q = std::rand() % 4;
+    const int q = GameRand() % 4;
     return q == 0 ? kKindSmoke : kKindBomb + q;
 }
 
@@ -52,7 +54,7 @@ int BombTargetKind(const FruitKindInputs& in, int r)
             return FireGift(in.giftType) ? kKindFire : in.needCutType;
         if (in.curLevel == 12 || in.curLevel % 4 != 0)
             return kKindBomb;
-        return std::rand() % 4 == 0 ? kKindSmoke : 108;
+        return GameRand() % 4 == 0 ? kKindSmoke : 108;
     }
     return kKindBomb;
 }
@@ -60,10 +62,10 @@ int BombTargetKind(const FruitKindInputs& in, int r)
 // The special slot; 0 means "an ordinary fruit".
 int SpecialSlotKind(const FruitKindInputs& in)
 {
-    const int f = std::rand() % 3;
+    const int f = GameRand() % 3;
     const int c = in.timeTicks;
     const int level = in.curLevel;
-    if (in.gameMode == 1) {
+    if (in.gameMode == kModeScoreGame) {
         if (c >= 21 && f == 0)
             return kKindNet;
         if (c >= 31 && f == 1)
@@ -89,15 +91,15 @@ FruitKindChoice ChooseFruitKind(const FruitKindInputs& in)
 {
     FruitKindChoice out;
     out.needCutType = in.needCutType;
-    const int r = std::rand() % SlotCount(in.gameMode, in.curLevel);
+    const int r = GameRand() % SlotCount(in.gameMode, in.curLevel);
 
-    if (in.targetType == 2) {
+    if (in.targetType == kTargetDeflectBombs) {
         out.kind = BombTargetKind(in, r);
         return out;
     }
     if (r == 0) {
-        const bool levelBomb = in.bombCount < in.bombLimit && in.curLevel >= 4 && in.gameMode == 2;
-        const bool runBomb = in.gameMode == 1 && in.timeTicks >= 21;
+        const bool levelBomb = in.bombCount < in.bombLimit && in.curLevel >= 4 && in.gameMode == kModeLevels;
+        const bool runBomb = in.gameMode == kModeScoreGame && in.timeTicks >= 21;
         if (levelBomb || runBomb) {
             out.kind = kKindBomb;
             out.bombAdded = true;
@@ -109,8 +111,8 @@ FruitKindChoice ChooseFruitKind(const FruitKindInputs& in)
             return out;
     }
     // An ordinary fruit.
-    if (in.gameMode == 1)
-        out.needCutType = std::rand() % 13 + 1;
+    if (in.gameMode == kModeScoreGame)
+        out.needCutType = GameRand() % 13 + 1;
     out.kind = out.needCutType;
     return out;
 }
@@ -120,7 +122,7 @@ FruitKindChoice ChooseFruitKind(const FruitKindInputs& in)
 void PlayingGameLayer::ProduceFruitsSchedule(float)
 {
     const FruitList& catalogue = GameGlobalMgr::instance()->GetFruitList();
-    if (!m_State.m_IsGameOver)
+    if (!m_State.IsGameOver())
         CSoundMgr::instance()->PlayEffect(PlaySound::kThrowFruit);
     const int fruits = m_State.m_PatternIndex == 5 ? 4 : 1;
     for (int i = 0; i < fruits; ++i)
@@ -143,7 +145,7 @@ int PlayingGameLayer::ChooseKind()
     m_State.m_NeedCutType = choice.needCutType;
     if (choice.bombAdded) {
         ++m_State.m_BombCount;
-        if (!m_State.m_IsGameOver)
+        if (!m_State.IsGameOver())
             CSoundMgr::instance()->PlayEffect("ZS_BombSomke.mp3");
     }
     return choice.kind;
@@ -227,9 +229,9 @@ zen::CallFuncN* SplitOverCall(PlayingGameLayer* layer)
 void PlayingGameLayer::SpriteFlyingAction(FruitStageInfo info, FruitData data)
 {
     info.m_RotateAngle = 1440;
-    const int y = std::rand() % 400 + 700;
-    const int x0 = static_cast<int>(static_cast<float>(std::rand() % 320) + 320);
-    const int s = (std::rand() % 2 == 1) ? -100 : 100;
+    const int y = GameRand() % 400 + 700;
+    const int x0 = static_cast<int>(static_cast<float>(GameRand() % 320) + 320);
+    const int s = (GameRand() % 2 == 1) ? -100 : 100;
     const int x1 = x0 + s;
     const int m = (x0 + x1) / 2;
 
@@ -246,8 +248,8 @@ void PlayingGameLayer::SpriteFlyingAction(FruitStageInfo info, FruitData data)
 
 void PlayingGameLayer::SpriteUpAction(FruitStageInfo, FruitData data)
 {
-    const int x = static_cast<int>(static_cast<float>(std::rand() % 320) + 320);
-    const float d = static_cast<float>((std::rand() % 3) * 0.8 + 3.0);
+    const int x = static_cast<int>(static_cast<float>(GameRand() % 320) + 320);
+    const float d = static_cast<float>((GameRand() % 3) * 0.8 + 3.0);
 
     zen::Sprite* fruit = AddFruitSprite(data, {float(x), 580.0f});
     if (!fruit)
@@ -262,8 +264,8 @@ void PlayingGameLayer::SpriteUpAction(FruitStageInfo, FruitData data)
 void PlayingGameLayer::SpriteCEAction(FruitStageInfo info, FruitData data)
 {
     info.m_RotateAngle = 1440;
-    const float y0 = static_cast<float>(std::rand() % 100 + 350);
-    const float e = static_cast<float>(std::rand() % 500 + 100);
+    const float y0 = static_cast<float>(GameRand() % 100 + 350);
+    const float e = static_cast<float>(GameRand() % 500 + 100);
 
     zen::Sprite* fruit = AddFruitSprite(data, {880.0f, y0});
     if (!fruit)
@@ -280,8 +282,8 @@ void PlayingGameLayer::SpriteCEAction(FruitStageInfo info, FruitData data)
 void PlayingGameLayer::SpriteCETanAction(FruitStageInfo info, FruitData data)
 {
     info.m_RotateAngle = 1440;
-    const float c = static_cast<float>(std::rand() % 200 + 500);
-    const int k = std::rand() % 3;
+    const float c = static_cast<float>(GameRand() % 200 + 500);
+    const int k = GameRand() % 3;
     const float e = static_cast<float>(k * 0.5 + 2.5);
 
     zen::Sprite* fruit = AddFruitSprite(data, {880.0f, 520.0f});
@@ -299,9 +301,9 @@ void PlayingGameLayer::SpriteCETanAction(FruitStageInfo info, FruitData data)
 
 void PlayingGameLayer::SpriteBouceAction(FruitStageInfo, FruitData data)
 {
-    const int x = std::rand() % 500 + 200;
-    const int h = std::rand() % 60 + 380;
-    const float d = static_cast<float>((std::rand() % 2) * 0.5 + 1.7333333);
+    const int x = GameRand() % 500 + 200;
+    const int h = GameRand() % 60 + 380;
+    const float d = static_cast<float>((GameRand() % 2) * 0.5 + 1.7333333);
     const float a = d * 300;
 
     zen::Sprite* fruit = AddFruitSprite(data, {float(x), 520.0f});
@@ -318,8 +320,8 @@ void PlayingGameLayer::SpriteBouceAction(FruitStageInfo, FruitData data)
 
 void PlayingGameLayer::SpriteBigBouceAction(FruitStageInfo, FruitData data)
 {
-    const int h = std::rand() % 50 + 300;
-    const float d = static_cast<float>((std::rand() % 2) * 0.5 + 1.6153846);
+    const int h = GameRand() % 50 + 300;
+    const float d = static_cast<float>((GameRand() % 2) * 0.5 + 1.6153846);
     const float a = d * 300;
 
     zen::Sprite* fruit = AddFruitSprite(data, {400.0f, 420.0f});
@@ -336,10 +338,10 @@ void PlayingGameLayer::SpriteAllJumpAction(FruitStageInfo info, FruitData data, 
 {
     info.m_RotateAngle = 1440;
     const float x = static_cast<float>(index * 80 + 180);
-    const float h = static_cast<float>(std::rand() % 120 + 340);
+    const float h = static_cast<float>(GameRand() % 120 + 340);
     const bool odd = index % 2 != 0;
-    float t = odd ? static_cast<float>((std::rand() % 3) * 0.5 + (h - 30) / 300)
-                  : static_cast<float>((std::rand() % 3) * 0.5 + h / 300);
+    float t = odd ? static_cast<float>((GameRand() % 3) * 0.5 + (h - 30) / 300)
+                  : static_cast<float>((GameRand() % 3) * 0.5 + h / 300);
     if (m_State.m_CurLevel < 8)
         t += 0.2f;
 

@@ -3,6 +3,8 @@
 // and the play-over, the continue itself, and the resume after the pause board.
 #include "play/PlayingGameLayer.h"
 
+#include "core/GameKinds.h"
+#include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
 #include "core/host/HostBridge.h"
@@ -92,7 +94,7 @@ void PlayingGameLayer::ShowWarningTimeOver(float)
 void PlayingGameLayer::Update_Time_Flow(float)
 {
     m_State.m_TimeTicks += 1;
-    if (m_State.m_GameMode == 1)
+    if (m_State.m_GameMode == kModeScoreGame)
         ModeOneTick(m_State.m_TimeTicks);
     else
         LevelModeTick(m_State.m_TimeTicks);
@@ -177,9 +179,9 @@ void PlayingGameLayer::MoveFloorIn()
 void PlayingGameLayer::LevelModeTick(int t)
 {
     const bool bonus = IsBonusStage(m_State.m_CurLevel);
-    const int v = m_PlayNumLayer ? m_PlayNumLayer->IsTimeOver() : 10;
+    const int v = m_State.m_Clock.IsTimeOver();
 
-    if (v >= 1 && v <= 4 && m_State.m_LimitType == 0 && m_PlayNumLayer)
+    if (v >= 1 && v <= 4 && m_State.m_LimitType == kLimitKnives && m_PlayNumLayer)
         m_PlayNumLayer->ShakeTheLimite();
 
     if (v == 4) {
@@ -187,28 +189,27 @@ void PlayingGameLayer::LevelModeTick(int t)
         if (bonus)
             TheBigFruitBowOut();
     } else if (v == 0) {
-        bool offered = false;
-        LevelTimeOver(offered);
-        if (offered)
+        if (LevelTimeOver())
             return;
     } else if (v == 2 && bonus) {
         if (m_PlayNumLayer)
             m_PlayNumLayer->CutNumCallScore();
     }
 
-    if (bonus && !m_State.m_IsGameOver && (t - 1) % 4 == 0)
+    if (bonus && !m_State.IsGameOver() && (t - 1) % 4 == 0)
         ShowWarningTimeOver(0.0f);
 
+    m_State.m_Clock.Tick();
     if (m_PlayNumLayer)
         m_PlayNumLayer->Update_Time_Flow(0.0f);
 
     if (m_State.m_CurLevel < 9 || bonus)
         return;
-    if (m_State.m_TargetType == 1 || m_State.m_TargetType == 2) {
+    if (m_State.m_TargetType == kTargetCutFruit || m_State.m_TargetType == kTargetDeflectBombs) {
         if (m_State.m_PatternIndex != 2 && t % 8 == 0)
             ChangeDangBoard(0);
-    } else if (m_State.m_TargetType == 0 && t % 5 == 0) {
-        if (std::rand() % 2 == 1) {
+    } else if (m_State.m_TargetType == kTargetClearScreen && t % 5 == 0) {
+        if (GameRand() % 2 == 1) {
             if (m_State.m_PatternIndex >= 1)
                 ChangeDangBoard(1);
         } else {
@@ -217,31 +218,12 @@ void PlayingGameLayer::LevelModeTick(int t)
     }
 }
 
-void PlayingGameLayer::LevelTimeOver(bool& offered)
+bool PlayingGameLayer::LevelTimeOver()
 {
     unschedule(PlayTimer::kUpdateTimeFlow);
-    if (HasLevelEnded()) {
-        // A clock that a continue or its countdown started again may still reach zero
-        // after another ending: the level has its outcome, and the tick ends here.
-        offered = true;
-        return;
-    }
-    GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (IsBonusStage(m_State.m_CurLevel)) {
-        global->SetLevelSuccess(true);
-    } else {
-        global->SetLevelSuccess(m_State.m_CutCount >= m_State.m_NeedCutTotal);
-        m_State.m_CompletePercent = CompletionPercent();
-        global->SetLevelComplete(m_State.m_CompletePercent);
-        global->SetLevelCombo(m_State.m_ComboCount);
-    }
-    offered = ContinueOffered();
-    if (offered || getChildByTag(kTagFrontBoard))
-        return;
-    SetTouchEnabled(false);
-    unscheduleAllCallbacks();
-    ShowPlayOver();
-    m_State.m_IsGameOver = true;
+    // A clock that a continue or its countdown started again may still reach zero
+    // after another ending: the level has its outcome, and the tick ends here.
+    return HasLevelEnded() || SettleLevel(LevelCause::TimeOver);
 }
 
 // --- The end decision -------------------------------------------------------------------
@@ -251,9 +233,136 @@ int PlayingGameLayer::CompletionPercent() const
     return m_State.m_NeedCutTotal == 0 ? 0 : m_State.m_CutCount * 100 / m_State.m_NeedCutTotal;
 }
 
-void PlayingGameLayer::ShowPlayOver()
+namespace {
+
+// What an ending stops once it has decided against the continue prompt. The clock
+// has already stopped itself at a time-over and a checkpoint, and with the bomb.
+enum class Stops { Nothing, Clock, Everything };
+
+struct Settling {
+    bool fromPlay; // where the level may stand for the ending to apply: in play,
+    bool fromExplosion; // in a bomb's explosion,
+    bool fromPrompt; // before the continue prompt
+    bool offers; // the continue prompt may come, and a board on the field defers the end
+    Stops stops;
+};
+
+constexpr Settling SettlingOf(PlayingGameLayer::LevelCause cause)
 {
-    m_State.m_LevelEnd = LevelEnd::Over;
+    using C = PlayingGameLayer::LevelCause;
+    switch (cause) {
+    case C::TimeOver: return {true, false, false, true, Stops::Everything};
+    case C::LastKnife: return {true, false, false, true, Stops::Clock};
+    case C::ScreenCleared: return {true, false, false, false, Stops::Clock};
+    case C::Bomb: return {false, true, false, true, Stops::Nothing};
+    case C::Checkpoint: return {true, false, false, true, Stops::Nothing};
+    case C::GaveUp: return {true, false, true, false, Stops::Clock};
+    }
+    return {};
+}
+
+bool Applies(const Settling& how, PlayState::LevelEnd end)
+{
+    using E = PlayState::LevelEnd;
+    switch (end) {
+    case E::InPlay: return how.fromPlay;
+    case E::Exploding: return how.fromExplosion;
+    case E::Offered:
+    case E::OfferedAfterBomb: return how.fromPrompt;
+    case E::Over:
+    case E::OverAtCheckpoint: return false;
+    }
+    return false;
+}
+
+} // namespace
+
+bool PlayingGameLayer::SettleLevel(LevelCause cause)
+{
+    const Settling how = SettlingOf(cause);
+    if (!Applies(how, m_State.m_LevelEnd))
+        return false;
+    WriteOutcome(cause);
+    if (how.offers) {
+        if (ContinueOffered())
+            return true;
+        if (getChildByTag(kTagFrontBoard))
+            return false;
+    }
+    if (cause == LevelCause::LastKnife)
+        WriteCompletion();
+    if (how.stops == Stops::Everything) {
+        SetTouchEnabled(false);
+        unscheduleAllCallbacks();
+    } else if (how.stops == Stops::Clock) {
+        unschedule(PlayTimer::kUpdateTimeFlow);
+    }
+    // Ended from play, a checkpoint leaves play running behind the result board.
+    ShowPlayOver(cause == LevelCause::Checkpoint ? LevelEnd::OverAtCheckpoint : LevelEnd::Over);
+    return false;
+}
+
+void PlayingGameLayer::WriteOutcome(LevelCause cause)
+{
+    GameGlobalMgr* global = GameGlobalMgr::instance();
+    switch (cause) {
+    case LevelCause::TimeOver:
+        if (IsBonusStage(m_State.m_CurLevel)) {
+            global->SetLevelSuccess(true);
+            return;
+        }
+        global->SetLevelSuccess(m_State.m_CutCount >= m_State.m_NeedCutTotal);
+        WriteCompletion();
+        return;
+    case LevelCause::LastKnife:
+        // The completion is written only if the level ends without the prompt.
+        global->SetLevelSuccess(m_State.m_CutCount >= m_State.m_NeedCutTotal);
+        return;
+    case LevelCause::ScreenCleared:
+        global->SetLevelSuccess(true);
+        m_State.m_CompletePercent = 100;
+        global->SetLevelComplete(100);
+        global->SetLevelCombo(m_State.m_ComboCount);
+        return;
+    case LevelCause::Bomb:
+    case LevelCause::Checkpoint: WriteLostByBombOrCheckpoint(); return;
+    case LevelCause::GaveUp:
+        // The prompt is only offered for a lost level, so this changes nothing after it;
+        // called in play it must not pass on the previous level's outcome.
+        global->SetLevelSuccess(false);
+        WriteCompletion();
+        return;
+    }
+}
+
+void PlayingGameLayer::WriteCompletion()
+{
+    m_State.m_CompletePercent = CompletionPercent();
+    GameGlobalMgr::instance()->SetLevelComplete(m_State.m_CompletePercent);
+    GameGlobalMgr::instance()->SetLevelCombo(m_State.m_ComboCount);
+}
+
+void PlayingGameLayer::WriteLostByBombOrCheckpoint()
+{
+    GameGlobalMgr* global = GameGlobalMgr::instance();
+    if (m_State.m_GameMode == kModeScoreGame || IsBonusStage(m_State.m_CurLevel) ||
+        m_State.m_TargetType == kTargetClearScreen)
+        global->SetLevelSuccess(false);
+    if (m_State.m_GameMode != kModeLevels)
+        return;
+    const int pct = CompletionPercent();
+    // A bomb in a deflect-bombs level is judged as in a fruit-target level: won only
+    // with the count met. Leaving the flag alone would pass on the previous level's
+    // outcome, and a bomb after a won level would count as a win.
+    if (m_State.m_TargetType == kTargetCutFruit || m_State.m_TargetType == kTargetDeflectBombs)
+        global->SetLevelSuccess(pct >= 100);
+    global->SetLevelComplete(pct);
+    global->SetLevelCombo(m_State.m_ComboCount);
+}
+
+void PlayingGameLayer::ShowPlayOver(LevelEnd over)
+{
+    m_State.m_LevelEnd = over;
     StopFingerTips();
     if (m_PlayNumLayer)
         m_PlayNumLayer->PlayOverShow();
@@ -263,8 +372,8 @@ void PlayingGameLayer::ShowPlayOver()
 // lives to spare, once per level, and a video is ready (or the host cannot say).
 bool PlayingGameLayer::ContinueOffered()
 {
-    if (GameGlobalMgr::instance()->isLevelSuccess() || m_State.m_ContinueShown != 0 || m_State.m_GameMode != 2 ||
-        m_State.m_LifeNum > 2)
+    if (GameGlobalMgr::instance()->isLevelSuccess() || m_State.m_ContinueShown != 0 ||
+        m_State.m_GameMode != kModeLevels || m_State.m_LifeNum > 2)
         return false;
     if (HostBridge::GetVideoADStatus() != 1)
         return false;
@@ -278,36 +387,15 @@ bool PlayingGameLayer::ContinueOffered()
     addChild(prompt, 4, kTagFrontBoard);
     prompt->runAction(zen::MoveTo::create(0.3f, {0.0f, 0.0f}));
     m_State.m_ContinueShown = 1;
-    m_State.m_LevelEnd = LevelEnd::Offered;
+    m_State.m_LevelEnd = m_State.IsGameOver() ? LevelEnd::OfferedAfterBomb : LevelEnd::Offered;
     return true;
 }
 
 void PlayingGameLayer::TransToGameOverShow()
 {
-    // A mode-1 checkpoint ends a level in play; the end of a bomb's explosion settles
-    // the level the bomb ended. Any other ending came first and stands.
-    if (m_State.m_LevelEnd != LevelEnd::InPlay && m_State.m_LevelEnd != LevelEnd::Exploding)
-        return;
-    GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (m_State.m_GameMode == 1 || IsBonusStage(m_State.m_CurLevel) || m_State.m_TargetType == 0)
-        global->SetLevelSuccess(false);
-    if (m_State.m_GameMode == 2) {
-        const int pct = CompletionPercent();
-        // A bomb in a deflect-bombs level is judged as in a fruit-target level: won
-        // only with the count met. Leaving the flag alone would pass on the previous
-        // level's outcome, and a bomb after a won level would count as a win.
-        if (m_State.m_TargetType == 1 || m_State.m_TargetType == 2)
-            global->SetLevelSuccess(pct >= 100);
-        global->SetLevelComplete(pct);
-        global->SetLevelCombo(m_State.m_ComboCount);
-    }
-    if (ContinueOffered())
-        return;
-    if (getChildByTag(kTagFrontBoard))
-        return;
-    // m_State.m_IsGameOver stays as it was: after a mode-1 checkpoint the Back key waits for
-    // the result board. Throws are refused all the same, the level having ended.
-    ShowPlayOver();
+    // The end of a bomb's explosion settles the level the bomb ended; otherwise this is
+    // a mode-1 checkpoint ending a level in play. Any other ending came first and stands.
+    SettleLevel(m_State.m_LevelEnd == LevelEnd::Exploding ? LevelCause::Bomb : LevelCause::Checkpoint);
 }
 
 void PlayingGameLayer::LevelFailShow()
@@ -315,20 +403,17 @@ void PlayingGameLayer::LevelFailShow()
     // The prompt's "give up" (or a level ended as lost while in play). Once the level
     // is over, or while a bomb's explosion is still to settle it, a second call would
     // bring in a second result board.
-    if (m_State.m_LevelEnd != LevelEnd::InPlay && m_State.m_LevelEnd != LevelEnd::Offered)
-        return;
-    // The prompt is only offered for a lost level, so this changes nothing after it;
-    // called in play it must not pass on the previous level's outcome.
-    GameGlobalMgr::instance()->SetLevelSuccess(false);
-    m_State.m_CompletePercent = CompletionPercent();
-    GameGlobalMgr::instance()->SetLevelComplete(m_State.m_CompletePercent);
-    GameGlobalMgr::instance()->SetLevelCombo(m_State.m_ComboCount);
-    unschedule(PlayTimer::kUpdateTimeFlow);
-    ShowPlayOver();
-    m_State.m_IsGameOver = true;
+    SettleLevel(LevelCause::GaveUp);
 }
 
 // --- Continue and resume ------------------------------------------------------------------
+
+void PlayingGameLayer::AddTime(int seconds)
+{
+    m_State.m_Clock.Add(seconds);
+    if (m_PlayNumLayer)
+        m_PlayNumLayer->AddTimeCall(seconds);
+}
 
 void PlayingGameLayer::ContinueGameStart(int limitType)
 {
@@ -337,15 +422,12 @@ void PlayingGameLayer::ContinueGameStart(int limitType)
         return;
     CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
     m_State.m_LevelEnd = LevelEnd::InPlay;
-    m_State.m_IsGameOver = false;
     // A knife-budget level ends by time-over too; the knives alone would leave the
     // clock at zero, and the next tick would end the level again at once.
-    const bool timeRanOut = m_State.m_GameMode == 2 && m_PlayNumLayer && m_PlayNumLayer->IsTimeOver() == 0;
-    if (limitType != 0 || timeRanOut) {
-        if (m_PlayNumLayer)
-            m_PlayNumLayer->AddTimeCall(10);
-    }
-    if (limitType == 0) {
+    const bool timeRanOut = m_State.m_GameMode == kModeLevels && m_State.m_Clock.IsTimeOver() == 0;
+    if (limitType != kLimitKnives || timeRanOut)
+        AddTime(10);
+    if (limitType == kLimitKnives) {
         m_State.m_KnifeNum += 5;
         if (m_PlayNumLayer)
             m_PlayNumLayer->UpdateKnifeNum(m_State.m_KnifeNum);
@@ -370,7 +452,6 @@ void PlayingGameLayer::ContinueTimeCount(float)
     if (HasLevelEnded())
         return;
     ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
-    m_State.m_IsGameOver = false;
     SetTouchEnabled(true);
     SetPauseMenuEnabled(true);
 }

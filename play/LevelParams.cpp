@@ -1,6 +1,8 @@
 // Level parameters: the generator and the play layer's LoadParamsOfGame.
 #include "play/LevelParams.h"
 
+#include "core/GameKinds.h"
+#include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "play/PlayingGameLayer.h"
 
@@ -22,11 +24,11 @@ int DrawTargetType(int level)
     if (level == 12)
         return 2;
     if (level < 15)
-        return std::rand() % 2;
+        return GameRand() % 2;
     const int m = level > 30 ? 5 : 4;
-    if (std::rand() % m == 0)
+    if (GameRand() % m == 0)
         return 2;
-    return (std::rand() % 2 == 1) ? 1 : 2;
+    return (GameRand() % 2 == 1) ? 1 : 2;
 }
 
 int BaseCount(int level)
@@ -56,37 +58,37 @@ int KnifeBudget(int level, int pattern, int count)
 
 void ClearScreenLevel(LevelParams& p)
 {
-    if (p.limitType == 1) {
+    if (p.limitType == kLimitTime) {
         p.knives = 12;
         p.time = 24 + DrawLevelWobble();
     } else {
-        const int k = std::rand() % 3 + 7;
+        const int k = GameRand() % 3 + 7;
         p.knives = k;
         p.time = 4 * k;
     }
     if (p.level >= 11)
         p.time += 20;
     p.needCutTotal = 1;
-    p.pattern = std::rand() % 3;
+    p.pattern = GameRand() % 3;
 }
 
 void FruitTargetLevel(LevelParams& p)
 {
     const int level = p.level;
     if (level == 3)
-        p.pattern = std::rand() % 3 + 3;
+        p.pattern = GameRand() % 3 + 3;
     else if (level == 1)
-        p.pattern = std::rand() % 3;
+        p.pattern = GameRand() % 3;
     else
-        p.pattern = std::rand() % 6;
-    if (p.pattern == 5 && p.targetType == 2)
+        p.pattern = GameRand() % 6;
+    if (p.pattern == 5 && p.targetType == kTargetDeflectBombs)
         p.pattern = 0;
 
     int count = BaseCount(level) + DrawLevelWobble();
     if (p.pattern == 5)
         count *= 2;
 
-    if (p.limitType == 1) {
+    if (p.limitType == kLimitTime) {
         p.time = count + count / 2;
         if (p.pattern == 5)
             p.time /= 2;
@@ -95,7 +97,7 @@ void FruitTargetLevel(LevelParams& p)
         p.time = 5 * p.knives;
     }
 
-    if (p.targetType == 2) {
+    if (p.targetType == kTargetDeflectBombs) {
         const int t = (2 * count) / 3;
         count = level > 14 ? t - 5 : t - 8;
     }
@@ -104,7 +106,7 @@ void FruitTargetLevel(LevelParams& p)
 
 void AdjustEarlyLevels(LevelParams& p)
 {
-    if (p.level >= 11 && p.targetType == 1)
+    if (p.level >= 11 && p.targetType == kTargetCutFruit)
         p.needCutTotal += 4;
     if (p.level == 3) {
         if (p.pattern == 5) {
@@ -131,7 +133,7 @@ int LevelWobbleOf(int r)
 
 int DrawLevelWobble()
 {
-    return LevelWobbleOf(std::rand());
+    return LevelWobbleOf(GameRand());
 }
 
 LevelParams GenerateLevelParams(int level)
@@ -140,13 +142,13 @@ LevelParams GenerateLevelParams(int level)
     p.level = level;
     p.knives = 10;
     p.targetType = DrawTargetType(level);
-    p.limitType = std::rand() % 2;
-    if (p.targetType == 0)
+    p.limitType = GameRand() % 2;
+    if (p.targetType == kTargetClearScreen)
         ClearScreenLevel(p);
     else
         FruitTargetLevel(p);
     AdjustEarlyLevels(p);
-    p.needCutType = p.targetType == 2 ? kBombKind : std::rand() % 13 + 1;
+    p.needCutType = p.targetType == kTargetDeflectBombs ? kBombKind : GameRand() % 13 + 1;
     return p;
 }
 
@@ -166,7 +168,7 @@ void PlayingGameLayer::LoadParamsOfGame()
 
     GameGlobalMgr* global = GameGlobalMgr::instance();
     global->SetLimitOfGame(p.limitType);
-    if (p.limitType == 1) {
+    if (p.limitType == kLimitTime) {
         global->SetTimeTotal(p.time);
     } else {
         global->SetKnifeTotal(p.knives);

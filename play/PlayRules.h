@@ -1,4 +1,4 @@
-// The arithmetic of play, as pure functions of their inputs (and of rand(), where a
+// The arithmetic of play, as pure functions of their inputs (and of GameRand(), where a
 // choice draws), so that tables of cases can test them without a scene. The play
 // layer calls exactly these.
 #pragma once
@@ -21,6 +21,13 @@ constexpr bool IsBonusStage(int level)
 }
 // The first bonus stage; a stage's number counts from it.
 constexpr int kFirstBonusStage = kLastGeneratedLevel + 1;
+// The seconds a level's clock starts from: a bonus stage runs on its own short clock.
+// Kept with a knife budget too: the clock then runs unseen and still ends the level.
+constexpr int kBonusStageSeconds = 12;
+constexpr int LevelClockSeconds(int level, int timeTotal)
+{
+    return IsBonusStage(level) ? kBonusStageSeconds : timeTotal;
+}
 
 // --- Fruit production ------------------------------------------------------------------
 
@@ -42,7 +49,7 @@ struct FruitKindChoice {
     bool bombAdded = false; // counts toward the bomb limit, with the bomb sound
 };
 
-// One kind for one thrown fruit, drawing from rand() in a fixed order (a replay must
+// One kind for one thrown fruit, drawing from GameRand() in a fixed order (a replay must
 // draw the same kinds).
 FruitKindChoice ChooseFruitKind(const FruitKindInputs& in);
 

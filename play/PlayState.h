@@ -20,30 +20,71 @@ namespace zen {
 class Sprite;
 }
 
+// A level's clock in minutes and seconds, as the HUD shows it.
+struct PlayClock {
+    int m_Minutes = 0;
+    int m_Seconds = 0;
+
+    void Start(int seconds)
+    {
+        m_Minutes = seconds / 60;
+        m_Seconds = seconds % 60;
+    }
+    // Added time carries into the minutes once.
+    void Add(int seconds)
+    {
+        m_Seconds += seconds;
+        if (m_Seconds >= 60) {
+            m_Seconds -= 60;
+            m_Minutes += 1;
+        }
+    }
+    // One second less; the clock stays at zero.
+    void Tick()
+    {
+        if (m_Seconds == 0) {
+            if (m_Minutes == 0)
+                return;
+            m_Minutes -= 1;
+            m_Seconds = 60;
+        }
+        m_Seconds -= 1;
+    }
+    // What the clock tick asks: the seconds left in the last minute, else 10.
+    int IsTimeOver() const { return m_Minutes == 0 ? m_Seconds : 10; }
+};
+
 struct PlayState {
     // Where the level stands. The first ending path (time over, last knife, cleared
-    // screen, bomb, mode-1 checkpoint, a declined continue) moves it on from InPlay;
-    // the others then find the level ended and leave its outcome, score and counts
-    // alone, whatever order they come in and whether or not a board is on screen.
-    // Only ContinueGameStart (the continue prompt, the mode-1 revive) brings it back.
+    // screen, bomb, mode-1 checkpoint, a declined continue) moves it on from InPlay
+    // through PlayingGameLayer::SettleLevel; the others then find the level ended and
+    // leave its outcome, score and counts alone, whatever order they come in and
+    // whether or not a board is on screen. Only ContinueGameStart (the continue prompt,
+    // the mode-1 revive) brings it back.
+    //
+    // Some endings stop play and some let it run on behind the board: fruits keep
+    // coming, with their sounds, and the Back key waits for the board. The values say
+    // which, so that one field carries the whole of the fact (IsGameOver()).
     enum class LevelEnd {
         InPlay,
         Exploding, // a bomb went off: the end of its explosion settles the level
-        Offered, // the continue prompt decides: ContinueGameStart or LevelFailShow
+        Offered, // the continue prompt decides (ContinueGameStart or LevelFailShow); play runs on
+        OfferedAfterBomb, // the same, play stopped by the bomb
         Over, // the play-over: the result board has the level
+        OverAtCheckpoint, // the same after a mode-1 checkpoint; play runs on
     };
 
     // The run.
-    int m_GameMode = 0;
+    int m_GameMode = 0; // a GameMode (core/GameKinds.h) by its number, 0 before a run
     int m_CurLevel = 0;
     int m_LifeNum = 0;
     int m_ContinueShown = 0;
     int m_GiftType = 0;
 
     // The level's rules, from the generator (mode 2) or fixed (mode 1).
-    int m_TargetType = 0;
+    int m_TargetType = 0; // a TargetType by its number
     int m_PatternIndex = 0;
-    int m_LimitType = 0;
+    int m_LimitType = 0; // a LimitType by its number
     int m_TimeTotal = 0;
     int m_NeedCutType = 0;
     int m_NeedCutTotal = 0;
@@ -53,7 +94,8 @@ struct PlayState {
     // The level's counts so far.
     int m_KnifeNum = 0;
     int m_CurrentScore = 0;
-    int m_CutCount = 0;
+    int m_CutCount = 0; // the HUD shows it, as it shows the clock
+    PlayClock m_Clock;
     int m_BombCount = 0;
     int m_TimeTicks = 0;
     int m_CompletePercent = 0;
@@ -71,8 +113,21 @@ struct PlayState {
     zen::Vec2 m_BombPos;
 
     // The end.
-    bool m_IsGameOver = false;
     LevelEnd m_LevelEnd = LevelEnd::InPlay;
 
     bool HasLevelEnded() const { return m_LevelEnd != LevelEnd::InPlay; }
+    // Play has stopped: the producer is silent and the Back key leaves the level.
+    bool IsGameOver() const
+    {
+        return m_LevelEnd == LevelEnd::Exploding || m_LevelEnd == LevelEnd::OfferedAfterBomb ||
+            m_LevelEnd == LevelEnd::Over;
+    }
+    // Play stops (a bomb) in a level that may have ended already.
+    void StopPlay()
+    {
+        if (m_LevelEnd == LevelEnd::Offered)
+            m_LevelEnd = LevelEnd::OfferedAfterBomb;
+        else if (m_LevelEnd == LevelEnd::OverAtCheckpoint)
+            m_LevelEnd = LevelEnd::Over;
+    }
 };

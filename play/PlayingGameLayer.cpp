@@ -1,6 +1,8 @@
 // PlayingGameLayer: creation, the way into play, the pause button and the Back key.
 #include "play/PlayingGameLayer.h"
 
+#include "core/GameKinds.h"
+#include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
 #include "core/host/HostBridge.h"
@@ -74,7 +76,6 @@ bool PlayingGameLayer::init()
 
     m_State.m_IsAiming = false;
     m_State.m_CurrentScore = 0;
-    m_State.m_IsGameOver = false;
     m_State.m_CompletePercent = 0;
     m_State.m_ComboCount = 0;
 
@@ -85,7 +86,8 @@ bool PlayingGameLayer::init()
 
     AddPauseButton();
     setKeyboardEnabled(true);
-    m_PlayNumLayer = PlayNumLayer::create();
+    m_State.m_Clock.Start(LevelClockSeconds(global->GetCurrentLevel(), global->GetTimeTotal()));
+    m_PlayNumLayer = PlayNumLayer::create(m_State);
     if (m_PlayNumLayer) {
         m_PlayNumLayer->setPosition(0.0f, 0.0f);
         addChild(m_PlayNumLayer, 3, kTagHud);
@@ -99,10 +101,10 @@ bool PlayingGameLayer::init()
 void PlayingGameLayer::SetUpLevelRules()
 {
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (m_State.m_GameMode == 1) {
-        m_State.m_LimitType = 0;
+    if (m_State.m_GameMode == kModeScoreGame) {
+        m_State.m_LimitType = kLimitKnives;
         m_State.m_KnifeNum = kModeOneKnives;
-        m_State.m_TargetType = 1;
+        m_State.m_TargetType = kTargetCutFruit;
         m_State.m_PatternIndex = 0;
         global->SetKnifeTotal(kModeOneKnives);
         return;
@@ -130,7 +132,7 @@ void PlayingGameLayer::AddPauseButton()
     menu->setOpacity(0);
     menu->runAction(zen::FadeIn::create(0.3f));
     // A level-mode level can be paused only once its target board has gone.
-    if (m_State.m_GameMode == 2)
+    if (m_State.m_GameMode == kModeLevels)
         menu->setEnabled(false);
 }
 
@@ -152,11 +154,11 @@ void PlayingGameLayer::LoadScene()
         addChild(backdrop, -1);
     }
 
-    if (m_State.m_GameMode == 1 || IsBonusStage(m_State.m_CurLevel))
+    if (m_State.m_GameMode == kModeScoreGame || IsBonusStage(m_State.m_CurLevel))
         return;
-    if (m_State.m_TargetType == 0) {
-        const int a = std::rand();
-        std::rand(); // drawn and not used: the sequence after it depends on this draw
+    if (m_State.m_TargetType == kTargetClearScreen) {
+        const int a = GameRand();
+        GameRand(); // drawn and not used: the sequence after it depends on this draw
         if (m_State.m_PatternIndex != 0 && m_State.m_CurLevel >= 9 && a % 2 == 1)
             return;
     } else if (m_State.m_PatternIndex != 3 && m_State.m_PatternIndex != 4) {
@@ -185,7 +187,7 @@ void PlayingGameLayer::LoadLeaderKnife()
 
 void PlayingGameLayer::LevelPlayingGame()
 {
-    if (m_State.m_GameMode == 1) {
+    if (m_State.m_GameMode == kModeScoreGame) {
         CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
         ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
         ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
@@ -196,7 +198,7 @@ void PlayingGameLayer::LevelPlayingGame()
         return;
     }
     // The bonus stage starts on its own timer; a mode other than 1 or 2 starts nothing.
-    if (m_State.m_GameMode != 2 || IsBonusStage(m_State.m_CurLevel))
+    if (m_State.m_GameMode != kModeLevels || IsBonusStage(m_State.m_CurLevel))
         return;
 
     if (HostBridge::GetGiftADStatus() == 1 && m_State.m_CurLevel >= 4) {
@@ -226,8 +228,9 @@ void PlayingGameLayer::StartPlayGame()
 {
     CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
 
-    if (m_State.m_GameMode == 2 && (m_State.m_TargetType == 0 || m_State.m_PatternIndex != 2)) {
-        const int a = std::rand();
+    if (m_State.m_GameMode == kModeLevels &&
+        (m_State.m_TargetType == kTargetClearScreen || m_State.m_PatternIndex != 2)) {
+        const int a = GameRand();
         if (m_State.m_CurLevel >= 3 && (m_State.m_CurLevel < 8 || a % 2 == 0))
             ChangeDangBoard(0);
     }
@@ -237,14 +240,14 @@ void PlayingGameLayer::StartPlayGame()
 
     SetUpFruitsOfLevel();
 
-    if (m_State.m_TargetType >= 1)
+    if (m_State.m_TargetType >= kTargetCutFruit)
         ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 1.0f, PlayTimer::kProduceFruits);
     ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
 
     if (m_LeaderKnife)
         m_LeaderKnife->runAction(zen::RotateBy::create(1.1f, 1100.0f));
 
-    if (m_State.m_LimitType == 0) {
+    if (m_State.m_LimitType == kLimitKnives) {
         ScheduleEvery(&PlayingGameLayer::FlyingAddSchedule, 0.3f, PlayTimer::kFlyingAdd);
         ScheduleOnceAfter(&PlayingGameLayer::FlyingAddScheduleEnd, 1.1f, PlayTimer::kFlyingAddEnd);
     }
@@ -265,12 +268,12 @@ void PlayingGameLayer::StartPlayGame()
 void PlayingGameLayer::SetUpFruitsOfLevel()
 {
     m_State.m_BombCount = 0;
-    if (m_State.m_TargetType >= 1) {
+    if (m_State.m_TargetType >= kTargetCutFruit) {
         m_State.m_BombLimit = m_State.m_PatternIndex == 3 ? (m_State.m_CurLevel < 8 ? 1 : 2) : 50;
         return;
     }
     // The row length of a clear-the-screen set; it stays in the layer.
-    m_State.m_NeedCutTotal = std::rand() % 2 + 6;
+    m_State.m_NeedCutTotal = GameRand() % 2 + 6;
     m_State.m_BombLimit = m_State.m_CurLevel >= 16 ? 2 : (m_State.m_CurLevel >= 4 ? 1 : 0);
     if (m_State.m_PatternIndex == 0) {
         CreateAllFruitOnce();
@@ -285,8 +288,7 @@ void PlayingGameLayer::TakeGift()
     // The level intro's gift: ten more seconds, or five more knives.
     m_State.m_GiftType = GameGlobalMgr::instance()->GetGiftType();
     if (m_State.m_GiftType == 2) {
-        if (m_PlayNumLayer)
-            m_PlayNumLayer->AddTimeCall(10);
+        AddTime(10);
     } else if (m_State.m_GiftType == 1) {
         m_State.m_KnifeNum += 5;
         if (m_PlayNumLayer)
@@ -332,7 +334,7 @@ void PlayingGameLayer::onKeyReleased(zen::KeyCode key)
     if (key != zen::KeyCode::Back)
         return;
     CSoundMgr::instance()->StopAllEffect();
-    if (!m_State.m_IsGameOver && !getChildByTag(kTagBoard))
+    if (!m_State.IsGameOver() && !getChildByTag(kTagBoard))
         return;
     GameGlobalMgr::instance()->StartNewRun();
     if (zen::Scene* modes = CreateModeChooseScene())
@@ -362,4 +364,9 @@ void PlayingGameLayer::ScheduleEvery(void (PlayingGameLayer::*handler)(float), f
 void PlayingGameLayer::ScheduleOnceAfter(void (PlayingGameLayer::*handler)(float), float delay, const char* key)
 {
     scheduleOnce([this, handler](float dt) { (this->*handler)(dt); }, delay, key);
+}
+
+PlayingGameLayer* PlayLayerUnder(const zen::Node& board)
+{
+    return dynamic_cast<PlayingGameLayer*>(board.getParent());
 }

@@ -50,6 +50,8 @@ extern bool g_LevelParamsLoaded;
 class PlayingGameLayer : public zen::Layer {
 public:
     using LevelEnd = PlayState::LevelEnd;
+    // What ended a level; each cause settles it through SettleLevel.
+    enum class LevelCause { TimeOver, LastKnife, ScreenCleared, Bomb, Checkpoint, GaveUp };
 
     static zen::Scene* scene();
     static PlayingGameLayer* create();
@@ -107,7 +109,9 @@ public:
     void FlyingCheckSchedule(float dt);
     void CallBackForSplitOver(zen::Node* node);
     void ScoreFadeOverCaLL(zen::Node* node);
-    int CheckIFCuted(FruitData& data, zen::Sprite* fruit, zen::Sprite* knife);
+    // The hit rule: 0 when the knife reaches the fruit (within its radius plus a
+    // margin, the fruit above the bottom edge), else -1.
+    int CheckIFCuted(const FruitData& data, zen::Sprite* fruit, zen::Sprite* knife);
     static float CaculateDistanceBetween(zen::Vec2& a, zen::Vec2& b);
 
     // --- Special fruits ------------------------------------------------------------
@@ -161,7 +165,7 @@ public:
     int GetBombCount() const { return m_State.m_BombCount; }
     int GetBombLimit() const { return m_State.m_BombLimit; }
     int GetCompletePercent() const { return m_State.m_CompletePercent; }
-    bool IsGameOver() const { return m_State.m_IsGameOver; }
+    bool IsGameOver() const { return m_State.IsGameOver(); }
     LevelEnd GetLevelEnd() const { return m_State.m_LevelEnd; }
     bool HasLevelEnded() const { return m_State.HasLevelEnded(); }
     bool IsTouchEnabled() const { return m_TouchEnabled; }
@@ -197,7 +201,7 @@ protected:
         zen::Sprite* fruit = nullptr;
         FruitData data;
     };
-    FruitHit FindFruitInReach(zen::Vec2 p, int& ordinarySeen);
+    FruitHit FindFruitInReach(zen::Sprite* knife, int& ordinarySeen);
     // True when the tick must end at once (a bomb was reached).
     bool CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Vec2 step);
     void CutBomb(FlyingKnife& knife, zen::Sprite* bomb, zen::Vec2 f, zen::Vec2 step);
@@ -214,13 +218,19 @@ protected:
     void KnifeLeft(int ordinarySeen);
 
     // Level end helpers.
-    // After the outcome is written: the continue prompt, or else the play-over.
-    void DecideEnd();
+    // The one way a level ends, whatever ended it: writes the outcome, then offers the
+    // continue prompt or stops what the ending stops and shows the play-over. Does
+    // nothing to a level that has already ended otherwise. True when the prompt came.
+    bool SettleLevel(LevelCause cause);
+    void WriteOutcome(LevelCause cause);
+    void WriteCompletion();
+    void WriteLostByBombOrCheckpoint();
     // The play-over: the result board comes in and the level is over until a revive.
-    void ShowPlayOver();
+    void ShowPlayOver(LevelEnd over);
     bool ContinueOffered();
     int CompletionPercent() const;
-    void LevelTimeOver(bool& offered);
+    // True when the tick must end here (the prompt came, or the level had ended).
+    bool LevelTimeOver();
     void ModeOneTick(int t);
     // False (and the run ends) unless the mode-1 score is above `scoreToBeat`.
     bool PassModeOneCheckpoint(int scoreToBeat);
@@ -228,6 +238,9 @@ protected:
     void LevelModeTick(int t);
     void MoveFloorOut();
     void ToggleBarricade(int tag, const char* frame, zen::Vec2 moveIn, float delay);
+
+    // Adds to the level's clock, and shows it.
+    void AddTime(int seconds);
 
     // Pause helper.
     void ResumeHeldPlay();
@@ -248,3 +261,7 @@ private:
     // The level's state, shared by the operations of every file named above.
     PlayState m_State;
 };
+
+// The play layer a board was added to, or null when it sits anywhere else (a board
+// made on its own in a tool or test then tells nobody).
+PlayingGameLayer* PlayLayerUnder(const zen::Node& board);

@@ -1,13 +1,15 @@
 // ShakeAction: uniform random offsets scaled by the elapsed fraction.
 #include "play/ShakeAction.h"
 
+#include "core/GameRandom.h"
+
 #include "engine/node/Node.h"
 
 #include <cstdlib>
 
 namespace {
 
-// rand() in [0, 2^31) scaled to [0, 1).
+// GameRand() in [0, 2^31) scaled to [0, 1).
 constexpr float kRandScale = 4.656613e-10f;
 
 } // namespace
@@ -40,8 +42,8 @@ void ShakeAction::startWithTarget(zen::Node* target)
 void ShakeAction::update(float t)
 {
     // Both draws happen whatever the target: the sequence is behaviour.
-    const float u1 = static_cast<float>(std::rand()) * kRandScale;
-    const float u2 = static_cast<float>(std::rand()) * kRandScale;
+    const float u1 = static_cast<float>(GameRand()) * kRandScale;
+    const float u2 = static_cast<float>(GameRand()) * kRandScale;
     const float dx = (-m_StrengthX + 2.0f * m_StrengthX * u1) * t;
     const float dy = (-m_StrengthY + 2.0f * m_StrengthY * u2) * t;
     if (m_Target)

@@ -2,7 +2,7 @@
 // started, with an amplitude that grows from nothing to full over the duration, and
 // puts it back exactly there when the action ends or is stopped.
 //
-// Draws two rand() values per step (x first), so a shake changes the random sequence
+// Draws two GameRand() values per step (x first), so a shake changes the random sequence
 // the rest of the game sees; the bomb explosion, the giant fruit and the HUD warning
 // use it.
 #pragma once

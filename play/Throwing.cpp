@@ -3,6 +3,8 @@
 #include "play/PlayingGameLayer.h"
 #include "play/PlayRules.h"
 
+#include "core/GameKinds.h"
+#include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
 #include "engine/action/Actions.h"
@@ -74,7 +76,7 @@ float PlayingGameLayer::CalculateAngel(zen::Vec2& a, zen::Vec2& b)
 bool PlayingGameLayer::onTouchBegan(zen::Touch*)
 {
     m_State.m_IsAiming = false;
-    if (m_State.m_IsGameOver || HasLevelEnded() || m_State.m_KnifeNum < 1 || getChildByTag(kTagBoard))
+    if (HasLevelEnded() || m_State.m_KnifeNum < 1 || getChildByTag(kTagBoard))
         return false;
     m_State.m_IsAiming = true;
 
@@ -166,7 +168,7 @@ void PlayingGameLayer::ThrowAimedKnife()
     m_State.m_FlyKnife->setAnchorPoint({0.5f, 0.5f});
     m_State.m_FlyKnife->setPosition(m_LeaderKnife->GetCenterPoint());
 
-    if (m_State.m_LimitType == 0 && m_State.m_GameMode == 2) {
+    if (m_State.m_LimitType == kLimitKnives && m_State.m_GameMode == kModeLevels) {
         m_State.m_KnifeNum -= 1;
         if (m_PlayNumLayer)
             m_PlayNumLayer->UpdateKnifeNum(m_State.m_KnifeNum);
@@ -179,7 +181,7 @@ void PlayingGameLayer::ThrowAimedKnife()
     knife.m_IsFire = m_State.m_FlyKnife->getChildByTag(kTagKnifeFire) ? 1 : 0;
     m_State.m_FlyingKnives.push_back(knife);
 
-    CSoundMgr::instance()->PlayEffect(PlaySound::kBlades[std::rand() % 3]);
+    CSoundMgr::instance()->PlayEffect(PlaySound::kBlades[GameRand() % 3]);
 }
 
 // --- Knives loading and the finger hint ---------------------------------------------

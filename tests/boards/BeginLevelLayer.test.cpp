@@ -25,7 +25,7 @@
 
 using namespace board_test;
 using play_test::Draw;
-using play_test::DrawsConsumed;
+using play_test::DrawsTaken;
 using play_test::Even;
 using play_test::Mod;
 using play_test::Odd;
@@ -47,10 +47,8 @@ class GiftChoice : public ::testing::TestWithParam<GiftCase> { };
 TEST_P(GiftChoice, GivesTheGiftAndTakesExactlyThoseDraws)
 {
     const GiftCase& c = GetParam();
-    const auto seed = SeedWhere(c.draws);
-    ASSERT_TRUE(seed);
     int gift = 0;
-    const int taken = DrawsConsumed(*seed, [&] { gift = ChooseGiftType(c.targetType, c.limitType, c.level, c.lives); });
+    const int taken = DrawsTaken(c.draws, [&] { gift = ChooseGiftType(c.targetType, c.limitType, c.level, c.lives); });
     EXPECT_EQ(taken, static_cast<int>(c.draws.size()));
     EXPECT_EQ(gift, c.gift);
 }

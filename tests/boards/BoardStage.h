@@ -105,7 +105,7 @@ protected:
         EXPECT_NE(m_Play, nullptr);
         m_Play->unscheduleAllCallbacks();
         m_Play->SetTouchEnabled(false);
-        m_Play->stateForTests().m_IsGameOver = true;
+        m_Play->stateForTests().m_LevelEnd = PlayState::LevelEnd::Over;
         global()->SetModeLife(e.lives);
         global()->SetTotalScore(e.total);
         global()->SetLevelSuccess(e.success);

@@ -1,6 +1,7 @@
 // The pause board: its rows by mode, the advertisements, resume, replay, return and
 // the two switches, pressed where the player presses them.
 #include "PauseTestSupport.h"
+#include "support/LayoutFile.h"
 
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
@@ -188,23 +189,8 @@ TEST_F(PauseBoardTest, TheButtonsStandWhereTheyShould)
             menu = m;
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->getLocalZOrder(), 1);
-    struct Item {
-        const char* picture;
-        zen::Vec2 at;
-        float scale;
-    };
-    const Item expected[] = {{"Pause_ui_an1.png", kReturn, 1.0f},
-                             {"Pause_ui_an3.png", kReplay, 1.0f},
-                             {"ui_an7.png", kResume, 0.8f},
-                             {"SoundOn_1.png", kMusicSwitch, 1.0f},
-                             {"MusicOn_1.png", kEffectsSwitch, 1.0f}};
-    ASSERT_EQ(menu->getChildrenCount(), std::size(expected));
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const zen::Node* item = menu->getChildren()[i];
-        EXPECT_EQ(item->getPosition(), expected[i].at) << expected[i].picture;
-        EXPECT_EQ(item->getScale(), expected[i].scale) << expected[i].picture;
-        EXPECT_TRUE(FindPicture(item, expected[i].picture)) << expected[i].picture;
-    }
+    // Return, replay, resume, the music and the effects switch, in that order.
+    EXPECT_TRUE(zen::test::MatchesLayoutFile(menu, "boards/layouts/pause-board-buttons.layout"));
 }
 
 struct AdsCase {

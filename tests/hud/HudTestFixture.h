@@ -1,5 +1,6 @@
 // A HUD built the way the play scene builds it: the level's values put into the
-// global state first, then the HUD added as kTagHud to a play layer (kTagPlayLayer in a
+// global state first, the level's counts in a play state the fixture holds, then the
+// HUD added as kTagHud to a play layer (kTagPlayLayer in a
 // running scene) that also holds a pause menu as kTagPauseMenu. Content comes from the
 // built content folder; audio and host are the recording ones.
 #pragma once
@@ -83,11 +84,30 @@ protected:
         scene()->addChild(m_PlayLayer, 2, kTagPlayLayer);
         m_PauseMenu = zen::Menu::create();
         m_PlayLayer->addChild(m_PauseMenu, 1, kTagPauseMenu);
-        PlayNumLayer* hud = PlayNumLayer::create();
+        m_Play = PlayState{};
+        m_Play.m_Clock.Start(LevelClockSeconds(level.level, level.timeTotal));
+        PlayNumLayer* hud = PlayNumLayer::create(m_Play);
         if (hud) {
             m_PlayLayer->addChild(hud, 3, kTagHud);
         }
         return hud;
+    }
+
+    // The play layer's part: it changes the level's counts, then tells the HUD.
+    void tickClock(PlayNumLayer* hud)
+    {
+        m_Play.m_Clock.Tick();
+        hud->Update_Time_Flow(1.1f);
+    }
+    void addTime(PlayNumLayer* hud, int seconds)
+    {
+        m_Play.m_Clock.Add(seconds);
+        hud->AddTimeCall(seconds);
+    }
+    void countCut(PlayNumLayer* hud, int stillNeeded)
+    {
+        m_Play.m_CutCount += 1;
+        hud->UpdateNeedCut(stillNeeded);
     }
 
     zen::Layer* playLayer() const { return m_PlayLayer; }
@@ -99,6 +119,7 @@ protected:
 private:
     std::unique_ptr<CoreTestEnv> m_Env;
     bool m_ContentAdded = false;
+    PlayState m_Play; // the counts the HUD reads, as the play layer holds them
     zen::Layer* m_PlayLayer = nullptr;
     zen::Menu* m_PauseMenu = nullptr;
 };

@@ -29,7 +29,7 @@ TEST_F(HudTest, SeventyFiveSecondsCountDownAcrossTheMinute)
     EXPECT_EQ(ClockOf(hud), "01:15");
     for (int tick = 1; tick <= 16; ++tick) {
         EXPECT_EQ(hud->IsTimeOver(), 10) << "before tick " << tick;
-        hud->Update_Time_Flow(1.1f);
+        tickClock(hud);
     }
     EXPECT_EQ(ClockOf(hud), "00:59");
     EXPECT_EQ(hud->IsTimeOver(), 59);
@@ -44,10 +44,10 @@ TEST_F(HudTest, ShortLevelReportsEverySecondThenStaysAtZero)
     PlayNumLayer* hud = buildHud(level);
     for (int tick = 1; tick <= 13; ++tick) {
         EXPECT_EQ(hud->IsTimeOver(), 13 - tick) << "before tick " << tick;
-        hud->Update_Time_Flow(1.1f);
+        tickClock(hud);
     }
     EXPECT_EQ(ClockOf(hud), "00:00");
-    hud->Update_Time_Flow(1.1f);
+    tickClock(hud);
     EXPECT_EQ(ClockOf(hud), "00:00");
     EXPECT_EQ(hud->IsTimeOver(), 0);
 }
@@ -67,7 +67,7 @@ TEST_F(HudTest, AddedTimeCarriesIntoTheMinutes)
         HudLevel level = kTimeLevel;
         level.timeTotal = c.total;
         PlayNumLayer* hud = buildHud(level);
-        hud->AddTimeCall(c.added);
+        addTime(hud, c.added);
         EXPECT_EQ(ClockOf(hud), c.shown) << c.total << " + " << c.added;
         EXPECT_EQ(hud->IsTimeOver(), c.timeOver) << c.total << " + " << c.added;
         stepSeconds(0.7);
@@ -83,9 +83,9 @@ TEST_F(HudTest, KnifeBudgetClockRunsUnseen)
     HudLevel level = kKnifeLevel;
     level.timeTotal = 50;
     PlayNumLayer* hud = buildHud(level);
-    hud->AddTimeCall(10);
+    addTime(hud, 10);
     EXPECT_EQ(hud->IsTimeOver(), 10);
-    hud->Update_Time_Flow(1.1f);
+    tickClock(hud);
     EXPECT_EQ(hud->IsTimeOver(), 59);
 }
 
@@ -138,7 +138,7 @@ TEST_F(HudTest, SixFruitTargetPopsTheNumbersLeftThenTheDoneMark)
 
         for (int cutNumber = 1; cutNumber <= 6; ++cutNumber) {
             hud->SetCutPosition(cut);
-            hud->UpdateNeedCut(6 - (cutNumber - 1));
+            countCut(hud, 6 - (cutNumber - 1));
             EXPECT_EQ(TextOf(hud->elements().CutNumLabel), std::to_string(7 - cutNumber)) << "cut " << cutNumber;
             EXPECT_EQ(TextOf(hud->elements().CutCountLabel), std::to_string(cutNumber)) << "cut " << cutNumber;
             if (cutNumber == 1) {
@@ -151,7 +151,7 @@ TEST_F(HudTest, SixFruitTargetPopsTheNumbersLeftThenTheDoneMark)
 
         // The seventh cut: the target is met, a "done" mark rises from the cut instead.
         const std::size_t children = hud->getChildrenCount();
-        hud->UpdateNeedCut(0);
+        countCut(hud, 0);
         EXPECT_EQ(TextOf(hud->elements().CutNumLabel), "1");
         EXPECT_EQ(TextOf(hud->elements().CutCountLabel), "7");
         ASSERT_EQ(hud->getChildrenCount(), children + 1);
@@ -173,8 +173,8 @@ TEST_F(HudTest, CutsOfAClearTheScreenLevelShowNothing)
     PlayNumLayer* hud = buildHud(level);
     const std::string before = Snapshot(hud);
     hud->SetCutPosition({300.0f, 200.0f});
-    hud->UpdateNeedCut(3);
-    hud->UpdateNeedCut(0);
+    countCut(hud, 3);
+    countCut(hud, 0);
     EXPECT_EQ(Snapshot(hud), before);
 }
 
@@ -183,10 +183,10 @@ TEST_F(HudTest, QuickSecondCutPopsForItsFullTime)
 {
     PlayNumLayer* hud = buildHud(kKnifeLevel);
     hud->SetCutPosition({300.0f, 200.0f});
-    hud->UpdateNeedCut(6);
+    countCut(hud, 6);
     stepSeconds(0.5);
     hud->SetCutPosition({500.0f, 300.0f});
-    hud->UpdateNeedCut(5);
+    countCut(hud, 5);
     stepSeconds(1.0); // past the first pop-up's end
     EXPECT_FLOAT_EQ(hud->elements().CutNumLabel->getScale(), 1.6f);
     stepSeconds(0.2); // the second one has risen its full 10 points
@@ -202,7 +202,7 @@ TEST_F(HudTest, BonusCounterGrowsWithTheCutsAtTheCut)
     for (int cuts : {1, 2, 10, 60, 200}) {
         const zen::Vec2 cut{190.0f + static_cast<float>(cuts), 250.0f};
         hud->SetCutPosition(cut);
-        hud->UpdateNeedCut(cuts);
+        countCut(hud, cuts);
         EXPECT_EQ(TextOf(hud->elements().CutNumLabel), std::to_string(cuts));
         EXPECT_FLOAT_EQ(hud->elements().CutNumLabel->getScale(), static_cast<float>(cuts * 0.01 * 0.5 + 1.3)) << cuts;
         EXPECT_EQ(hud->elements().CutNumLabel->getPosition(), cut);

@@ -151,10 +151,10 @@ TEST_P(MissingContentTest, EveryOperationIsSilent)
     hud->UpdateKnifeNum(3);
     hud->UpdateScore(40);
     hud->SetCutPosition({300.0f, 200.0f});
-    hud->UpdateNeedCut(2);
-    hud->UpdateNeedCut(0);
-    hud->AddTimeCall(10);
-    hud->Update_Time_Flow(0);
+    countCut(hud, 2);
+    countCut(hud, 0);
+    addTime(hud, 10);
+    tickClock(hud);
     hud->CutNumCallScore();
     hud->BigBowCallScore();
     hud->UpdateContinueCount();

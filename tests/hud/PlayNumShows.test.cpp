@@ -125,7 +125,7 @@ TEST_F(HudTest, BonusCounterFliesToTheScoreAndLeaves)
 {
     PlayNumLayer* hud = buildHud({2, 1001, 1, 1, 6, 40, 10, 300});
     hud->SetCutPosition({400.0f, 200.0f});
-    hud->UpdateNeedCut(25);
+    countCut(hud, 25);
     zen::Label* counter = hud->elements().CutNumLabel;
     ASSERT_NE(counter, nullptr);
     hud->CutNumCallScore();
@@ -143,7 +143,7 @@ TEST_F(HudTest, BonusCounterFliesToTheScoreAndLeaves)
 
     // Cuts in the stage's last seconds find no counter; nothing breaks.
     const std::string before = Snapshot(hud);
-    hud->UpdateNeedCut(26);
+    countCut(hud, 26);
     hud->CutNumCallScore();
     stepSeconds(1.0);
     EXPECT_EQ(Snapshot(hud), before);

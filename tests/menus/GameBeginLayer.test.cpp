@@ -2,6 +2,7 @@
 // switches (what sounds, what is stored, what the next launch shows), the buttons
 // that hand over to the host, and the Back key.
 #include "menus/MenuTestSupport.h"
+#include "support/LayoutFile.h"
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/storage/SettingsStore.h"
@@ -12,25 +13,20 @@
 namespace menus::test {
 namespace {
 
-struct Placement {
-    const char* image;
-    float x, y, scale;
-};
-
+// A moment of the menu's way in or out, and the layout file that shows it.
 struct Moment {
     const char* name;
     double at; // seconds since the launch (or since the start press)
-    std::vector<Placement> nodes;
+    const char* layout; // in tests/menus/layouts/
 };
 
-void ExpectPlacements(zen::Node* root, const Moment& moment)
+void ExpectLayouts(zen::Node* root, const std::vector<Moment>& moments, GameStage& game)
 {
-    for (const Placement& want : moment.nodes) {
-        zen::Node* node = FindShowing(root, want.image);
-        ASSERT_TRUE(node) << want.image << " is missing " << moment.name;
-        EXPECT_NEAR(node->getPositionX(), want.x, 1e-3) << want.image << " " << moment.name;
-        EXPECT_NEAR(node->getPositionY(), want.y, 1e-3) << want.image << " " << moment.name;
-        EXPECT_NEAR(node->getScale(), want.scale, 1e-3) << want.image << " " << moment.name;
+    double now = 0.0;
+    for (const Moment& moment : moments) {
+        game.stepSeconds(moment.at - now);
+        now = moment.at;
+        EXPECT_TRUE(zen::test::MatchesLayoutFile(root, std::string("menus/layouts/") + moment.layout)) << moment.name;
     }
 }
 
@@ -46,49 +42,11 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& row)
 TEST_F(MainMenu, GrowsInFromItsStartScales)
 {
     launchWith(SettingsText({{"m_BackMusicFlag", 0}, {"m_isSound", 0}}));
-    const std::vector<Moment> moments = {
-        {"at launch",
-         0.0,
-         {{"enter_bg.png", 400, 240, 1},
-          {"LogoPic.png", 400, 600, 1},
-          {"ui_jy1.png", 400, 170, 0},
-          {"ui_tb_8.png", 340, 40, 0},
-          {"ui_tb_2.png", 450, 50, 0},
-          {"ui_tb_9.png", 340, 40, 0},
-          {"ui_tb_3.png", 450, 50, 0},
-          {"like.png", 40, 450, 0},
-          {"fengxiang.png", 100, 450, 0},
-          {"DeleteAccount/DeleteAccount_1.png", 760, 450, 1}}},
-        {"half way in",
-         0.3,
-         {{"LogoPic.png", 400, 475, 1},
-          {"ui_jy1.png", 400, 170, 0.4f},
-          {"ui_tb_8.png", 340, 40, 0.3f / 0.7f},
-          {"ui_tb_2.png", 450, 50, 0.3f / 0.7f},
-          {"ui_tb_9.png", 340, 40, 0.3f / 0.7f},
-          {"ui_tb_3.png", 450, 50, 0.3f / 0.7f},
-          {"like.png", 40, 450, 0.3f / 0.7f},
-          {"fengxiang.png", 100, 450, 0.3f / 0.7f},
-          {"DeleteAccount/DeleteAccount_1.png", 760, 450, 1}}},
-        {"at rest",
-         1.0,
-         {{"enter_bg.png", 400, 240, 1},
-          {"LogoPic.png", 400, 350, 1},
-          {"ui_jy1.png", 400, 170, 0.8f},
-          {"ui_tb_8.png", 340, 40, 1},
-          {"ui_tb_2.png", 450, 50, 1},
-          {"ui_tb_9.png", 340, 40, 1},
-          {"ui_tb_3.png", 450, 50, 1},
-          {"like.png", 40, 450, 1},
-          {"fengxiang.png", 100, 450, 1},
-          {"DeleteAccount/DeleteAccount_1.png", 760, 450, 1}}},
-    };
-    double now = 0.0;
-    for (const Moment& moment : moments) {
-        step(moment.at - now);
-        now = moment.at;
-        ExpectPlacements(mainMenu(), moment);
-    }
+    ExpectLayouts(mainMenu(),
+                  {{"at launch", 0.0, "main-menu-at-launch.layout"},
+                   {"half way in", 0.3, "main-menu-half-way-in.layout"},
+                   {"at rest", 1.0, "main-menu-at-rest.layout"}},
+                  game());
 
     GameBeginLayer* layer = mainMenu();
     ASSERT_TRUE(layer);
@@ -112,26 +70,10 @@ TEST_F(MainMenu, ShrinksAwayAndTheLogoRisesOnTheWayOut)
     launchWith(SettingsText({{"m_BackMusicFlag", 0}, {"m_isSound", 0}}));
     step(1.0);
     tap(kStartButton);
-    const std::vector<Moment> moments = {
-        {"a quarter second out",
-         0.25,
-         {{"LogoPic.png", 400, 600, 1},
-          {"ui_jy1.png", 400, 170, 0.4f},
-          {"ui_tb_8.png", 340, 40, 0.5f},
-          {"ui_tb_2.png", 450, 50, 0.5f},
-          {"ui_tb_9.png", 340, 40, 0.5f},
-          {"ui_tb_3.png", 450, 50, 0.5f},
-          {"like.png", 40, 450, 1.0f / 6.0f},
-          {"fengxiang.png", 100, 450, 1.0f / 6.0f},
-          {"DeleteAccount/DeleteAccount_1.png", 760, 450, 1}}},
-        {"like and share gone", 0.3, {{"like.png", 40, 450, 0}, {"fengxiang.png", 100, 450, 0}}},
-    };
-    double now = 0.0;
-    for (const Moment& moment : moments) {
-        step(moment.at - now);
-        now = moment.at;
-        ExpectPlacements(mainMenu(), moment);
-    }
+    ExpectLayouts(mainMenu(),
+                  {{"a quarter second out", 0.25, "main-menu-quarter-second-out.layout"},
+                   {"like and share gone", 0.3, "main-menu-like-and-share-gone.layout"}},
+                  game());
     EXPECT_FALSE(zen::Director::instance().isInTransition());
     step(0.2);
     game().stepFrames(1);

@@ -2,6 +2,7 @@
 // records are shown, what it asks of the host, the sound and the textures, the music
 // coming back from play, and the keys.
 #include "menus/MenuTestSupport.h"
+#include "support/LayoutFile.h"
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/node/Label.h"
@@ -47,27 +48,23 @@ protected:
     }
 };
 
-struct Spot {
-    float x, y;
-};
-
-struct ModeMoment {
-    const char* name;
-    double at;
-    Spot sign1, sign2, record1, record2;
-};
-
 TEST_F(ModeChoice, SignsAndRecordsDropInOnceTheFadeIsOverThenSway)
 {
     askForModeChoice(SettingsText({{"Mode1_Record", 1234}, {"Mode2_Record", 56}}));
-    // Fade 0.4 s; drop 0.4 s + 0.2 s; sway from 1.2 s after the scene came in.
-    const std::vector<ModeMoment> moments = {
-        {"during the fade", 0.2, {246, 720}, {570, 720}, {240, 650}, {580, 616}},
-        {"half way down", 0.6, {246, 495}, {570, 465}, {240, 425}, {580, 361}},
-        {"at the bottom of the drop", 0.8, {246, 270}, {570, 210}, {240, 200}, {580, 106}},
-        {"at rest", 1.0, {246, 320}, {570, 260}, {240, 250}, {580, 156}},
-        {"swaying", 2.7, {246, 315}, {570, 260 + 20.0f / 3}, {240, 245}, {580, 156 + 20.0f / 3}},
-        {"one sway later", 5.7, {246, 315}, {570, 280}, {240, 245}, {580, 176}},
+    // Fade 0.4 s; drop 0.4 s + 0.2 s; sway from 1.2 s after the scene came in. The
+    // layout files are in tests/menus/layouts/.
+    struct ModeMoment {
+        const char* name;
+        double at;
+        const char* layout;
+    };
+    const ModeMoment moments[] = {
+        {"during the fade", 0.2, "mode-choice-during-the-fade.layout"},
+        {"half way down", 0.6, "mode-choice-half-way-down.layout"},
+        {"at the bottom of the drop", 0.8, "mode-choice-at-the-bottom-of-the-drop.layout"},
+        {"at rest", 1.0, "mode-choice-at-rest.layout"},
+        {"swaying", 2.7, "mode-choice-swaying.layout"},
+        {"one sway later", 5.7, "mode-choice-one-sway-later.layout"},
     };
     double now = 0.0;
     for (const ModeMoment& m : moments) {
@@ -75,19 +72,7 @@ TEST_F(ModeChoice, SignsAndRecordsDropInOnceTheFadeIsOverThenSway)
         now = m.at;
         ModeChooseLayer* layer = modeChoice();
         ASSERT_TRUE(layer) << m.name;
-        zen::Node* menu = layer->getChildByTag(kTagModeMenu);
-        ASSERT_TRUE(menu) << m.name;
-        const std::pair<zen::Node*, Spot> expected[] = {
-            {menu->getChildByTag(kTagModeOneSign), m.sign1},
-            {menu->getChildByTag(kTagModeTwoSign), m.sign2},
-            {LabelShowing(layer, "1234"), m.record1},
-            {LabelShowing(layer, "56"), m.record2},
-        };
-        for (const auto& [node, spot] : expected) {
-            ASSERT_TRUE(node) << m.name;
-            EXPECT_NEAR(node->getPositionX(), spot.x, 1e-3) << m.name;
-            EXPECT_NEAR(node->getPositionY(), spot.y, 1e-3) << m.name;
-        }
+        EXPECT_TRUE(zen::test::MatchesLayoutFile(layer, std::string("menus/layouts/") + m.layout)) << m.name;
     }
 
     ModeChooseLayer* layer = modeChoice();

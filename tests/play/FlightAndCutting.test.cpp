@@ -30,8 +30,11 @@ TEST_F(FlightTest, AFruitIsReachedStrictlyWithinItsSizePlusFourteen)
     };
     for (const Case c : {Case{0.0f, true}, Case{43.5f, true}, Case{44.0f, false}, Case{60.0f, false}}) {
         Start(2);
-        Fruit(3, {kMiddle.x + c.distance, kMiddle.y});
-        m_Layer->AddKnife(kMiddle, {0, 0});
+        zen::Sprite* fruit = Fruit(3, {kMiddle.x + c.distance, kMiddle.y});
+        FlyingKnife& knife = m_Layer->AddKnife(kMiddle, {0, 0});
+        // The flight check asks the one hit rule: both must say the same.
+        const FruitData data = m_Layer->state().m_FlyingFruits.begin()->data;
+        EXPECT_EQ(m_Layer->CheckIFCuted(data, fruit, knife.m_Node) == 0, c.cut) << "distance " << c.distance;
         m_Layer->Tick();
         EXPECT_EQ(m_Layer->state().m_FlyingFruits.empty(), c.cut) << "distance " << c.distance;
         EXPECT_EQ(m_Layer->state().m_CutCount, c.cut ? 1 : 0);
@@ -40,8 +43,9 @@ TEST_F(FlightTest, AFruitIsReachedStrictlyWithinItsSizePlusFourteen)
 
 TEST_F(FlightTest, AFruitBelowTheBottomCannotBeCut)
 {
-    Fruit(3, {400.0f, -1.0f});
-    m_Layer->AddKnife({400.0f, -1.0f}, {0, 0});
+    zen::Sprite* fruit = Fruit(3, {400.0f, -1.0f});
+    FlyingKnife& knife = m_Layer->AddKnife({400.0f, -1.0f}, {0, 0});
+    EXPECT_EQ(m_Layer->CheckIFCuted(m_Layer->state().m_FlyingFruits.begin()->data, fruit, knife.m_Node), -1);
     m_Layer->Tick();
     EXPECT_EQ(m_Layer->state().m_FlyingFruits.size(), 1u);
 }
@@ -54,7 +58,7 @@ TEST_F(FlightTest, ABombOutsideItsBoxIsOutOfReach)
         Fruit(kKindBomb, at);
         m_Layer->AddKnife(at, {0, 0});
         m_Layer->Tick();
-        EXPECT_FALSE(m_Layer->state().m_IsGameOver) << at.x << ", " << at.y;
+        EXPECT_FALSE(m_Layer->state().IsGameOver()) << at.x << ", " << at.y;
         EXPECT_EQ(m_Layer->state().m_FlyingKnives.size(), 1u);
     }
 }
@@ -69,7 +73,7 @@ TEST_F(FlightTest, APlainKnifeSetsABombOffAndTheLevelEndsThreeAndAHalfSecondsLat
     zen::Sprite* laterSprite = later.m_Node;
     m_Layer->Tick();
 
-    EXPECT_TRUE(m_Layer->state().m_IsGameOver);
+    EXPECT_TRUE(m_Layer->state().IsGameOver());
     ASSERT_EQ(m_Layer->state().m_FlyingKnives.size(), 1u);
     EXPECT_EQ(m_Layer->state().m_FlyingKnives.front().m_Node, laterSprite);
     EXPECT_EQ(laterSprite->getPosition(), zen::Vec2(200.0f, 200.0f)) << "the tick ended at the bomb";
@@ -104,7 +108,7 @@ TEST_F(FlightTest, AFireKnifeKnocksABombToTheEdgeAndFliesOn)
     FlyingKnife& knife = m_Layer->AddKnife(kMiddle, {20, 20}, true);
     m_Layer->Tick();
 
-    EXPECT_FALSE(m_Layer->state().m_IsGameOver);
+    EXPECT_FALSE(m_Layer->state().IsGameOver());
     EXPECT_TRUE(m_Layer->state().m_FlyingFruits.empty()) << "no knife reaches it again";
     EXPECT_EQ(m_Layer->state().m_FlyingKnives.size(), 1u);
     EXPECT_EQ(knife.m_Node->getPosition(), kMiddle) << "the tick ended at the bomb";
@@ -314,10 +318,10 @@ TEST_F(FlightTest, TheKnifeBudgetEndsWhenTheLastKnifeHasLeft)
         m_Layer->AddKnife({820, 240}, {40, 0});
         m_Layer->AddKnife({815, 240}, {40, 0});
         m_Layer->Tick();
-        EXPECT_FALSE(m_Layer->state().m_IsGameOver) << "a knife is still in flight";
+        EXPECT_FALSE(m_Layer->state().IsGameOver()) << "a knife is still in flight";
         EXPECT_EQ(m_Layer->state().m_FlyingKnives.size(), 1u);
         m_Layer->Tick();
-        EXPECT_TRUE(m_Layer->state().m_IsGameOver);
+        EXPECT_TRUE(m_Layer->state().IsGameOver());
         EXPECT_EQ(PlayOvers(), 1);
         GameGlobalMgr* global = GameGlobalMgr::instance();
         EXPECT_EQ(global->isLevelSuccess(), c.won);
@@ -347,7 +351,7 @@ TEST_F(FlightTest, ClearingTheScreenWinsWhenTheLastKnifeSeesNoOrdinaryFruit)
             Fruit(c.kind, c.at);
         m_Layer->AddKnife({820, 100}, {40, 0});
         m_Layer->Tick();
-        EXPECT_EQ(m_Layer->state().m_IsGameOver, c.won) << c.name;
+        EXPECT_EQ(m_Layer->state().IsGameOver(), c.won) << c.name;
         EXPECT_EQ(PlayOvers(), c.won ? 1 : 0) << c.name;
         if (c.won) {
             EXPECT_TRUE(GameGlobalMgr::instance()->isLevelSuccess());

@@ -64,10 +64,8 @@ class FruitKindForDraws : public ::testing::TestWithParam<KindCase> { };
 TEST_P(FruitKindForDraws, GivesTheKindAndTakesExactlyThoseDraws)
 {
     const KindCase& c = GetParam();
-    const auto seed = SeedWhere(c.draws);
-    ASSERT_TRUE(seed);
     FruitKindChoice got;
-    const int taken = DrawsConsumed(*seed, [&] { got = ChooseFruitKind(c.in); });
+    const int taken = DrawsTaken(c.draws, [&] { got = ChooseFruitKind(c.in); });
     EXPECT_EQ(taken, static_cast<int>(c.draws.size()));
     EXPECT_EQ(got.kind, c.kind);
     EXPECT_EQ(got.bombAdded, c.bombAdded);
@@ -225,7 +223,7 @@ TEST_F(ProductionTest, ABombCountsTowardTheLimitWithItsSoundOnlyForAFruitTarget)
 
 TEST_F(ProductionTest, TheEndOfTheLevelSilencesTheProducerButNotItsFruits)
 {
-    m_Layer->stateForTests().m_IsGameOver = true;
+    m_Layer->stateForTests().m_LevelEnd = PlayState::LevelEnd::Over;
     m_Layer->ProduceFruitsSchedule(0.0f);
     EXPECT_EQ(Count(sounds(), "ZS_ThrowFruit.mp3"), 0);
     EXPECT_EQ(m_Layer->state().m_FlyingFruits.size(), 1u);

@@ -156,16 +156,32 @@ TEST_F(ClockTest, ALevelOfTSecondsEndsOnTickTPlusOne)
         m_Layer->stateForTests().m_NeedCutTotal = c.total;
         m_Layer->ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
         Ticks(seconds);
-        EXPECT_FALSE(m_Layer->state().m_IsGameOver);
+        EXPECT_FALSE(m_Layer->state().IsGameOver());
         EXPECT_EQ(m_Stage->hud()->IsTimeOver(), 0);
         Ticks(1);
-        EXPECT_TRUE(m_Layer->state().m_IsGameOver);
+        EXPECT_TRUE(m_Layer->state().IsGameOver());
         EXPECT_FALSE(m_Layer->IsTouchEnabled());
         EXPECT_FALSE(m_Layer->isScheduled(PlayTimer::kFlyingCheck)) << "every timer of the layer stops";
         EXPECT_EQ(PlayOvers(), 1);
         EXPECT_EQ(GameGlobalMgr::instance()->isLevelSuccess(), c.won);
         EXPECT_EQ(GameGlobalMgr::instance()->ReturnLevelComplete(), c.percent);
     }
+}
+
+// The play state keeps the clock: a level runs out of time with no HUD to show it,
+// and a continue gives the time back.
+TEST_F(ClockTest, ALevelWithoutItsHudStillRunsOutOfTime)
+{
+    Start(2, 5, 7);
+    const int seconds = GameGlobalMgr::instance()->GetTimeTotal();
+    m_Layer->RemoveHud();
+    Ticks(seconds);
+    EXPECT_FALSE(m_Layer->HasLevelEnded());
+    EXPECT_EQ(m_Layer->state().m_Clock.IsTimeOver(), 0);
+    Ticks(1);
+    EXPECT_TRUE(m_Layer->HasLevelEnded());
+    m_Layer->ContinueGameStart(0);
+    EXPECT_EQ(m_Layer->state().m_Clock.IsTimeOver(), 10);
 }
 
 TEST_F(ClockTest, TheTimeWarningShowsOnceWithFourSecondsLeft)
@@ -195,9 +211,9 @@ TEST_F(ClockTest, ABonusStageWarnsEveryFourthTickAndEndsWon)
         }
         // Ticks 1, 5 and 9, and the four-seconds warning at tick 9 too.
         EXPECT_EQ(shown, 4);
-        EXPECT_FALSE(m_Layer->state().m_IsGameOver);
+        EXPECT_FALSE(m_Layer->state().IsGameOver());
         Ticks(1);
-        EXPECT_TRUE(m_Layer->state().m_IsGameOver);
+        EXPECT_TRUE(m_Layer->state().IsGameOver());
         EXPECT_TRUE(GameGlobalMgr::instance()->isLevelSuccess());
     }
 }
@@ -296,14 +312,14 @@ void PrintTo(const EndingCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class LevelEndTest : public ClockTest, public ::testing::WithParamInterface<EndingCase> {
+class EndingEvents : public ClockTest {
 protected:
     void Run(Event event)
     {
         switch (event) {
         case Event::TimeOver:
             for (int i = 0; i < 10000 && m_Stage->hud()->IsTimeOver() > 0; ++i)
-                m_Stage->hud()->Update_Time_Flow(0.0f);
+                m_Layer->stateForTests().m_Clock.Tick();
             m_Layer->Update_Time_Flow(0.0f);
             break;
         case Event::LastKnife:
@@ -343,6 +359,8 @@ protected:
         }
     }
 };
+
+class LevelEndTest : public EndingEvents, public ::testing::WithParamInterface<EndingCase> { };
 
 TEST_P(LevelEndTest, TheFirstEndingStandsUntilAContinue)
 {
@@ -397,6 +415,52 @@ const EndingCase kEndings[] = {
 INSTANTIATE_TEST_SUITE_P(EventOrders, LevelEndTest, ::testing::ValuesIn(kEndings),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Some endings let play run on behind their board (fruits keep coming with their
+// sounds, the Back key waits for the board); a bomb stops it, whenever it comes.
+struct PlayBehindCase {
+    const char* name;
+    int mode;
+    std::vector<Event> events;
+    bool stopped;
+};
+
+void PrintTo(const PlayBehindCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class PlayBehindTheBoardTest : public EndingEvents, public ::testing::WithParamInterface<PlayBehindCase> { };
+
+TEST_P(PlayBehindTheBoardTest, RunsOnUntilABomb)
+{
+    const PlayBehindCase& c = GetParam();
+    Start(c.mode);
+    m_Layer->stateForTests().m_TargetType = 1;
+    m_Layer->stateForTests().m_NeedCutTotal = 20;
+    m_Layer->stateForTests().m_LifeNum = 2;
+    host().setAnswer("GetVideoADStatus", 1);
+    for (Event event : c.events)
+        Run(event);
+    ASSERT_TRUE(m_Layer->HasLevelEnded());
+    EXPECT_EQ(m_Layer->IsGameOver(), c.stopped);
+    const int before = Count(sounds(), "ZS_ThrowFruit.mp3");
+    m_Layer->ProduceFruitsSchedule(0.0f);
+    EXPECT_EQ(Count(sounds(), "ZS_ThrowFruit.mp3") - before, c.stopped ? 0 : 1);
+}
+
+const PlayBehindCase kPlayBehind[] = {
+    {"ContinuePromptAfterTimeOver", 2, {E::TimeOver}, false},
+    {"ContinuePromptAfterTheLastKnife", 2, {E::LastKnife}, false},
+    {"ABombBehindTheContinuePrompt", 2, {E::TimeOver, E::Bomb}, true},
+    {"ContinuePromptAfterABomb", 2, {E::Bomb, E::ExplosionEnds}, true},
+    {"ModeOneCheckpoint", 1, {E::Checkpoint}, false},
+    {"ABombAfterACheckpoint", 1, {E::Checkpoint, E::Bomb}, true},
+    {"DeclinedPrompt", 2, {E::TimeOver, E::Decline}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Endings, PlayBehindTheBoardTest, ::testing::ValuesIn(kPlayBehind),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(ClockTest, ResumingFromThePauseDoesNotReopenAnEndedLevel)
 {
     m_Layer->SetTouchEnabled(false);
@@ -414,10 +478,10 @@ TEST_F(ClockTest, ResumingFromThePauseDoesNotReopenAnEndedLevel)
 TEST_F(ClockTest, AKnifeContinueAddsFiveKnivesAndRestartsPlay)
 {
     m_Layer->stateForTests().m_KnifeNum = 0;
-    m_Layer->stateForTests().m_IsGameOver = true;
+    m_Layer->stateForTests().m_LevelEnd = PlayState::LevelEnd::Over;
     m_Layer->ContinueGameStart(0);
     EXPECT_EQ(m_Layer->state().m_KnifeNum, 5);
-    EXPECT_FALSE(m_Layer->state().m_IsGameOver);
+    EXPECT_FALSE(m_Layer->state().IsGameOver());
     EXPECT_TRUE(m_Layer->IsTouchEnabled());
     for (const char* timer : {PlayTimer::kFlyingCheck, PlayTimer::kUpdateTimeFlow, PlayTimer::kContinueTimeCount})
         EXPECT_TRUE(m_Layer->isScheduled(timer)) << timer;
@@ -460,7 +524,7 @@ TEST_P(ContinueClockTest, GivesTheTimeBackWhenTimeRanOut)
     const int before = m_Stage->hud()->IsTimeOver();
     if (c.timeOver) {
         for (int i = 0; i < 10000 && m_Stage->hud()->IsTimeOver() > 0; ++i)
-            m_Stage->hud()->Update_Time_Flow(0.0f);
+            m_Layer->stateForTests().m_Clock.Tick();
         m_Layer->Update_Time_Flow(0.0f);
     } else {
         m_Layer->LevelFailShow();
@@ -509,7 +573,7 @@ TEST_F(ClockTest, DecliningTheContinueEndsTheLevelAsLost)
 {
     m_Layer->stateForTests().m_CutCount = 10;
     m_Layer->LevelFailShow();
-    EXPECT_TRUE(m_Layer->state().m_IsGameOver);
+    EXPECT_TRUE(m_Layer->state().IsGameOver());
     EXPECT_EQ(m_Layer->state().m_CompletePercent, 50);
     EXPECT_EQ(GameGlobalMgr::instance()->ReturnLevelComplete(), 50);
     EXPECT_EQ(PlayOvers(), 1);

@@ -14,7 +14,9 @@ namespace {
 
 Draw Wobble(int w)
 {
-    return Where([w](int r) { return LevelWobbleOf(r) == w; }, "wobble " + std::to_string(w));
+    // A draw for each wobble, from the table below.
+    const int values[] = {1717986918, 858993459, 0, 2, 1};
+    return Where([w](int r) { return LevelWobbleOf(r) == w; }, "wobble " + std::to_string(w), values[w + 2]);
 }
 
 // --- The wobble -------------------------------------------------------------------------
@@ -54,10 +56,8 @@ class LevelParamsForDraws : public ::testing::TestWithParam<LevelCase> { };
 TEST_P(LevelParamsForDraws, GivesTheRulesOutcomeAndTakesExactlyThoseDraws)
 {
     const LevelCase& c = GetParam();
-    const auto seed = SeedWhere(c.draws);
-    ASSERT_TRUE(seed) << "no seed gives the draws of " << c.name;
     LevelParams got;
-    const int taken = DrawsConsumed(*seed, [&] { got = GenerateLevelParams(c.level); });
+    const int taken = DrawsTaken(c.draws, [&] { got = GenerateLevelParams(c.level); });
     EXPECT_EQ(taken, static_cast<int>(c.draws.size()));
     LevelParams want = c.expected;
     want.level = c.level;

@@ -6,6 +6,7 @@
 
 #include "core/GameGlobalMgr.h"
 #include "engine/node/Sprite.h"
+#include "hud/PlayNumLayer.h"
 #include "play/PlayingGameLayer.h"
 
 class PlayTestLayer : public PlayingGameLayer {
@@ -14,6 +15,14 @@ public:
 
     using PlayingGameLayer::ScheduleEvery;
     using PlayingGameLayer::SetTouchEnabled;
+
+    // Play without its HUD, as when the HUD could not be made.
+    void RemoveHud()
+    {
+        if (m_PlayNumLayer)
+            m_PlayNumLayer->removeFromParentAndCleanup(true);
+        m_PlayNumLayer = nullptr;
+    }
 
     // A still fruit of a catalogue kind (with its record changed by `edit`), in the map.
     template <class Edit>

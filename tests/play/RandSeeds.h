@@ -1,12 +1,20 @@
-// Table rows that name the rand() draws a rule sees.
+// Table rows that name the draws a rule sees.
 //
-// A row says what each of the first draws must be ("rand() % 12 == 1, then
-// rand() % 3 == 2"); SeedWhere finds a seed whose draws are exactly that, so the row
-// can state the rule's outcome for those draws. DrawsConsumed tells how many draws a
-// run took, by finding where the sequence goes on afterwards: a rule that draws once
+// A row says what each of the first draws must be ("GameRand() % 12 == 1, then
+// GameRand() % 3 == 2"), with a value that is one. DrawsTaken gives a rule exactly
+// those values through GameRand and tells how many it took: a rule that draws once
 // too often or too few shows up even when its result happens to agree.
+//
+// A test that runs a stage past the draws it names (the rest of a level needs rand()
+// as play has it) still seeds rand(): SeedWhere finds a seed whose first draws are
+// accepted, and DrawsConsumed finds where the sequence goes on after a run.
 #pragma once
 
+#include "core/GameRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -18,11 +26,13 @@ namespace play_test {
 struct Draw {
     std::function<bool(int)> accepts;
     std::string what;
+    int value = 0; // a draw that is accepted
 };
 
 inline Draw Mod(int modulus, int value)
 {
-    return {[=](int r) { return r % modulus == value; }, std::to_string(value) + " of " + std::to_string(modulus)};
+    return {[=](int r) { return r % modulus == value; }, std::to_string(value) + " of " + std::to_string(modulus),
+            value};
 }
 inline Draw Odd()
 {
@@ -34,11 +44,53 @@ inline Draw Even()
 }
 inline Draw Any()
 {
-    return {[](int) { return true; }, "any"};
+    return {[](int) { return true; }, "any", 0};
 }
-inline Draw Where(std::function<bool(int)> accepts, std::string what)
+inline Draw Where(std::function<bool(int)> accepts, std::string what, int value)
 {
-    return {std::move(accepts), std::move(what)};
+    return {std::move(accepts), std::move(what), value};
+}
+
+// While it lives, GameRand gives these values in order; a draw past them fails the
+// test. rand() comes back when it goes.
+class ScriptedRand {
+public:
+    explicit ScriptedRand(std::vector<int> values)
+        : m_Values(std::move(values))
+    {
+        SetGameRandSource([this] { return Next(); });
+    }
+    ~ScriptedRand() { SetGameRandSource({}); }
+    ScriptedRand(const ScriptedRand&) = delete;
+    ScriptedRand& operator=(const ScriptedRand&) = delete;
+
+    int drawn() const { return static_cast<int>(m_Drawn); }
+
+private:
+    int Next()
+    {
+        const std::size_t at = m_Drawn++;
+        if (at < m_Values.size())
+            return m_Values[at];
+        ADD_FAILURE() << "draw " << at + 1 << " is past the " << m_Values.size() << " the test gave";
+        return 0;
+    }
+
+    std::vector<int> m_Values;
+    std::size_t m_Drawn = 0;
+};
+
+// Runs `rule` on the values of `wanted` and answers how many draws it took.
+inline int DrawsTaken(const std::vector<Draw>& wanted, const std::function<void()>& rule)
+{
+    std::vector<int> values;
+    for (const Draw& draw : wanted) {
+        EXPECT_TRUE(draw.accepts(draw.value)) << draw.what << " does not accept " << draw.value;
+        values.push_back(draw.value);
+    }
+    ScriptedRand scripted(std::move(values));
+    rule();
+    return scripted.drawn();
 }
 
 inline std::vector<int> DrawsOf(unsigned seed, int count)

@@ -53,10 +53,10 @@ TEST_F(ShakeTest, AStepAtZeroLeavesTheStartAndOneReachesTheFullStrength)
     EXPECT_EQ(m_Node->getPosition(), kHome);
 
     // A low first draw and a high second: x goes left by most of the strength, y up.
-    const auto seed = SeedWhere({Where([](int r) { return r < RAND_MAX / 20; }, "low"),
-                                 Where([](int r) { return r > RAND_MAX / 20 * 19; }, "high")});
-    ASSERT_TRUE(seed);
-    const int taken = DrawsConsumed(*seed, [&] { shake->update(1.0f); });
+    const int taken =
+        DrawsTaken({Where([](int r) { return r < RAND_MAX / 20; }, "low", RAND_MAX / 40),
+                    Where([](int r) { return r > RAND_MAX / 20 * 19; }, "high", RAND_MAX - RAND_MAX / 40)},
+                   [&] { shake->update(1.0f); });
     EXPECT_EQ(taken, 2);
     const zen::Vec2 offset = m_Node->getPosition() - kHome;
     EXPECT_LT(offset.x, -17.0f);
