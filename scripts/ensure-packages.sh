@@ -8,8 +8,8 @@ list=${1:-$here/packages.txt}
 mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$list")
 missing=()
 for pkg in "${wanted[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
+  # A library installed for two architectures answers once for each.
+  dpkg-query -W -f='${Status}\n' "$pkg" 2>/dev/null | grep -qx 'install ok installed' || missing+=("$pkg")
 done
 ((${#missing[@]} == 0)) && exit 0
 if [[ $(id -u) -eq 0 ]]; then
