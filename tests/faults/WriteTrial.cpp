@@ -99,7 +99,10 @@ int Bad(const std::string& what)
     return 1;
 }
 
-bool Either(long value, long last) { return value == last || value == last + 1; }
+bool Either(long value, long last)
+{
+    return value == last || value == last + 1;
+}
 
 int CheckSettings(const std::string& kind, const std::string& dir, long last)
 {
@@ -160,8 +163,9 @@ int main(int argc, char** argv)
     const bool known = kind == "settings" || kind == "leaderboards" || kind == "session" || kind == "deletion";
     if (!known || (verb == "write" && argc != 4) || (verb == "check" && argc != 5) ||
         (verb != "write" && verb != "check")) {
-        std::fprintf(stderr, "usage: zestora_write_trial write KIND DIR | check KIND DIR LAST\n"
-                             "KIND: settings, leaderboards, session or deletion\n");
+        std::fprintf(stderr,
+                     "usage: zestora_write_trial write KIND DIR | check KIND DIR LAST\n"
+                     "KIND: settings, leaderboards, session or deletion\n");
         return 2;
     }
     const std::string dir = argv[3];
