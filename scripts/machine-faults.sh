@@ -48,6 +48,7 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 one_trial() {
   local kind=$1 n=$2 dir=$work/trial-$1-$2
   mkdir -p "$dir"
+  : >"$dir.out"
   "$trial_bin" write "$kind" "$dir" >"$dir.out" 2>/dev/null &
   local pid=$!
   sleep "0.0$((RANDOM % 90 + 10))"
@@ -57,10 +58,10 @@ one_trial() {
   last=$(tail -n 1 "$dir.out")
   if [[ -z "$last" ]]; then
     echo "ok" # killed before its first write: nothing to check
-  elif "$trial_bin" check "$kind" "$dir" "$last" >"$dir.check" 2>/dev/null; then
+  elif "$trial_bin" check "$kind" "$dir" "$last" >"$dir.check" 2>&1; then
     echo "ok"
   else
-    echo "broken: $(cat "$dir.check")"
+    echo "broken after step $last: $(head -c 200 "$dir.check")"
   fi
   rm -rf "$dir" "$dir.out" "$dir.check"
 }

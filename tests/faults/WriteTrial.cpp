@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -172,9 +173,13 @@ int main(int argc, char** argv)
     if (verb == "write")
         return Write(kind, dir);
     const long last = std::atol(argv[4]);
-    if (kind == "leaderboards")
-        return CheckLeaderboards(dir, last);
-    if (kind == "session")
-        return CheckSession(dir, last);
-    return CheckSettings(kind, dir, last);
+    try {
+        if (kind == "leaderboards")
+            return CheckLeaderboards(dir, last);
+        if (kind == "session")
+            return CheckSession(dir, last);
+        return CheckSettings(kind, dir, last);
+    } catch (const std::exception& error) {
+        return Bad(std::string("the check failed: ") + error.what());
+    }
 }
