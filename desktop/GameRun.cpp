@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <set>
 
 namespace desktop {
 
@@ -292,6 +294,12 @@ int GameRun::prepareFolders()
     zen::FileUtils& files = zen::FileUtils::instance();
     files.setSearchPaths(std::move(content));
     files.setWritablePath(data.string());
+    // One line for each content file that cannot be had, the first time it is asked for.
+    files.setContentProblemHandler(
+        [this, told = std::make_shared<std::set<std::string>>()](const std::string& name, const std::string& problem) {
+            if (told->insert(name).second)
+                m_Err << "zestora: the content file '" << name << "' " << problem << "; the game plays on without it\n";
+        });
     // One line each: a run's first unsaved change, and a damaged file moved aside.
     zen::SettingsStore::instance().setProblemHandler(
         [this](zen::SettingsStore::Problem, const std::string& message) { m_Err << "zestora: " << message << "\n"; });
@@ -497,6 +505,7 @@ void GameRun::tearDown()
     m_SoundLogFile.flush();
     zen::SettingsStore::instance().close();
     zen::SettingsStore::instance().setProblemHandler(nullptr);
+    zen::FileUtils::instance().setContentProblemHandler(nullptr);
     if (!m_TempDataDir.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(m_TempDataDir, ignored);

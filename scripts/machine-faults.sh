@@ -170,8 +170,11 @@ fi
 
 content=$(dirname "$game_bin")/../content
 assets=$top/assets
+# A file taken out of the folder given is filled in from the built-in content, so
+# only damage can be brought to a run of the binary; a missing file is the engine
+# tests' (tests/engine/io/FileUtils.test.cpp).
 for file in FruitsData.xml ClearAllList.plist FruitSource.plist Fire.plist EXP/GiftAnimation.ExportJson; do
-  for harm in missing damaged; do
+  for harm in damaged; do
     copy=$work/content-$harm
     rm -rf "$copy" && mkdir -p "$copy"
     cp -r "$content"/. "$assets"/. "$copy"/
@@ -181,9 +184,10 @@ for file in FruitsData.xml ClearAllList.plist FruitSource.plist Fire.plist EXP/G
       head -c "$(($(stat -c %s "$copy/$file") / 2))" "$copy/$file" >"$copy/cut" && mv "$copy/cut" "$copy/$file"
     fi
     data=$work/content-data && rm -rf "$data" && mkdir -p "$data"
-    if "$game_bin" --headless --bot --mode 2 --seconds 120 --content-dir "$copy" --data-dir "$data" \
-      >"$work/run.out" 2>"$work/run.err" && grep -q '"sim_seconds":120' "$work/run.out"; then
-      echo "content $file $harm: started and played"
+    if "$game_bin" --headless --bot --mode 2 --seconds 900 --content-dir "$copy" --data-dir "$data" \
+      >"$work/run.out" 2>"$work/run.err" && grep -q '"sim_seconds":900' "$work/run.out" &&
+      grep -q "content file '.*$(basename "$file")' is damaged" "$work/run.err"; then
+      echo "content $file $harm: started, played and said which file"
     else
       fail "content $file $harm: $(tail -n 2 "$work/run.err")"
     fi
