@@ -55,11 +55,17 @@ run_target() {
   mkdir -p "$dir/logs"
   local before
   before=$(find "$findings" -name "$name-*" | wc -l)
+  local rc=0
   (cd "$dir" && "$dir/fuzz/fuzz_$name" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$findings/$name-" >"$log" 2>&1) || true
+    -print_final_stats=1 -artifact_prefix="$findings/$name-" >"$log" 2>&1) || rc=$?
   local runs found
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -n 1)
   found=$(($(find "$findings" -name "$name-*" | wc -l) - before))
+  # A target that died without leaving an input behind (at start-up, say) still failed.
+  if ((rc != 0 && found == 0)); then
+    found=1
+    echo "$name: exit status $rc without a finding; see $log" >&2
+  fi
   echo "$name ${runs:-0} $found" >"$dir/logs/$name.result"
 }
 export -f run_target content_seeds
