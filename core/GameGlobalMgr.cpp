@@ -84,13 +84,13 @@ bool GameGlobalMgr::LoadFruitsConfig()
 {
     m_FruitList.clear();
     const zen::FileUtils& files = zen::FileUtils::instance();
-    const std::string path = files.fullPathForFilename("FruitsData.xml");
-    if (path.empty())
-        return false;
-    const auto bytes = files.getDataFromFile(path);
+    const auto bytes = files.getDataFromFile("FruitsData.xml");
     if (!bytes)
         return false;
-    return ParseFruitsConfig(bytes->data(), bytes->size(), m_FruitList);
+    const bool whole = ParseFruitsConfig(bytes->data(), bytes->size(), m_FruitList);
+    if (!whole)
+        files.reportContentProblem("FruitsData.xml", "is damaged");
+    return whole;
 }
 
 void GameGlobalMgr::setBgMusic(const bool on)
