@@ -50,7 +50,7 @@ TEST_F(EndLevelTest, WonLevelShowsItsRowsOneByOneThenItsButtons)
     step(0.4); // 2.25 s
     ExpectAt(find("ui_zi_4.png"), 280.0f, kYb - 74.0f, "total caption");
     ExpectAt(find("text:195"), 520.0f, kYb - 74.0f, "total");
-    EXPECT_EQ(global()->GetModeRecordScore(2), 195);
+    EXPECT_EQ(global()->GetModeRecordScore(GameMode::Levels), 195);
     step(0.35);
     EXPECT_FLOAT_EQ(scaleOf("ui_an1.png"), 0.7f);
     EXPECT_FLOAT_EQ(scaleOf("ui_an3.png"), 1.0f);
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Lives, LostLevelTest,
 
 TEST_F(EndLevelTest, TotalEqualToTheRecordLeavesItAlone)
 {
-    global()->SetGameMode(2);
+    global()->SetGameMode(GameMode::Levels);
     global()->SetRecordScore(195);
     EndLevelLayer* b = endLevel({.mode = 2, .level = 4, .success = true, .complete = 80, .combo = 3, .total = 100});
     ASSERT_NE(b, nullptr);

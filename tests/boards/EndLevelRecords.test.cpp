@@ -12,7 +12,7 @@ class RecordsTest : public BoardStage {
 protected:
     void storeRecords(int mode, int record, int topLevel)
     {
-        global()->SetGameMode(mode);
+        global()->SetGameMode(GameModeOf(mode));
         global()->SetRecordScore(record);
         global()->SetTopLevel(topLevel);
     }

@@ -69,8 +69,8 @@ TEST_P(TargetBoardShows, TheLevelsAskFromTheGlobalState)
     ASSERT_TRUE(layer);
     // The board reads what the level published when it comes in, 0.6 s later.
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    global->SetTargetType(c.targetType);
-    global->SetLimitOfGame(c.limitType);
+    global->SetTargetType(TargetTypeOf(c.targetType));
+    global->SetLimitOfGame(LimitTypeOf(c.limitType));
     global->SetNeedCutType(c.kind);
     global->SetNeedCutTotal(c.count);
     global->SetTotalScore(c.total);
@@ -114,7 +114,7 @@ TEST(TargetShowLayer, AKindTheCatalogueLacksShowsNoFruitButTheCount)
     GameStage stage;
     std::srand(1);
     ASSERT_TRUE(StartLevel(1, 3));
-    GameGlobalMgr::instance()->SetTargetType(1);
+    GameGlobalMgr::instance()->SetTargetType(TargetType::CutFruit);
     GameGlobalMgr::instance()->SetNeedCutType(99);
     GameGlobalMgr::instance()->SetNeedCutTotal(12);
     stage.stepSeconds(1.5);

@@ -182,10 +182,10 @@ TEST_F(DeleteAccount, ErasesTheStoreButKeepsTheRunsValuesUntilTheNextLaunch)
 
     GameGlobalMgr* global = GameGlobalMgr::instance();
     EXPECT_FALSE(global->GetBgMusic());
-    EXPECT_EQ(global->GetModeRecordScore(1), 800);
-    EXPECT_EQ(global->GetModeRecordScore(2), 65);
+    EXPECT_EQ(global->GetModeRecordScore(GameMode::ScoreGame), 800);
+    EXPECT_EQ(global->GetModeRecordScore(GameMode::Levels), 65);
     // What reads the store afresh sees it empty: the next score beats a record of 0.
-    global->SetGameMode(2);
+    global->SetGameMode(GameMode::Levels);
     EXPECT_EQ(global->GetRecordScore(), 0);
     EXPECT_EQ(global->GetTopLevel(), 0);
     EXPECT_TRUE(mainMenu()->getChildByTag(kTagMusicOffMark));
@@ -197,8 +197,8 @@ TEST_F(DeleteAccount, ErasesTheStoreButKeepsTheRunsValuesUntilTheNextLaunch)
     launch();
     EXPECT_TRUE(global->GetBgMusic());
     EXPECT_TRUE(global->GetEffectMusic());
-    EXPECT_EQ(global->GetModeRecordScore(1), 0);
-    EXPECT_EQ(global->GetModeRecordScore(2), 0);
+    EXPECT_EQ(global->GetModeRecordScore(GameMode::ScoreGame), 0);
+    EXPECT_EQ(global->GetModeRecordScore(GameMode::Levels), 0);
     EXPECT_EQ(global->GetTopLevel(), 0);
     EXPECT_EQ(global->GetModeLife(), 3);
     EXPECT_EQ(global->GetCurrentLevel(), 1);
