@@ -6,6 +6,7 @@
 #include "BoardTestSupport.h"
 #include "play/PlayTestLayer.h"
 #include "play/RandSeeds.h"
+#include "support/LayoutFile.h"
 
 #include "core/GameGlobalMgr.h"
 #include "engine/node/Menu.h"
@@ -292,7 +293,8 @@ TEST_F(ContinueTest, ThePromptShowsWhatContinuingGivesAndArrivesIn0Point3Seconds
         EXPECT_EQ(prompt->GetLimitType(), LimitTypeOf(limitType));
         EXPECT_NEAR(prompt->getPositionY(), 240.0f, 240.0f * 2 * kFrame / 0.3f) << limitType;
         m_Stage->stepSeconds(0.3 + kFrame);
-        EXPECT_EQ(prompt->getPosition(), zen::Vec2(0, 0)) << limitType;
+        const char* layout = limitType == 0 ? "continue-prompt-knives.layout" : "continue-prompt-time.layout";
+        EXPECT_TRUE(zen::test::MatchesLayoutFile(prompt, std::string("boards/layouts/") + layout));
         std::vector<std::string> files;
         CollectImageFiles(*prompt, files);
         const std::vector<std::string> expected = {"ui_box_guankashow_frame.png",
