@@ -2,6 +2,7 @@
 // and level score by case, the buttons and what each writes, the fifth level's pulse
 // and fireworks, the bonus stage's result, the touch blocker, one board per ending.
 #include "BoardStage.h"
+#include "support/LayoutFile.h"
 
 #include <string>
 
@@ -25,8 +26,8 @@ TEST_F(EndLevelTest, WonLevelShowsItsRowsOneByOneThenItsButtons)
     EXPECT_EQ(b->getLocalZOrder(), 4);
     EXPECT_FLOAT_EQ(b->getPositionY(), 720.0f);
     EXPECT_EQ(sounds(), (Sounds{"ZS_win.mp3", "ZS_slide.mp3"}));
-    ExpectAt(find("ui_zi_gwc.png"), 400.0f, kYb + 90.0f, "title");
-    ExpectAt(find("ui_life_4.png"), 400.0f, kYb - 120.0f, "lives");
+    EXPECT_TRUE(has("ui_zi_gwc.png")) << "title";
+    EXPECT_TRUE(has("ui_life_4.png")) << "lives";
     ASSERT_NE(item("ui_an5.png"), nullptr); // plain Next on level 4
     EXPECT_EQ(item("ui_an15.png"), nullptr);
 
@@ -39,17 +40,18 @@ TEST_F(EndLevelTest, WonLevelShowsItsRowsOneByOneThenItsButtons)
     EXPECT_FALSE(has("ui_zi_1.png"));
 
     step(0.2); // 1.05 s
-    ExpectAt(find("ui_zi_1.png"), 280.0f, kYb + 20.0f, "completion caption");
-    ExpectAt(find("text:80%"), 520.0f, kYb + 20.0f, "completion");
+    EXPECT_TRUE(has("ui_zi_1.png")) << "completion caption";
+    EXPECT_TRUE(has("text:80%")) << "completion";
     EXPECT_FALSE(has("ui_zi_2.png"));
     step(0.4);
-    ExpectAt(find("text:3"), 520.0f, kYb - 10.0f, "combo");
+    EXPECT_TRUE(has("text:3")) << "combo";
     step(0.4);
-    ExpectAt(find("text:95"), 520.0f, kYb - 40.0f, "level score");
+    EXPECT_TRUE(has("text:95")) << "level score";
     EXPECT_EQ(scaleOf("ui_an1.png"), 0.0f);
     step(0.4); // 2.25 s
-    ExpectAt(find("ui_zi_4.png"), 280.0f, kYb - 74.0f, "total caption");
-    ExpectAt(find("text:195"), 520.0f, kYb - 74.0f, "total");
+    EXPECT_TRUE(has("ui_zi_4.png")) << "total caption";
+    EXPECT_TRUE(has("text:195")) << "total";
+    EXPECT_TRUE(zen::test::MatchesLayoutFile(b, "boards/layouts/result-board-won-level.layout"));
     EXPECT_EQ(global()->GetModeRecordScore(GameMode::Levels), 195);
     step(0.35);
     EXPECT_FLOAT_EQ(scaleOf("ui_an1.png"), 0.7f);
