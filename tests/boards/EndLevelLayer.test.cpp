@@ -150,7 +150,8 @@ class BonusStageTest : public BoardStage, public ::testing::WithParamInterface<B
 TEST_P(BonusStageTest, ShowsTheTotalAndRankAndGivesAHeartBackWhenOneIsMissing)
 {
     const BonusCase& c = GetParam();
-    endLevel({.mode = 2, .level = 1001, .success = true, .complete = 0, .combo = 0, .lives = c.lives, .total = 420});
+    EndLevelLayer* b = endLevel(
+        {.mode = 2, .level = 1001, .success = true, .complete = 0, .combo = 0, .lives = c.lives, .total = 420});
     EXPECT_EQ(sounds(), (Sounds{"ZS_fail.mp3", "ZS_slide.mp3"}));
     EXPECT_TRUE(has("ui_bon.png"));
     zen::MenuItemSprite* replay = item("ui_an3.png");
@@ -161,15 +162,16 @@ TEST_P(BonusStageTest, ShowsTheTotalAndRankAndGivesAHeartBackWhenOneIsMissing)
     EXPECT_FALSE(has("ui_zi_4.png"));
     EXPECT_EQ(host().countOf("GoogleShowInterstitial2"), 0);
     step(0.1); // 1.55 s
-    ExpectAt(find("ui_zi_4.png"), 270.0f, kYb, "total caption");
-    ExpectAt(find("text:420"), 530.0f, kYb, "total");
-    ExpectAt(find("ui_bon_com.png"), 240.0f, kYb - 54.0f, "result");
-    ExpectAt(find("text:20%"), 490.0f, kYb - 36.0f, "rank");
+    EXPECT_TRUE(has("ui_zi_4.png")) << "total caption";
+    EXPECT_TRUE(has("text:420")) << "total";
+    EXPECT_TRUE(has("ui_bon_com.png")) << "result";
+    EXPECT_TRUE(has("text:20%")) << "rank";
     EXPECT_FALSE(has("text:0")); // no level rows
     step(0.35);
     EXPECT_FLOAT_EQ(scaleOf("ui_an5.png"), 1.0f);
-    EXPECT_FLOAT_EQ(item("ui_an5.png")->getPositionX(), 480.0f);
-    EXPECT_FLOAT_EQ(item("ui_an5.png")->getPositionY(), kYb - 180.0f);
+    // The total, the result and the rank, and the button to the next level, in place.
+    EXPECT_TRUE(
+        zen::test::MatchesLayoutFile(b, std::string("boards/layouts/result-board-bonus-") + c.name + ".layout"));
 
     step(0.85); // 2.75 s: the heart, if any
     if (!c.heartGiven) {
