@@ -4,7 +4,7 @@
 file(GLOB_RECURSE ZESTORA_ENGINE_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.test.cpp)
 add_executable(zestora_engine_tests EXCLUDE_FROM_ALL ${ZESTORA_ENGINE_TEST_SOURCES} ${SUPPORT_SOURCES})
 target_compile_options(zestora_engine_tests PRIVATE ${ZESTORA_WARNINGS})
-target_include_directories(zestora_engine_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
+target_include_directories(zestora_engine_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/.. ${PROJECT_SOURCE_DIR})
 set_target_properties(zestora_engine_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 target_link_libraries(zestora_engine_tests PRIVATE zestora_game zestora_bot GTest::gtest GTest::gtest_main GTest::gmock)
 target_compile_definitions(zestora_engine_tests PRIVATE
