@@ -32,7 +32,7 @@ struct Probe {
     }
 };
 
-std::optional<int> Call(DesktopHost& host, std::string_view method, std::string_view signature,
+std::optional<int> CallHost(DesktopHost& host, std::string_view method, std::string_view signature,
                         std::vector<int> args = {})
 {
     return host.callStatic(method, signature, args);
@@ -40,7 +40,7 @@ std::optional<int> Call(DesktopHost& host, std::string_view method, std::string_
 
 int PlayStatus(DesktopHost& host)
 {
-    return Call(host, "GetVideoADPlayStatus", "()I").value();
+    return CallHost(host, "GetVideoADPlayStatus", "()I").value();
 }
 
 std::string ReadFile(const std::string& path)
@@ -57,10 +57,10 @@ TEST(DesktopHost, KeepsTheBestScorePerBoardAcrossRuns)
     Probe probe;
     {
         DesktopHost host = probe.make();
-        Call(host, "GoogleUploadLB", "(II)V", {300, 0});
-        Call(host, "GoogleUploadLB", "(II)V", {120, 0}); // lower: kept out
-        Call(host, "GoogleUploadLB", "(II)V", {900, 1});
-        Call(host, "GoogleUploadLB", "(II)V", {14, 2});
+        CallHost(host, "GoogleUploadLB", "(II)V", {300, 0});
+        CallHost(host, "GoogleUploadLB", "(II)V", {120, 0}); // lower: kept out
+        CallHost(host, "GoogleUploadLB", "(II)V", {900, 1});
+        CallHost(host, "GoogleUploadLB", "(II)V", {14, 2});
         EXPECT_EQ(host.bestScore(0), 300);
         EXPECT_EQ(host.leaderboardPath(), (env.folder() / "leaderboards.txt").string());
     }
@@ -87,7 +87,7 @@ TEST(DesktopHost, ADamagedLeaderboardFileKeepsItsGoodLines)
     EXPECT_EQ(host.bestScore(1), 40);
     EXPECT_EQ(host.bestScore(2), -1);
 
-    Call(host, "GoogleUploadLB", "(II)V", {60, 1});
+    CallHost(host, "GoogleUploadLB", "(II)V", {60, 1});
     EXPECT_EQ(ReadFile(host.leaderboardPath()), "# Zestora leaderboards: board best-score\n0 250\n1 60\n");
 }
 
@@ -101,9 +101,9 @@ TEST(DesktopHost, ASaveThatFailsIsToldOnceWithWhatAndWhy)
     DesktopHost host = probe.make();
     std::vector<std::string> warnings;
     host.setWarningHook([&warnings](const std::string& line) { warnings.push_back(line); });
-    Call(host, "GoogleUploadLB", "(II)V", {300, 0});
-    Call(host, "GoogleUploadLB", "(II)V", {400, 0});
-    Call(host, "GoogleUploadLB", "(II)V", {50, 1});
+    CallHost(host, "GoogleUploadLB", "(II)V", {300, 0});
+    CallHost(host, "GoogleUploadLB", "(II)V", {400, 0});
+    CallHost(host, "GoogleUploadLB", "(II)V", {50, 1});
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(host.leaderboardPath()), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find(std::strerror(EISDIR)), std::string::npos) << warnings[0];
@@ -177,7 +177,7 @@ TEST_P(DamagedLeaderboards, AreKeptAsideAndTheBestScoresReadAreKept)
     EXPECT_EQ(host.bestScore(0), 250);
     EXPECT_EQ(host.bestScore(1), GetParam().board1);
 
-    Call(host, "GoogleUploadLB", "(II)V", {1673, 1});
+    CallHost(host, "GoogleUploadLB", "(II)V", {1673, 1});
     EXPECT_EQ(ReadFile((env.folder() / "leaderboards.txt.damaged").string()), GetParam().text);
 }
 
@@ -273,7 +273,7 @@ TEST_P(HostOverlayNotices, ShowWhatAPhoneHostWouldForAsLongAsItWould)
     CoreTestEnv env;
     Probe probe;
     DesktopHost host = probe.make(GetParam().options);
-    Call(host, GetParam().method, GetParam().signature, GetParam().args);
+    CallHost(host, GetParam().method, GetParam().signature, GetParam().args);
     for (const auto& [time, shown] : GetParam().looks) {
         probe.time = time;
         host.update();
@@ -289,9 +289,9 @@ TEST(DesktopHost, NoticesStackOldestFirstAndTheOldestGivesWay)
     CoreTestEnv env;
     Probe probe;
     DesktopHost host = probe.make();
-    Call(host, "PlayVideoAD", "()V");
+    CallHost(host, "PlayVideoAD", "()V");
     for (int score : {10, 20, 30, 40})
-        Call(host, "GoogleUploadLB", "(II)V", {score, 0});
+        CallHost(host, "GoogleUploadLB", "(II)V", {score, 0});
     const std::vector<HostNotice> shown = host.overlay();
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_TRUE(shown[0].fullScreen);
@@ -305,7 +305,7 @@ TEST(DesktopHost, WithoutADataFolderKeepsScoresInMemory)
     zen::FileUtils::instance().setWritablePath("");
     Probe probe;
     DesktopHost host = probe.make();
-    Call(host, "GoogleUploadLB", "(II)V", {5, 0});
+    CallHost(host, "GoogleUploadLB", "(II)V", {5, 0});
     EXPECT_EQ(host.bestScore(0), 5);
     EXPECT_TRUE(host.leaderboardPath().empty());
     EXPECT_TRUE(std::filesystem::is_empty(env.folder()));
@@ -333,9 +333,9 @@ TEST_P(DesktopVideo, EndsAfterItsSimulatedTimeWithItsStatus)
     CoreTestEnv env;
     Probe probe;
     DesktopHost host = probe.make({.videoEndStatus = c.endStatus, .videoSeconds = c.seconds});
-    EXPECT_EQ(Call(host, "GetVideoADStatus", "()I"), 1);
+    EXPECT_EQ(CallHost(host, "GetVideoADStatus", "()I"), 1);
     probe.time = 100.0;
-    Call(host, "PlayVideoAD", "()V");
+    CallHost(host, "PlayVideoAD", "()V");
 
     probe.time = 100.0 + c.seconds - 0.01;
     EXPECT_EQ(PlayStatus(host), 0);
@@ -350,7 +350,7 @@ TEST_P(DesktopVideo, EndsAfterItsSimulatedTimeWithItsStatus)
     EXPECT_EQ(PlayStatus(host), c.endStatus); // stays until the next video
     EXPECT_EQ(probe.gameCalls.size(), 1u);
 
-    Call(host, "PlayVideoAD", "()V");
+    CallHost(host, "PlayVideoAD", "()V");
     EXPECT_EQ(PlayStatus(host), 0);
 }
 
@@ -362,9 +362,9 @@ TEST(DesktopHost, ASecondPlayDoesNotRestartTheVideo)
     CoreTestEnv env;
     Probe probe;
     DesktopHost host = probe.make({.videoSeconds = 3.0});
-    Call(host, "PlayVideoAD", "()V");
+    CallHost(host, "PlayVideoAD", "()V");
     probe.time = 2.0;
-    Call(host, "PlayVideoAD", "()V");
+    CallHost(host, "PlayVideoAD", "()V");
     probe.time = 3.0;
     EXPECT_EQ(PlayStatus(host), 1);
 }
@@ -374,9 +374,9 @@ TEST(DesktopHost, NoVideoReadyEndsAtOnceNotCompleted)
     CoreTestEnv env;
     Probe probe;
     DesktopHost host = probe.make({.videoReady = false, .giftReady = false});
-    EXPECT_EQ(Call(host, "GetVideoADStatus", "()I"), 0);
-    EXPECT_EQ(Call(host, "GetGiftADStatus", "()I"), 0);
-    Call(host, "PlayVideoAD", "()V");
+    EXPECT_EQ(CallHost(host, "GetVideoADStatus", "()I"), 0);
+    EXPECT_EQ(CallHost(host, "GetGiftADStatus", "()I"), 0);
+    CallHost(host, "PlayVideoAD", "()V");
     EXPECT_EQ(PlayStatus(host), 2);
     EXPECT_EQ(probe.gameCalls, (std::vector<std::pair<int, int>>{{1, 0}}));
 }
@@ -386,7 +386,7 @@ TEST(DesktopHost, TheGameStoresTheRewardThroughTheDefaultCallback)
     CoreTestEnv env;
     double time = 0.0;
     DesktopHost host({.videoSeconds = 1.0}, [&] { return time; });
-    Call(host, "PlayVideoAD", "()V");
+    CallHost(host, "PlayVideoAD", "()V");
     time = 1.0;
     host.update();
     EXPECT_EQ(GameGlobalMgr::instance()->GetRewardNum(), 1);
@@ -397,7 +397,7 @@ TEST(DesktopHost, GiftVideoDoesNotTouchTheRewardedOne)
     CoreTestEnv env;
     Probe probe;
     DesktopHost host = probe.make({.videoSeconds = 1.0});
-    Call(host, "PlayGiftAD", "()V");
+    CallHost(host, "PlayGiftAD", "()V");
     probe.time = 5.0;
     host.update();
     EXPECT_EQ(PlayStatus(host), 0);
@@ -409,13 +409,13 @@ TEST(DesktopHost, ExitAndScreenAdsGoToTheirHooks)
     CoreTestEnv env;
     Probe probe;
     DesktopHost host = probe.make({.iconReady = true});
-    EXPECT_EQ(Call(host, "GoogleHasIcon", "()I"), 1);
-    EXPECT_EQ(Call(host, "GoogleHasNative", "()I"), 0);
-    Call(host, "GoogleShowIcon", "(IIII)V", {50, 50, 70, 380});
-    Call(host, "GoogleShowBanner", "()V");
-    Call(host, "GoogleShowInterstitial2", "(III)V", {1, 2, 0});
+    EXPECT_EQ(CallHost(host, "GoogleHasIcon", "()I"), 1);
+    EXPECT_EQ(CallHost(host, "GoogleHasNative", "()I"), 0);
+    CallHost(host, "GoogleShowIcon", "(IIII)V", {50, 50, 70, 380});
+    CallHost(host, "GoogleShowBanner", "()V");
+    CallHost(host, "GoogleShowInterstitial2", "(III)V", {1, 2, 0});
     EXPECT_EQ(probe.exits, 0);
-    Call(host, "GoogleExitGame", "()V");
+    CallHost(host, "GoogleExitGame", "()V");
     EXPECT_EQ(probe.exits, 1);
     EXPECT_EQ(probe.log,
               (std::vector<std::string>{"GoogleShowIcon(50, 50, 70, 380)", "GoogleShowBanner",
@@ -427,10 +427,10 @@ TEST(DesktopHost, LacksWhatTheRealHostLacks)
     CoreTestEnv env;
     Probe probe;
     DesktopHost host = probe.make();
-    EXPECT_EQ(Call(host, "GetVideoADStatus", "()V"), std::nullopt);
-    EXPECT_EQ(Call(host, "GoogleUploadLB", "(I)V", {1}), std::nullopt);
-    EXPECT_EQ(Call(host, "GoogleUploadLB", "(II)V", {}), std::nullopt);
-    EXPECT_EQ(Call(host, "OpenStore", "()V"), std::nullopt);
+    EXPECT_EQ(CallHost(host, "GetVideoADStatus", "()V"), std::nullopt);
+    EXPECT_EQ(CallHost(host, "GoogleUploadLB", "(I)V", {1}), std::nullopt);
+    EXPECT_EQ(CallHost(host, "GoogleUploadLB", "(II)V", {}), std::nullopt);
+    EXPECT_EQ(CallHost(host, "OpenStore", "()V"), std::nullopt);
 }
 
 TEST(DesktopHost, InstalledItServesTheTypedCalls)
