@@ -60,7 +60,7 @@ std::unique_ptr<zen::Stage> MakeStage()
 
 BusiestLayer* RunLevel(int level)
 {
-    GameGlobalMgr::instance()->SetGameMode(2);
+    GameGlobalMgr::instance()->SetGameMode(GameMode::Levels);
     GameGlobalMgr::instance()->SetCurrentLevel(level);
     GameGlobalMgr::instance()->SetModeLife(3);
     zen::Scene* scene = zen::Scene::create();
@@ -108,7 +108,9 @@ void BM_BusiestLevelFrame(benchmark::State& state)
     auto stage = MakeStage();
     BusiestLayer* layer = nullptr;
     // A level 9 that cuts fruits on a knife budget: seeds are tried until one gives it.
-    for (unsigned seed = 1; !layer || layer->GetTargetType() != 1 || layer->GetLimitType() != 0; ++seed) {
+    for (unsigned seed = 1;
+         !layer || layer->GetTargetType() != TargetType::CutFruit || layer->GetLimitType() != LimitType::Knives;
+         ++seed) {
         std::srand(seed);
         layer = RunLevel(9);
     }

@@ -50,9 +50,11 @@ struct BusyLevel {
         stage->boot([] { GameGlobalMgr::instance()->LoadGameData(); });
         fruit = GameGlobalMgr::instance()->GetFruitList().at(5);
         // A level 9 that cuts fruits on a knife budget: seeds are tried until one gives it.
-        for (unsigned seed = 1; !layer || layer->GetTargetType() != 1 || layer->GetLimitType() != 0; ++seed) {
+        for (unsigned seed = 1;
+             !layer || layer->GetTargetType() != TargetType::CutFruit || layer->GetLimitType() != LimitType::Knives;
+             ++seed) {
             std::srand(seed);
-            GameGlobalMgr::instance()->SetGameMode(2);
+            GameGlobalMgr::instance()->SetGameMode(GameMode::Levels);
             GameGlobalMgr::instance()->SetCurrentLevel(9);
             zen::Scene* scene = zen::Scene::create();
             layer = BusyLayer::create();

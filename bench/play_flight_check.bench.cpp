@@ -25,8 +25,8 @@ public:
     void Place(int fruits, int knives)
     {
         unscheduleAllCallbacks();
-        stateForTests().m_TargetType = 1;
-        stateForTests().m_LimitType = 0;
+        stateForTests().m_TargetType = TargetType::CutFruit;
+        stateForTests().m_LimitType = LimitType::Knives;
         stateForTests().m_KnifeNum = 10;
         const FruitData data = GameGlobalMgr::instance()->GetFruitList().at(3);
         for (int i = 0; i < fruits; ++i) {
@@ -54,7 +54,7 @@ void BM_FlightCheckTick(benchmark::State& state)
     zen::Stage stage(options);
     stage.boot([] { GameGlobalMgr::instance()->LoadGameData(); });
     std::srand(1);
-    GameGlobalMgr::instance()->SetGameMode(2);
+    GameGlobalMgr::instance()->SetGameMode(GameMode::Levels);
     GameGlobalMgr::instance()->SetCurrentLevel(9);
     zen::Scene* scene = zen::Scene::create();
     FlightLayer* layer = FlightLayer::create();

@@ -33,9 +33,9 @@ constexpr int kGiftLife = 6;
 constexpr int kMostLives = 3;
 
 // The budget gift that fits the level: knives for a knife budget, seconds otherwise.
-int BudgetGift(int limitType)
+int BudgetGift(const LimitType limitType)
 {
-    return limitType == kLimitKnives ? kGiftKnives : kGiftSeconds;
+    return limitType == LimitType::Knives ? kGiftKnives : kGiftSeconds;
 }
 
 zen::Armature* PlayArmature(const char* name, const zen::Vec2 position, zen::Node* parent)
@@ -52,16 +52,16 @@ zen::Armature* PlayArmature(const char* name, const zen::Vec2 position, zen::Nod
 
 } // namespace
 
-int ChooseGiftType(const int targetType, const int limitType, const int level, const int lives)
+int ChooseGiftType(const TargetType targetType, const LimitType limitType, const int level, const int lives)
 {
     const int r = GameRand();
     // A bomb level is won with fire knives: its gift always brings fire fruits.
-    if (targetType == kTargetDeflectBombs)
+    if (targetType == TargetType::DeflectBombs)
         return kGiftFire + r % 2;
     if (r % 10 == 0 && lives < kMostLives)
         return kGiftLife;
     // A clear-the-screen level has no target fruits to swap for special ones.
-    if (targetType == kTargetClearScreen)
+    if (targetType == TargetType::ClearScreen)
         return BudgetGift(limitType);
     if (level > 5) {
         switch (GameRand() % 5) {

@@ -10,6 +10,7 @@
 // it is added to (kTagBoard), the host bridge and the gift animations.
 #pragma once
 
+#include "core/GameKinds.h"
 #include "engine/node/Scene.h"
 
 namespace zen {
@@ -22,7 +23,7 @@ class MenuItem;
 // The gift for the coming level: 1 five knives, 2 ten seconds, 3 net fruits, 4 fire
 // fruits, 5 both, 6 one more life. Draws one GameRand() value, and a second one for a
 // fruit-target level from level 4 on (unless the life was drawn).
-int ChooseGiftType(int targetType, int limitType, int level, int lives);
+int ChooseGiftType(TargetType targetType, LimitType limitType, int level, int lives);
 
 class BeginLevelLayer : public zen::Layer {
 public:
@@ -48,7 +49,7 @@ private:
     zen::Label* m_LevelLabel = nullptr;
     zen::MenuItem* m_GiftItem = nullptr;
     zen::Armature* m_GiftBox = nullptr;
-    int m_TargetType = 0;
+    TargetType m_TargetType = TargetType::ClearScreen;
     int m_CurLevel = 0;
     int m_LifeNum = 0;
 

@@ -64,7 +64,7 @@ void EndLevelLayer::ReplayButtonCallBack(zen::Ref* sender)
     if (m_LifeNum < 1) {
         global->StartNewRun();
     }
-    if (m_GameMode == kModeScoreGame) {
+    if (m_GameMode == GameMode::ScoreGame) {
         global->SetRelifeFlag(true);
     }
     LeaveBoard(sender);

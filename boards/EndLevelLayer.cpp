@@ -29,10 +29,10 @@ bool EndLevelLayer::init()
         ReadOutcome();
         m_TotalScore = GameGlobalMgr::instance()->GetTotalScore();
         ChooseTitleAndScore();
-        if (m_GameMode == kModeLevels) {
+        if (m_GameMode == GameMode::Levels) {
             ShowLifeImage();
         }
-        if (m_GameMode == kModeScoreGame && m_RelifeFlag) {
+        if (m_GameMode == GameMode::ScoreGame && m_RelifeFlag) {
             BuildModeOneOfferItems();
         }
         BuildButtons();
@@ -83,7 +83,7 @@ void EndLevelLayer::ReadOutcome()
     GameGlobalMgr* global = GameGlobalMgr::instance();
     m_GameMode = global->GetGameMode();
     m_RelifeFlag = global->GetRelifeFlag();
-    if (m_GameMode == kModeScoreGame) {
+    if (m_GameMode == GameMode::ScoreGame) {
         m_IsSuccess = false;
         return;
     }
@@ -103,7 +103,7 @@ void EndLevelLayer::ChooseTitleAndScore()
         m_LevelScore = m_LevelComplete + 5 * m_LevelCombo;
     } else if (m_IsSuccess) {
         title = "ui_bon.png";
-    } else if (m_GameMode == kModeScoreGame) {
+    } else if (m_GameMode == GameMode::ScoreGame) {
         title = m_RelifeFlag ? "ui_zi_csb2.png" : "ui_zi_fr.png";
         m_TitleIsOffer = m_RelifeFlag;
     }
@@ -170,13 +170,13 @@ void EndLevelLayer::PlaceButtonsAndSound()
 
 void EndLevelLayer::ScheduleSequence()
 {
-    if (m_GameMode == kModeLevels && IsBonusStage()) {
+    if (m_GameMode == GameMode::Levels && IsBonusStage()) {
         ScheduleOnceAfter(&EndLevelLayer::ShowTotalScore, 1.5f, "ShowTotalScore");
     }
-    if (m_GameMode == kModeScoreGame && !m_RelifeFlag) {
+    if (m_GameMode == GameMode::ScoreGame && !m_RelifeFlag) {
         ScheduleOnceAfter(&EndLevelLayer::Mode1ShowRecord, 1.1f, "Mode1ShowRecord");
     }
-    if (m_GameMode == kModeLevels && !IsBonusStage()) {
+    if (m_GameMode == GameMode::Levels && !IsBonusStage()) {
         ScheduleOnceAfter(&EndLevelLayer::ShowLevelComplete, 1.0f, "ShowLevelComplete");
         ScheduleOnceAfter(&EndLevelLayer::ShowComboResult, 1.4f, "ShowComboResult");
         ScheduleOnceAfter(&EndLevelLayer::ShowLevelScore, 1.8f, "ShowLevelScore");
@@ -185,7 +185,7 @@ void EndLevelLayer::ScheduleSequence()
             ScheduleOnceAfter(&EndLevelLayer::ShowInterAds, 0.8f, "ShowInterAds");
         }
     }
-    if (m_GameMode == kModeLevels && !m_IsSuccess) {
+    if (m_GameMode == GameMode::Levels && !m_IsSuccess) {
         m_RelifeFlag = GameGlobalMgr::instance()->GetRelifeFlag();
         ScheduleOnceAfter(&EndLevelLayer::UpdateLifeNum, 2.8f, "UpdateLifeNum");
         // No advert over the loss of the last life: the revive offer may follow.

@@ -13,6 +13,7 @@
 // The HUD's play-over makes it and adds it to the play layer (kTagBoard, z-order 4).
 #pragma once
 
+#include "core/GameKinds.h"
 #include "engine/node/Scene.h"
 
 #include <string>
@@ -109,7 +110,7 @@ private:
     // The title is the mode-1 offer's ("Continue?"), which the final results replace.
     bool m_TitleIsOffer = false;
     bool m_IsSuccess = false;
-    int m_GameMode = 0;
+    GameMode m_GameMode = GameMode::None;
     int m_CurLevel = 0;
     zen::Layer* m_ContentLayer = nullptr;
     int m_LevelComplete = 0;

@@ -60,7 +60,7 @@ void EndLevelLayer::FlyOutAndBack(const bool offerAllowed)
     CSoundMgr::instance()->PlayEffect(kSoundSlide);
     GameGlobalMgr* global = GameGlobalMgr::instance();
     m_RelifeFlag = global->GetRelifeFlag();
-    const bool offer = offerAllowed && m_GameMode == kModeLevels && m_RelifeFlag;
+    const bool offer = offerAllowed && m_GameMode == GameMode::Levels && m_RelifeFlag;
     if (offer) {
         global->SetRelifeFlag(false);
     }
@@ -123,13 +123,13 @@ void EndLevelLayer::ToldTheRecord(zen::Node*)
     CSoundMgr::instance()->PlayEffect(kSoundSlide);
     // The flag may have been cleared by the host while the offer was up: the results
     // still replace the offer's title.
-    if (m_GameMode == kModeLevels || m_RelifeFlag || m_TitleIsOffer) {
+    if (m_GameMode == GameMode::Levels || m_RelifeFlag || m_TitleIsOffer) {
         ReplaceTitle("ui_zi_fr.png");
         m_TitleIsOffer = false;
     }
     RemoveLevelRows();
     RemoveOfferNodes();
-    if (m_GameMode == kModeLevels) {
+    if (m_GameMode == GameMode::Levels) {
         RemoveAndClear(m_LifeImage);
         ScheduleOnceAfter(&EndLevelLayer::ShowTopLevel, 1.0f, "ShowTopLevel");
         ScheduleOnceAfter(&EndLevelLayer::ShowCompleteTotalScore, 1.4f, "ShowCompleteTotalScore");
@@ -161,7 +161,7 @@ void EndLevelLayer::ShowTopLevel(float)
 void EndLevelLayer::ShowCompleteTotalScore(float)
 {
     CSoundMgr::instance()->PlayEffect(kSoundScore2);
-    if (m_GameMode == kModeScoreGame) {
+    if (m_GameMode == GameMode::ScoreGame) {
         m_BaseY += kModeOneRaise;
     }
     const float yb = static_cast<float>(m_BaseY);
@@ -191,12 +191,13 @@ void EndLevelLayer::ShowCompleteBest(float)
     ShowRunEndButtons();
 
     zen::Sprite* rankCaption = zen::Sprite::create("ui-1.png");
-    if (PlaceBoardNode(m_ContentLayer, rankCaption, {400.0f, m_GameMode == kModeScoreGame ? yb - 40.0f : yb})) {
+    if (PlaceBoardNode(m_ContentLayer, rankCaption, {400.0f, m_GameMode == GameMode::ScoreGame ? yb - 40.0f : yb})) {
         rankCaption->setScale(0.0f);
         GrowTo(rankCaption);
     }
-    const int rank = m_GameMode == kModeLevels ? LevelRankPercent(m_CurLevel) : FinalScoreRankPercent(m_TotalScore);
-    AddRankLabel(rank, m_GameMode == kModeScoreGame ? zen::Vec2{480.0f, yb - 40.0f} : zen::Vec2{485.0f, yb});
+    const int rank =
+        m_GameMode == GameMode::Levels ? LevelRankPercent(m_CurLevel) : FinalScoreRankPercent(m_TotalScore);
+    AddRankLabel(rank, m_GameMode == GameMode::ScoreGame ? zen::Vec2{480.0f, yb - 40.0f} : zen::Vec2{485.0f, yb});
 }
 
 void EndLevelLayer::CelebrateRecord()
@@ -215,7 +216,7 @@ void EndLevelLayer::ShowBestCaption(const bool newRecord)
 {
     const float yb = static_cast<float>(m_BaseY);
     zen::Sprite* caption = zen::Sprite::create(newRecord ? "ui_zi_8.png" : "ui_zi_18.png");
-    if (PlaceBoardNode(m_ContentLayer, caption, {400.0f, m_GameMode == kModeLevels ? yb + 30.0f : yb - 10.0f})) {
+    if (PlaceBoardNode(m_ContentLayer, caption, {400.0f, m_GameMode == GameMode::Levels ? yb + 30.0f : yb - 10.0f})) {
         caption->setScale(0.0f);
         GrowTo(caption);
     }

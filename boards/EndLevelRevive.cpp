@@ -138,11 +138,11 @@ void EndLevelLayer::Mode1IsShowVideo(zen::Node*)
 void EndLevelLayer::IsRelifeGame(zen::Node*)
 {
     CSoundMgr::instance()->PlayEffect(kSoundSlide);
-    if (m_GameMode == kModeLevels) {
+    if (m_GameMode == GameMode::Levels) {
         ReplaceTitle("ui_zi_csb2.png");
     }
     RemoveLevelRows();
-    if (m_GameMode == kModeLevels) {
+    if (m_GameMode == GameMode::Levels) {
         ScheduleOnceAfter(&EndLevelLayer::ShowWatchVideoText, 1.0f, "ShowWatchVideoText");
     }
 }
@@ -204,7 +204,7 @@ void EndLevelLayer::CheckTheRewardNum(float)
     }
     unschedule("CheckTheRewardNum");
     CloseOffer();
-    if (m_GameMode == kModeScoreGame) {
+    if (m_GameMode == GameMode::ScoreGame) {
         runAction(zen::Sequence::create({
             zen::MoveBy::create(0.3f, {0.0f, 400.0f}),
             zen::CallFuncN::create([this](zen::Node* board) { GoContinuePlayingGame(board); }),
@@ -232,7 +232,7 @@ void EndLevelLayer::GoContinuePlayingGame(zen::Node*)
     zen::Scene* running = zen::Director::instance().getRunningScene();
     zen::Node* child = running ? running->getChildByTag(kTagPlayLayer) : nullptr;
     if (auto* play = dynamic_cast<PlayingGameLayer*>(child)) {
-        play->ContinueGameStart(0);
+        play->ContinueGameStart(LimitType::Knives);
     }
     removeFromParentAndCleanup(true);
 }

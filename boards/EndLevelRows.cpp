@@ -113,7 +113,7 @@ void EndLevelLayer::ShowBonusResult()
 void EndLevelLayer::ShowNormalLevelButtons()
 {
     // A lost level's buttons come with the life it costs.
-    if (m_GameMode == kModeLevels && !m_IsSuccess) {
+    if (m_GameMode == GameMode::Levels && !m_IsSuccess) {
         return;
     }
     GrowTo(m_MenuButton, 0.7f);

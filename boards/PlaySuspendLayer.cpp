@@ -87,7 +87,7 @@ void PlaySuspendLayer::BuildRows()
     AddPicture(m_ContentLayer, "ui_zi_zt.png", {400.0f, y + 120.0f});
 
     // Mode 1 has no lives row: the total takes its place.
-    const float totalY = m_GameMode == kModeScoreGame ? y : y + 40.0f;
+    const float totalY = m_GameMode == GameMode::ScoreGame ? y : y + 40.0f;
     if (zen::Sprite* caption = AddPicture(m_ContentLayer, "ui_zi_4.png", {280.0f, totalY}))
         caption->setAnchorPoint({0.0f, 0.5f});
     char text[kNumberTextSize];
@@ -98,7 +98,7 @@ void PlaySuspendLayer::BuildRows()
         m_ContentLayer->addChild(total);
     }
 
-    if (m_GameMode == kModeLevels) {
+    if (m_GameMode == GameMode::Levels) {
         m_LifeImage = CreateLifePicture(m_LifeNum);
         if (m_LifeImage) {
             m_LifeImage->setPosition(400.0f, y);
@@ -205,7 +205,7 @@ void PlaySuspendLayer::ReplayToolCallBack(zen::Ref*)
     CSoundMgr::instance()->PlayEffect(kSoundSubClick);
     HostBridge::GoogleHideNative();
     Leave();
-    if (m_GameMode == kModeLevels)
+    if (m_GameMode == GameMode::Levels)
         UpdateLifeNum(0.0f);
     else
         ReplaceWithFade(PlayingGameLayer::scene());

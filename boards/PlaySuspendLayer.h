@@ -12,6 +12,7 @@
 // GameGlobalMgr, CSoundMgr, the host bridge, the play scene and the mode choice scene.
 #pragma once
 
+#include "core/GameKinds.h"
 #include "engine/node/Scene.h"
 
 namespace zen {
@@ -63,7 +64,7 @@ private:
     zen::Layer* m_ContentLayer = nullptr;
     zen::Sprite* m_LifeImage = nullptr;
     int m_BaseY = 0;
-    int m_GameMode = 0;
+    GameMode m_GameMode = GameMode::None;
     int m_LifeNum = 0;
     int m_TotalScore = 0;
 

@@ -26,10 +26,10 @@ bool TargetShowLayer::init()
     if (!zen::Layer::init())
         return false;
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    const int limitType = global->GetLimitofGame();
+    const LimitType limitType = global->GetLimitofGame();
     const int needCutType = global->GetNeedCutType();
     const int needCutTotal = global->GetNeedCutTotal();
-    const int targetType = global->GetTargetType();
+    const TargetType targetType = global->GetTargetType();
     const int totalScore = global->GetTotalScore();
     const zen::Size visible = zen::Director::instance().getWinSize();
 
@@ -38,8 +38,8 @@ bool TargetShowLayer::init()
     zen::Layer* content = zen::Layer::create();
     addChild(content, 0);
 
-    AddImage(content, limitType == kLimitKnives ? "ui_041.png" : "ui_051.png", {250.0f, 250.0f});
-    const bool fruitTarget = targetType == kTargetCutFruit || targetType == kTargetDeflectBombs;
+    AddImage(content, limitType == LimitType::Knives ? "ui_041.png" : "ui_051.png", {250.0f, 250.0f});
+    const bool fruitTarget = targetType == TargetType::CutFruit || targetType == TargetType::DeflectBombs;
     AddImage(content, fruitTarget ? "ui_zi_19.png" : "ui_zi_11.png", {400.0f, 300.0f});
     if (fruitTarget) {
         m_NeedCutLabel = AddLabel(content, "sz4.fnt", NumberString(needCutTotal), {456.0f, 300.0f});

@@ -45,7 +45,7 @@ void WatchAdLayer::BuildElements()
     const float fh = frame.height;
     AddImage(m_FrameImage, "ui_zi_csb2.png", {fw / 2, fh / 2 + 80});
     // What going on gives: knives for a knife budget, seconds for a time budget.
-    AddImage(m_FrameImage, m_LimitType == kLimitKnives ? "Gift_1.png" : "Gift_2.png", {fw / 2, fh / 2 - 30});
+    AddImage(m_FrameImage, m_LimitType == LimitType::Knives ? "Gift_1.png" : "Gift_2.png", {fw / 2, fh / 2 - 30});
 
     std::vector<zen::MenuItem*> items;
     if (auto* giveUp = zen::MenuItemImage::create("ui_an7.png", "ui_an8.png",

@@ -10,6 +10,7 @@
 // layer it is added to (kTagFrontBoard) and the host bridge.
 #pragma once
 
+#include "core/GameKinds.h"
 #include "engine/base/Geometry.h"
 #include "engine/node/Scene.h"
 
@@ -31,7 +32,7 @@ public:
     void ContinueRemoveItself(zen::Node* node);
 
     zen::Sprite* GetFrameImage() const { return m_FrameImage; }
-    int GetLimitType() const { return m_LimitType; }
+    LimitType GetLimitType() const { return m_LimitType; }
     bool IsWaitingForVideo() const { return isScheduled("CheckTheRewardNum"); }
 
 private:
@@ -40,7 +41,7 @@ private:
     void Leave(void (WatchAdLayer::*then)(zen::Node*));
 
     zen::Sprite* m_FrameImage = nullptr;
-    int m_LimitType = 0;
+    LimitType m_LimitType = LimitType::Knives;
     zen::Size m_VisibleSize;
 
     zen::Menu* m_Menu = nullptr;

@@ -1,6 +1,7 @@
 #include "bot/BotPlayer.h"
 
 #include "bot/BotButtons.h"
+#include "core/GameKinds.h"
 #include "engine/director/Director.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scene.h"
@@ -66,7 +67,8 @@ struct Target {
 // How much a fruit is worth a knife: 0 for none. `spare` when every knife counts.
 int KindScore(const PlayingGameLayer& play, int kind, bool fireKnife, bool spare)
 {
-    const bool deflectBombs = play.GetGameMode() == 2 && play.GetTargetType() == 2;
+    const bool deflectBombs =
+        play.GetGameMode() == GameMode::Levels && play.GetTargetType() == TargetType::DeflectBombs;
     switch (kind) {
     case kKindBomb: return deflectBombs && fireKnife ? 100 : 0;
     case kKindGiant: return 90;
@@ -76,11 +78,11 @@ int KindScore(const PlayingGameLayer& play, int kind, bool fireKnife, bool spare
     }
     if (!Ordinary(kind))
         return 0; // smoke: it hides the field
-    if (play.GetGameMode() != 2)
+    if (play.GetGameMode() != GameMode::Levels)
         return 50;
     switch (play.GetTargetType()) {
-    case 0: return 80; // clear the screen: every fruit counts
-    case 1: return kind == play.GetNeedCutType() ? 80 : (spare ? 0 : 20);
+    case TargetType::ClearScreen: return 80; // clear the screen: every fruit counts
+    case TargetType::CutFruit: return kind == play.GetNeedCutType() ? 80 : (spare ? 0 : 20);
     default: return spare ? 0 : 10;
     }
 }
@@ -230,7 +232,7 @@ std::vector<BotTouch> BotPlayer::planThrow(const PlayingGameLayer& play)
     const KnifeFlight knife{launcher, kFrontReach, kKnifeSpeed, kWindUpSeconds};
     const bool fireKnife = play.GetLeaderKnife()->GetKnifeIsOnFire() == 1;
     // A knife budget is spent on what the level counts; a clock lets every fruit be tried.
-    const bool spare = play.GetGameMode() == 2 && play.GetLimitType() == 0;
+    const bool spare = play.GetGameMode() == GameMode::Levels && play.GetLimitType() == LimitType::Knives;
 
     std::vector<Mover> avoid;
     std::optional<Target> best;

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr std::size_t kUtf8StepPadding = 3;
+
 // TinyXML's own file loader folds line ends, its Parse does not: CR LF and a lone CR
 // both become LF so that Windows-edited files read the same.
 std::string WithUnixLineEnds(const unsigned char* bytes, const std::size_t size)
@@ -76,7 +78,14 @@ bool ReadFruit(const TiXmlElement& fruit, FruitData& record)
 
 bool ParseFruitsConfig(const unsigned char* bytes, const std::size_t size, FruitList& catalogue)
 {
-    const std::string text = WithUnixLineEnds(bytes, size);
+    std::string text = WithUnixLineEnds(bytes, size);
+    // A document read as UTF-8 (a byte-order mark, or a declaration naming UTF-8 or no
+    // encoding) makes TinyXML step over a whole sequence on its lead byte without
+    // looking at what follows, so a lead byte just before the end takes it past the
+    // terminating NUL. A sequence is at most four bytes: three more NULs keep every
+    // such step inside the text. Padding rather than refusing malformed UTF-8 keeps
+    // catalogues in a legacy encoding reading as they always did.
+    text.append(kUtf8StepPadding, '\0');
     TiXmlDocument document;
     document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     // A damaged document keeps the nodes read before the damage; none of it is

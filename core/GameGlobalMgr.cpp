@@ -25,10 +25,10 @@ struct RecordKey {
     char text[64];
 };
 
-RecordKey RecordKeyOf(const int mode)
+RecordKey RecordKeyOf(const GameMode mode)
 {
     RecordKey key;
-    std::snprintf(key.text, sizeof key.text, "Mode%d_Record", mode);
+    std::snprintf(key.text, sizeof key.text, "Mode%d_Record", NumberOf(mode));
     return key;
 }
 
@@ -84,13 +84,13 @@ bool GameGlobalMgr::LoadFruitsConfig()
 {
     m_FruitList.clear();
     const zen::FileUtils& files = zen::FileUtils::instance();
-    const std::string path = files.fullPathForFilename("FruitsData.xml");
-    if (path.empty())
-        return false;
-    const auto bytes = files.getDataFromFile(path);
+    const auto bytes = files.getDataFromFile("FruitsData.xml");
     if (!bytes)
         return false;
-    return ParseFruitsConfig(bytes->data(), bytes->size(), m_FruitList);
+    const bool whole = ParseFruitsConfig(bytes->data(), bytes->size(), m_FruitList);
+    if (!whole)
+        files.reportContentProblem("FruitsData.xml", "is damaged");
+    return whole;
 }
 
 void GameGlobalMgr::setBgMusic(const bool on)
@@ -119,10 +119,10 @@ void GameGlobalMgr::SetRecordScore(const int score)
 {
     m_Run.RecordScore = score;
     const RecordKey key = RecordKeyOf(m_Run.GameMode);
-    if (m_Run.GameMode == kModeScoreGame) {
+    if (m_Run.GameMode == GameMode::ScoreGame) {
         m_Run.Mode1Record = score;
         HostBridge::GoogleUploadLB(score, kBoardMode1Record);
-    } else if (m_Run.GameMode == kModeLevels) {
+    } else if (m_Run.GameMode == GameMode::Levels) {
         m_Run.Mode2Record = score;
         HostBridge::GoogleUploadLB(score, kBoardMode2Record);
     }
@@ -150,8 +150,8 @@ int GameGlobalMgr::GetTopLevel()
 
 int GameGlobalMgr::GetTipsTime()
 {
-    const bool beginner = (m_Run.GameMode == kModeScoreGame && m_Run.Mode1Record <= kTipsRecordLimit) ||
-        (m_Run.GameMode == kModeLevels && m_Run.Mode2Record <= kTipsRecordLimit);
+    const bool beginner = (m_Run.GameMode == GameMode::ScoreGame && m_Run.Mode1Record <= kTipsRecordLimit) ||
+        (m_Run.GameMode == GameMode::Levels && m_Run.Mode2Record <= kTipsRecordLimit);
     m_Run.TipsFlag = beginner ? 1 : 0;
     return m_Run.TipsFlag;
 }

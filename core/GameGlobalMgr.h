@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/FruitData.h"
+#include "core/GameKinds.h"
 
 #include <atomic>
 
@@ -21,14 +22,14 @@ struct GameRunState {
     bool BgMusic = false;
     bool EffectMusic = false;
     int TipsFlag = 0;
-    int LimitOfGame = 0;
+    LimitType LimitOfGame = LimitType::Knives;
     int KnifeTotal = 0;
     int TimeTotal = 0;
     int CurrentLevel = 0;
-    int GameMode = 0;
+    ::GameMode GameMode = ::GameMode::None;
     int NeedCutType = 0;
     int NeedCutTotal = 0;
-    int TargetType = 0;
+    ::TargetType TargetType = ::TargetType::ClearScreen;
     int ModeLife = 0;
     bool LevelSuccess = false;
     int LevelComplete = 0;
@@ -64,22 +65,22 @@ public:
     void setEffectMusic(bool on);
     bool GetEffectMusic() const { return m_Run.EffectMusic; }
 
-    void SetLimitOfGame(const int limit) { m_Run.LimitOfGame = limit; }
-    int GetLimitofGame() const { return m_Run.LimitOfGame; }
+    void SetLimitOfGame(const LimitType limit) { m_Run.LimitOfGame = limit; }
+    LimitType GetLimitofGame() const { return m_Run.LimitOfGame; }
     void SetKnifeTotal(const int total) { m_Run.KnifeTotal = total; }
     int GetKnifeTotal() const { return m_Run.KnifeTotal; }
     void SetTimeTotal(const int total) { m_Run.TimeTotal = total; }
     int GetTimeTotal() const { return m_Run.TimeTotal; }
     void SetCurrentLevel(const int level) { m_Run.CurrentLevel = level; }
     int GetCurrentLevel() const { return m_Run.CurrentLevel; }
-    void SetGameMode(const int mode) { m_Run.GameMode = mode; }
-    int GetGameMode() const { return m_Run.GameMode; }
+    void SetGameMode(const GameMode mode) { m_Run.GameMode = mode; }
+    GameMode GetGameMode() const { return m_Run.GameMode; }
     void SetNeedCutType(const int type) { m_Run.NeedCutType = type; }
     int GetNeedCutType() const { return m_Run.NeedCutType; }
     void SetNeedCutTotal(const int total) { m_Run.NeedCutTotal = total; }
     int GetNeedCutTotal() const { return m_Run.NeedCutTotal; }
-    void SetTargetType(const int type) { m_Run.TargetType = type; }
-    int GetTargetType() const { return m_Run.TargetType; }
+    void SetTargetType(const TargetType type) { m_Run.TargetType = type; }
+    TargetType GetTargetType() const { return m_Run.TargetType; }
     void SetModeLife(const int lives) { m_Run.ModeLife = lives; }
     int GetModeLife() const { return m_Run.ModeLife; }
     void SetLevelSuccess(const bool success) { m_Run.LevelSuccess = success; }
@@ -104,7 +105,10 @@ public:
     // Records replace unconditionally; the boards compare before calling.
     void SetRecordScore(int score);
     int GetRecordScore();
-    int GetModeRecordScore(const int mode) const { return mode == 1 ? m_Run.Mode1Record : m_Run.Mode2Record; }
+    int GetModeRecordScore(const GameMode mode) const
+    {
+        return mode == GameMode::ScoreGame ? m_Run.Mode1Record : m_Run.Mode2Record;
+    }
     void SetTopLevel(int level);
     int GetTopLevel();
 

@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <set>
 
 namespace desktop {
 
@@ -305,6 +307,12 @@ Result<> GameRun::prepareFolders()
     zen::FileUtils& files = zen::FileUtils::instance();
     files.setSearchPaths(std::move(content));
     files.setWritablePath(data.string());
+    // One line for each content file that cannot be had, the first time it is asked for.
+    files.setContentProblemHandler(
+        [this, told = std::make_shared<std::set<std::string>>()](const std::string& name, const std::string& problem) {
+            if (told->insert(name).second)
+                m_Err << "zestora: the content file '" << name << "' " << problem << "; the game plays on without it\n";
+        });
     // One line each: a run's first unsaved change, a damaged file moved aside, and
     // changes still unsaved when the store closes at the end.
     zen::SettingsStore::instance().setProblemHandler(
@@ -525,6 +533,7 @@ void GameRun::tearDown()
     checkLog(m_SoundLogFile, m_SoundLogFile.close());
     zen::SettingsStore::instance().close();
     zen::SettingsStore::instance().setProblemHandler(nullptr);
+    zen::FileUtils::instance().setContentProblemHandler(nullptr);
     if (!m_TempDataDir.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(m_TempDataDir, ignored);

@@ -19,12 +19,12 @@ RunSummary ReadSummary(const bot::PlayCounts& play, double wallSeconds)
     RunSummary summary;
     summary.simSeconds = director.getTotalTime();
     summary.frames = director.getTotalFrames();
-    summary.mode = global->GetGameMode();
+    summary.mode = NumberOf(global->GetGameMode());
     summary.level = global->GetCurrentLevel();
     summary.lives = global->GetModeLife();
     summary.totalScore = global->GetTotalScore();
-    summary.mode1Record = global->GetModeRecordScore(1);
-    summary.mode2Record = global->GetModeRecordScore(2);
+    summary.mode1Record = global->GetModeRecordScore(GameMode::ScoreGame);
+    summary.mode2Record = global->GetModeRecordScore(GameMode::Levels);
     summary.topLevel = global->GetTopLevel();
     if (const zen::Scene* scene = zen::shownScene()) {
         if (const zen::Node* layer = zen::firstChildLayer(*scene))

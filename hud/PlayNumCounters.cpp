@@ -18,7 +18,7 @@ using zen::Vec2;
 
 void PlayNumLayer::UpdateKnifeNum(const int num)
 {
-    if (m_State.GameMode == kModeScoreGame || m_State.LimitType == kLimitTime || IsBonusStage() ||
+    if (m_State.GameMode == GameMode::ScoreGame || m_State.LimitType == LimitType::Time || IsBonusStage() ||
         !m_Elements.KnifeLabel) {
         return;
     }
@@ -49,14 +49,14 @@ void PlayNumLayer::ShowScore(const int score)
 
 void PlayNumLayer::UpdateNeedCut(const int num)
 {
-    if (m_State.GameMode == kModeScoreGame) {
+    if (m_State.GameMode == GameMode::ScoreGame) {
         return;
     }
     if (IsBonusStage()) {
         ShowBonusCuts(num);
         return;
     }
-    if (m_State.TargetType != kTargetCutFruit && m_State.TargetType != kTargetDeflectBombs) {
+    if (m_State.TargetType != TargetType::CutFruit && m_State.TargetType != TargetType::DeflectBombs) {
         return;
     }
     ShowStillNeeded(num);
@@ -141,7 +141,7 @@ int PlayNumLayer::IsTimeOver()
 // Only a time-budget HUD shows the clock; with a knife budget it runs unseen.
 void PlayNumLayer::ShowClock()
 {
-    if (m_State.LimitType != kLimitTime) {
+    if (m_State.LimitType != LimitType::Time) {
         return;
     }
     char text[kHudTextSize];

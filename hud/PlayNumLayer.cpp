@@ -51,7 +51,7 @@ void PlayNumLayer::SetUpClock()
     if (!IsBonusStage()) {
         return;
     }
-    m_State.LimitType = kLimitTime;
+    m_State.LimitType = LimitType::Time;
     m_Elements.CutNumLabel = NewLabel("sz4.fnt", "");
     if (m_Elements.CutNumLabel) {
         m_Elements.CutNumLabel->setScale(3.0f);
@@ -61,16 +61,16 @@ void PlayNumLayer::SetUpClock()
 
 void PlayNumLayer::BuildRows(const int needTotal, const int record)
 {
-    if (m_State.GameMode == kModeScoreGame) {
+    if (m_State.GameMode == GameMode::ScoreGame) {
         BuildModeOneRows(record);
         return;
     }
     BuildLimitRows();
     if (IsBonusStage()) {
         BuildBonusScoreRows();
-    } else if (m_State.TargetType == kTargetCutFruit || m_State.TargetType == kTargetDeflectBombs) {
+    } else if (m_State.TargetType == TargetType::CutFruit || m_State.TargetType == TargetType::DeflectBombs) {
         BuildTargetRows(needTotal, record);
-    } else if (m_State.TargetType == kTargetClearScreen) {
+    } else if (m_State.TargetType == TargetType::ClearScreen) {
         BuildRecordRow({50.0f, 406.0f}, record);
     }
 }
@@ -94,7 +94,7 @@ void PlayNumLayer::BuildLimitRows()
     if (panel) {
         const zen::Size size = panel->getContentSize();
         PlaceNode(this, panel, {size.width / 2, win.height - size.height / 2});
-        m_Elements.LimitIcon = NewImage(m_State.LimitType == kLimitTime ? "ui_051.png" : "ui_041.png");
+        m_Elements.LimitIcon = NewImage(m_State.LimitType == LimitType::Time ? "ui_051.png" : "ui_041.png");
         if (m_Elements.LimitIcon) {
             m_State.LimitIconHome = {m_Elements.LimitIcon->getContentSize().width / 2, panel->getPositionY()};
             PlaceNode(this, m_Elements.LimitIcon, m_State.LimitIconHome);
@@ -102,7 +102,7 @@ void PlayNumLayer::BuildLimitRows()
     }
 
     char text[kHudTextSize];
-    if (m_State.LimitType == kLimitTime) {
+    if (m_State.LimitType == LimitType::Time) {
         FormatClockValue(text, m_Play->m_Clock.m_Minutes);
         m_Elements.MinuteLabel = NewLabel("Num.fnt", text);
         if (!PlaceNode(m_Elements.ContentLayer, m_Elements.MinuteLabel, {75.0f, 456.0f})) {
@@ -116,7 +116,7 @@ void PlayNumLayer::BuildLimitRows()
         m_Elements.SecondLabel = NewLabel("Num.fnt", text);
         PlaceNode(m_Elements.ContentLayer, m_Elements.SecondLabel,
                   BesideRightOf(separator, m_Elements.SecondLabel, 0.0f));
-    } else if (m_State.LimitType == kLimitKnives && panel) {
+    } else if (m_State.LimitType == LimitType::Knives && panel) {
         WriteNumber(text, GameGlobalMgr::instance()->GetKnifeTotal());
         m_Elements.KnifeLabel = NewLabel("Num.fnt", text);
         if (m_Elements.KnifeLabel) {

@@ -22,9 +22,9 @@ class Sprite;
 // The values the HUD keeps: the layout read from GameGlobalMgr when built, where the
 // last cut was, and the countdown after a continue.
 struct PlayNumState {
-    int GameMode = 0;
-    int LimitType = 0;
-    int TargetType = 0;
+    ::GameMode GameMode = ::GameMode::None;
+    ::LimitType LimitType = ::LimitType::Knives;
+    ::TargetType TargetType = ::TargetType::ClearScreen;
     int NeedCutType = 0;
     int CurLevel = 0;
     zen::Vec2 CutPosition;

@@ -52,7 +52,7 @@ void PlayNumLayer::SlideBannerPiece(zen::Node* piece, const Vec2 from, const Vec
 
 void PlayNumLayer::ShakeTheLimite()
 {
-    if (m_State.GameMode == kModeScoreGame) {
+    if (m_State.GameMode == GameMode::ScoreGame) {
         return;
     }
     if (m_Elements.LimitIcon) {
@@ -64,7 +64,7 @@ void PlayNumLayer::ShakeTheLimite()
             m_Elements.LimitIcon->runAction(shake);
         }
     }
-    if (m_State.TargetType == kTargetDeflectBombs && m_Elements.NeedFruitSprite) {
+    if (m_State.TargetType == TargetType::DeflectBombs && m_Elements.NeedFruitSprite) {
         auto* throb = zen::Sequence::create({zen::ScaleTo::create(0.4f, 0.9f), zen::ScaleTo::create(0.4f, 0.6f)});
         m_Elements.NeedFruitSprite->runAction(zen::Repeat::create(throb, 3));
     }
@@ -113,7 +113,7 @@ void PlayNumLayer::BigBowCallScore()
 void PlayNumLayer::DecideReviveOffer()
 {
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (m_State.GameMode == kModeScoreGame && global->GetRelifeFlag()) {
+    if (m_State.GameMode == GameMode::ScoreGame && global->GetRelifeFlag()) {
         // A host that cannot be asked counts as having a video ready.
         global->SetRelifeFlag(HostBridge::GetVideoADStatus() == 1);
     }

@@ -124,8 +124,8 @@ void ModeChooseLayer::BuildRecords()
     addChild(m_RecordLayer, 1);
 
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    m_ModeOneRecord = global->GetModeRecordScore(1);
-    m_ModeTwoRecord = global->GetModeRecordScore(2);
+    m_ModeOneRecord = global->GetModeRecordScore(GameMode::ScoreGame);
+    m_ModeTwoRecord = global->GetModeRecordScore(GameMode::Levels);
     if (m_ModeOneRecord > 0)
         m_ModeOneRecordLabel = AddRecordLabel(m_ModeOneRecord, {240.0f, 650.0f}, 5.5f);
     if (m_ModeTwoRecord > 0)
@@ -178,7 +178,7 @@ void ModeChooseLayer::menuCloseCallback(zen::Ref* sender)
         return;
     m_Leaving = true;
     CSoundMgr::instance()->PlayEffect(kSoundMainClick);
-    GameGlobalMgr::instance()->SetGameMode(sign->getTag());
+    GameGlobalMgr::instance()->SetGameMode(GameModeOf(sign->getTag()));
 
     auto goOn = zen::CallFuncN::create([this](zen::Node* node) { TransToNextScene(node); });
     const zen::Vec2 up{0.0f, 500.0f};

@@ -275,7 +275,7 @@ void PlayingGameLayer::CutBomb(FlyingKnife& knife, zen::Sprite* bomb, zen::Vec2 
         return;
     }
     // A fire knife knocks the bomb away; in a deflect-bombs level that is the target.
-    if (m_State.m_TargetType == kTargetDeflectBombs && !HasLevelEnded())
+    if (m_State.m_TargetType == TargetType::DeflectBombs && !HasLevelEnded())
         CountTargetCut(f);
     BombDeflectionCallFor(f, bomb, step.y, step.x);
 }
@@ -308,9 +308,9 @@ void PlayingGameLayer::CountCombo(const FlyingKnife& knife, zen::Vec2 f)
 
 void PlayingGameLayer::ScoreCut(const FlyingKnife& knife, const FruitHit& hit, zen::Vec2 f)
 {
-    if (m_State.m_GameMode == kModeScoreGame)
+    if (m_State.m_GameMode == GameMode::ScoreGame)
         FlyPoints(CutPoints(hit.data.Score, knife.m_HitCount), f);
-    else if (m_State.m_TargetType == kTargetCutFruit)
+    else if (m_State.m_TargetType == TargetType::CutFruit)
         CountTargetCut(f);
     else if (IsBonusStage(m_State.m_CurLevel))
         CountBonusCut(f);
@@ -394,7 +394,7 @@ void PlayingGameLayer::KnifeLeft(int ordinarySeen)
         m_PlayNumLayer->ShakeTheLimite(); // the low-knives warning
 
     // The last knife to leave clears the screen when it saw no ordinary fruit left.
-    if (ordinarySeen == 0 && m_State.m_TargetType == kTargetClearScreen && m_State.m_FlyingKnives.empty())
+    if (ordinarySeen == 0 && m_State.m_TargetType == TargetType::ClearScreen && m_State.m_FlyingKnives.empty())
         SettleLevel(LevelCause::ScreenCleared);
     if (m_State.m_KnifeNum > 0 || !m_State.m_FlyingKnives.empty())
         return;

@@ -120,7 +120,7 @@ void PlayingGameLayer::CurrentLayerPositon()
 void PlayingGameLayer::BombDeflectionCallFor(zen::Vec2 pos, zen::Sprite* bomb, float dy, float dx)
 {
     CSoundMgr::instance()->PlayEffect("ZS_Zhadan-deflect.mp3");
-    if (m_State.m_TargetType != kTargetDeflectBombs)
+    if (m_State.m_TargetType != TargetType::DeflectBombs)
         AddCaption(this, "ui_text_bombdeflection.png", pos, 2, 1.0f);
     m_State.m_FlyingFruits.erase(bomb);
     const zen::Vec2 end = BombDeflectionEnd(pos, dy, dx, m_WinSize);

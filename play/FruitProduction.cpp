@@ -36,11 +36,11 @@ int SmokeKind()
     return q == 0 ? kKindSmoke : kKindBomb + q;
 }
 
-int SlotCount(int mode, int level)
+int SlotCount(const GameMode mode, const int level)
 {
-    if (mode == 1)
+    if (mode == GameMode::ScoreGame)
         return 10;
-    if (mode == 2)
+    if (mode == GameMode::Levels)
         return level < 8 ? 12 : (level < 18 ? 10 : 9);
     return 9;
 }
@@ -65,7 +65,7 @@ int SpecialSlotKind(const FruitKindInputs& in)
     const int f = GameRand() % 3;
     const int c = in.timeTicks;
     const int level = in.curLevel;
-    if (in.gameMode == kModeScoreGame) {
+    if (in.gameMode == GameMode::ScoreGame) {
         if (c >= 21 && f == 0)
             return kKindNet;
         if (c >= 31 && f == 1)
@@ -93,13 +93,13 @@ FruitKindChoice ChooseFruitKind(const FruitKindInputs& in)
     out.needCutType = in.needCutType;
     const int r = GameRand() % SlotCount(in.gameMode, in.curLevel);
 
-    if (in.targetType == kTargetDeflectBombs) {
+    if (in.targetType == TargetType::DeflectBombs) {
         out.kind = BombTargetKind(in, r);
         return out;
     }
     if (r == 0) {
-        const bool levelBomb = in.bombCount < in.bombLimit && in.curLevel >= 4 && in.gameMode == kModeLevels;
-        const bool runBomb = in.gameMode == kModeScoreGame && in.timeTicks >= 21;
+        const bool levelBomb = in.bombCount < in.bombLimit && in.curLevel >= 4 && in.gameMode == GameMode::Levels;
+        const bool runBomb = in.gameMode == GameMode::ScoreGame && in.timeTicks >= 21;
         if (levelBomb || runBomb) {
             out.kind = kKindBomb;
             out.bombAdded = true;
@@ -111,7 +111,7 @@ FruitKindChoice ChooseFruitKind(const FruitKindInputs& in)
             return out;
     }
     // An ordinary fruit.
-    if (in.gameMode == kModeScoreGame)
+    if (in.gameMode == GameMode::ScoreGame)
         out.needCutType = GameRand() % 13 + 1;
     out.kind = out.needCutType;
     return out;

@@ -25,10 +25,19 @@ zen::Sprite* AddKnifeChild(zen::Node* holder, const char* frame)
     return knife;
 }
 
+// Tells the spin apart from any other action on the knife.
+constexpr int kSpinActionTag = 0x5b1;
+
+// A touch that never moves starts the spin and never stops it. Each spin sets the
+// rotation outright, so a second one would not turn the knife any faster; it would
+// only cost every later frame, and a long level of taps piles up thousands.
 void Spin(zen::Node* node)
 {
-    if (node)
-        node->runAction(zen::RepeatForever::create(zen::RotateBy::create(kSpinPeriod, 360.0f)));
+    if (!node || node->getActionByTag(kSpinActionTag))
+        return;
+    zen::Action* spin = zen::RepeatForever::create(zen::RotateBy::create(kSpinPeriod, 360.0f));
+    spin->setTag(kSpinActionTag);
+    node->runAction(spin);
 }
 
 void StopSpin(zen::Node* node)

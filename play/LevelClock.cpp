@@ -94,7 +94,7 @@ void PlayingGameLayer::ShowWarningTimeOver(float)
 void PlayingGameLayer::Update_Time_Flow(float)
 {
     m_State.m_TimeTicks += 1;
-    if (m_State.m_GameMode == kModeScoreGame)
+    if (m_State.m_GameMode == GameMode::ScoreGame)
         ModeOneTick(m_State.m_TimeTicks);
     else
         LevelModeTick(m_State.m_TimeTicks);
@@ -181,7 +181,7 @@ void PlayingGameLayer::LevelModeTick(int t)
     const bool bonus = IsBonusStage(m_State.m_CurLevel);
     const int v = m_State.m_Clock.IsTimeOver();
 
-    if (v >= 1 && v <= 4 && m_State.m_LimitType == kLimitKnives && m_PlayNumLayer)
+    if (v >= 1 && v <= 4 && m_State.m_LimitType == LimitType::Knives && m_PlayNumLayer)
         m_PlayNumLayer->ShakeTheLimite();
 
     if (v == 4) {
@@ -205,10 +205,10 @@ void PlayingGameLayer::LevelModeTick(int t)
 
     if (m_State.m_CurLevel < 9 || bonus)
         return;
-    if (m_State.m_TargetType == kTargetCutFruit || m_State.m_TargetType == kTargetDeflectBombs) {
+    if (m_State.m_TargetType == TargetType::CutFruit || m_State.m_TargetType == TargetType::DeflectBombs) {
         if (m_State.m_PatternIndex != 2 && t % 8 == 0)
             ChangeDangBoard(0);
-    } else if (m_State.m_TargetType == kTargetClearScreen && t % 5 == 0) {
+    } else if (m_State.m_TargetType == TargetType::ClearScreen && t % 5 == 0) {
         if (GameRand() % 2 == 1) {
             if (m_State.m_PatternIndex >= 1)
                 ChangeDangBoard(1);
@@ -345,16 +345,16 @@ void PlayingGameLayer::WriteCompletion()
 void PlayingGameLayer::WriteLostByBombOrCheckpoint()
 {
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (m_State.m_GameMode == kModeScoreGame || IsBonusStage(m_State.m_CurLevel) ||
-        m_State.m_TargetType == kTargetClearScreen)
+    if (m_State.m_GameMode == GameMode::ScoreGame || IsBonusStage(m_State.m_CurLevel) ||
+        m_State.m_TargetType == TargetType::ClearScreen)
         global->SetLevelSuccess(false);
-    if (m_State.m_GameMode != kModeLevels)
+    if (m_State.m_GameMode != GameMode::Levels)
         return;
     const int pct = CompletionPercent();
     // A bomb in a deflect-bombs level is judged as in a fruit-target level: won only
     // with the count met. Leaving the flag alone would pass on the previous level's
     // outcome, and a bomb after a won level would count as a win.
-    if (m_State.m_TargetType == kTargetCutFruit || m_State.m_TargetType == kTargetDeflectBombs)
+    if (m_State.m_TargetType == TargetType::CutFruit || m_State.m_TargetType == TargetType::DeflectBombs)
         global->SetLevelSuccess(pct >= 100);
     global->SetLevelComplete(pct);
     global->SetLevelCombo(m_State.m_ComboCount);
@@ -373,7 +373,7 @@ void PlayingGameLayer::ShowPlayOver(LevelEnd over)
 bool PlayingGameLayer::ContinueOffered()
 {
     if (GameGlobalMgr::instance()->isLevelSuccess() || m_State.m_ContinueShown != 0 ||
-        m_State.m_GameMode != kModeLevels || m_State.m_LifeNum > 2)
+        m_State.m_GameMode != GameMode::Levels || m_State.m_LifeNum > 2)
         return false;
     if (HostBridge::GetVideoADStatus() != 1)
         return false;
@@ -415,7 +415,7 @@ void PlayingGameLayer::AddTime(int seconds)
         m_PlayNumLayer->AddTimeCall(seconds);
 }
 
-void PlayingGameLayer::ContinueGameStart(int limitType)
+void PlayingGameLayer::ContinueGameStart(const LimitType limitType)
 {
     // The explosion settles the level first; nothing can be continued before that.
     if (m_State.m_LevelEnd == LevelEnd::Exploding)
@@ -424,10 +424,10 @@ void PlayingGameLayer::ContinueGameStart(int limitType)
     m_State.m_LevelEnd = LevelEnd::InPlay;
     // A knife-budget level ends by time-over too; the knives alone would leave the
     // clock at zero, and the next tick would end the level again at once.
-    const bool timeRanOut = m_State.m_GameMode == kModeLevels && m_State.m_Clock.IsTimeOver() == 0;
-    if (limitType != kLimitKnives || timeRanOut)
+    const bool timeRanOut = m_State.m_GameMode == GameMode::Levels && m_State.m_Clock.IsTimeOver() == 0;
+    if (limitType != LimitType::Knives || timeRanOut)
         AddTime(10);
-    if (limitType == kLimitKnives) {
+    if (limitType == LimitType::Knives) {
         m_State.m_KnifeNum += 5;
         if (m_PlayNumLayer)
             m_PlayNumLayer->UpdateKnifeNum(m_State.m_KnifeNum);

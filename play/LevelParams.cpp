@@ -15,20 +15,20 @@ namespace {
 
 constexpr int kBombKind = 105;
 
-int DrawTargetType(int level)
+TargetType DrawTargetType(int level)
 {
     if (level == 1 || level == 3)
-        return 1;
+        return TargetType::CutFruit;
     if (level == 2 || level == 11)
-        return 0;
+        return TargetType::ClearScreen;
     if (level == 12)
-        return 2;
+        return TargetType::DeflectBombs;
     if (level < 15)
-        return GameRand() % 2;
+        return TargetTypeOf(GameRand() % 2);
     const int m = level > 30 ? 5 : 4;
     if (GameRand() % m == 0)
-        return 2;
-    return (GameRand() % 2 == 1) ? 1 : 2;
+        return TargetType::DeflectBombs;
+    return (GameRand() % 2 == 1) ? TargetType::CutFruit : TargetType::DeflectBombs;
 }
 
 int BaseCount(int level)
@@ -58,7 +58,7 @@ int KnifeBudget(int level, int pattern, int count)
 
 void ClearScreenLevel(LevelParams& p)
 {
-    if (p.limitType == kLimitTime) {
+    if (p.limitType == LimitType::Time) {
         p.knives = 12;
         p.time = 24 + DrawLevelWobble();
     } else {
@@ -81,14 +81,14 @@ void FruitTargetLevel(LevelParams& p)
         p.pattern = GameRand() % 3;
     else
         p.pattern = GameRand() % 6;
-    if (p.pattern == 5 && p.targetType == kTargetDeflectBombs)
+    if (p.pattern == 5 && p.targetType == TargetType::DeflectBombs)
         p.pattern = 0;
 
     int count = BaseCount(level) + DrawLevelWobble();
     if (p.pattern == 5)
         count *= 2;
 
-    if (p.limitType == kLimitTime) {
+    if (p.limitType == LimitType::Time) {
         p.time = count + count / 2;
         if (p.pattern == 5)
             p.time /= 2;
@@ -97,7 +97,7 @@ void FruitTargetLevel(LevelParams& p)
         p.time = 5 * p.knives;
     }
 
-    if (p.targetType == kTargetDeflectBombs) {
+    if (p.targetType == TargetType::DeflectBombs) {
         const int t = (2 * count) / 3;
         count = level > 14 ? t - 5 : t - 8;
     }
@@ -106,7 +106,7 @@ void FruitTargetLevel(LevelParams& p)
 
 void AdjustEarlyLevels(LevelParams& p)
 {
-    if (p.level >= 11 && p.targetType == kTargetCutFruit)
+    if (p.level >= 11 && p.targetType == TargetType::CutFruit)
         p.needCutTotal += 4;
     if (p.level == 3) {
         if (p.pattern == 5) {
@@ -142,13 +142,13 @@ LevelParams GenerateLevelParams(int level)
     p.level = level;
     p.knives = 10;
     p.targetType = DrawTargetType(level);
-    p.limitType = GameRand() % 2;
-    if (p.targetType == kTargetClearScreen)
+    p.limitType = LimitTypeOf(GameRand() % 2);
+    if (p.targetType == TargetType::ClearScreen)
         ClearScreenLevel(p);
     else
         FruitTargetLevel(p);
     AdjustEarlyLevels(p);
-    p.needCutType = p.targetType == kTargetDeflectBombs ? kBombKind : GameRand() % 13 + 1;
+    p.needCutType = p.targetType == TargetType::DeflectBombs ? kBombKind : GameRand() % 13 + 1;
     return p;
 }
 
@@ -168,7 +168,7 @@ void PlayingGameLayer::LoadParamsOfGame()
 
     GameGlobalMgr* global = GameGlobalMgr::instance();
     global->SetLimitOfGame(p.limitType);
-    if (p.limitType == kLimitTime) {
+    if (p.limitType == LimitType::Time) {
         global->SetTimeTotal(p.time);
     } else {
         global->SetKnifeTotal(p.knives);

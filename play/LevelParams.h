@@ -7,11 +7,13 @@
 // tables stay true.
 #pragma once
 
+#include "core/GameKinds.h"
+
 struct LevelParams {
     int level = 0;
-    int targetType = 0; // a TargetType (core/GameKinds.h), by its number
+    TargetType targetType = TargetType::ClearScreen;
     int pattern = 0; // flight pattern 0..5
-    int limitType = 0; // a LimitType, by its number
+    LimitType limitType = LimitType::Knives;
     int knives = 0;
     int time = 0; // seconds
     int needCutType = 0; // 1..13, or 105 (the bomb)

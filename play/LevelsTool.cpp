@@ -34,9 +34,9 @@ std::string LevelParamsJson(const LevelParams& p)
 {
     nlohmann::ordered_json line;
     line["level"] = p.level;
-    line["target_type"] = p.targetType;
+    line["target_type"] = NumberOf(p.targetType);
     line["pattern"] = p.pattern;
-    line["limit_type"] = p.limitType;
+    line["limit_type"] = NumberOf(p.limitType);
     line["knives"] = p.knives;
     line["time"] = p.time;
     line["need_cut_type"] = p.needCutType;

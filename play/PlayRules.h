@@ -3,6 +3,7 @@
 // layer calls exactly these.
 #pragma once
 
+#include "core/GameKinds.h"
 #include "engine/base/Geometry.h"
 
 // --- Levels ----------------------------------------------------------------------------
@@ -32,9 +33,9 @@ constexpr int LevelClockSeconds(int level, int timeTotal)
 // --- Fruit production ------------------------------------------------------------------
 
 struct FruitKindInputs {
-    int gameMode = 0;
+    GameMode gameMode = GameMode::None;
     int curLevel = 0;
-    int targetType = 0;
+    TargetType targetType = TargetType::ClearScreen;
     int needCutType = 0; // the level's target kind (mode 1: the last random one)
     int giftType = 0;
     int timeTicks = 0;

@@ -9,7 +9,7 @@ zen::Scene* CreatePlayStartScene(int mode, int level, const PlayStartState& stat
     if ((mode != 1 && mode != 2) || level < 1)
         return nullptr;
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    global->SetGameMode(mode);
+    global->SetGameMode(GameModeOf(mode));
     global->SetModeLife(mode == 2 ? state.lives : 3);
     global->SetTotalScore(mode == 2 ? state.totalScore : 0);
     global->SetCurrentLevel(mode == 2 ? level : 1);

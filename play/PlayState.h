@@ -9,6 +9,7 @@
 // stays on the layer.
 #pragma once
 
+#include "core/GameKinds.h"
 #include "engine/base/Geometry.h"
 #include "play/FlyingFruitMap.h"
 #include "play/FlyingKnife.h"
@@ -75,16 +76,16 @@ struct PlayState {
     };
 
     // The run.
-    int m_GameMode = 0; // a GameMode (core/GameKinds.h) by its number, 0 before a run
+    GameMode m_GameMode = GameMode::None;
     int m_CurLevel = 0;
     int m_LifeNum = 0;
     int m_ContinueShown = 0;
     int m_GiftType = 0;
 
     // The level's rules, from the generator (mode 2) or fixed (mode 1).
-    int m_TargetType = 0; // a TargetType by its number
+    TargetType m_TargetType = TargetType::ClearScreen;
     int m_PatternIndex = 0;
-    int m_LimitType = 0; // a LimitType by its number
+    LimitType m_LimitType = LimitType::Knives;
     int m_TimeTotal = 0;
     int m_NeedCutType = 0;
     int m_NeedCutTotal = 0;

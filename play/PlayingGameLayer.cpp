@@ -101,10 +101,10 @@ bool PlayingGameLayer::init()
 void PlayingGameLayer::SetUpLevelRules()
 {
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (m_State.m_GameMode == kModeScoreGame) {
-        m_State.m_LimitType = kLimitKnives;
+    if (m_State.m_GameMode == GameMode::ScoreGame) {
+        m_State.m_LimitType = LimitType::Knives;
         m_State.m_KnifeNum = kModeOneKnives;
-        m_State.m_TargetType = kTargetCutFruit;
+        m_State.m_TargetType = TargetType::CutFruit;
         m_State.m_PatternIndex = 0;
         global->SetKnifeTotal(kModeOneKnives);
         return;
@@ -132,7 +132,7 @@ void PlayingGameLayer::AddPauseButton()
     menu->setOpacity(0);
     menu->runAction(zen::FadeIn::create(0.3f));
     // A level-mode level can be paused only once its target board has gone.
-    if (m_State.m_GameMode == kModeLevels)
+    if (m_State.m_GameMode == GameMode::Levels)
         menu->setEnabled(false);
 }
 
@@ -154,9 +154,9 @@ void PlayingGameLayer::LoadScene()
         addChild(backdrop, -1);
     }
 
-    if (m_State.m_GameMode == kModeScoreGame || IsBonusStage(m_State.m_CurLevel))
+    if (m_State.m_GameMode == GameMode::ScoreGame || IsBonusStage(m_State.m_CurLevel))
         return;
-    if (m_State.m_TargetType == kTargetClearScreen) {
+    if (m_State.m_TargetType == TargetType::ClearScreen) {
         const int a = GameRand();
         GameRand(); // drawn and not used: the sequence after it depends on this draw
         if (m_State.m_PatternIndex != 0 && m_State.m_CurLevel >= 9 && a % 2 == 1)
@@ -187,7 +187,7 @@ void PlayingGameLayer::LoadLeaderKnife()
 
 void PlayingGameLayer::LevelPlayingGame()
 {
-    if (m_State.m_GameMode == kModeScoreGame) {
+    if (m_State.m_GameMode == GameMode::ScoreGame) {
         CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
         ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
         ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
@@ -198,7 +198,7 @@ void PlayingGameLayer::LevelPlayingGame()
         return;
     }
     // The bonus stage starts on its own timer; a mode other than 1 or 2 starts nothing.
-    if (m_State.m_GameMode != kModeLevels || IsBonusStage(m_State.m_CurLevel))
+    if (m_State.m_GameMode != GameMode::Levels || IsBonusStage(m_State.m_CurLevel))
         return;
 
     if (HostBridge::GetGiftADStatus() == 1 && m_State.m_CurLevel >= 4) {
@@ -228,8 +228,8 @@ void PlayingGameLayer::StartPlayGame()
 {
     CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
 
-    if (m_State.m_GameMode == kModeLevels &&
-        (m_State.m_TargetType == kTargetClearScreen || m_State.m_PatternIndex != 2)) {
+    if (m_State.m_GameMode == GameMode::Levels &&
+        (m_State.m_TargetType == TargetType::ClearScreen || m_State.m_PatternIndex != 2)) {
         const int a = GameRand();
         if (m_State.m_CurLevel >= 3 && (m_State.m_CurLevel < 8 || a % 2 == 0))
             ChangeDangBoard(0);
@@ -240,14 +240,14 @@ void PlayingGameLayer::StartPlayGame()
 
     SetUpFruitsOfLevel();
 
-    if (m_State.m_TargetType >= kTargetCutFruit)
+    if (m_State.m_TargetType >= TargetType::CutFruit)
         ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 1.0f, PlayTimer::kProduceFruits);
     ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
 
     if (m_LeaderKnife)
         m_LeaderKnife->runAction(zen::RotateBy::create(1.1f, 1100.0f));
 
-    if (m_State.m_LimitType == kLimitKnives) {
+    if (m_State.m_LimitType == LimitType::Knives) {
         ScheduleEvery(&PlayingGameLayer::FlyingAddSchedule, 0.3f, PlayTimer::kFlyingAdd);
         ScheduleOnceAfter(&PlayingGameLayer::FlyingAddScheduleEnd, 1.1f, PlayTimer::kFlyingAddEnd);
     }
@@ -268,7 +268,7 @@ void PlayingGameLayer::StartPlayGame()
 void PlayingGameLayer::SetUpFruitsOfLevel()
 {
     m_State.m_BombCount = 0;
-    if (m_State.m_TargetType >= kTargetCutFruit) {
+    if (m_State.m_TargetType >= TargetType::CutFruit) {
         m_State.m_BombLimit = m_State.m_PatternIndex == 3 ? (m_State.m_CurLevel < 8 ? 1 : 2) : 50;
         return;
     }

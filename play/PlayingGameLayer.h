@@ -135,7 +135,7 @@ public:
     void ShowWarningTimeOver(float dt);
     void TransToGameOverShow();
     void LevelFailShow();
-    void ContinueGameStart(int limitType);
+    void ContinueGameStart(LimitType limitType);
     void ContinueTimeCount(float dt);
     void ContinuePlayingGame();
     // True while the pause board holds play still.
@@ -149,11 +149,11 @@ public:
     PlayNumLayer* GetPlayNumLayer() const { return m_PlayNumLayer; }
     const FlyingFruitMap& GetFlyingFruits() const { return m_State.m_FlyingFruits; }
     const std::list<FlyingKnife>& GetFlyingKnives() const { return m_State.m_FlyingKnives; }
-    int GetGameMode() const { return m_State.m_GameMode; }
+    GameMode GetGameMode() const { return m_State.m_GameMode; }
     int GetCurLevel() const { return m_State.m_CurLevel; }
-    int GetTargetType() const { return m_State.m_TargetType; }
+    TargetType GetTargetType() const { return m_State.m_TargetType; }
     int GetPatternIndex() const { return m_State.m_PatternIndex; }
-    int GetLimitType() const { return m_State.m_LimitType; }
+    LimitType GetLimitType() const { return m_State.m_LimitType; }
     int GetKnifeNum() const { return m_State.m_KnifeNum; }
     int GetTimeTotal() const { return m_State.m_TimeTotal; }
     int GetNeedCutType() const { return m_State.m_NeedCutType; }

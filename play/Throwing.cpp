@@ -168,7 +168,7 @@ void PlayingGameLayer::ThrowAimedKnife()
     m_State.m_FlyKnife->setAnchorPoint({0.5f, 0.5f});
     m_State.m_FlyKnife->setPosition(m_LeaderKnife->GetCenterPoint());
 
-    if (m_State.m_LimitType == kLimitKnives && m_State.m_GameMode == kModeLevels) {
+    if (m_State.m_LimitType == LimitType::Knives && m_State.m_GameMode == GameMode::Levels) {
         m_State.m_KnifeNum -= 1;
         if (m_PlayNumLayer)
             m_PlayNumLayer->UpdateKnifeNum(m_State.m_KnifeNum);

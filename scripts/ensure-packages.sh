@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages in scripts/packages.txt are installed.
+# Makes sure the Debian packages in scripts/packages.txt (or in the list named as the
+# one argument) are installed.
 # As root it installs what is missing; otherwise it prints the exact command and fails.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/packages.txt")
+list=${1:-$here/packages.txt}
+mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$list")
 native=$(dpkg --print-architecture)
 missing=()
 for pkg in "${wanted[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the release build, then the address and
-# undefined-behaviour sanitizer build. Pass --quick to skip the sanitizer build.
+# undefined-behaviour sanitizer build, then the host callback storm under the thread
+# sanitizer (scripts/tsan.sh). Pass --quick to skip the sanitizer builds.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
@@ -25,4 +26,5 @@ run_preset() {
 run_preset release
 if ((quick == 0)); then
   run_preset asan
+  bash scripts/tsan.sh
 fi

@@ -17,5 +17,5 @@ fi
 
 dir=${ZESTORA_TSAN_DIR:-$top/build/tsan}
 cmake --preset tsan -B "$dir" >/dev/null
-cmake --build "$dir" -j "$(nproc)" --target zestora_host_storm_tests
+cmake --build "$dir" -j "${ZESTORA_JOBS:-$(nproc)}" --target zestora_host_storm_tests
 TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" "$dir/tests/zestora_host_storm_tests"

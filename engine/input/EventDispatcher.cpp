@@ -5,22 +5,35 @@
 #include "engine/node/Node.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace zen {
 
 namespace {
 
-void collectInDrawOrder(Node* node, std::vector<Node*>& out)
+// Where a node is drawn, as a path from the scene down: one step per level, each the
+// child's (z-order, arrival), closed by the node's own place among its children,
+// (0, 0), after the children of negative z-order and before the rest. Paths compare
+// in draw order, and none is the start of another, so listeners are ordered from
+// their owners' ancestors alone: the thousands of nodes that take no touches (every
+// knife a long level leaves parked) cost nothing.
+using DrawStep = std::pair<int, std::uint64_t>;
+using DrawPath = std::vector<DrawStep>;
+
+bool drawPathUnder(const Node* scene, const Node* node, DrawPath& path)
 {
-    const auto& children = node->getChildren();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-        collectInDrawOrder(children[i], out);
+    path.clear();
+    path.emplace_back(0, 0);
+    for (; node != scene; node = node->getParent()) {
+        if (!node) {
+            return false; // running, but not in the scene being shown
+        }
+        path.emplace_back(node->getLocalZOrder(), node->getOrderOfArrival());
     }
-    out.push_back(node);
-    for (; i < children.size(); ++i) {
-        collectInDrawOrder(children[i], out);
-    }
+    std::reverse(path.begin(), path.end());
+    return true;
 }
 
 bool usable(const EventListener* listener)
@@ -110,20 +123,27 @@ template <class T>
 std::vector<T*> EventDispatcher::listenersInPriorityOrder() const
 {
     std::vector<T*> ordered;
-    Node* scene = Director::instance().getRunningScene();
+    const Node* scene = Director::instance().getRunningScene();
     if (!scene) {
         return ordered;
     }
-    std::vector<Node*> drawOrder;
-    collectInDrawOrder(scene, drawOrder);
-    for (auto node = drawOrder.rbegin(); node != drawOrder.rend(); ++node) {
-        for (EventListener* listener : m_Listeners) {
-            if (listener->getOwner() == *node && usable(listener)) {
-                if (auto* typed = dynamic_cast<T*>(listener)) {
-                    ordered.push_back(typed);
-                }
-            }
+    struct Ranked {
+        DrawPath path;
+        T* listener;
+    };
+    std::vector<Ranked> ranked;
+    DrawPath path;
+    for (EventListener* listener : m_Listeners) {
+        auto* typed = usable(listener) ? dynamic_cast<T*>(listener) : nullptr;
+        if (typed && drawPathUnder(scene, listener->getOwner(), path)) {
+            ranked.push_back({path, typed});
         }
+    }
+    // Topmost first; listeners of one node keep the order they were added in.
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.path > b.path; });
+    ordered.reserve(ranked.size());
+    for (const Ranked& entry : ranked) {
+        ordered.push_back(entry.listener);
     }
     return ordered;
 }

@@ -1,6 +1,8 @@
 // Routes touches and keys to listeners at scene-graph priority: the node drawn on top
-// asks first. The order is worked out from the running scene for each new touch, so it
-// always follows the tree as it is. Handlers may add or remove listeners and nodes.
+// asks first. The order is worked out for each new touch from the listeners' owners and
+// their ancestors in the running scene, so it always follows the tree as it is and
+// costs nothing for nodes that take no touches. Handlers may add or remove listeners
+// and nodes.
 #pragma once
 
 #include "engine/input/EventListener.h"

@@ -102,6 +102,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const
             return candidate;
         }
     }
+    reportContentProblem(name, "is missing");
     return {};
 }
 
@@ -111,14 +112,32 @@ bool FileUtils::isFileExist(const std::string& fullPath) const
     return !fullPathForFilename(fullPath).empty();
 }
 
+void FileUtils::reportContentProblem(const std::string& name, const std::string& problem) const
+{
+    if (m_OnContentProblem)
+        m_OnContentProblem(name, problem);
+}
+
+// A missing name is told by the lookup; a file there that cannot be read is told
+// here, unless it is a full path: the caller's own file, whose lack the caller says.
+template <class Bytes>
+std::optional<Bytes> FileUtils::readContent(const std::string& name) const
+{
+    const std::string path = fullPathForFilename(name);
+    auto bytes = readWholeFile<Bytes>(path);
+    if (!bytes && !path.empty() && !isAbsolute(name))
+        reportContentProblem(name, "cannot be read");
+    return bytes;
+}
+
 std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::string& name) const
 {
-    return readWholeFile<std::vector<unsigned char>>(fullPathForFilename(name));
+    return readContent<std::vector<unsigned char>>(name);
 }
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const
 {
-    return readWholeFile<std::string>(fullPathForFilename(name));
+    return readContent<std::string>(name);
 }
 
 std::string FileUtils::executableDirectory()

@@ -6,7 +6,9 @@
 // search path in turn. Folders (search paths, the writable path, the executable's
 // folder) are kept with a trailing '/'. Only regular files count as files: a folder of
 // the name is passed over. Nothing here throws or logs: a missing file is an empty
-// answer.
+// answer, and a content name that is missing, cannot be read or (as its reader
+// finds) is damaged is told to the content problem handler, for the front end to say
+// which file it was.
 //
 // Where a relative name was found is remembered, so the caches that look a name up
 // on every load (textures, fonts, particles, atlases) ask the file system once per
@@ -17,6 +19,7 @@
 // Main thread only, like everything that loads content.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -48,6 +51,13 @@ public:
     std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& name) const;
     std::optional<std::string> getStringFromFile(const std::string& name) const;
 
+    // Told of every content name looked up in vain ("is missing"), of a file found
+    // that cannot be read ("cannot be read") and of a reader's "is damaged". Pass
+    // nullptr to stop hearing.
+    using ContentProblemHandler = std::function<void(const std::string& name, const std::string& problem)>;
+    void setContentProblemHandler(ContentProblemHandler handler) { m_OnContentProblem = std::move(handler); }
+    void reportContentProblem(const std::string& name, const std::string& problem) const;
+
     // Folder of the running executable ("" when it cannot be told).
     static std::string executableDirectory();
 
@@ -55,6 +65,10 @@ private:
     std::vector<std::string> m_SearchPaths;
     std::string m_WritablePath;
     mutable std::unordered_map<std::string, std::string> m_FoundPaths;
+    ContentProblemHandler m_OnContentProblem;
+
+    template <class Bytes>
+    std::optional<Bytes> readContent(const std::string& name) const;
 };
 
 } // namespace zen

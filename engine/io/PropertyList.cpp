@@ -476,7 +476,10 @@ std::optional<PlistValue> propertyListFromFile(const std::string& name)
     const auto bytes = FileUtils::instance().getDataFromFile(name);
     if (!bytes)
         return std::nullopt;
-    return parsePropertyList(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    auto list = parsePropertyList(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (!list)
+        FileUtils::instance().reportContentProblem(name, "is damaged");
+    return list;
 }
 
 std::optional<PlistValue> dictionaryFromFile(const std::string& name)

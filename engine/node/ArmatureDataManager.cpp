@@ -29,6 +29,9 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& imagePath, cons
     auto text = files.getStringFromFile(configPath);
     auto armatures = text ? parseArmatureConfig(*text) : std::nullopt;
     if (!armatures) {
+        if (text) {
+            files.reportContentProblem(configFilePath, "is damaged");
+        }
         return false;
     }
     auto& frames = SpriteFrameCache::instance();

@@ -136,8 +136,10 @@ void Node::addChild(Node* child, int localZOrder, int tag)
     child->m_LocalZOrder = localZOrder;
     child->m_Tag = tag;
     child->m_OrderOfArrival = ++g_NextArrival;
-    m_Children.push_back(child);
-    m_ChildrenDirty = true;
+    insertInOrder(child);
+    if (tag != kInvalidTag) {
+        m_TaggedChildren.push_back(child);
+    }
     if (m_Running) {
         child->onEnter();
         if (m_TransitionFinished) {
@@ -146,17 +148,32 @@ void Node::addChild(Node* child, int localZOrder, int tag)
     }
 }
 
+bool Node::drawsBefore(const Node* a, const Node* b)
+{
+    if (a->m_LocalZOrder != b->m_LocalZOrder) {
+        return a->m_LocalZOrder < b->m_LocalZOrder;
+    }
+    return a->m_OrderOfArrival < b->m_OrderOfArrival;
+}
+
+// A layer that gathers thousands of children (every parked knife of a long level)
+// must not sort them all again after each one: while the list is in order, a new
+// child goes straight to its place.
+void Node::insertInOrder(Node* child)
+{
+    if (m_ChildrenDirty) {
+        m_Children.push_back(child);
+        return;
+    }
+    m_Children.insert(std::upper_bound(m_Children.begin(), m_Children.end(), child, drawsBefore), child);
+}
+
 void Node::sortChildrenIfNeeded() const
 {
     if (!m_ChildrenDirty) {
         return;
     }
-    std::stable_sort(m_Children.begin(), m_Children.end(), [](const Node* a, const Node* b) {
-        if (a->m_LocalZOrder != b->m_LocalZOrder) {
-            return a->m_LocalZOrder < b->m_LocalZOrder;
-        }
-        return a->m_OrderOfArrival < b->m_OrderOfArrival;
-    });
+    std::stable_sort(m_Children.begin(), m_Children.end(), drawsBefore);
     m_ChildrenDirty = false;
 }
 
@@ -166,17 +183,32 @@ const std::vector<Node*>& Node::getChildren() const
     return m_Children;
 }
 
+// Looked up every frame and on every touch; only the few tagged children are
+// searched, never the crowd of untagged ones.
 Node* Node::getChildByTag(int tag) const
 {
     if (tag == kInvalidTag) {
         return nullptr;
     }
-    for (Node* child : getChildren()) {
-        if (child->m_Tag == tag) {
-            return child;
+    Node* first = nullptr;
+    for (Node* child : m_TaggedChildren) {
+        if (child->m_Tag == tag && (!first || drawsBefore(child, first))) {
+            first = child;
         }
     }
-    return nullptr;
+    return first;
+}
+
+void Node::setTag(int tag)
+{
+    if (m_Parent && (m_Tag == kInvalidTag) != (tag == kInvalidTag)) {
+        if (tag == kInvalidTag) {
+            std::erase(m_Parent->m_TaggedChildren, this);
+        } else {
+            m_Parent->m_TaggedChildren.push_back(this);
+        }
+    }
+    m_Tag = tag;
 }
 
 void Node::setLocalZOrder(int z)
@@ -233,6 +265,9 @@ void Node::detachChild(Node* child, bool cleanup)
         return;
     }
     m_Children.erase(std::next(it).base());
+    if (child->m_Tag != kInvalidTag) {
+        std::erase(m_TaggedChildren, child);
+    }
     child->m_Parent = nullptr;
     // The parent's reference goes to the pool: a node removed inside a callback stays
     // valid until the frame ends.

@@ -122,7 +122,10 @@ public:
 
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return m_LocalZOrder; }
-    void setTag(int tag) { m_Tag = tag; }
+    // Rises with every add and z-order change: among siblings of one z-order, the
+    // later arrival is drawn later.
+    std::uint64_t getOrderOfArrival() const { return m_OrderOfArrival; }
+    void setTag(int tag);
     int getTag() const { return m_Tag; }
     void setName(const std::string& name) { m_Name = name; }
     const std::string& getName() const { return m_Name; }
@@ -190,6 +193,8 @@ public:
 protected:
     ~Node() override;
 
+    static bool drawsBefore(const Node* a, const Node* b);
+    void insertInOrder(Node* child);
     void sortChildrenIfNeeded() const;
     void detachChild(Node* child, bool cleanup);
 
@@ -226,6 +231,7 @@ private:
     Node* m_Parent = nullptr;
     mutable std::vector<Node*> m_Children;
     mutable bool m_ChildrenDirty = false;
+    std::vector<Node*> m_TaggedChildren; // the children whose tag is not kInvalidTag, in no order
     int m_LocalZOrder = 0;
     std::uint64_t m_OrderOfArrival = 0;
     int m_Tag = kInvalidTag;

@@ -28,6 +28,17 @@ bool sideAccepted(int side)
     return side > 0 && side <= kMaxTextureSide;
 }
 
+// No image format read here holds more than this many pixels in a byte of its file
+// (deflate expands at most 1032 times and packs up to 8 pixels a byte; the run-length
+// and LZW formats expand less), so a header that declares more is a damaged file: it
+// would make the decoder allocate gigabytes for a few bytes.
+constexpr std::uint64_t kMaxPixelsPerFileByte = 32768;
+
+bool plausibleForItsFile(int width, int height, std::size_t size)
+{
+    return std::uint64_t(width) * std::uint64_t(height) <= std::uint64_t(size) * kMaxPixelsPerFileByte;
+}
+
 bool isPng(const unsigned char* data, std::size_t size)
 {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -84,7 +95,7 @@ std::optional<ImageSize> readImageSize(const unsigned char* data, std::size_t si
     if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels)) {
         return std::nullopt;
     }
-    if (!sideAccepted(width) || !sideAccepted(height)) {
+    if (!sideAccepted(width) || !sideAccepted(height) || !plausibleForItsFile(width, height, size)) {
         return std::nullopt;
     }
     return ImageSize{width, height};

@@ -40,7 +40,7 @@ TEST_F(GameAppTest, LaunchSetsUpViewStateSoundsClockAndFirstScene)
     EXPECT_NE(director.getRunningScene(), nullptr);
 
     EXPECT_EQ(GameGlobalMgr::instance()->GetModeLife(), 3);
-    EXPECT_EQ(GameGlobalMgr::instance()->GetModeRecordScore(1), 120);
+    EXPECT_EQ(GameGlobalMgr::instance()->GetModeRecordScore(GameMode::ScoreGame), 120);
     // The report of the stored record, then the main menu asking about its icon.
     EXPECT_EQ(m_Env.host().madeCalls(), (std::vector<std::string>{"GoogleUploadLB", "GoogleHasIcon"}));
 

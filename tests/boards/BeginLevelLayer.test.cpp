@@ -48,7 +48,9 @@ TEST_P(GiftChoice, GivesTheGiftAndTakesExactlyThoseDraws)
 {
     const GiftCase& c = GetParam();
     int gift = 0;
-    const int taken = DrawsTaken(c.draws, [&] { gift = ChooseGiftType(c.targetType, c.limitType, c.level, c.lives); });
+    const int taken = DrawsTaken(c.draws, [&] {
+        gift = ChooseGiftType(TargetTypeOf(c.targetType), LimitTypeOf(c.limitType), c.level, c.lives);
+    });
     EXPECT_EQ(taken, static_cast<int>(c.draws.size()));
     EXPECT_EQ(gift, c.gift);
 }
@@ -404,7 +406,7 @@ TEST(BeginLevelLayer, TheLevelStartAppliesTheGift)
         std::srand(*SeedWhere({c.timeBudget ? Odd() : Even(), Mod(3, 0)}));
         PlayTestLayer* layer = StartLevel<PlayTestLayer>(1, 3);
         ASSERT_TRUE(layer) << c.name;
-        ASSERT_EQ(layer->state().m_LimitType, c.timeBudget ? 1 : 0) << c.name;
+        ASSERT_EQ(layer->state().m_LimitType, c.timeBudget ? LimitType::Time : LimitType::Knives) << c.name;
         const int knives = layer->state().m_KnifeNum;
         const int seconds = layer->GetTimeTotal();
         GameGlobalMgr::instance()->SetGiftType(c.gift); // as the intro would have

@@ -90,7 +90,7 @@ protected:
         m_Play = nullptr;
         GameStage fresh(Options());
         GameGlobalMgr* g = GameGlobalMgr::instance();
-        return {g->GetModeRecordScore(1), g->GetModeRecordScore(2), g->GetTopLevel()};
+        return {g->GetModeRecordScore(GameMode::ScoreGame), g->GetModeRecordScore(GameMode::Levels), g->GetTopLevel()};
     }
 
     GameStage& game() { return *m_Stage; }

@@ -31,7 +31,7 @@ template <class L = PlayingGameLayer>
 L* StartLevel(int level, int lives, int totalScore = 0)
 {
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    global->SetGameMode(2);
+    global->SetGameMode(GameMode::Levels);
     global->SetCurrentLevel(level);
     global->SetModeLife(lives);
     global->SetTotalScore(totalScore);

@@ -60,7 +60,7 @@ TEST_F(EndLevelFlowTest, ABoardWhoseSceneLeavesTakesNoLifeAndWritesNoRecord)
     ASSERT_NE(game().stage().scene(), nullptr);
     EXPECT_NE(dynamic_cast<ModeChooseLayer*>(game().stage().scene()->getChildren().front()), nullptr);
     EXPECT_EQ(global()->GetModeLife(), 3);
-    EXPECT_EQ(global()->GetModeRecordScore(2), 0);
+    EXPECT_EQ(global()->GetModeRecordScore(GameMode::Levels), 0);
     EXPECT_EQ(host().countOf("GoogleUploadLB"), 0);
     const Sounds s = sounds();
     EXPECT_EQ(std::count(s.begin(), s.end(), "ZS_heartBreak.mp3"), 0);

@@ -2,6 +2,7 @@
 // and level score by case, the buttons and what each writes, the fifth level's pulse
 // and fireworks, the bonus stage's result, the touch blocker, one board per ending.
 #include "BoardStage.h"
+#include "support/LayoutFile.h"
 
 #include <string>
 
@@ -25,8 +26,8 @@ TEST_F(EndLevelTest, WonLevelShowsItsRowsOneByOneThenItsButtons)
     EXPECT_EQ(b->getLocalZOrder(), 4);
     EXPECT_FLOAT_EQ(b->getPositionY(), 720.0f);
     EXPECT_EQ(sounds(), (Sounds{"ZS_win.mp3", "ZS_slide.mp3"}));
-    ExpectAt(find("ui_zi_gwc.png"), 400.0f, kYb + 90.0f, "title");
-    ExpectAt(find("ui_life_4.png"), 400.0f, kYb - 120.0f, "lives");
+    EXPECT_TRUE(has("ui_zi_gwc.png")) << "title";
+    EXPECT_TRUE(has("ui_life_4.png")) << "lives";
     ASSERT_NE(item("ui_an5.png"), nullptr); // plain Next on level 4
     EXPECT_EQ(item("ui_an15.png"), nullptr);
 
@@ -39,18 +40,19 @@ TEST_F(EndLevelTest, WonLevelShowsItsRowsOneByOneThenItsButtons)
     EXPECT_FALSE(has("ui_zi_1.png"));
 
     step(0.2); // 1.05 s
-    ExpectAt(find("ui_zi_1.png"), 280.0f, kYb + 20.0f, "completion caption");
-    ExpectAt(find("text:80%"), 520.0f, kYb + 20.0f, "completion");
+    EXPECT_TRUE(has("ui_zi_1.png")) << "completion caption";
+    EXPECT_TRUE(has("text:80%")) << "completion";
     EXPECT_FALSE(has("ui_zi_2.png"));
     step(0.4);
-    ExpectAt(find("text:3"), 520.0f, kYb - 10.0f, "combo");
+    EXPECT_TRUE(has("text:3")) << "combo";
     step(0.4);
-    ExpectAt(find("text:95"), 520.0f, kYb - 40.0f, "level score");
+    EXPECT_TRUE(has("text:95")) << "level score";
     EXPECT_EQ(scaleOf("ui_an1.png"), 0.0f);
     step(0.4); // 2.25 s
-    ExpectAt(find("ui_zi_4.png"), 280.0f, kYb - 74.0f, "total caption");
-    ExpectAt(find("text:195"), 520.0f, kYb - 74.0f, "total");
-    EXPECT_EQ(global()->GetModeRecordScore(2), 195);
+    EXPECT_TRUE(has("ui_zi_4.png")) << "total caption";
+    EXPECT_TRUE(has("text:195")) << "total";
+    EXPECT_TRUE(zen::test::MatchesLayoutFile(b, "boards/layouts/result-board-won-level.layout"));
+    EXPECT_EQ(global()->GetModeRecordScore(GameMode::Levels), 195);
     step(0.35);
     EXPECT_FLOAT_EQ(scaleOf("ui_an1.png"), 0.7f);
     EXPECT_FLOAT_EQ(scaleOf("ui_an3.png"), 1.0f);
@@ -148,7 +150,8 @@ class BonusStageTest : public BoardStage, public ::testing::WithParamInterface<B
 TEST_P(BonusStageTest, ShowsTheTotalAndRankAndGivesAHeartBackWhenOneIsMissing)
 {
     const BonusCase& c = GetParam();
-    endLevel({.mode = 2, .level = 1001, .success = true, .complete = 0, .combo = 0, .lives = c.lives, .total = 420});
+    EndLevelLayer* b = endLevel(
+        {.mode = 2, .level = 1001, .success = true, .complete = 0, .combo = 0, .lives = c.lives, .total = 420});
     EXPECT_EQ(sounds(), (Sounds{"ZS_fail.mp3", "ZS_slide.mp3"}));
     EXPECT_TRUE(has("ui_bon.png"));
     zen::MenuItemSprite* replay = item("ui_an3.png");
@@ -159,15 +162,16 @@ TEST_P(BonusStageTest, ShowsTheTotalAndRankAndGivesAHeartBackWhenOneIsMissing)
     EXPECT_FALSE(has("ui_zi_4.png"));
     EXPECT_EQ(host().countOf("GoogleShowInterstitial2"), 0);
     step(0.1); // 1.55 s
-    ExpectAt(find("ui_zi_4.png"), 270.0f, kYb, "total caption");
-    ExpectAt(find("text:420"), 530.0f, kYb, "total");
-    ExpectAt(find("ui_bon_com.png"), 240.0f, kYb - 54.0f, "result");
-    ExpectAt(find("text:20%"), 490.0f, kYb - 36.0f, "rank");
+    EXPECT_TRUE(has("ui_zi_4.png")) << "total caption";
+    EXPECT_TRUE(has("text:420")) << "total";
+    EXPECT_TRUE(has("ui_bon_com.png")) << "result";
+    EXPECT_TRUE(has("text:20%")) << "rank";
     EXPECT_FALSE(has("text:0")); // no level rows
     step(0.35);
     EXPECT_FLOAT_EQ(scaleOf("ui_an5.png"), 1.0f);
-    EXPECT_FLOAT_EQ(item("ui_an5.png")->getPositionX(), 480.0f);
-    EXPECT_FLOAT_EQ(item("ui_an5.png")->getPositionY(), kYb - 180.0f);
+    // The total, the result and the rank, and the button to the next level, in place.
+    EXPECT_TRUE(
+        zen::test::MatchesLayoutFile(b, std::string("boards/layouts/result-board-bonus-") + c.name + ".layout"));
 
     step(0.85); // 2.75 s: the heart, if any
     if (!c.heartGiven) {
@@ -281,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Lives, LostLevelTest,
 
 TEST_F(EndLevelTest, TotalEqualToTheRecordLeavesItAlone)
 {
-    global()->SetGameMode(2);
+    global()->SetGameMode(GameMode::Levels);
     global()->SetRecordScore(195);
     EndLevelLayer* b = endLevel({.mode = 2, .level = 4, .success = true, .complete = 80, .combo = 3, .total = 100});
     ASSERT_NE(b, nullptr);

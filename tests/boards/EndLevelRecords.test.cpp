@@ -2,6 +2,7 @@
 // rows in place in mode 1, the records and the highest level, and what a fresh start
 // reads back from the settings file afterwards.
 #include "BoardStage.h"
+#include "support/LayoutFile.h"
 
 namespace boards::test {
 namespace {
@@ -12,7 +13,7 @@ class RecordsTest : public BoardStage {
 protected:
     void storeRecords(int mode, int record, int topLevel)
     {
-        global()->SetGameMode(mode);
+        global()->SetGameMode(GameModeOf(mode));
         global()->SetRecordScore(record);
         global()->SetTopLevel(topLevel);
     }
@@ -45,25 +46,26 @@ TEST_F(RecordsTest, LastLifeLostWithoutReviveFliesOutAndBackWithTheResults)
     EXPECT_TRUE(has("ui_zi_fr.png"));
     step(0.7); // 5.15 s: back
     EXPECT_FLOAT_EQ(b->getPositionY(), 0.0f);
-    ExpectAt(find("ui_zi_fr.png"), 400.0f, 410.0f, "title");
+    EXPECT_TRUE(has("ui_zi_fr.png")) << "title";
     EXPECT_EQ(host().countOf("GoogleShowInterstitial2"), 0);
     step(0.1); // 5.25 s
     EXPECT_EQ(host().countOf("GoogleShowInterstitial2"), 1);
     step(0.2); // 5.45 s
-    ExpectAt(find("Complete_top.png"), 260.0f, 285.0f, "top caption");
+    EXPECT_TRUE(has("Complete_top.png")) << "top caption";
     std::optional<Shown> level = find("text:12");
-    ExpectAt(level, 530.0f, 285.0f, "level reached");
+    ASSERT_TRUE(level) << "level reached";
     EXPECT_FLOAT_EQ(level->scale, 0.6f);
     step(0.4);
-    ExpectAt(find("Complete_total.png"), 260.0f, 240.0f, "total caption");
-    ExpectAt(find("text:640"), 530.0f, 240.0f, "total");
+    EXPECT_TRUE(has("Complete_total.png")) << "total caption";
+    EXPECT_TRUE(has("text:640")) << "total";
     step(0.4); // 6.25 s
-    ExpectAt(find("Complete_thebest.png"), 260.0f, 200.0f, "best caption");
-    ExpectAt(find("text:900"), 530.0f, 200.0f, "best");
-    ExpectAt(find("ui_zi_18.png"), 400.0f, 350.0f, "no new record");
+    EXPECT_TRUE(has("Complete_thebest.png")) << "best caption";
+    EXPECT_TRUE(has("text:900")) << "best";
+    EXPECT_TRUE(has("ui_zi_18.png")) << "no new record";
     EXPECT_FALSE(has("new1.png"));
-    ExpectAt(find("ui-1.png"), 400.0f, 320.0f, "rank caption");
-    ExpectAt(find("text:50%"), 485.0f, 320.0f, "rank");
+    EXPECT_TRUE(has("ui-1.png")) << "rank caption";
+    EXPECT_TRUE(has("text:50%")) << "rank";
+    EXPECT_TRUE(zen::test::MatchesLayoutFile(b, "boards/layouts/result-board-final-records.layout"));
     step(0.35);
     EXPECT_FLOAT_EQ(scaleOf("ui_an1.png"), 0.7f);
     EXPECT_FLOAT_EQ(scaleOf("ui_an3.png"), 1.0f);

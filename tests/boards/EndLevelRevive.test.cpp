@@ -4,6 +4,7 @@
 #include "BoardStage.h"
 
 #include "core/host/HostBridge.h"
+#include "support/LayoutFile.h"
 
 namespace boards::test {
 namespace {
@@ -48,11 +49,8 @@ TEST_F(ReviveTest, ModeTwoOfferComesOnceTheBoardIsBack)
     zen::MenuItemSprite* video = item("ui_an9.png");
     ASSERT_NE(finalItem, nullptr);
     ASSERT_NE(video, nullptr);
-    EXPECT_FLOAT_EQ(finalItem->getPositionX(), 300.0f);
-    EXPECT_FLOAT_EQ(video->getPositionX(), 500.0f);
-    ExpectAt(find("heart.png"), 310.0f, 200.0f, "heart");
-    ExpectAt(find("ui-2.png"), 400.0f, 296.0f, "rank caption");
-    ExpectAt(find("text:29%"), 480.0f, 322.0f, "rank");
+    // The offer as it comes: the final item and the video button, the heart, the rank.
+    EXPECT_TRUE(zen::test::MatchesLayoutFile(b, "boards/layouts/result-board-mode-two-offer.layout"));
     step(0.35);
     EXPECT_FLOAT_EQ(finalItem->getScale(), 0.7f);
     EXPECT_FLOAT_EQ(video->getScale(), 1.0f);
@@ -240,16 +238,15 @@ TEST_F(ReviveTest, ModeOneReviveContinuesTheSamePlayScene)
     zen::MenuItemSprite* video = item("ui_an9.png");
     ASSERT_NE(finalItem, nullptr);
     ASSERT_NE(video, nullptr);
-    EXPECT_FLOAT_EQ(finalItem->getPositionX(), 590.0f);
-    EXPECT_FLOAT_EQ(video->getPositionX(), 400.0f);
     step(1.45);
     EXPECT_EQ(video->getScale(), 0.0f);
     EXPECT_FALSE(has("Complete_total.png"));
     step(0.1); // 1.55 s: the offer, in place
     EXPECT_EQ(sounds().back(), "ZS_slide.mp3");
     EXPECT_FLOAT_EQ(b->getPositionY(), 0.0f);
-    ExpectAt(find("ui-2-2.png"), 400.0f, 280.0f, "rank caption");
-    ExpectAt(find("text:25%"), 480.0f, 310.0f, "rank");
+    EXPECT_TRUE(has("ui-2-2.png")) << "rank caption";
+    EXPECT_TRUE(has("text:25%")) << "rank";
+    EXPECT_TRUE(zen::test::MatchesLayoutFile(b, "boards/layouts/result-board-mode-one-offer.layout"));
     step(0.35);
     EXPECT_FLOAT_EQ(finalItem->getScale(), 0.7f);
     EXPECT_FLOAT_EQ(video->getScale(), 1.0f);

@@ -153,7 +153,7 @@ void Fire(GameStage&, PlayingGameLayer& play)
 }
 void ContinueWithKnives(GameStage&, PlayingGameLayer& play)
 {
-    play.ContinueGameStart(0);
+    play.ContinueGameStart(LimitType::Knives);
 }
 Event ThrowAt(int frame, zen::Vec2 finger)
 {

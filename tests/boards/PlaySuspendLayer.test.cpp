@@ -441,7 +441,7 @@ TEST_P(PauseBoardReturn, KeepsTheTotalAsTheRecordWhenNotBelowIt)
     host().clearCalls();
     Tap(*m_Stage, kReturn);
     EXPECT_EQ(newSounds().back(), "ZS_subBtn.mp3");
-    EXPECT_EQ(global->GetModeRecordScore(c.mode), c.recordAfter);
+    EXPECT_EQ(global->GetModeRecordScore(GameModeOf(c.mode)), c.recordAfter);
     EXPECT_EQ(zen::SettingsStore::instance().getIntegerForKey(c.mode == 1 ? "Mode1_Record" : "Mode2_Record", -1),
               c.recordAfter);
     EXPECT_EQ(host().countOf("GoogleUploadLB") > 0, c.uploaded);

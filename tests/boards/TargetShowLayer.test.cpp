@@ -7,6 +7,7 @@
 #include "core/GameGlobalMgr.h"
 #include "engine/node/Label.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "support/LayoutFile.h"
 #include "support/SceneDumpLookup.h"
 #include "play/PlayTimers.h"
 
@@ -56,6 +57,7 @@ struct ShowCase {
     const char* targetCaption;
     std::vector<std::string> labels; // count (when shown), then the total
     bool pulses; // the fruit picture throbs (the bomb)
+    const char* layout; // the board 1.5 s after it came, in boards/layouts/
 };
 
 class TargetBoardShows : public ::testing::TestWithParam<ShowCase> { };
@@ -69,8 +71,8 @@ TEST_P(TargetBoardShows, TheLevelsAskFromTheGlobalState)
     ASSERT_TRUE(layer);
     // The board reads what the level published when it comes in, 0.6 s later.
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    global->SetTargetType(c.targetType);
-    global->SetLimitOfGame(c.limitType);
+    global->SetTargetType(TargetTypeOf(c.targetType));
+    global->SetLimitOfGame(LimitTypeOf(c.limitType));
     global->SetNeedCutType(c.kind);
     global->SetNeedCutTotal(c.count);
     global->SetTotalScore(c.total);
@@ -84,6 +86,7 @@ TEST_P(TargetBoardShows, TheLevelsAskFromTheGlobalState)
     EXPECT_EQ(files, expected);
     EXPECT_EQ(LabelTexts(*board), c.labels);
     EXPECT_EQ(board->GetNeedCutLabel() != nullptr, c.targetType != 0);
+    EXPECT_TRUE(zen::test::MatchesLayoutFile(board, std::string("boards/layouts/") + c.layout));
 
     const zen::Sprite* fruit = TargetFruit(*board);
     if (c.targetType == 0) {
@@ -95,15 +98,64 @@ TEST_P(TargetBoardShows, TheLevelsAskFromTheGlobalState)
     EXPECT_EQ(fruit->getSpriteFrame(), zen::SpriteFrameCache::instance().getSpriteFrameByName(data.Pic));
     // 1.5 s after the board came: the bomb is half way from 0.8 down to 0.6.
     EXPECT_NEAR(fruit->getScale(), c.pulses ? 0.7f : 0.8f, 0.01f);
-    EXPECT_EQ(fruit->getPosition(), zen::Vec2(350, 300));
 }
 
 const ShowCase kShowCases[] = {
-    {"cut_fruits_with_knives", 1, 0, 4, 21, 350, "ui_041.png", "ui_zi_19.png", {"21", "350"}, false},
-    {"cut_fruits_in_time", 1, 1, 13, 40, 1234, "ui_051.png", "ui_zi_19.png", {"40", "1234"}, false},
-    {"any_other_limit_is_time", 1, 7, 2, 18, 0, "ui_051.png", "ui_zi_19.png", {"18", "0"}, false},
-    {"knock_bombs_away", 2, 0, 105, 9, 80, "ui_041.png", "ui_zi_19.png", {"9", "80"}, true},
-    {"clear_the_screen_shows_no_count_or_fruit", 0, 1, 7, 1, 0, "ui_051.png", "ui_zi_11.png", {"0"}, false},
+    {"cut_fruits_with_knives",
+     1,
+     0,
+     4,
+     21,
+     350,
+     "ui_041.png",
+     "ui_zi_19.png",
+     {"21", "350"},
+     false,
+     "target-board-cut-fruits-with-knives.layout"},
+    {"cut_fruits_in_time",
+     1,
+     1,
+     13,
+     40,
+     1234,
+     "ui_051.png",
+     "ui_zi_19.png",
+     {"40", "1234"},
+     false,
+     "target-board-cut-fruits-in-time.layout"},
+    {"any_other_limit_is_time",
+     1,
+     7,
+     2,
+     18,
+     0,
+     "ui_051.png",
+     "ui_zi_19.png",
+     {"18", "0"},
+     false,
+     "target-board-any-other-limit.layout"},
+    {"knock_bombs_away",
+     2,
+     0,
+     105,
+     9,
+     80,
+     "ui_041.png",
+     "ui_zi_19.png",
+     {"9", "80"},
+     true,
+     "target-board-knock-bombs-away.layout"},
+    {"clear_the_screen_shows_no_count_or_fruit",
+     0,
+     1,
+     7,
+     1,
+     0,
+     "ui_051.png",
+     "ui_zi_11.png",
+     {"0"},
+     false,
+     "target-board-clear-the-screen.layout"},
 };
 
 INSTANTIATE_TEST_SUITE_P(TargetShowLayer, TargetBoardShows, testing::ValuesIn(kShowCases),
@@ -114,7 +166,7 @@ TEST(TargetShowLayer, AKindTheCatalogueLacksShowsNoFruitButTheCount)
     GameStage stage;
     std::srand(1);
     ASSERT_TRUE(StartLevel(1, 3));
-    GameGlobalMgr::instance()->SetTargetType(1);
+    GameGlobalMgr::instance()->SetTargetType(TargetType::CutFruit);
     GameGlobalMgr::instance()->SetNeedCutType(99);
     GameGlobalMgr::instance()->SetNeedCutTotal(12);
     stage.stepSeconds(1.5);

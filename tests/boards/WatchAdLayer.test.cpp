@@ -6,6 +6,7 @@
 #include "BoardTestSupport.h"
 #include "play/PlayTestLayer.h"
 #include "play/RandSeeds.h"
+#include "support/LayoutFile.h"
 
 #include "core/GameGlobalMgr.h"
 #include "engine/node/Menu.h"
@@ -36,7 +37,7 @@ protected:
         std::srand(*SeedWhere({limitType == 1 ? Odd() : Even(), Mod(3, 0)}));
         m_Layer = StartLevel<PlayTestLayer>(1, lives);
         ASSERT_TRUE(m_Layer);
-        ASSERT_EQ(m_Layer->state().m_LimitType, limitType);
+        ASSERT_EQ(m_Layer->state().m_LimitType, LimitTypeOf(limitType));
         m_Stage->stepSeconds(0.6 + 2.7 + 0.1);
         ASSERT_TRUE(m_Layer->IsTouchEnabled());
         m_Banners = host().countOf("GoogleRemoveBanner");
@@ -47,7 +48,7 @@ protected:
     void Lose()
     {
         m_Layer->stateForTests().m_CutCount = 0;
-        if (m_Layer->state().m_LimitType == 0) {
+        if (m_Layer->state().m_LimitType == LimitType::Knives) {
             m_Layer->stateForTests().m_KnifeNum = 1;
             m_Stage->drag({60, 240}, {60, 240}); // flat to the right, off the field
             for (int i = 0; i < 120 && !m_Layer->GetFlyingKnives().empty(); ++i)
@@ -289,10 +290,11 @@ TEST_F(ContinueTest, ThePromptShowsWhatContinuingGivesAndArrivesIn0Point3Seconds
         WatchAdLayer* prompt = Prompt();
         ASSERT_TRUE(prompt) << limitType;
         EXPECT_EQ(prompt->getLocalZOrder(), 4);
-        EXPECT_EQ(prompt->GetLimitType(), limitType);
+        EXPECT_EQ(prompt->GetLimitType(), LimitTypeOf(limitType));
         EXPECT_NEAR(prompt->getPositionY(), 240.0f, 240.0f * 2 * kFrame / 0.3f) << limitType;
         m_Stage->stepSeconds(0.3 + kFrame);
-        EXPECT_EQ(prompt->getPosition(), zen::Vec2(0, 0)) << limitType;
+        const char* layout = limitType == 0 ? "continue-prompt-knives.layout" : "continue-prompt-time.layout";
+        EXPECT_TRUE(zen::test::MatchesLayoutFile(prompt, std::string("boards/layouts/") + layout));
         std::vector<std::string> files;
         CollectImageFiles(*prompt, files);
         const std::vector<std::string> expected = {"ui_box_guankashow_frame.png",

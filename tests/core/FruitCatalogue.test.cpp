@@ -112,6 +112,13 @@ const CatalogueCase kCatalogueCases[] = {
     {"TruncatedInAFruit", "<Fruits>" + Fruit(1, "apple") + "<Fruit Pic=\"plum\" Num=\"2\" Si", false, {}},
     {"TruncatedBeforeTheEndTag", "<Fruits>" + Fruit(1, "apple") + Fruit(2, "plum"), false, {}},
     {"MismatchedEndTag", "<Fruits>" + Fruit(1, "apple") + "</Fruit>", false, {}},
+    // A lead byte as the last byte of a document read as UTF-8: the parser must stop
+    // at the end of the text (the sanitizer build sees a read past it).
+    {"Utf8LeadOfTwoAtTheEnd", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FruitsData>\xcc", false, {}},
+    {"Utf8LeadOfThreeAtTheEnd", "<?xml version=\"1.0\" encoding=\"utf8\"?><FruitsData>\xe2", false, {}},
+    {"Utf8LeadOfFourAtTheEnd", "<?xml version=\"1.0\"?><FruitsData>" + Fruit(1, "apple") + "\xf0", false, {}},
+    {"Utf8LeadAfterAByteOrderMark", "\xef\xbb\xbf<FruitsData>\xcc", false, {}},
+    {"Utf8LeadInAnAttributeAtTheEnd", "<?xml version=\"1.0\"?><FruitsData><Fruit Pic=\"\xf4", false, {}},
 };
 
 class CatalogueRules : public testing::TestWithParam<CatalogueCase> { };

@@ -47,8 +47,8 @@ TEST(GameGlobalMgr, FirstLaunchStartsWithDefaultsAndReportsNothing)
 
     EXPECT_TRUE(Global().GetBgMusic());
     EXPECT_TRUE(Global().GetEffectMusic());
-    EXPECT_EQ(Global().GetModeRecordScore(1), 0);
-    EXPECT_EQ(Global().GetModeRecordScore(2), 0);
+    EXPECT_EQ(Global().GetModeRecordScore(GameMode::ScoreGame), 0);
+    EXPECT_EQ(Global().GetModeRecordScore(GameMode::Levels), 0);
     EXPECT_EQ(Global().GetModeLife(), 3);
     EXPECT_EQ(Global().GetCurrentLevel(), 1);
     EXPECT_EQ(Global().GetSiginFlag(), 1);
@@ -78,7 +78,7 @@ TEST(GameGlobalMgr, LaunchRestartsTheRun)
 TEST(GameGlobalMgr, LaunchLeavesNothingOfAnEarlierRun)
 {
     CoreTestEnv env;
-    Global().SetGameMode(2);
+    Global().SetGameMode(GameMode::Levels);
     Global().SetTotalScore(870);
     Global().SetLevelSuccess(true);
     Global().SetLevelCombo(12);
@@ -86,7 +86,7 @@ TEST(GameGlobalMgr, LaunchLeavesNothingOfAnEarlierRun)
     Global().SetKnifeTotal(40);
     Global().LoadGameData();
     const GameRunState& run = Global().RunState();
-    EXPECT_EQ(run.GameMode, 0);
+    EXPECT_EQ(run.GameMode, GameMode::None);
     EXPECT_EQ(run.TotalScore, 0);
     EXPECT_FALSE(run.LevelSuccess);
     EXPECT_EQ(run.LevelCombo, 0);
@@ -162,7 +162,7 @@ TEST_P(StoredSetting, LoadsAsTheLaunchReadsIt)
     env.relaunch();
     EXPECT_EQ(Global().GetBgMusic(), c.music);
     EXPECT_EQ(Global().GetEffectMusic(), c.sound);
-    EXPECT_EQ(Global().GetModeRecordScore(1), c.mode1Record);
+    EXPECT_EQ(Global().GetModeRecordScore(GameMode::ScoreGame), c.mode1Record);
 }
 
 INSTANTIATE_TEST_SUITE_P(GameGlobalMgr, StoredSetting, testing::ValuesIn(kStoredSettingCases),
@@ -231,11 +231,11 @@ TEST_P(RecordScore, ReplacesTheRecordOfTheModePlayed)
     Store().setIntegerForKey("Mode2_Record", 800);
     Global().LoadGameData();
     env.host().clearCalls();
-    Global().SetGameMode(c.mode);
+    Global().SetGameMode(GameModeOf(c.mode));
 
     Global().SetRecordScore(c.score);
-    EXPECT_EQ(Global().GetModeRecordScore(1), c.mode1Cache);
-    EXPECT_EQ(Global().GetModeRecordScore(2), c.mode2Cache);
+    EXPECT_EQ(Global().GetModeRecordScore(GameMode::ScoreGame), c.mode1Cache);
+    EXPECT_EQ(Global().GetModeRecordScore(GameMode::Levels), c.mode2Cache);
     EXPECT_EQ(env.host().calls(), c.reports);
     EXPECT_EQ(Store().getIntegerForKey("Mode1_Record", -1), c.mode1Stored);
     EXPECT_EQ(Store().getIntegerForKey("Mode2_Record", -1), c.mode2Stored);
@@ -252,15 +252,15 @@ TEST(GameGlobalMgr, ModeRecordOfAnyModeButOneIsTheLevelModeRecord)
     Store().setIntegerForKey("Mode2_Record", 222);
     Global().LoadGameData();
     for (int mode : {0, 2, 3, -1})
-        EXPECT_EQ(Global().GetModeRecordScore(mode), 222) << mode;
-    EXPECT_EQ(Global().GetModeRecordScore(1), 111);
+        EXPECT_EQ(Global().GetModeRecordScore(GameModeOf(mode)), 222) << mode;
+    EXPECT_EQ(Global().GetModeRecordScore(GameMode::ScoreGame), 111);
 }
 
 TEST(GameGlobalMgr, RecordIsReadFromTheStore)
 {
     CoreTestEnv env;
     Global().LoadGameData();
-    Global().SetGameMode(2);
+    Global().SetGameMode(GameMode::Levels);
     Store().setIntegerForKey("Mode2_Record", 77);
     Store().setIntegerForKey("Top_Level", 9);
     EXPECT_EQ(Global().GetRecordScore(), 77);
@@ -288,7 +288,7 @@ TEST_P(TipsTime, ShowsTheTipsBelowARecordOf300)
     Store().setIntegerForKey("Mode1_Record", c.mode1Record);
     Store().setIntegerForKey("Mode2_Record", c.mode2Record);
     Global().LoadGameData();
-    Global().SetGameMode(c.mode);
+    Global().SetGameMode(GameModeOf(c.mode));
     EXPECT_EQ(Global().GetTipsTime(), c.tips);
     // The cleared flag does not stick: the record rule decides again.
     Global().SaveTipsTime();
@@ -302,7 +302,7 @@ TEST(GameGlobalMgr, TipsFollowARecordSetThisRun)
 {
     CoreTestEnv env;
     Global().LoadGameData();
-    Global().SetGameMode(1);
+    Global().SetGameMode(GameMode::ScoreGame);
     ASSERT_EQ(Global().GetTipsTime(), 1);
     Global().SetRecordScore(300);
     EXPECT_EQ(Global().GetTipsTime(), 0);
@@ -331,7 +331,7 @@ protected:
             [this](zen::SettingsStore::Problem problem, const std::string&) { m_Problems.push_back(problem); });
         Store().open(m_Env.settingsPath());
         Global().LoadGameData();
-        Global().SetGameMode(1);
+        Global().SetGameMode(GameMode::ScoreGame);
     }
     void TearDown() override
     {
@@ -360,19 +360,19 @@ protected:
 
 TEST_F(UnreadableAtLaunch, ARecordSetMeanwhileKeepsTheStoredOneOnceReadable)
 {
-    EXPECT_EQ(Global().GetModeRecordScore(1), 0) << "nothing could be read";
+    EXPECT_EQ(Global().GetModeRecordScore(GameMode::ScoreGame), 0) << "nothing could be read";
     EndRunWith100();
     Global().SetTopLevel(41);
     EXPECT_EQ(FileBytes(), m_Bytes) << "nothing written over a file not read";
 
     m_Failing = false;
     EXPECT_EQ(Global().GetRecordScore(), 4321) << "a read tries the file again";
-    EXPECT_EQ(Global().GetModeRecordScore(1), 4321);
+    EXPECT_EQ(Global().GetModeRecordScore(GameMode::ScoreGame), 4321);
     EXPECT_EQ(Global().GetTopLevel(), 41) << "the larger of the stored and this run's";
     EXPECT_FALSE(Global().GetBgMusic()) << "a switch not touched this run is the file's";
     EXPECT_EQ(Global().GetTipsTime(), 0) << "the tips follow the stored record";
     m_Env.relaunch();
-    EXPECT_EQ(Global().GetModeRecordScore(1), 4321);
+    EXPECT_EQ(Global().GetModeRecordScore(GameMode::ScoreGame), 4321);
     EXPECT_EQ(Global().GetTopLevel(), 41);
     EXPECT_FALSE(Global().GetBgMusic());
 }
@@ -384,11 +384,11 @@ TEST_F(UnreadableAtLaunch, ASwitchChangedMeanwhileKeepsThisRunsChoice)
     m_Failing = false;
     Global().setEffectMusic(false);
     EXPECT_TRUE(Global().GetBgMusic());
-    EXPECT_EQ(Global().GetModeRecordScore(1), 4321);
+    EXPECT_EQ(Global().GetModeRecordScore(GameMode::ScoreGame), 4321);
     m_Env.relaunch();
     EXPECT_TRUE(Global().GetBgMusic());
     EXPECT_FALSE(Global().GetEffectMusic());
-    EXPECT_EQ(Global().GetModeRecordScore(1), 4321);
+    EXPECT_EQ(Global().GetModeRecordScore(GameMode::ScoreGame), 4321);
 }
 
 TEST_F(UnreadableAtLaunch, ARunThatEndsBeforeTheReadLeavesTheFileAndSaysSo)

@@ -35,3 +35,18 @@ if(TARGET zestora_jni_host AND Java_JAVAC_EXECUTABLE AND NOT CMAKE_CROSSCOMPILIN
   # A host thread left attached makes the VM's shutdown wait for ever: a timeout.
   set_tests_properties(zestora_jni_tests PROPERTIES TIMEOUT 120)
 endif()
+
+# The readers hand their text to TinyXML, which is not built with the sanitizers, so
+# a read past the text inside it shows only under valgrind. The catalogue's tests, in
+# a binary of their own, run there in the plain build (a few seconds).
+find_program(ZESTORA_VALGRIND valgrind)
+if(ZESTORA_VALGRIND AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  add_executable(zestora_catalogue_tests ${CMAKE_CURRENT_LIST_DIR}/FruitCatalogue.test.cpp)
+  target_compile_options(zestora_catalogue_tests PRIVATE ${ZESTORA_WARNINGS})
+  target_include_directories(zestora_catalogue_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(zestora_catalogue_tests PRIVATE ZESTORA_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+  target_link_libraries(zestora_catalogue_tests PRIVATE zestora_game GTest::gtest GTest::gtest_main)
+  add_test(NAME zestora_catalogue_valgrind
+           COMMAND ${ZESTORA_VALGRIND} -q --error-exitcode=1 $<TARGET_FILE:zestora_catalogue_tests> --gtest_brief=1)
+  set_tests_properties(zestora_catalogue_valgrind PROPERTIES TIMEOUT 300)
+endif()

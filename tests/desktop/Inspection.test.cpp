@@ -183,7 +183,7 @@ TEST_P(UnwritableOutput, StopsTheRunBeforeItStartsWithOneLine)
     EXPECT_EQ(out.str(), ""); // no summary: nothing ran
     EXPECT_NE(err.str().find(missing), std::string::npos) << err.str();
     EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
-    EXPECT_EQ(GameGlobalMgr::instance()->GetGameMode(), 0);
+    EXPECT_EQ(GameGlobalMgr::instance()->GetGameMode(), GameMode::None);
     EXPECT_FALSE(std::filesystem::exists(options.recordFile)); // no session of a run that never was
 }
 

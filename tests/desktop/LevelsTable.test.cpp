@@ -96,9 +96,9 @@ TEST_P(LevelsTableRow, IsTheLevelAFreshStartPlays)
         return;
     }
     EXPECT_FALSE(row.contains("bonus_stage")) << row;
-    EXPECT_EQ(row["target_type"], played.m_TargetType);
+    EXPECT_EQ(row["target_type"], NumberOf(played.m_TargetType));
     EXPECT_EQ(row["pattern"], played.m_PatternIndex);
-    EXPECT_EQ(row["limit_type"], played.m_LimitType);
+    EXPECT_EQ(row["limit_type"], NumberOf(played.m_LimitType));
     EXPECT_EQ(row["knives"], played.m_KnifeNum);
     EXPECT_EQ(row["time"], played.m_TimeTotal);
     EXPECT_EQ(row["need_cut_type"], played.m_NeedCutType);

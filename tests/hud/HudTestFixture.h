@@ -66,10 +66,10 @@ protected:
     PlayNumLayer* buildHudWithoutContent(const HudLevel& level)
     {
         GameGlobalMgr* global = GameGlobalMgr::instance();
-        global->SetGameMode(level.mode);
+        global->SetGameMode(GameModeOf(level.mode));
         global->SetCurrentLevel(level.level);
-        global->SetLimitOfGame(level.limit);
-        global->SetTargetType(level.target);
+        global->SetLimitOfGame(LimitTypeOf(level.limit));
+        global->SetTargetType(TargetTypeOf(level.target));
         global->SetNeedCutType(kTestFruitKind);
         global->SetNeedCutTotal(level.needTotal);
         global->SetTimeTotal(level.timeTotal);

@@ -5,6 +5,7 @@
 
 #include "engine/node/Label.h"
 #include "menus/DeleteAccountLayer.h"
+#include "support/LayoutFile.h"
 
 namespace menus::test {
 namespace {
@@ -65,7 +66,6 @@ TEST_F(DeleteAccount, OpensAsATranslucentLayerWithTheBoardPoppingIn)
     zen::Node* card = board();
     ASSERT_TRUE(card);
     EXPECT_TRUE(ShowsImage(card, "DeleteAccount/DeleteAccount_Boad.png"));
-    EXPECT_EQ(card->getPosition(), (zen::Vec2{400, 340}));
     EXPECT_EQ(card->getLocalZOrder(), 0);
     double now = 0.0;
     // 0.7 to 1.05 in 0.17 s, then to 1.0 in 0.11 s; read at whole frames.
@@ -75,20 +75,8 @@ TEST_F(DeleteAccount, OpensAsATranslucentLayerWithTheBoardPoppingIn)
         now = at;
         EXPECT_NEAR(card->getScale(), scale, 1e-3) << at;
     }
-
-    const zen::Size size = card->getContentSize();
-    const std::pair<const char*, zen::Vec2> buttons[] = {
-        {"FB_CloseBtn_1.png", {size.width - 20, size.height - 50}},
-        {"DeleteAccount/Delete_Btn0.png", {size.width * 0.5f - 85, 100}},
-        {"DeleteAccount/DeleteCancel_Btn0.png", {size.width * 0.5f + 85, 100}},
-    };
-    for (const auto& [image, at] : buttons) {
-        zen::Node* button = FindShowing(card, image);
-        ASSERT_TRUE(button) << image;
-        EXPECT_EQ(button->getPosition(), at) << image;
-        EXPECT_EQ(button->getParent()->getLocalZOrder(), 2) << image;
-        EXPECT_EQ(button->getParent()->getParent(), card) << image;
-    }
+    // The board at rest: its picture, and the close, delete and cancel buttons in one menu.
+    EXPECT_TRUE(zen::test::MatchesLayoutFile(card, "menus/layouts/account-dialog-board.layout"));
 }
 
 // Everything of the main menu lies under the dialog; nothing there may answer while
@@ -182,10 +170,10 @@ TEST_F(DeleteAccount, ErasesTheStoreButKeepsTheRunsValuesUntilTheNextLaunch)
 
     GameGlobalMgr* global = GameGlobalMgr::instance();
     EXPECT_FALSE(global->GetBgMusic());
-    EXPECT_EQ(global->GetModeRecordScore(1), 800);
-    EXPECT_EQ(global->GetModeRecordScore(2), 65);
+    EXPECT_EQ(global->GetModeRecordScore(GameMode::ScoreGame), 800);
+    EXPECT_EQ(global->GetModeRecordScore(GameMode::Levels), 65);
     // What reads the store afresh sees it empty: the next score beats a record of 0.
-    global->SetGameMode(2);
+    global->SetGameMode(GameMode::Levels);
     EXPECT_EQ(global->GetRecordScore(), 0);
     EXPECT_EQ(global->GetTopLevel(), 0);
     EXPECT_TRUE(mainMenu()->getChildByTag(kTagMusicOffMark));
@@ -197,8 +185,8 @@ TEST_F(DeleteAccount, ErasesTheStoreButKeepsTheRunsValuesUntilTheNextLaunch)
     launch();
     EXPECT_TRUE(global->GetBgMusic());
     EXPECT_TRUE(global->GetEffectMusic());
-    EXPECT_EQ(global->GetModeRecordScore(1), 0);
-    EXPECT_EQ(global->GetModeRecordScore(2), 0);
+    EXPECT_EQ(global->GetModeRecordScore(GameMode::ScoreGame), 0);
+    EXPECT_EQ(global->GetModeRecordScore(GameMode::Levels), 0);
     EXPECT_EQ(global->GetTopLevel(), 0);
     EXPECT_EQ(global->GetModeLife(), 3);
     EXPECT_EQ(global->GetCurrentLevel(), 1);

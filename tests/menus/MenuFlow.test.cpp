@@ -78,11 +78,11 @@ TEST_F(MenuFlow, FromLaunchThroughPlayBackToTheMenuAndOut)
     step(1.0); // the signs drop in
 
     tap(kModeTwoSignAtRest);
-    EXPECT_EQ(GameGlobalMgr::instance()->GetGameMode(), 2);
+    EXPECT_EQ(GameGlobalMgr::instance()->GetGameMode(), GameMode::Levels);
     step(0.3);
     PlayingGameLayer* play = expectFadeInto<PlayingGameLayer>(0.6f);
     ASSERT_TRUE(play);
-    EXPECT_EQ(play->GetGameMode(), 2);
+    EXPECT_EQ(play->GetGameMode(), GameMode::Levels);
 
     // Before the level has ended the Back key leaves nothing.
     step(3.0);
@@ -120,21 +120,22 @@ TEST_F(MenuFlow, TheModeChoiceBackButtonLeadsToTheMainMenuWithAClick)
 // and lives that leaving play left (1 and 3).
 TEST_F(MenuFlow, EachSignStartsItsModeFromAZeroTotal)
 {
-    for (auto [sign, mode] : {std::pair{kModeOneSignAtRest, 1}, std::pair{kModeTwoSignAtRest, 2}}) {
+    for (auto [sign, mode] :
+         {std::pair{kModeOneSignAtRest, GameMode::ScoreGame}, std::pair{kModeTwoSignAtRest, GameMode::Levels}}) {
         launch();
         GameGlobalMgr::instance()->SetTotalScore(4321);
         step(1.0);
         goToModeChoice();
         game().stage().audio().clear();
         tap(sign);
-        EXPECT_EQ(game().sounds(), (std::vector<std::string>{"ZS_mainBtn.mp3"})) << mode;
+        EXPECT_EQ(game().sounds(), (std::vector<std::string>{"ZS_mainBtn.mp3"})) << NumberOf(mode);
         step(0.3);
         PlayingGameLayer* play = expectFadeInto<PlayingGameLayer>(0.6f);
-        ASSERT_TRUE(play) << mode;
+        ASSERT_TRUE(play) << NumberOf(mode);
         EXPECT_EQ(play->GetGameMode(), mode);
-        EXPECT_EQ(GameGlobalMgr::instance()->GetTotalScore(), 0) << mode;
-        EXPECT_EQ(GameGlobalMgr::instance()->GetCurrentLevel(), 1) << mode;
-        EXPECT_EQ(GameGlobalMgr::instance()->GetModeLife(), 3) << mode;
+        EXPECT_EQ(GameGlobalMgr::instance()->GetTotalScore(), 0) << NumberOf(mode);
+        EXPECT_EQ(GameGlobalMgr::instance()->GetCurrentLevel(), 1) << NumberOf(mode);
+        EXPECT_EQ(GameGlobalMgr::instance()->GetModeLife(), 3) << NumberOf(mode);
     }
 }
 
@@ -162,7 +163,7 @@ TEST_F(MenuFlow, TheFirstChoiceOnTheWayOutHolds)
     step(0.3);
     PlayingGameLayer* play = expectFadeInto<PlayingGameLayer>(0.6f);
     ASSERT_TRUE(play);
-    EXPECT_EQ(play->GetGameMode(), 1);
+    EXPECT_EQ(play->GetGameMode(), GameMode::ScoreGame);
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_F(FlightTest, ASecondBombDuringTheExplosionDoesNotEndTheLevelAgain)
 
 TEST_F(FlightTest, AFireKnifeKnocksABombToTheEdgeAndFliesOn)
 {
-    m_Layer->stateForTests().m_TargetType = 2;
+    m_Layer->stateForTests().m_TargetType = TargetType::DeflectBombs;
     zen::RefPtr<zen::Sprite> bomb = Fruit(kKindBomb, kMiddle); // watched after it has gone
     FlyingKnife& knife = m_Layer->AddKnife(kMiddle, {20, 20}, true);
     m_Layer->Tick();
@@ -346,7 +346,7 @@ TEST_F(FlightTest, ClearingTheScreenWinsWhenTheLastKnifeSeesNoOrdinaryFruit)
     };
     for (const Case& c : cases) {
         Start(2);
-        m_Layer->stateForTests().m_TargetType = 0;
+        m_Layer->stateForTests().m_TargetType = TargetType::ClearScreen;
         if (c.kind)
             Fruit(c.kind, c.at);
         m_Layer->AddKnife({820, 100}, {40, 0});

@@ -130,7 +130,7 @@ TEST_F(FormationTest, AClearTheScreenStartPutsItsWholeSetOnTheField)
 {
     for (int pattern : {0, 1, 2}) {
         Start(2, 5, 3);
-        m_Layer->stateForTests().m_TargetType = 0;
+        m_Layer->stateForTests().m_TargetType = TargetType::ClearScreen;
         m_Layer->stateForTests().m_PatternIndex = pattern;
         m_Layer->stateForTests().m_NeedCutType = 4;
         m_Layer->StartPlayGame();

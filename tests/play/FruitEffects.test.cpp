@@ -134,13 +134,14 @@ TEST_F(SpecialTest, TheGiantFruitBurstsOnlyWhenItIsFirst)
 
 TEST_F(SpecialTest, TheDeflectionTextShowsExceptInADeflectBombsLevel)
 {
-    for (int target : {1, 2}) {
+    for (const TargetType target : {TargetType::CutFruit, TargetType::DeflectBombs}) {
         Start(2);
         m_Layer->stateForTests().m_TargetType = target;
         zen::Sprite* bomb = Fruit(kKindBomb, kMiddle);
         const std::size_t before = m_Layer->getChildrenCount();
         m_Layer->BombDeflectionCallFor(kMiddle, bomb, 5.0f, 5.0f);
-        EXPECT_EQ(m_Layer->getChildrenCount() - before, target == 2 ? 0u : 1u) << "target " << target;
+        EXPECT_EQ(m_Layer->getChildrenCount() - before, target == TargetType::DeflectBombs ? 0u : 1u)
+            << "target " << NumberOf(target);
         EXPECT_EQ(Count(sounds(), "ZS_Zhadan-deflect.mp3"), 1);
     }
 }

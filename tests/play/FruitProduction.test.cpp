@@ -33,9 +33,9 @@ struct KindCase {
 FruitKindInputs LevelMode(int level, int target, int kind, int gift = 0, int pattern = 0, int bombs = 0, int limit = 50)
 {
     FruitKindInputs in;
-    in.gameMode = 2;
+    in.gameMode = GameMode::Levels;
     in.curLevel = level;
-    in.targetType = target;
+    in.targetType = TargetTypeOf(target);
     in.needCutType = kind;
     in.giftType = gift;
     in.patternIndex = pattern;
@@ -47,8 +47,8 @@ FruitKindInputs LevelMode(int level, int target, int kind, int gift = 0, int pat
 FruitKindInputs ModeOne(int ticks, int lastKind = 4)
 {
     FruitKindInputs in;
-    in.gameMode = 1;
-    in.targetType = 1;
+    in.gameMode = GameMode::ScoreGame;
+    in.targetType = TargetType::CutFruit;
     in.needCutType = lastKind;
     in.timeTicks = ticks;
     return in;
@@ -207,7 +207,7 @@ TEST_F(ProductionTest, ABombCountsTowardTheLimitWithItsSoundOnlyForAFruitTarget)
     // The first draw picks the bomb slot (one in ten from level 8).
     for (const Case c : {Case{1, 0, 1, 105, 1, 1}, Case{1, 1, 1, 7, 1, 0}, Case{2, 0, 1, 105, 0, 0}}) {
         Start(2, 9);
-        m_Layer->stateForTests().m_TargetType = c.target;
+        m_Layer->stateForTests().m_TargetType = TargetTypeOf(c.target);
         m_Layer->stateForTests().m_NeedCutType = c.target == 2 ? 105 : 7;
         m_Layer->stateForTests().m_BombCount = c.count;
         m_Layer->stateForTests().m_BombLimit = c.limit;

@@ -79,6 +79,19 @@ TEST_F(LeaderSpriteTest, TheFrontEndFollowsTurnAndPullButNotTheKnifesSpin)
     EXPECT_EQ(knife()->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(LeaderSpriteTest, SpinsStartedAgainWithoutAStopStayOne)
+{
+    // Every tap without a move starts the spin and never stops it.
+    for (int tap = 0; tap < 50; ++tap) {
+        m_Leader->SetCutRotate();
+        m_Stage->stepFrames(1);
+    }
+    EXPECT_EQ(knife()->getNumberOfRunningActions(), 1u);
+    m_Leader->StopRotate();
+    m_Leader->SetCutRotate();
+    EXPECT_EQ(knife()->getNumberOfRunningActions(), 1u);
+}
+
 TEST_F(LeaderSpriteTest, TheFireLookReplacesTheKnifeOnceAndStandsStill)
 {
     m_Leader->SetCutRotate();

@@ -180,7 +180,7 @@ TEST_F(ClockTest, ALevelWithoutItsHudStillRunsOutOfTime)
     EXPECT_EQ(m_Layer->state().m_Clock.IsTimeOver(), 0);
     Ticks(1);
     EXPECT_TRUE(m_Layer->HasLevelEnded());
-    m_Layer->ContinueGameStart(0);
+    m_Layer->ContinueGameStart(LimitType::Knives);
     EXPECT_EQ(m_Layer->state().m_Clock.IsTimeOver(), 10);
 }
 
@@ -233,9 +233,9 @@ TEST_F(ClockTest, BarricadesMoveByTheClockFromLevel9)
     };
     for (const Case& c : cases) {
         Start(2, c.level, 7);
-        m_Layer->stateForTests().m_TargetType = c.target;
+        m_Layer->stateForTests().m_TargetType = TargetTypeOf(c.target);
         m_Layer->stateForTests().m_PatternIndex = c.pattern;
-        m_Layer->stateForTests().m_LimitType = 1;
+        m_Layer->stateForTests().m_LimitType = LimitType::Time;
         Ticks(16);
         EXPECT_EQ(Count(sounds(), "ZS_Gangban.mp3"), c.toggles) << c.name;
     }
@@ -245,7 +245,7 @@ TEST_F(ClockTest, AClearTheScreenLevelDrawsEveryFifthTickForFloorOrPillar)
 {
     for (int pattern : {0, 1}) {
         Start(2, 9, 7);
-        m_Layer->stateForTests().m_TargetType = 0;
+        m_Layer->stateForTests().m_TargetType = TargetType::ClearScreen;
         m_Layer->stateForTests().m_PatternIndex = pattern;
         const unsigned seed = 99;
         const std::vector<int> draws = DrawsOf(seed, 4);
@@ -352,7 +352,7 @@ protected:
         case Event::Decline: m_Layer->LevelFailShow(); break;
         case Event::Continue:
             // As the revive does: play goes on, and its result board leaves.
-            m_Layer->ContinueGameStart(0);
+            m_Layer->ContinueGameStart(LimitType::Knives);
             if (zen::Node* board = m_Layer->getChildByTag(kTagBoard))
                 board->removeFromParentAndCleanup(true);
             break;
@@ -370,7 +370,7 @@ TEST_P(LevelEndTest, TheFirstEndingStandsUntilAContinue)
     global->SetLevelSuccess(true); // the level before was won
     global->SetLevelComplete(-1);
     global->SetTotalScore(500);
-    m_Layer->stateForTests().m_TargetType = c.target;
+    m_Layer->stateForTests().m_TargetType = TargetTypeOf(c.target);
     m_Layer->stateForTests().m_CutCount = 10;
     m_Layer->stateForTests().m_NeedCutTotal = 20;
     for (Event event : c.events)
@@ -435,7 +435,7 @@ TEST_P(PlayBehindTheBoardTest, RunsOnUntilABomb)
 {
     const PlayBehindCase& c = GetParam();
     Start(c.mode);
-    m_Layer->stateForTests().m_TargetType = 1;
+    m_Layer->stateForTests().m_TargetType = TargetType::CutFruit;
     m_Layer->stateForTests().m_NeedCutTotal = 20;
     m_Layer->stateForTests().m_LifeNum = 2;
     host().setAnswer("GetVideoADStatus", 1);
@@ -479,7 +479,7 @@ TEST_F(ClockTest, AKnifeContinueAddsFiveKnivesAndRestartsPlay)
 {
     m_Layer->stateForTests().m_KnifeNum = 0;
     m_Layer->stateForTests().m_LevelEnd = PlayState::LevelEnd::Over;
-    m_Layer->ContinueGameStart(0);
+    m_Layer->ContinueGameStart(LimitType::Knives);
     EXPECT_EQ(m_Layer->state().m_KnifeNum, 5);
     EXPECT_FALSE(m_Layer->state().IsGameOver());
     EXPECT_TRUE(m_Layer->IsTouchEnabled());
@@ -500,7 +500,7 @@ TEST_F(ClockTest, ATimeContinueAddsTenSeconds)
     Ticks(seconds - 5);
     ASSERT_EQ(m_Stage->hud()->IsTimeOver(), 5);
     const int knives = m_Layer->stateForTests().m_KnifeNum;
-    m_Layer->ContinueGameStart(1);
+    m_Layer->ContinueGameStart(LimitType::Time);
     EXPECT_EQ(m_Stage->hud()->IsTimeOver(), 15);
     EXPECT_EQ(m_Layer->state().m_KnifeNum, knives);
 }
@@ -530,7 +530,7 @@ TEST_P(ContinueClockTest, GivesTheTimeBackWhenTimeRanOut)
         m_Layer->LevelFailShow();
     }
     ASSERT_TRUE(m_Layer->HasLevelEnded());
-    m_Layer->ContinueGameStart(c.limitType);
+    m_Layer->ContinueGameStart(LimitTypeOf(c.limitType));
     EXPECT_EQ(m_Stage->hud()->IsTimeOver(), c.secondsAfter < 0 ? before : c.secondsAfter);
     m_Stage->stepSeconds(2.5);
     EXPECT_FALSE(m_Layer->HasLevelEnded());

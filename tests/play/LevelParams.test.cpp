@@ -65,48 +65,56 @@ TEST_P(LevelParamsForDraws, GivesTheRulesOutcomeAndTakesExactlyThoseDraws)
 }
 
 // Expected fields: level, targetType, pattern, limitType, knives, time, needCutType, needCutTotal.
+constexpr TargetType kClear = TargetType::ClearScreen;
+constexpr TargetType kCut = TargetType::CutFruit;
+constexpr TargetType kBombs = TargetType::DeflectBombs;
+constexpr LimitType kKnives = LimitType::Knives;
+constexpr LimitType kTime = LimitType::Time;
 const LevelCase kLevelCases[] = {
-    {"L1_knives_P0_Wm2", 1, {Even(), Mod(3, 0), Wobble(-2), Mod(13, 4)}, {0, 1, 0, 0, 21, 80, 5, 16}},
-    {"L1_knives_P1_W0", 1, {Even(), Mod(3, 1), Wobble(0), Mod(13, 0)}, {0, 1, 1, 0, 20, 75, 1, 18}},
-    {"L1_time_P2_W2", 1, {Odd(), Mod(3, 2), Wobble(2), Mod(13, 12)}, {0, 1, 2, 1, 15, 30, 13, 20}},
-    {"L2_time", 2, {Odd(), Wobble(1), Mod(3, 2), Mod(13, 0)}, {0, 0, 2, 1, 17, 25, 1, 1}},
-    {"L2_knives", 2, {Even(), Mod(3, 2), Mod(3, 0), Mod(13, 3)}, {0, 0, 0, 0, 14, 36, 4, 1}},
-    {"L3_knives_P5", 3, {Even(), Mod(3, 2), Wobble(-1), Mod(13, 1)}, {0, 1, 5, 0, 29, 60, 2, 68}},
-    {"L3_time_P3", 3, {Odd(), Mod(3, 0), Wobble(2), Mod(13, 5)}, {0, 1, 3, 1, 15, 30, 6, 25}},
-    {"L3_time_P5", 3, {Odd(), Mod(3, 2), Wobble(0), Mod(13, 7)}, {0, 1, 5, 1, 25, 27, 8, 72}},
-    {"L11_time", 11, {Odd(), Wobble(-1), Mod(3, 1), Mod(13, 9)}, {0, 0, 1, 1, 12, 43, 10, 1}},
-    {"L12_knives_P5_becomes_0", 12, {Even(), Mod(6, 5), Wobble(-2)}, {0, 2, 0, 0, 23, 115, 105, 7}},
-    {"L12_time", 12, {Odd(), Mod(6, 1), Wobble(2)}, {0, 2, 1, 1, 10, 40, 105, 10}},
-    {"L14_fruit_target", 14, {Odd(), Even(), Mod(6, 2), Wobble(-2), Mod(13, 2)}, {0, 1, 2, 0, 20, 100, 3, 27}},
-    {"L15_bombs_first_draw", 15, {Mod(4, 0), Odd(), Mod(6, 4), Wobble(1)}, {0, 2, 4, 1, 10, 46, 105, 15}},
+    {"L1_knives_P0_Wm2", 1, {Even(), Mod(3, 0), Wobble(-2), Mod(13, 4)}, {0, kCut, 0, kKnives, 21, 80, 5, 16}},
+    {"L1_knives_P1_W0", 1, {Even(), Mod(3, 1), Wobble(0), Mod(13, 0)}, {0, kCut, 1, kKnives, 20, 75, 1, 18}},
+    {"L1_time_P2_W2", 1, {Odd(), Mod(3, 2), Wobble(2), Mod(13, 12)}, {0, kCut, 2, kTime, 15, 30, 13, 20}},
+    {"L2_time", 2, {Odd(), Wobble(1), Mod(3, 2), Mod(13, 0)}, {0, kClear, 2, kTime, 17, 25, 1, 1}},
+    {"L2_knives", 2, {Even(), Mod(3, 2), Mod(3, 0), Mod(13, 3)}, {0, kClear, 0, kKnives, 14, 36, 4, 1}},
+    {"L3_knives_P5", 3, {Even(), Mod(3, 2), Wobble(-1), Mod(13, 1)}, {0, kCut, 5, kKnives, 29, 60, 2, 68}},
+    {"L3_time_P3", 3, {Odd(), Mod(3, 0), Wobble(2), Mod(13, 5)}, {0, kCut, 3, kTime, 15, 30, 6, 25}},
+    {"L3_time_P5", 3, {Odd(), Mod(3, 2), Wobble(0), Mod(13, 7)}, {0, kCut, 5, kTime, 25, 27, 8, 72}},
+    {"L11_time", 11, {Odd(), Wobble(-1), Mod(3, 1), Mod(13, 9)}, {0, kClear, 1, kTime, 12, 43, 10, 1}},
+    {"L12_knives_P5_becomes_0", 12, {Even(), Mod(6, 5), Wobble(-2)}, {0, kBombs, 0, kKnives, 23, 115, 105, 7}},
+    {"L12_time", 12, {Odd(), Mod(6, 1), Wobble(2)}, {0, kBombs, 1, kTime, 10, 40, 105, 10}},
+    {"L14_fruit_target", 14, {Odd(), Even(), Mod(6, 2), Wobble(-2), Mod(13, 2)}, {0, kCut, 2, kKnives, 20, 100, 3, 27}},
+    {"L15_bombs_first_draw", 15, {Mod(4, 0), Odd(), Mod(6, 4), Wobble(1)}, {0, kBombs, 4, kTime, 10, 46, 105, 15}},
     {"L15_fruits_second_draw_odd",
      15,
      {Mod(4, 2), Odd(), Even(), Mod(6, 5), Wobble(0), Mod(13, 6)},
-     {0, 1, 5, 0, 20, 100, 7, 64}},
+     {0, kCut, 5, kKnives, 20, 100, 7, 64}},
     {"L15_bombs_second_draw_even",
      15,
      {Mod(4, 1), Even(), Even(), Mod(6, 1), Wobble(-1)},
-     {0, 2, 1, 0, 26, 130, 105, 14}},
+     {0, kBombs, 1, kKnives, 26, 130, 105, 14}},
     {"L17_knives_equal_count",
      17,
      {Mod(4, 3), Odd(), Even(), Mod(6, 0), Wobble(1), Mod(13, 8)},
-     {0, 1, 0, 0, 31, 155, 9, 35}},
+     {0, kCut, 0, kKnives, 31, 155, 9, 35}},
     {"L18_knives_four_fifths",
      18,
      {Mod(4, 1), Odd(), Even(), Mod(6, 0), Wobble(0), Mod(13, 10)},
-     {0, 1, 0, 0, 24, 120, 11, 34}},
+     {0, kCut, 0, kKnives, 24, 120, 11, 34}},
     {"L30_still_one_in_four",
      30,
      {Mod(4, 3), Odd(), Even(), Mod(6, 3), Wobble(2), Mod(13, 0)},
-     {0, 1, 3, 0, 41, 205, 1, 56}},
-    {"L31_one_in_five", 31, {Mod(5, 0), Odd(), Mod(6, 5), Wobble(-2)}, {0, 2, 0, 1, 10, 72, 105, 27}},
+     {0, kCut, 3, kKnives, 41, 205, 1, 56}},
+    {"L31_one_in_five", 31, {Mod(5, 0), Odd(), Mod(6, 5), Wobble(-2)}, {0, kBombs, 0, kTime, 10, 72, 105, 27}},
     {"L31_four_of_five_then_odd",
      31,
      {Mod(5, 4), Odd(), Even(), Mod(6, 2), Wobble(1), Mod(13, 11)},
-     {0, 1, 2, 0, 48, 240, 12, 55}},
-    {"L0_fruit_target_P5", 0, {Odd(), Even(), Mod(6, 5), Wobble(0), Mod(13, 12)}, {0, 1, 5, 0, 21, 80, 13, 36}},
-    {"L0_clear_screen", 0, {Even(), Even(), Mod(3, 0), Mod(3, 1), Mod(13, 0)}, {0, 0, 1, 0, 12, 28, 1, 1}},
-    {"Lminus5_time", -5, {Odd(), Odd(), Mod(6, 1), Wobble(2), Mod(13, 3)}, {0, 1, 1, 1, 15, 30, 4, 20}},
+     {0, kCut, 2, kKnives, 48, 240, 12, 55}},
+    {"L0_fruit_target_P5",
+     0,
+     {Odd(), Even(), Mod(6, 5), Wobble(0), Mod(13, 12)},
+     {0, kCut, 5, kKnives, 21, 80, 13, 36}},
+    {"L0_clear_screen", 0, {Even(), Even(), Mod(3, 0), Mod(3, 1), Mod(13, 0)}, {0, kClear, 1, kKnives, 12, 28, 1, 1}},
+    {"Lminus5_time", -5, {Odd(), Odd(), Mod(6, 1), Wobble(2), Mod(13, 3)}, {0, kCut, 1, kTime, 15, 30, 4, 20}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rule, LevelParamsForDraws, ::testing::ValuesIn(kLevelCases),
@@ -121,43 +129,43 @@ TEST(LevelParamsRanges, HoldForEveryLevelAndSeed)
         for (int level = -3; level <= 60; ++level) {
             const LevelParams p = GenerateLevelParams(level);
             SCOPED_TRACE("seed " + std::to_string(seed) + ", " + LevelParamsJson(p));
-            ASSERT_GE(p.targetType, 0);
-            ASSERT_LE(p.targetType, 2);
+            ASSERT_GE(NumberOf(p.targetType), 0);
+            ASSERT_LE(NumberOf(p.targetType), 2);
             ASSERT_GE(p.pattern, 0);
             ASSERT_LE(p.pattern, 5);
-            ASSERT_TRUE(p.limitType == 0 || p.limitType == 1);
-            EXPECT_FALSE(p.targetType == 2 && p.pattern == 5);
-            if (p.targetType == 2) {
+            ASSERT_TRUE(p.limitType == LimitType::Knives || p.limitType == LimitType::Time);
+            EXPECT_FALSE(p.targetType == TargetType::DeflectBombs && p.pattern == 5);
+            if (p.targetType == TargetType::DeflectBombs) {
                 EXPECT_EQ(p.needCutType, 105);
             } else {
                 EXPECT_TRUE(p.needCutType >= 1 && p.needCutType <= 13);
             }
-            if (p.targetType == 0) {
+            if (p.targetType == TargetType::ClearScreen) {
                 EXPECT_EQ(p.needCutTotal, 1);
                 EXPECT_LE(p.pattern, 2);
             }
-            if (p.targetType >= 1 && p.limitType == 1) {
+            if (p.targetType >= TargetType::CutFruit && p.limitType == LimitType::Time) {
                 const int knives = level == 3 ? (p.pattern == 5 ? 25 : 15) : (level <= 4 ? 15 : 10);
                 EXPECT_EQ(p.knives, knives);
             }
             if (level == 1) {
-                EXPECT_EQ(p.targetType, 1);
+                EXPECT_EQ(p.targetType, TargetType::CutFruit);
                 EXPECT_LE(p.pattern, 2);
                 EXPECT_GE(p.needCutTotal, 16);
                 EXPECT_LE(p.needCutTotal, 20);
-                if (p.limitType == 0) {
+                if (p.limitType == LimitType::Knives) {
                     EXPECT_EQ(p.knives, p.needCutTotal + (p.pattern == 0 ? 5 : 2));
                 }
             }
             if (level == 2 || level == 11) {
-                EXPECT_EQ(p.targetType, 0);
+                EXPECT_EQ(p.targetType, TargetType::ClearScreen);
             }
             if (level == 3) {
-                EXPECT_EQ(p.targetType, 1);
+                EXPECT_EQ(p.targetType, TargetType::CutFruit);
                 EXPECT_GE(p.pattern, 3);
             }
             if (level == 12) {
-                EXPECT_EQ(p.targetType, 2);
+                EXPECT_EQ(p.targetType, TargetType::DeflectBombs);
                 EXPECT_GE(p.needCutTotal, 7);
                 EXPECT_LE(p.needCutTotal, 10);
             }

@@ -38,8 +38,8 @@ protected:
         m_Layer->removeChildByTag(kTagFloor);
         m_Layer->removeChildByTag(kTagPillar);
         if (mode == 2 && !IsBonusStage(level)) {
-            m_Layer->stateForTests().m_TargetType = 1;
-            m_Layer->stateForTests().m_LimitType = 0;
+            m_Layer->stateForTests().m_TargetType = TargetType::CutFruit;
+            m_Layer->stateForTests().m_LimitType = LimitType::Knives;
             m_Layer->stateForTests().m_KnifeNum = 10;
             m_Layer->stateForTests().m_NeedCutTotal = 20;
         }

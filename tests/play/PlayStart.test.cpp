@@ -31,11 +31,11 @@ TEST(PlayStart, StartsAFreshGameAtTheLevel)
         global->SetTotalScore(900);
         PlayingGameLayer* layer = stage.startPlay(c.mode, c.level);
         ASSERT_TRUE(layer);
-        EXPECT_EQ(global->GetGameMode(), c.mode);
+        EXPECT_EQ(NumberOf(global->GetGameMode()), c.mode);
         EXPECT_EQ(global->GetCurrentLevel(), c.stateLevel);
         EXPECT_EQ(global->GetModeLife(), 3);
         EXPECT_EQ(global->GetTotalScore(), 0);
-        EXPECT_EQ(layer->GetGameMode(), c.mode);
+        EXPECT_EQ(NumberOf(layer->GetGameMode()), c.mode);
         EXPECT_EQ(layer->isScheduled(PlayTimer::kBonusTimeStart), c.bonus);
     }
 }

@@ -96,7 +96,7 @@ TEST_F(PlayLevelTest, AKnifeBudgetLevelIsPlayedToItsEnd)
     std::srand(KnifeBudgetLevelOneSeed(1));
     PlayingGameLayer* layer = m_Stage.startPlay(2, 1);
     ASSERT_TRUE(layer);
-    ASSERT_EQ(layer->GetLimitType(), 0);
+    ASSERT_EQ(layer->GetLimitType(), LimitType::Knives);
     const int banners = m_Stage.host().countOf("GoogleRemoveBanner");
     m_Stage.stepSeconds(kLevelStart);
     ASSERT_TRUE(layer->IsTouchEnabled());

@@ -29,7 +29,9 @@ public:
         m_Stage = std::make_unique<Stage>(options);
         m_Stage->boot([] { GameGlobalMgr::instance()->LoadGameData(); });
         // A level 9 that cuts fruits on a knife budget: seeds are tried until one gives it.
-        for (unsigned seed = 1; !m_Layer || m_Layer->GetTargetType() != 1 || m_Layer->GetLimitType() != 0; ++seed) {
+        for (unsigned seed = 1; !m_Layer || m_Layer->GetTargetType() != TargetType::CutFruit ||
+             m_Layer->GetLimitType() != LimitType::Knives;
+             ++seed) {
             std::srand(seed);
             m_Layer = startLevel(9);
         }
@@ -69,7 +71,7 @@ private:
 
     Layer* startLevel(int level)
     {
-        GameGlobalMgr::instance()->SetGameMode(2);
+        GameGlobalMgr::instance()->SetGameMode(GameMode::Levels);
         GameGlobalMgr::instance()->SetCurrentLevel(level);
         GameGlobalMgr::instance()->SetModeLife(3);
         Scene* scene = Scene::create();

@@ -75,7 +75,7 @@ PlayingGameLayer* GameStage::startPlay(int mode, int level, const PlayStartState
 void GameStage::prepareGlobals(int mode, int level)
 {
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    global->SetGameMode(mode);
+    global->SetGameMode(GameModeOf(mode));
     global->SetModeLife(3);
     global->SetTotalScore(0);
     global->SetCurrentLevel(mode == 2 ? level : 1);

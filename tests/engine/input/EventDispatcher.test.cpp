@@ -15,10 +15,10 @@ protected:
 
     // A listener on a new node at the given z that logs under a name.
     EventListenerTouchOneByOne* listen(const std::string& name, int z, bool claims, bool swallows,
-                                       Node** owner = nullptr)
+                                       Node** owner = nullptr, Node* parent = nullptr)
     {
         Node* node = Node::create();
-        scene()->addChild(node, z);
+        (parent ? parent : scene())->addChild(node, z);
         auto* listener = EventListenerTouchOneByOne::create();
         listener->setSwallowTouches(swallows);
         listener->onTouchBegan = [this, name, claims](Touch*) {
@@ -53,6 +53,54 @@ TEST_F(InputTest, TopmostClaimerGetsTheTouch)
     listen("above", 2, true, true);
     tap(100, 100);
     EXPECT_EQ(m_Log, (std::vector<std::string>{"above.began", "above.moved", "above.ended"}));
+}
+
+// Who asks first follows the drawing of the whole tree, not the z-orders alone: a
+// child of negative z is drawn before its parent, the rest after it, and a node's
+// subtree stays between its siblings.
+TEST_F(InputTest, ListenersAskInTheOrderTheTreeIsDrawn)
+{
+    Node* parent = nullptr;
+    listen("sibling-below", 0, false, false);
+    listen("parent", 1, false, false, &parent);
+    listen("sibling-above", 2, false, false);
+    listen("child-behind", -1, false, false, nullptr, parent);
+    Node* front = nullptr;
+    listen("child-front", 0, false, false, &front, parent);
+    listen("child-front-later", 0, false, false, nullptr, parent);
+    listen("grandchild-behind", -5, false, false, nullptr, front);
+    // A node with many children that take no touches does not change the order.
+    for (int i = 0; i < 50; ++i)
+        parent->addChild(Node::create(), i % 3 - 1);
+
+    events().touchBegan(view(1, 1));
+    EXPECT_EQ(m_Log,
+              (std::vector<std::string>{"sibling-above.began", "child-front-later.began", "child-front.began",
+                                        "grandchild-behind.began", "parent.began", "child-behind.began",
+                                        "sibling-below.began"}));
+
+    m_Log.clear();
+    front->setLocalZOrder(0); // the latest arrival of its z-order now
+    events().touchBegan(view(1, 1));
+    EXPECT_EQ(m_Log[1], "child-front.began");
+    EXPECT_EQ(m_Log[2], "grandchild-behind.began");
+    EXPECT_EQ(m_Log[3], "child-front-later.began");
+}
+
+TEST_F(InputTest, ListenersOfOneNodeAskInTheOrderTheyWereAdded)
+{
+    Node* node = nullptr;
+    listen("first", 0, false, false, &node);
+    for (const char* name : {"second", "third"}) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this, name](Touch*) {
+            m_Log.push_back(name);
+            return false;
+        };
+        events().addEventListenerWithSceneGraphPriority(listener, node);
+    }
+    events().touchBegan(view(1, 1));
+    EXPECT_EQ(m_Log, (std::vector<std::string>{"first.began", "second", "third"}));
 }
 
 TEST_F(InputTest, NonSwallowingClaimLetsTheNextListenerAskToo)

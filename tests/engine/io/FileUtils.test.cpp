@@ -1,4 +1,5 @@
 #include "engine/io/FileUtils.h"
+#include "engine/io/PropertyList.h"
 
 #include "support/TempFolder.h"
 
@@ -55,6 +56,27 @@ TEST_F(FileUtilsTest, NamesResolveInTheFirstSearchPathHoldingThem)
     EXPECT_EQ(files().fullPathForFilename(""), "");
     EXPECT_TRUE(files().isFileExist("EXP/only.plist"));
     EXPECT_FALSE(files().isFileExist("missing.txt"));
+}
+
+// A front end says which content file the game had to do without.
+TEST_F(FileUtilsTest, ContentThatCannotBeHadIsToldByName)
+{
+    std::vector<std::string> told;
+    FileUtils::instance().setContentProblemHandler(
+        [&told](const std::string& name, const std::string& problem) { told.push_back(name + " " + problem); });
+    m_Temp.write("second/there.plist", "<plist><dict/></plist>");
+    m_Temp.write("second/cut.plist", "<plist><dict><key>a</key>");
+    test::TempFolder elsewhere;
+    const std::string ownFile = elsewhere / "settings.txt";
+
+    EXPECT_TRUE(files().getDataFromFile("there.plist"));
+    EXPECT_TRUE(propertyListFromFile("there.plist"));
+    EXPECT_FALSE(files().getDataFromFile("gone.png"));
+    EXPECT_FALSE(propertyListFromFile("cut.plist"));
+    EXPECT_FALSE(files().getDataFromFile(ownFile)); // the caller's own file: it says what it lacks
+    FileUtils::instance().setContentProblemHandler(nullptr);
+    EXPECT_FALSE(files().getDataFromFile("gone.png"));
+    EXPECT_EQ(told, (std::vector<std::string>{"gone.png is missing", "cut.plist is damaged"}));
 }
 
 TEST_F(FileUtilsTest, WhereANameWasFoundIsRememberedUntilThePathsChange)

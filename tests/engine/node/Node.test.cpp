@@ -59,6 +59,50 @@ TEST_F(NodeTest, TagLookupFindsTheFirstMatchInOrder)
     EXPECT_EQ(parent->getChildByTag(kInvalidTag), nullptr);
 }
 
+TEST_F(NodeTest, ChildrenAddedAfterAReorderStillSort)
+{
+    Node* parent = addNode();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* c = Node::create();
+    parent->addChild(a, 3);
+    parent->addChild(b, 1);
+    ASSERT_EQ(parent->getChildren(), (std::vector<Node*>{b, a}));
+    a->setLocalZOrder(0); // the list is out of order until it is next read
+    parent->addChild(c, 2);
+    EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{a, b, c}));
+}
+
+TEST_F(NodeTest, TagLookupFollowsRetaggingRemovalAndReordering)
+{
+    Node* parent = addNode();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* untagged = Node::create();
+    parent->addChild(a, 1, 7);
+    parent->addChild(b, 1, 7);
+    parent->addChild(untagged, 0);
+    EXPECT_EQ(parent->getChildByTag(7), a) << "the same z-order: the earlier arrival";
+    a->setLocalZOrder(1);
+    EXPECT_EQ(parent->getChildByTag(7), b) << "re-set z-order: a arrives anew";
+
+    untagged->setTag(9);
+    EXPECT_EQ(parent->getChildByTag(9), untagged);
+    b->setTag(8);
+    EXPECT_EQ(parent->getChildByTag(7), a);
+    EXPECT_EQ(parent->getChildByTag(8), b);
+    a->setTag(kInvalidTag);
+    EXPECT_EQ(parent->getChildByTag(7), nullptr);
+
+    parent->removeChild(b);
+    EXPECT_EQ(parent->getChildByTag(8), nullptr);
+    Node* other = addNode();
+    b->setTag(8); // no longer a child: the old parent does not see it
+    other->addChild(b);
+    EXPECT_EQ(parent->getChildByTag(8), nullptr);
+    EXPECT_EQ(other->getChildByTag(8), b);
+}
+
 struct TransformCase {
     const char* name;
     Vec2 position;

@@ -71,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(Images, TextureCacheRefuses,
                          ::testing::Values(BadImage{"Empty", ""}, BadImage{"Text", "not an image at all"},
                                            BadImage{"CutSignature", "\x89PNG\r\n"},
                                            BadImage{"ZeroWidth", pngHeader(0, 4)},
-                                           BadImage{"Huge", pngHeader(kMaxTextureSide + 1, 1)}),
+                                           BadImage{"Huge", pngHeader(kMaxTextureSide + 1, 1)},
+                                           // A few bytes cannot hold a picture of a gigabyte.
+                                           BadImage{"FarTooSmallForItsSize", pngHeader(kMaxTextureSide, kMaxTextureSide)},
+                                           BadImage{"TinyFileDeclaringHugeImage",
+                                                    std::string("\x89\x00\x0aP\x00HD\r\x00\x00\x9f\xff\xff\x34\xfe\x3c\x08", 17)}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(TextureCacheTest, MissingFileGivesNull)
