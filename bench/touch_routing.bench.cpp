@@ -44,7 +44,7 @@ TappedLevel MakeLevel()
     TappedLevel level{std::make_unique<zen::Stage>(options)};
     level.stage->boot([] { GameGlobalMgr::instance()->LoadGameData(); });
     std::srand(1);
-    GameGlobalMgr::instance()->SetGameMode(2);
+    GameGlobalMgr::instance()->SetGameMode(GameMode::Levels);
     GameGlobalMgr::instance()->SetCurrentLevel(3);
     GameGlobalMgr::instance()->SetModeLife(3);
     zen::Scene* scene = zen::Scene::create();

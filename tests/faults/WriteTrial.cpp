@@ -70,7 +70,7 @@ int Write(const std::string& kind, const std::string& dir)
     OpenStore(dir);
     OpenHost(dir);
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    global->SetGameMode(2);
+    global->SetGameMode(GameMode::Levels);
     desktop::SessionWriter session;
     if (kind == "session") {
         if (const auto opened = session.open(dir + "/session.rec", desktop::SessionHeader{"trial", {}, {}}); !opened)

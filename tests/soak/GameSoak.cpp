@@ -168,7 +168,7 @@ private:
         const int lives = global->GetModeLife();
         if (lives < 0 || lives > 3)
             return Fail("lives " + std::to_string(lives));
-        if (!CheckRecords({global->GetModeRecordScore(1), global->GetModeRecordScore(2), global->GetTopLevel()}))
+        if (!CheckRecords({global->GetModeRecordScore(GameMode::ScoreGame), global->GetModeRecordScore(GameMode::Levels), global->GetTopLevel()}))
             return false;
         zen::Scene* scene = zen::Director::instance().getRunningScene();
         if (!scene)
