@@ -8,27 +8,29 @@
 
 namespace zen {
 
-void ActionManager::stopInSlot(Action*& slot)
+ActionManager::ActionManager() = default;
+ActionManager::~ActionManager() = default;
+
+void ActionManager::stopInSlot(RefPtr<Action>& slot)
 {
     // Clears the slot before stopping: stop() and the last release may run code that
     // looks at this node's actions again.
-    Action* action = slot;
-    slot = nullptr;
+    RefPtr<Action> action = std::move(slot);
     action->stop();
     if (m_Updating) {
         // The pass may be inside this very action's step: it goes when the pass ends.
-        m_Released.push_back(action);
-    } else {
-        action->release();
+        m_Released.push_back(std::move(action));
     }
+    // Outside the pass the slot's reference goes here.
 }
 
 void ActionManager::releaseDeferred()
 {
     // A last release may stop more actions (a destructor freeing a node): those are
     // released at once, the pass being over, or join this list.
+    // Indexed, and each entry emptied before its release runs, since the list may grow.
     for (std::size_t i = 0; i < m_Released.size(); ++i) {
-        m_Released[i]->release();
+        m_Released[i].reset();
     }
     m_Released.clear();
 }
@@ -40,12 +42,11 @@ bool ActionManager::hasSlot(const Node* target)
 
 void ActionManager::addAction(Action* action, Node* target)
 {
-    action->retain();
     auto& actions = target->actionsForManager();
     if (actions.capacity() == 0) {
         actions.reserve(4); // a node mostly runs a few: one allocation, not three
     }
-    actions.push_back(action);
+    actions.push_back(RefPtr<Action>(action));
     if (!hasSlot(target)) {
         target->actionSlotForManager() = m_Targets.size();
         m_Targets.push_back(target);
@@ -60,7 +61,8 @@ void ActionManager::removeAction(Action* action)
         return;
     }
     auto& actions = target->actionsForManager();
-    auto it = std::find(actions.begin(), actions.end(), action);
+    auto it =
+        std::find_if(actions.begin(), actions.end(), [action](const RefPtr<Action>& a) { return a.get() == action; });
     if (it == actions.end()) {
         return;
     }
@@ -102,9 +104,9 @@ void ActionManager::removeActionByTag(int tag, Node* target, bool all)
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const
 {
-    for (Action* action : target->actionsForManager()) {
+    for (const RefPtr<Action>& action : target->actionsForManager()) {
         if (action && action->getTag() == tag) {
-            return action;
+            return action.get();
         }
     }
     return nullptr;
@@ -113,7 +115,8 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const
 {
     auto& actions = target->actionsForManager();
-    return static_cast<std::size_t>(std::count_if(actions.begin(), actions.end(), [](Action* a) { return a; }));
+    return static_cast<std::size_t>(
+        std::count_if(actions.begin(), actions.end(), [](const RefPtr<Action>& a) { return static_cast<bool>(a); }));
 }
 
 void ActionManager::forgetTarget(Node* target)
@@ -158,7 +161,7 @@ void ActionManager::stepTarget(std::size_t slot, Node* target, float dt)
     const std::size_t actionCount = target->actionsForManager().size();
     for (std::size_t j = 0; j < actionCount; ++j) {
         // Call-backs may grow the list: index it afresh after every step.
-        Action* action = target->actionsForManager()[j];
+        Action* action = target->actionsForManager()[j].get();
         if (!action) {
             continue;
         }
@@ -167,7 +170,7 @@ void ActionManager::stepTarget(std::size_t slot, Node* target, float dt)
             return; // destroyed by a call-back, or forgotten
         }
         // The step may have stopped the action (or all of the node's actions).
-        if (target->actionsForManager()[j] == action && action->isDone()) {
+        if (target->actionsForManager()[j].get() == action && action->isDone()) {
             stopInSlot(target->actionsForManager()[j]);
             m_NeedsCompact = true;
         }
@@ -192,7 +195,7 @@ void ActionManager::settleTarget(Node* target)
 void ActionManager::compactTarget(Node* target)
 {
     auto& actions = target->actionsForManager();
-    std::erase(actions, nullptr);
+    std::erase_if(actions, [](const RefPtr<Action>& a) { return !a; });
     if (actions.empty() && hasSlot(target)) {
         dropTarget(target);
     }

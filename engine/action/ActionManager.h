@@ -13,6 +13,8 @@
 // outside the pass once they outnumber the live ones.
 #pragma once
 
+#include "engine/base/Ref.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -23,6 +25,11 @@ class Node;
 
 class ActionManager {
 public:
+    ActionManager();
+    ~ActionManager(); // defined where an action is a complete type
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
     void addAction(Action* action, Node* target);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
@@ -39,7 +46,7 @@ public:
 private:
     static bool hasSlot(const Node* target);
     void stepTarget(std::size_t slot, Node* target, float dt);
-    void stopInSlot(Action*& slot);
+    void stopInSlot(RefPtr<Action>& slot);
     void releaseDeferred();
     // Drops the target's cleared action slots; a target left with none leaves the pass.
     void compactTarget(Node* target);
@@ -49,7 +56,7 @@ private:
     void settleTarget(Node* target);
 
     std::vector<Node*> m_Targets;
-    std::vector<Action*> m_Released; // stopped during the pass, released after it
+    std::vector<RefPtr<Action>> m_Released; // stopped during the pass, released after it
     std::size_t m_DeadTargets = 0;
     bool m_Updating = false;
     bool m_NeedsCompact = false; // a slot was cleared during the pass

@@ -12,15 +12,7 @@ bool ActionEase::init(ActionInterval* inner)
         return false;
     }
     m_Inner = inner;
-    m_Inner->retain();
     return initWithDuration(inner->getDuration());
-}
-
-ActionEase::~ActionEase()
-{
-    if (m_Inner) {
-        m_Inner->release();
-    }
 }
 
 void ActionEase::startWithTarget(Node* target)
@@ -85,7 +77,7 @@ float EaseSineOut::ease(float t) const
 }
 ActionEase* EaseSineOut::reverse() const
 {
-    return reversedEase<EaseSineIn>(m_Inner);
+    return reversedEase<EaseSineIn>(m_Inner.get());
 }
 
 float EaseSineIn::ease(float t) const
@@ -94,7 +86,7 @@ float EaseSineIn::ease(float t) const
 }
 ActionEase* EaseSineIn::reverse() const
 {
-    return reversedEase<EaseSineOut>(m_Inner);
+    return reversedEase<EaseSineOut>(m_Inner.get());
 }
 
 float EaseSineInOut::ease(float t) const
@@ -103,7 +95,7 @@ float EaseSineInOut::ease(float t) const
 }
 EaseSineInOut* EaseSineInOut::reverse() const
 {
-    return reversedEase<EaseSineInOut>(m_Inner);
+    return reversedEase<EaseSineInOut>(m_Inner.get());
 }
 
 } // namespace zen

@@ -8,16 +8,15 @@ namespace zen {
 class ActionEase : public ActionInterval {
 public:
     bool init(ActionInterval* inner);
-    ~ActionEase() override;
 
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    ActionInterval* getInnerAction() const { return m_Inner; }
+    ActionInterval* getInnerAction() const { return m_Inner.get(); }
 
 protected:
     virtual float ease(float t) const = 0;
-    ActionInterval* m_Inner = nullptr;
+    RefPtr<ActionInterval> m_Inner;
 };
 
 // t^rate.

@@ -261,7 +261,7 @@ FadeTo* FadeOut::reverse() const
 
 namespace {
 
-// Retains the actions given, skipping null ones, into one list of T.
+// Keeps the actions given, skipping null ones, in one list of T.
 template <class T>
 std::vector<T> retainAll(const std::vector<FiniteTimeAction*>& actions)
 {
@@ -269,20 +269,10 @@ std::vector<T> retainAll(const std::vector<FiniteTimeAction*>& actions)
     kept.reserve(actions.size());
     for (FiniteTimeAction* action : actions) {
         if (action) {
-            action->retain();
-            kept.push_back({action, action->asInterval(), {}});
+            kept.push_back({RefPtr<FiniteTimeAction>(action), action->asInterval(), {}});
         }
     }
     return kept;
-}
-
-template <class T>
-void releaseAll(std::vector<T>& entries)
-{
-    for (T& entry : entries) {
-        entry.action->release();
-    }
-    entries.clear();
 }
 
 // Reverses each action; null when one of them cannot be reversed.
@@ -322,11 +312,6 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions)
     return initWithDuration(static_cast<float>(total));
 }
 
-Sequence::~Sequence()
-{
-    releaseAll(m_Steps);
-}
-
 void Sequence::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
@@ -348,11 +333,11 @@ void Sequence::advance(double now)
         const Step& step = m_Steps[m_Current];
         double start = m_Current > 0 ? m_Steps[m_Current - 1].end : 0.0;
         if (!finishing && now < step.end) {
-            advanceChild(step.action, step.interval, now - start);
+            advanceChild(step.action.get(), step.interval, now - start);
             return;
         }
         // This step is over: finish it and carry the remaining time to the next one.
-        advanceChild(step.action, step.interval, step.action->getDuration());
+        advanceChild(step.action.get(), step.interval, step.action->getDuration());
         if (!m_Target) {
             return; // a call-back stopped the sequence (or removed its node)
         }
@@ -394,11 +379,6 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions)
     return initWithDuration(longest);
 }
 
-Spawn::~Spawn()
-{
-    releaseAll(m_Parts);
-}
-
 void Spawn::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
@@ -420,7 +400,7 @@ void Spawn::advance(double now)
         }
         double d = part.action->getDuration();
         bool done = finishing || now >= d;
-        advanceChild(part.action, part.interval, done ? d : now);
+        advanceChild(part.action.get(), part.interval, done ? d : now);
         if (m_Target && done) {
             part.finished = true;
             part.action->stop();
@@ -454,17 +434,9 @@ bool Repeat::init(FiniteTimeAction* action, unsigned times)
         return false;
     }
     m_Inner = action;
-    m_Inner->retain();
     m_InnerInterval = action->asInterval();
     m_Times = times;
     return initWithDuration(action->getDuration() * static_cast<float>(times));
-}
-
-Repeat::~Repeat()
-{
-    if (m_Inner) {
-        m_Inner->release();
-    }
 }
 
 void Repeat::startWithTarget(Node* target)
@@ -482,7 +454,7 @@ void Repeat::advance(double now)
     const double d = m_Inner->getDuration();
     const bool finishing = now >= m_Duration;
     while (m_Target && m_Completed < m_Times && (finishing || d <= 0.0 || now >= (m_Completed + 1) * d)) {
-        advanceChild(m_Inner, m_InnerInterval, d);
+        advanceChild(m_Inner.get(), m_InnerInterval, d);
         if (!m_Target) {
             return;
         }
@@ -495,7 +467,7 @@ void Repeat::advance(double now)
         }
     }
     if (m_Target && m_Completed < m_Times && d > 0.0) {
-        advanceChild(m_Inner, m_InnerInterval, now - m_Completed * d);
+        advanceChild(m_Inner.get(), m_InnerInterval, now - m_Completed * d);
     }
 }
 
@@ -520,15 +492,7 @@ bool RepeatForever::init(ActionInterval* action)
         return false;
     }
     m_Inner = action;
-    m_Inner->retain();
     return true;
-}
-
-RepeatForever::~RepeatForever()
-{
-    if (m_Inner) {
-        m_Inner->release();
-    }
 }
 
 void RepeatForever::startWithTarget(Node* target)

@@ -197,7 +197,6 @@ public:
     }
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions) { return zen::create<Sequence>(actions); }
     bool init(const std::vector<FiniteTimeAction*>& actions);
-    ~Sequence() override;
 
     void startWithTarget(Node* target) override;
     void update(float t) override { advance(static_cast<double>(t) * m_Duration); }
@@ -208,7 +207,7 @@ public:
 private:
     // Held in one allocation, made once at creation: stepping allocates nothing.
     struct Step {
-        FiniteTimeAction* action;
+        RefPtr<FiniteTimeAction> action;
         ActionInterval* interval; // the same action, null where instant
         double end; // its end time within the sequence
     };
@@ -225,7 +224,6 @@ public:
     }
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions) { return zen::create<Spawn>(actions); }
     bool init(const std::vector<FiniteTimeAction*>& actions);
-    ~Spawn() override;
 
     void startWithTarget(Node* target) override;
     void update(float t) override { advance(static_cast<double>(t) * m_Duration); }
@@ -236,7 +234,7 @@ public:
 private:
     // Held in one allocation, made once at creation: starting and stepping allocate nothing.
     struct Part {
-        FiniteTimeAction* action;
+        RefPtr<FiniteTimeAction> action;
         ActionInterval* interval; // the same action, null where instant
         bool finished;
     };
@@ -247,7 +245,6 @@ class Repeat : public ActionInterval {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times) { return zen::create<Repeat>(action, times); }
     bool init(FiniteTimeAction* action, unsigned times);
-    ~Repeat() override;
 
     void startWithTarget(Node* target) override;
     void update(float t) override { advance(static_cast<double>(t) * m_Duration); }
@@ -256,8 +253,8 @@ public:
     Repeat* reverse() const override;
 
 private:
-    FiniteTimeAction* m_Inner = nullptr;
-    ActionInterval* m_InnerInterval = nullptr;
+    RefPtr<FiniteTimeAction> m_Inner;
+    ActionInterval* m_InnerInterval = nullptr; // the same action, null where instant
     unsigned m_Times = 1;
     unsigned m_Completed = 0;
     bool m_InnerRunning = false;
@@ -267,17 +264,16 @@ class RepeatForever : public Action {
 public:
     static RepeatForever* create(ActionInterval* action) { return zen::create<RepeatForever>(action); }
     bool init(ActionInterval* action);
-    ~RepeatForever() override;
 
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     void stop() override;
     bool isDone() const override { return false; }
     RepeatForever* reverse() const override;
-    ActionInterval* getInnerAction() const { return m_Inner; }
+    ActionInterval* getInnerAction() const { return m_Inner.get(); }
 
 private:
-    ActionInterval* m_Inner = nullptr;
+    RefPtr<ActionInterval> m_Inner;
 };
 
 } // namespace zen

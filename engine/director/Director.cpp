@@ -17,14 +17,8 @@ Director& Director::instance()
 
 void Director::setOpenGLView(GLView* view)
 {
-    if (view == m_View) {
+    if (view == m_View.get()) {
         return;
-    }
-    if (view) {
-        view->retain();
-    }
-    if (m_View) {
-        m_View->release();
     }
     m_View = view;
 }
@@ -89,10 +83,6 @@ void Director::replaceScene(Scene* scene)
     if (!scene) {
         return;
     }
-    scene->retain();
-    if (m_NextScene) {
-        m_NextScene->release();
-    }
     m_NextScene = scene;
     if (!m_RunningScene) {
         applyPendingScene(); // the first scene is there at once
@@ -106,9 +96,8 @@ void Director::applyPendingScene()
     }
     m_Applying = true;
     for (;;) {
-        if (Scene* next = std::exchange(m_NextScene, nullptr)) {
-            changeTo(next);
-            next->release();
+        if (RefPtr<Scene> next = std::move(m_NextScene)) {
+            changeTo(next.get()); // kept until the change is over, whatever its hooks ask
         } else if (TransitionScene* finished = std::exchange(m_FinishedTransition, nullptr)) {
             completeTransition(finished);
         } else {
@@ -121,12 +110,12 @@ void Director::applyPendingScene()
 
 bool Director::isInTransition() const
 {
-    return dynamic_cast<TransitionScene*>(m_RunningScene) != nullptr;
+    return dynamic_cast<TransitionScene*>(m_RunningScene.get()) != nullptr;
 }
 
 void Director::transitionDidFinish(TransitionScene* transition)
 {
-    if (transition && transition == m_RunningScene) {
+    if (transition && transition == m_RunningScene.get()) {
         m_FinishedTransition = transition;
     }
 }
@@ -139,7 +128,7 @@ void Director::transitionDidFinish(TransitionScene* transition)
 void Director::changeTo(Scene* next)
 {
     auto* transition = dynamic_cast<TransitionScene*>(next);
-    auto* runningTransition = dynamic_cast<TransitionScene*>(m_RunningScene);
+    auto* runningTransition = dynamic_cast<TransitionScene*>(m_RunningScene.get());
     if (!transition && runningTransition && next == runningTransition->getInScene()) {
         completeTransition(runningTransition); // the scene a fade heads for: end the fade now
         return;
@@ -163,12 +152,8 @@ void Director::startTransition(TransitionScene* transition)
 {
     // A fade that replaces another fade starts from an empty scene: both scenes of the
     // fade it replaces have already left.
-    transition->setOutScene(m_RunningScene ? m_RunningScene : Scene::create());
-    transition->retain();
-    if (m_RunningScene) {
-        m_RunningScene->release(); // the transition holds the outgoing scene now
-    }
-    m_RunningScene = transition;
+    transition->setOutScene(m_RunningScene ? m_RunningScene.get() : Scene::create());
+    m_RunningScene = transition; // the transition holds the outgoing scene now
     Scene* outgoing = transition->getOutScene();
     if (outgoing->isRunning()) {
         outgoing->onExitTransitionDidStart();
@@ -185,14 +170,14 @@ void Director::startTransition(TransitionScene* transition)
 
 void Director::completeTransition(TransitionScene* transition)
 {
-    if (transition != m_RunningScene) {
+    if (transition != m_RunningScene.get()) {
         return;
     }
     m_FinishedTransition = nullptr;
     Scene* outgoing = transition->getOutScene();
     Scene* incoming = transition->getInScene();
-    incoming->retain();
-    m_RunningScene = incoming; // the director's reference to the transition is released below
+    // The director's reference to the transition lasts until the fade is cleaned up.
+    RefPtr<Scene> held = std::exchange(m_RunningScene, RefPtr<Scene>(incoming));
     incoming->setVisible(true);
     bool outgoingRan = outgoing->isRunning();
     if (outgoingRan) {
@@ -211,12 +196,10 @@ void Director::completeTransition(TransitionScene* transition)
         transition->onExit();
     }
     transition->cleanup();
-    transition->release();
 }
 
 void Director::enterPlainScene(Scene* scene)
 {
-    scene->retain();
     m_RunningScene = scene;
     scene->onEnter();
     if (m_NextScene) {
@@ -242,7 +225,8 @@ void leaveScene(Scene* scene, bool exitStarted)
 
 void Director::leaveRunningScene()
 {
-    Scene* running = std::exchange(m_RunningScene, nullptr);
+    RefPtr<Scene> held = std::move(m_RunningScene);
+    Scene* running = held.get();
     if (!running) {
         return;
     }
@@ -262,7 +246,6 @@ void Director::leaveRunningScene()
     } else {
         leaveScene(running, false);
     }
-    running->release();
 }
 
 void Director::drawScene(Renderer& renderer)
@@ -280,10 +263,7 @@ void Director::reset()
     leaveRunningScene();
     m_Applying = false;
     m_FinishedTransition = nullptr;
-    if (m_NextScene) {
-        m_NextScene->release();
-        m_NextScene = nullptr;
-    }
+    m_NextScene.reset();
     m_Events.clear();
     m_Events.setEnabled(true);
     m_Scheduler.clear();

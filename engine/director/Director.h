@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/action/ActionManager.h"
+#include "engine/base/Ref.h"
 #include "engine/director/GLView.h"
 #include "engine/director/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
@@ -29,7 +30,7 @@ public:
     static Director& instance();
 
     // --- View ------------------------------------------------------------------
-    GLView* getOpenGLView() const { return m_View; }
+    GLView* getOpenGLView() const { return m_View.get(); }
     void setOpenGLView(GLView* view);
     // The design size once a view has one, else 800 x 480.
     Size getWinSize() const;
@@ -58,10 +59,10 @@ public:
     // yet. A later request replaces an earlier one that has not been applied; a request
     // made from a scene hook while a change is being applied is taken right after it.
     void replaceScene(Scene* scene);
-    Scene* getRunningScene() const { return m_RunningScene; }
+    Scene* getRunningScene() const { return m_RunningScene.get(); }
     // Applies a pending change now (the front end does this before drawing).
     void applyPendingScene();
-    bool hasPendingScene() const { return m_NextScene != nullptr; }
+    bool hasPendingScene() const { return static_cast<bool>(m_NextScene); }
     bool isInTransition() const;
     // A transition on screen has played to its end: its incoming scene takes over at
     // the start of the next frame, unless another scene has been asked for meanwhile.
@@ -86,10 +87,7 @@ private:
     void enterPlainScene(Scene* scene);
     void leaveRunningScene();
 
-    GLView* m_View = nullptr;
-    Scene* m_RunningScene = nullptr;
-    Scene* m_NextScene = nullptr;
-    TransitionScene* m_FinishedTransition = nullptr;
+    TransitionScene* m_FinishedTransition = nullptr; // the running scene, when its fade has played
     bool m_Applying = false;
     float m_Interval = 1.0f / 60.0f;
     double m_TotalTime = 0.0;
@@ -98,6 +96,11 @@ private:
     Scheduler m_Scheduler;
     ActionManager m_Actions;
     EventDispatcher m_Events;
+    // Declared after the parts above so that, should the process end without a reset,
+    // the scenes go while the actions, timers and listeners they unhook from remain.
+    RefPtr<GLView> m_View;
+    RefPtr<Scene> m_RunningScene;
+    RefPtr<Scene> m_NextScene;
 };
 
 } // namespace zen

@@ -150,9 +150,10 @@ void Scheduler::fire(std::size_t index, float argument)
     }
     std::function<void(float)> callback = std::move(timer.callback);
     timer.callback = nullptr;
-    target->retain();
-    callback(argument);
-    target->release();
+    {
+        RefPtr<Node> keep(target); // the callback may remove its own node
+        callback(argument);
+    }
     Timer& after = m_Timers[index];
     if (!after.callback && !after.dead) {
         after.callback = std::move(callback);

@@ -18,29 +18,13 @@ bool TransitionScene::init(float duration, Scene* incoming)
     }
     m_Duration = duration;
     m_In = incoming;
-    m_In->retain();
-    m_Out = Director::instance().getRunningScene();
-    if (!m_Out) {
-        m_Out = Scene::create();
-    }
-    m_Out->retain();
-    return m_In != m_Out;
-}
-
-TransitionScene::~TransitionScene()
-{
-    if (m_In) {
-        m_In->release();
-    }
-    if (m_Out) {
-        m_Out->release();
-    }
+    Scene* running = Director::instance().getRunningScene();
+    m_Out = running ? running : Scene::create();
+    return m_In.get() != m_Out.get();
 }
 
 void TransitionScene::setOutScene(Scene* scene)
 {
-    scene->retain();
-    m_Out->release();
     m_Out = scene;
 }
 

@@ -6,6 +6,7 @@
 // another request leaves both of its scenes at once.
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/node/Scene.h"
 
 namespace zen {
@@ -13,13 +14,12 @@ namespace zen {
 class TransitionScene : public Scene {
 public:
     bool init(float duration, Scene* incoming);
-    ~TransitionScene() override;
     const char* typeName() const override { return "Transition"; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
 
-    Scene* getInScene() const { return m_In; }
-    Scene* getOutScene() const { return m_Out; }
+    Scene* getInScene() const { return m_In.get(); }
+    Scene* getOutScene() const { return m_Out.get(); }
     float getDuration() const { return m_Duration; }
 
 protected:
@@ -32,8 +32,9 @@ protected:
     void hideOutShowIn();
 
     float m_Duration = 0.0f;
-    Scene* m_In = nullptr;
-    Scene* m_Out = nullptr;
+    // Members go in reverse: the incoming scene is released before the outgoing one.
+    RefPtr<Scene> m_Out;
+    RefPtr<Scene> m_In;
 };
 
 // Fades the outgoing scene to a colour in the first half, the incoming one in from it

@@ -65,10 +65,9 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     if (!listener || !node) {
         return;
     }
-    listener->retain();
     listener->setOwner(node);
     ++node->listenerCountForDispatcher();
-    m_Listeners.push_back(listener);
+    m_Listeners.push_back(RefPtr<EventListener>(listener));
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener)
@@ -85,9 +84,9 @@ void EventDispatcher::removeEventListenersForTarget(const Node* node)
     if (node->listenerCountForDispatcher() == 0) {
         return; // the common case when a whole subtree is cleaned up
     }
-    for (EventListener* listener : m_Listeners) {
+    for (const RefPtr<EventListener>& listener : m_Listeners) {
         if (listener->getOwner() == node) {
-            retire(listener);
+            retire(listener.get());
         }
     }
     compact();
@@ -96,13 +95,13 @@ void EventDispatcher::removeEventListenersForTarget(const Node* node)
 bool EventDispatcher::hasListenersFor(const Node* node) const
 {
     return std::any_of(m_Listeners.begin(), m_Listeners.end(),
-                       [node](const EventListener* l) { return !l->isRemoved() && l->getOwner() == node; });
+                       [node](const RefPtr<EventListener>& l) { return !l->isRemoved() && l->getOwner() == node; });
 }
 
 std::size_t EventDispatcher::listenerCount() const
 {
-    return static_cast<std::size_t>(
-        std::count_if(m_Listeners.begin(), m_Listeners.end(), [](const EventListener* l) { return !l->isRemoved(); }));
+    return static_cast<std::size_t>(std::count_if(m_Listeners.begin(), m_Listeners.end(),
+                                                  [](const RefPtr<EventListener>& l) { return !l->isRemoved(); }));
 }
 
 void EventDispatcher::compact()
@@ -110,9 +109,10 @@ void EventDispatcher::compact()
     if (m_Dispatching > 0) {
         return; // handlers are walking the lists; tidy up when they are done
     }
-    std::erase_if(m_Listeners, [](EventListener* l) {
+    // Each removed listener is let go of in list order, as the sweep reaches it.
+    std::erase_if(m_Listeners, [](RefPtr<EventListener>& l) {
         if (l->isRemoved()) {
-            l->release();
+            l.reset();
             return true;
         }
         return false;
@@ -120,9 +120,9 @@ void EventDispatcher::compact()
 }
 
 template <class T>
-std::vector<T*> EventDispatcher::listenersInPriorityOrder() const
+std::vector<RefPtr<T>> EventDispatcher::listenersInPriorityOrder() const
 {
-    std::vector<T*> ordered;
+    std::vector<RefPtr<T>> ordered;
     const Node* scene = Director::instance().getRunningScene();
     if (!scene) {
         return ordered;
@@ -133,8 +133,8 @@ std::vector<T*> EventDispatcher::listenersInPriorityOrder() const
     };
     std::vector<Ranked> ranked;
     DrawPath path;
-    for (EventListener* listener : m_Listeners) {
-        auto* typed = usable(listener) ? dynamic_cast<T*>(listener) : nullptr;
+    for (const RefPtr<EventListener>& listener : m_Listeners) {
+        auto* typed = usable(listener.get()) ? dynamic_cast<T*>(listener.get()) : nullptr;
         if (typed && drawPathUnder(scene, listener->getOwner(), path)) {
             ranked.push_back({path, typed});
         }
@@ -143,7 +143,7 @@ std::vector<T*> EventDispatcher::listenersInPriorityOrder() const
     std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.path > b.path; });
     ordered.reserve(ranked.size());
     for (const Ranked& entry : ranked) {
-        ordered.push_back(entry.listener);
+        ordered.push_back(RefPtr<T>(entry.listener));
     }
     return ordered;
 }
@@ -153,32 +153,25 @@ void EventDispatcher::touchBegan(Vec2 viewLocation)
     if (!m_Enabled || m_Touch) {
         return;
     }
-    m_Touch = new Touch(0, viewLocation);
+    m_Touch.emplace(0, viewLocation);
     ++m_Dispatching;
     auto listeners = listenersInPriorityOrder<EventListenerTouchOneByOne>();
-    for (EventListenerTouchOneByOne* listener : listeners) {
-        listener->retain(); // a handler may drop the listener or its node
-    }
-    for (EventListenerTouchOneByOne* listener : listeners) {
-        if (!usable(listener) || !listener->onTouchBegan) {
+    for (const RefPtr<EventListenerTouchOneByOne>& listener : listeners) {
+        if (!usable(listener.get()) || !listener->onTouchBegan) {
             continue;
         }
-        if (listener->onTouchBegan(m_Touch)) {
-            listener->retain();
+        if (listener->onTouchBegan(currentTouch())) {
             m_Claimed.push_back(listener);
             if (listener->isSwallowTouches()) {
                 break;
             }
         }
     }
-    for (EventListenerTouchOneByOne* listener : listeners) {
-        listener->release();
-    }
+    listeners.clear();
     --m_Dispatching;
     compact();
     if (m_Claimed.empty()) {
-        delete m_Touch;
-        m_Touch = nullptr;
+        m_Touch.reset();
     }
 }
 
@@ -193,17 +186,12 @@ void EventDispatcher::touchMoved(Vec2 viewLocation)
     }
     ++m_Dispatching;
     auto claimed = m_Claimed; // handlers may end the touch
-    for (EventListenerTouchOneByOne* listener : claimed) {
-        listener->retain();
-    }
-    for (EventListenerTouchOneByOne* listener : claimed) {
-        if (m_Touch && usable(listener) && listener->onTouchMoved) {
-            listener->onTouchMoved(m_Touch);
+    for (const RefPtr<EventListenerTouchOneByOne>& listener : claimed) {
+        if (m_Touch && usable(listener.get()) && listener->onTouchMoved) {
+            listener->onTouchMoved(currentTouch());
         }
     }
-    for (EventListenerTouchOneByOne* listener : claimed) {
-        listener->release();
-    }
+    claimed.clear();
     --m_Dispatching;
     compact();
 }
@@ -224,27 +212,23 @@ void EventDispatcher::endTouch(bool cancelled, Vec2 viewLocation)
         return;
     }
     m_Touch->moveTo(viewLocation);
-    std::vector<EventListenerTouchOneByOne*> claimed;
+    std::vector<RefPtr<EventListenerTouchOneByOne>> claimed;
     claimed.swap(m_Claimed);
-    Touch* touch = m_Touch;
-    m_Touch = nullptr;
+    Touch touch = *std::exchange(m_Touch, std::nullopt); // handlers may start the next one
     ++m_Dispatching;
     if (m_Enabled) {
-        for (EventListenerTouchOneByOne* listener : claimed) {
-            if (!usable(listener)) {
+        for (const RefPtr<EventListenerTouchOneByOne>& listener : claimed) {
+            if (!usable(listener.get())) {
                 continue;
             }
             auto& handler = cancelled ? listener->onTouchCancelled : listener->onTouchEnded;
             if (handler) {
-                handler(touch);
+                handler(&touch);
             }
         }
     }
-    for (EventListenerTouchOneByOne* listener : claimed) {
-        listener->release();
-    }
+    claimed.clear();
     --m_Dispatching;
-    delete touch;
     compact();
 }
 
@@ -265,36 +249,27 @@ void EventDispatcher::dispatchKey(std::function<void(KeyCode)> EventListenerKeyb
     }
     ++m_Dispatching;
     auto listeners = listenersInPriorityOrder<EventListenerKeyboard>();
-    for (auto* listener : listeners) {
-        listener->retain();
-    }
-    for (auto* listener : listeners) {
-        if (usable(listener) && listener->*handler) {
-            (listener->*handler)(key);
+    for (const RefPtr<EventListenerKeyboard>& listener : listeners) {
+        if (usable(listener.get()) && (*listener).*handler) {
+            ((*listener).*handler)(key);
         }
     }
-    for (auto* listener : listeners) {
-        listener->release();
-    }
+    listeners.clear();
     --m_Dispatching;
     compact();
 }
 
 void EventDispatcher::releaseClaims()
 {
-    for (EventListenerTouchOneByOne* listener : m_Claimed) {
-        listener->release();
-    }
     m_Claimed.clear();
-    delete m_Touch;
-    m_Touch = nullptr;
+    m_Touch.reset();
 }
 
 void EventDispatcher::clear()
 {
     releaseClaims();
-    for (EventListener* listener : m_Listeners) {
-        retire(listener);
+    for (const RefPtr<EventListener>& listener : m_Listeners) {
+        retire(listener.get());
     }
     compact();
 }

@@ -5,8 +5,11 @@
 // and nodes.
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
 
+#include <optional>
 #include <vector>
 
 namespace zen {
@@ -32,7 +35,7 @@ public:
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
 
-    bool isTouchActive() const { return m_Touch != nullptr; }
+    bool isTouchActive() const { return m_Touch.has_value(); }
     std::size_t listenerCount() const;
     void clear();
 
@@ -40,17 +43,20 @@ public:
 
 private:
     static void retire(EventListener* listener);
-    // Listeners of running nodes, topmost first.
+    // Listeners of running nodes, topmost first, held while handlers run: a handler
+    // may drop a listener or its node.
     template <class T>
-    std::vector<T*> listenersInPriorityOrder() const;
+    std::vector<RefPtr<T>> listenersInPriorityOrder() const;
+    // The touch under way, or null (handlers may end it while others still run).
+    Touch* currentTouch() { return m_Touch ? &*m_Touch : nullptr; }
     void endTouch(bool cancelled, Vec2 viewLocation);
     void dispatchKey(std::function<void(KeyCode)> EventListenerKeyboard::*handler, KeyCode key);
     void releaseClaims();
     void compact();
 
-    std::vector<EventListener*> m_Listeners;
-    std::vector<EventListenerTouchOneByOne*> m_Claimed;
-    Touch* m_Touch = nullptr;
+    std::vector<RefPtr<EventListener>> m_Listeners;
+    std::vector<RefPtr<EventListenerTouchOneByOne>> m_Claimed;
+    std::optional<Touch> m_Touch;
     bool m_Enabled = true;
     int m_Dispatching = 0;
 };

@@ -20,9 +20,8 @@ bool MenuItem::init(Callback callback)
 void MenuItem::activate()
 {
     if (m_Enabled && m_Callback) {
-        retain(); // the callback may remove the item
+        RefPtr<MenuItem> self(this); // the callback may remove the item
         m_Callback(this);
-        release();
     }
 }
 
@@ -143,9 +142,6 @@ bool Menu::init(const std::vector<MenuItem*>& items)
 Menu::~Menu()
 {
     dropSelection();
-    if (m_Listener) {
-        m_Listener->release();
-    }
 }
 
 void Menu::describe(NodeDescription& out) const
@@ -163,17 +159,13 @@ void Menu::onEnter()
     if (events.hasListenersFor(this)) {
         return;
     }
-    if (m_Listener) {
-        m_Listener->release();
-    }
     m_Listener = EventListenerTouchOneByOne::create();
-    m_Listener->retain();
     m_Listener->setSwallowTouches(true);
     m_Listener->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
     m_Listener->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
     m_Listener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
     m_Listener->onTouchCancelled = [this](Touch*) { onTouchCancelled(); };
-    events.addEventListenerWithSceneGraphPriority(m_Listener, this);
+    events.addEventListenerWithSceneGraphPriority(m_Listener.get(), this);
 }
 
 void Menu::onExit()
@@ -196,8 +188,7 @@ void Menu::dropSelection()
 {
     if (m_SelectedItem) {
         m_SelectedItem->unselected();
-        m_SelectedItem->release();
-        m_SelectedItem = nullptr;
+        m_SelectedItem.reset();
     }
 }
 
@@ -233,7 +224,6 @@ bool Menu::onTouchBegan(const Touch* touch)
     if (!m_SelectedItem) {
         return false;
     }
-    m_SelectedItem->retain();
     m_SelectedItem->selected();
     return true;
 }
@@ -241,34 +231,31 @@ bool Menu::onTouchBegan(const Touch* touch)
 void Menu::onTouchMoved(const Touch* touch)
 {
     MenuItem* current = itemForTouch(touch);
-    if (current == m_SelectedItem) {
+    if (current == m_SelectedItem.get()) {
         return;
     }
     if (m_SelectedItem) {
         m_SelectedItem->unselected();
-        m_SelectedItem->release();
+        m_SelectedItem.reset();
     }
     m_SelectedItem = current;
     if (m_SelectedItem) {
-        m_SelectedItem->retain();
         m_SelectedItem->selected();
     }
 }
 
 void Menu::onTouchEnded(const Touch* touch)
 {
-    MenuItem* item = m_SelectedItem;
-    m_SelectedItem = nullptr;
+    RefPtr<MenuItem> item = std::move(m_SelectedItem); // let go of at the end
     if (!item) {
         return;
     }
     item->unselected();
     // Fires only when the touch ends on the item it is on, in a menu still enabled;
     // an item disabled meanwhile does nothing (activate checks it).
-    if (m_Enabled && item->getParent() == this && itemForTouch(touch) == item) {
+    if (m_Enabled && item->getParent() == this && itemForTouch(touch) == item.get()) {
         item->activate();
     }
-    item->release();
 }
 
 void Menu::onTouchCancelled()

@@ -122,8 +122,8 @@ private:
     void onTouchEnded(const Touch* touch);
     void onTouchCancelled();
 
-    EventListenerTouchOneByOne* m_Listener = nullptr;
-    MenuItem* m_SelectedItem = nullptr;
+    RefPtr<EventListenerTouchOneByOne> m_Listener;
+    RefPtr<MenuItem> m_SelectedItem; // held while pressed
     bool m_Enabled = true;
 };
 

@@ -204,8 +204,8 @@ private:
     friend class ActionManager;
     friend class Scheduler;
     friend class EventDispatcher;
-    std::vector<Action*>& actionsForManager() { return m_Actions; }
-    const std::vector<Action*>& actionsForManager() const { return m_Actions; }
+    std::vector<RefPtr<Action>>& actionsForManager() { return m_Actions; }
+    const std::vector<RefPtr<Action>>& actionsForManager() const { return m_Actions; }
     // Where the action manager keeps this node in its pass (kNoActionSlot: nowhere),
     // so that removing a node never searches the manager's list.
     std::size_t& actionSlotForManager() { return m_ActionSlot; }
@@ -241,7 +241,7 @@ private:
     bool m_TransitionFinished = false;
     bool m_Paused = false;
 
-    std::vector<Action*> m_Actions;
+    std::vector<RefPtr<Action>> m_Actions;
     std::size_t m_ActionSlot = kNoActionSlot;
     unsigned m_TimerCount = 0;
     unsigned m_ListenerCount = 0;

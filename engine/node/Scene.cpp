@@ -26,35 +26,27 @@ bool Layer::init()
     return true;
 }
 
-Layer::~Layer()
-{
-    if (m_KeyListener) {
-        m_KeyListener->release();
-    }
-}
+Layer::~Layer() = default;
 
 void Layer::setKeyboardEnabled(bool enabled)
 {
     auto& events = Director::instance().getEventDispatcher();
     if (m_KeyListener && m_KeyListener->isRemoved()) {
         // Dropped by a clean-up: forget it, so that keys can be enabled again.
-        m_KeyListener->release();
-        m_KeyListener = nullptr;
+        m_KeyListener.reset();
     }
-    if (enabled == (m_KeyListener != nullptr)) {
+    if (enabled == static_cast<bool>(m_KeyListener)) {
         return;
     }
     if (!enabled) {
-        events.removeEventListener(m_KeyListener);
-        m_KeyListener->release();
-        m_KeyListener = nullptr;
+        events.removeEventListener(m_KeyListener.get());
+        m_KeyListener.reset();
         return;
     }
     m_KeyListener = EventListenerKeyboard::create();
-    m_KeyListener->retain();
     m_KeyListener->onKeyPressed = [this](KeyCode key) { onKeyPressed(key); };
     m_KeyListener->onKeyReleased = [this](KeyCode key) { onKeyReleased(key); };
-    events.addEventListenerWithSceneGraphPriority(m_KeyListener, this);
+    events.addEventListenerWithSceneGraphPriority(m_KeyListener.get(), this);
 }
 
 bool LayerColor::init(const Color4B& color)

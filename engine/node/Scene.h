@@ -29,7 +29,7 @@ public:
     virtual void onKeyReleased(KeyCode key) { (void)key; }
 
 private:
-    EventListenerKeyboard* m_KeyListener = nullptr;
+    RefPtr<EventListenerKeyboard> m_KeyListener;
 };
 
 class LayerColor : public Layer {

@@ -64,21 +64,10 @@ void Sprite::setSpriteFrame(const std::string& frameName)
     setSpriteFrame(SpriteFrameCache::instance().getSpriteFrameByName(frameName));
 }
 
-Sprite::~Sprite()
-{
-    if (m_Texture) {
-        m_Texture->release();
-    }
-}
+Sprite::~Sprite() = default; // where the texture is a complete type
 
 void Sprite::setTexture(Texture2D* texture, const Rect& textureRect, bool rotated)
 {
-    if (texture) {
-        texture->retain();
-    }
-    if (m_Texture) {
-        m_Texture->release();
-    }
     m_Texture = texture;
     m_Frame.reset();
     m_ImageFile.clear();
@@ -123,7 +112,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::u
         return;
     }
     Quad quad;
-    quad.texture = m_Texture;
+    quad.texture = m_Texture.get();
     quad.textureRect = m_TextureRect;
     quad.textureRotated = m_Rotated;
     quad.size = m_TextureRect.size;

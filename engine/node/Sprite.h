@@ -34,7 +34,7 @@ public:
     // Shows the given part of a texture (pixels, origin top left); null empties it.
     void setTexture(Texture2D* texture, const Rect& textureRect, bool rotated = false);
     void setTexture(Texture2D* texture);
-    Texture2D* getTexture() const { return m_Texture; }
+    Texture2D* getTexture() const { return m_Texture.get(); }
     const Rect& getTextureRect() const { return m_TextureRect; }
     bool isTextureRectRotated() const { return m_Rotated; }
     // Where the (trimmed) image lies inside the content rectangle.
@@ -60,7 +60,7 @@ public:
     void describe(NodeDescription& out) const override;
 
 private:
-    Texture2D* m_Texture = nullptr;
+    RefPtr<Texture2D> m_Texture;
     std::string m_ImageFile; // as given to init; cleared when the picture changes
     RefPtr<SpriteFrame> m_Frame;
     Rect m_TextureRect;

@@ -5,6 +5,7 @@
 #include "engine/resources/TextureCache.h"
 
 #include "engine/io/FileUtils.h"
+#include "engine/resources/OwnedRef.h"
 
 #include <algorithm>
 #include <atomic>
@@ -217,13 +218,11 @@ Texture2D* TextureCache::takeDecodedAhead(const std::string& fullPath)
     if (!image) {
         return nullptr; // loaded the ordinary way, which says why it fails
     }
-    auto* texture = new Texture2D();
-    if (!texture->init(fullPath, image->width, image->height, std::move(image->rgba))) {
-        texture->release();
+    auto texture = makeOwned<Texture2D>(fullPath, image->width, image->height, std::move(image->rgba));
+    if (!texture) {
         return nullptr;
     }
-    m_Textures.emplace(fullPath, texture);
-    return texture;
+    return m_Textures.emplace(fullPath, std::move(texture)).first->second.get();
 }
 
 bool TextureCache::loadPixels(Texture2D& texture, const std::vector<unsigned char>& bytes) const
@@ -244,7 +243,7 @@ Texture2D* TextureCache::addImage(const std::string& file)
     }
     auto found = m_Textures.find(fullPath);
     if (found != m_Textures.end()) {
-        Texture2D* texture = found->second;
+        Texture2D* texture = found->second.get();
         if (m_KeepPixels && texture->getPixels().empty()) {
             if (auto bytes = FileUtils::instance().getDataFromFile(fullPath)) {
                 loadPixels(*texture, *bytes);
@@ -266,13 +265,11 @@ Texture2D* TextureCache::addImage(const std::string& file)
         return nullptr;
     }
     // Created outside the autorelease pool: the cache's reference is the only one.
-    auto* texture = new Texture2D();
-    if (!texture->init(fullPath, size->width, size->height, {}) || (m_KeepPixels && !loadPixels(*texture, *bytes))) {
-        texture->release();
+    auto texture = makeOwned<Texture2D>(fullPath, size->width, size->height, std::vector<unsigned char>{});
+    if (!texture || (m_KeepPixels && !loadPixels(*texture, *bytes))) {
         return nullptr;
     }
-    m_Textures.emplace(fullPath, texture);
-    return texture;
+    return m_Textures.emplace(fullPath, std::move(texture)).first->second.get();
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& file) const
@@ -281,15 +278,14 @@ Texture2D* TextureCache::getTextureForKey(const std::string& file) const
     if (found == m_Textures.end()) {
         found = m_Textures.find(FileUtils::instance().fullPathForFilename(file));
     }
-    return found == m_Textures.end() ? nullptr : found->second;
+    return found == m_Textures.end() ? nullptr : found->second.get();
 }
 
 void TextureCache::removeTexture(Texture2D* texture)
 {
     for (auto it = m_Textures.begin(); it != m_Textures.end(); ++it) {
-        if (it->second == texture) {
+        if (it->second.get() == texture) {
             m_Textures.erase(it);
-            texture->release();
             return;
         }
     }
@@ -306,7 +302,6 @@ void TextureCache::removeUnusedTextures()
 {
     for (auto it = m_Textures.begin(); it != m_Textures.end();) {
         if (it->second->getReferenceCount() == 1) {
-            it->second->release();
             it = m_Textures.erase(it);
         } else {
             ++it;
@@ -321,7 +316,7 @@ void TextureCache::removeAllTextures()
     auto textures = std::move(m_Textures);
     m_Textures.clear();
     for (auto& [path, texture] : textures) {
-        texture->release();
+        texture.reset(); // one at a time, in path order
     }
 }
 

@@ -9,6 +9,7 @@
 // Depends on FileUtils, libpng and libstb.
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/render/Texture2D.h"
 
 #include <cstddef>
@@ -82,7 +83,7 @@ private:
     Texture2D* takeDecodedAhead(const std::string& fullPath);
     void finishDecodingAhead();
 
-    std::map<std::string, Texture2D*> m_Textures; // full path -> texture, retained
+    std::map<std::string, RefPtr<Texture2D>> m_Textures; // full path -> texture
     struct AheadJobs;
     struct Ahead {
         std::shared_ptr<AheadJobs> jobs;
