@@ -40,7 +40,8 @@ endif()
 # a read past the text inside it shows only under valgrind. The catalogue's tests, in
 # a binary of their own, run there in the plain build (a few seconds).
 find_program(ZESTORA_VALGRIND valgrind)
-if(ZESTORA_VALGRIND AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+# (The host's valgrind cannot run a cross-built binary.)
+if(ZESTORA_VALGRIND AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize" AND NOT CMAKE_CROSSCOMPILING)
   add_executable(zestora_catalogue_tests ${CMAKE_CURRENT_LIST_DIR}/FruitCatalogue.test.cpp)
   target_compile_options(zestora_catalogue_tests PRIVATE ${ZESTORA_WARNINGS})
   target_include_directories(zestora_catalogue_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
