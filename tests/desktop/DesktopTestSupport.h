@@ -7,11 +7,14 @@
 #include "desktop/GameRun.h"
 #include "desktop/Session.h"
 #include "engine/director/Director.h"
+#include "engine/io/FileUtils.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "support/TempFolder.h"
+
+#include <stb_image_write.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -95,6 +98,40 @@ inline zen::Sprite* MakeSprite(zen::Texture2D* texture)
     sprite->setTexture(texture);
     return sprite;
 }
+
+// Two sprites whose textures carry only sizes, as a headless loader leaves them: a red
+// 16 x 16 one at (100, 100) whose image is a file in a folder of its own, and one at
+// (200, 100) whose file is not there. The content search paths are the folder's while
+// it lives (a renderer reads the files then) and come back afterwards.
+class TexturesFromFiles {
+public:
+    explicit TexturesFromFiles(zen::Node& scene)
+        : m_OldPaths(zen::FileUtils::instance().getSearchPaths())
+    {
+        std::vector<std::uint8_t> red(16 * 16 * 4, 0);
+        for (std::size_t i = 0; i < red.size(); i += 4)
+            red[i] = red[i + 3] = 255;
+        m_Written = stbi_write_png(m_Folder.file("red.png").c_str(), 16, 16, 4, red.data(), 16 * 4) != 0;
+        zen::FileUtils::instance().setSearchPaths({m_Folder.path().string()});
+        zen::Sprite* fromFile = MakeSprite(zen::Texture2D::create("red.png", 16, 16));
+        fromFile->setPosition(100, 100);
+        scene.addChild(fromFile);
+        zen::Sprite* missing = MakeSprite(zen::Texture2D::create("gone.png", 16, 16));
+        missing->setPosition(200, 100);
+        scene.addChild(missing);
+    }
+    ~TexturesFromFiles() { restorePaths(); }
+    TexturesFromFiles(const TexturesFromFiles&) = delete;
+    TexturesFromFiles& operator=(const TexturesFromFiles&) = delete;
+
+    bool written() const { return m_Written; }
+    void restorePaths() const { zen::FileUtils::instance().setSearchPaths(m_OldPaths); }
+
+private:
+    TempFolder m_Folder;
+    std::vector<std::string> m_OldPaths;
+    bool m_Written = false;
+};
 
 // The test scene: the button adds 100 + rand() % 10 to the score and one level; Back
 // takes a life and stores the level reached as the top level (a settings write);

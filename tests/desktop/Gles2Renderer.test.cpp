@@ -277,26 +277,14 @@ TEST_F(Gles2Textures, EveryTextureShowsItsOwnPixelsWhereverItIsPacked)
 TEST_F(Gles2Textures, TexturesWithoutPixelsAreReadFromTheirFileOrLeftOut)
 {
     MAKE_CONTEXT_OR_SKIP(context);
-    TempFolder folder;
-    std::vector<std::uint8_t> red(16 * 16 * 4, 0);
-    for (std::size_t i = 0; i < red.size(); i += 4)
-        red[i] = red[i + 3] = 255;
-    ASSERT_TRUE(stbi_write_png(folder.file("red.png").c_str(), 16, 16, 4, red.data(), 16 * 4));
-    zen::FileUtils& files = zen::FileUtils::instance();
-    const auto oldPaths = files.getSearchPaths();
-    files.setSearchPaths({folder.path().string()});
-    zen::Sprite* fromFile = MakeSprite(zen::Texture2D::create("red.png", 16, 16));
-    fromFile->setPosition(100, 100);
-    scene()->addChild(fromFile);
-    zen::Sprite* missing = MakeSprite(zen::Texture2D::create("gone.png", 16, 16));
-    missing->setPosition(200, 100);
-    scene()->addChild(missing);
+    const TexturesFromFiles textures(*scene());
+    ASSERT_TRUE(textures.written());
 
     zen::Gles2Renderer renderer;
     renderer.setViewport(800, 480);
     zen::Director::instance().drawScene(renderer);
     zen::Director::instance().drawScene(renderer);
-    files.setSearchPaths(oldPaths);
+    textures.restorePaths();
     Picture picture{800, 480, context->readPixels()};
     EXPECT_EQ(picture.at(100, 380), 0xff0000ffu);
     EXPECT_EQ(picture.at(200, 380), 0x000000ffu) << "nothing drawn: the cleared picture";

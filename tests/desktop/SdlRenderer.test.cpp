@@ -225,27 +225,11 @@ class RendererFiles : public zen::test::EngineTest { };
 TEST_F(RendererFiles, TexturesWithoutPixelsAreReadFromTheirFileOrLeftOut)
 {
     // A headless loader keeps only sizes; the window then reads the image itself.
-    TempFolder folder;
-    const std::vector<std::uint8_t> red(16 * 16 * 4, 0);
-    std::vector<std::uint8_t> pixels = red;
-    for (std::size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = 255;
-        pixels[i + 3] = 255;
-    }
-    ASSERT_TRUE(stbi_write_png(folder.file("red.png").c_str(), 16, 16, 4, pixels.data(), 16 * 4));
-    zen::FileUtils& files = zen::FileUtils::instance();
-    const auto oldPaths = files.getSearchPaths();
-    files.setSearchPaths({folder.path().string()});
-
-    zen::Sprite* fromFile = MakeSprite(zen::Texture2D::create("red.png", 16, 16));
-    fromFile->setPosition(100, 100);
-    scene()->addChild(fromFile);
-    zen::Sprite* missing = MakeSprite(zen::Texture2D::create("gone.png", 16, 16));
-    missing->setPosition(200, 100);
-    scene()->addChild(missing);
+    const TexturesFromFiles textures(*scene());
+    ASSERT_TRUE(textures.written());
 
     const auto rendered = desktop::RenderScenePicture(800, 480);
-    files.setSearchPaths(oldPaths);
+    textures.restorePaths();
     ASSERT_TRUE(rendered) << desktop::MessageOf(rendered);
     const Picture& picture = *rendered;
     EXPECT_PRED2(Near, picture.at(100, 380), kRed);
