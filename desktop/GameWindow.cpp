@@ -295,8 +295,11 @@ void GameWindow::correctSdlSize()
     }
     // Nobody carried the full-screen request out (no window manager): SDL takes the
     // window for full screen all the same. Undo it and cover the display by hand.
-    SDL_Rect windowed{0, 0, realWidth, realHeight};
-    SDL_GetWindowPosition(m_Window, &windowed.x, &windowed.y);
+    // SDL already places a full-screen window at the display's corner: where the window
+    // was comes from before the request.
+    SDL_Rect windowed = m_BeforeFullscreen;
+    if (windowed.w <= 0 || windowed.h <= 0)
+        windowed = {0, 0, realWidth, realHeight};
     SDL_SetWindowFullscreen(m_Window, 0);
     coverDisplay(windowed);
 }
@@ -326,6 +329,12 @@ void GameWindow::toggleFullscreen()
         return;
     }
     const bool full = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!full) {
+        m_BeforeFullscreen = {0, 0, 0, 0};
+        SDL_GetWindowPosition(m_Window, &m_BeforeFullscreen.x, &m_BeforeFullscreen.y);
+        if (!RealWindowSize(m_Window, m_BeforeFullscreen.w, m_BeforeFullscreen.h))
+            m_BeforeFullscreen.w = m_BeforeFullscreen.h = 0;
+    }
     SDL_SetWindowFullscreen(m_Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 

@@ -91,6 +91,7 @@ private:
     Uint64 m_SizeMismatchSince = 0; // SDL_GetTicks64 when SDL's size and the real one parted; 0: agree
     bool m_CoveringDisplay = false;
     SDL_Rect m_Windowed{}; // where the window was before it covered the display
+    SDL_Rect m_BeforeFullscreen{}; // where the window was when full screen was last asked for
     bool m_Vsync = false;
     bool m_VideoStarted = false;
     bool m_Quit = false;
