@@ -443,10 +443,10 @@ void GameRun::takeScreenshotIfDue()
         return;
     const zen::Size size = zen::Director::instance().getWinSize();
     const std::vector<HostNotice> overlay = m_Host ? m_Host->overlay() : std::vector<HostNotice>{};
-    // The host's screens are painted by the SDL renderer only; a GLES2 picture is the game's.
+    const std::vector<HostNotice>* shown = m_Options.screenshotHostOverlay ? &overlay : nullptr;
     const Result<Picture> picture = m_Options.renderer == "gles2"
-        ? RenderScenePictureGles2(int(size.width), int(size.height))
-        : RenderScenePicture(int(size.width), int(size.height), m_Options.screenshotHostOverlay ? &overlay : nullptr);
+        ? RenderScenePictureGles2(int(size.width), int(size.height), shown)
+        : RenderScenePicture(int(size.width), int(size.height), shown);
     const Result<> written = picture ? WritePng(m_Options.screenshotFile, *picture) : Result<>(picture.failure());
     if (!written) {
         m_Err << "zestora: " << written.failure().message << "\n";
