@@ -42,7 +42,15 @@ public:
     // Full path of an existing file, or "" when no search path holds it.
     std::string fullPathForFilename(const std::string& name) const;
     // Forgets where names were found (after files of the search paths changed).
-    void purgeCachedEntries() { m_FoundPaths.clear(); }
+    void purgeCachedEntries()
+    {
+        m_FoundPaths.clear();
+        ++m_Generation;
+    }
+    // Changes whenever what a name reads may have changed (the paths set, the caches
+    // purged): a reader keeping what it made of a file compares this to know it is
+    // still good.
+    unsigned contentGeneration() const { return m_Generation; }
     // A relative name is looked up through the search paths.
     bool isFileExist(const std::string& fullPath) const;
 
@@ -65,7 +73,11 @@ private:
     std::vector<std::string> m_SearchPaths;
     std::string m_WritablePath;
     mutable std::unordered_map<std::string, std::string> m_FoundPaths;
+    unsigned m_Generation = 0;
     ContentProblemHandler m_OnContentProblem;
+
+    // True for a full path inside a search folder (and not the writable folder).
+    bool isInSearchFolder(const std::string& path) const;
 
     template <class Bytes>
     std::optional<Bytes> readContent(const std::string& name) const;
