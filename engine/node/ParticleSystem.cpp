@@ -2,6 +2,7 @@
 #include "engine/node/ParticleSystem.h"
 
 #include "engine/node/NodeDescription.h"
+#include "engine/node/ParticleLife.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/ContentPath.h"
 #include "engine/resources/SpriteFrame.h"
@@ -9,7 +10,9 @@
 #include "engine/resources/TextureCache.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
+#include <cstring>
 
 namespace zen {
 
@@ -105,6 +108,52 @@ const SkipDraws& skipDraws()
     return skip;
 }
 
+// Emitters start from one seed, so the same lives come again and again: their counts
+// are kept in a small table, a slot for each pair of life and frame length.
+class LifeSteps {
+public:
+    LifeSteps()
+    {
+        const Slot empty{kNoKey, particleStepsToLive(bitsOf(kNoKey >> 32), bitsOf(kNoKey & 0xFFFFFFFFu))};
+        std::fill(std::begin(m_Slots), std::end(m_Slots), empty);
+    }
+    std::uint64_t operator()(float life, float dt)
+    {
+        std::uint32_t lifeBits = 0, dtBits = 0;
+        std::memcpy(&lifeBits, &life, sizeof lifeBits);
+        std::memcpy(&dtBits, &dt, sizeof dtBits);
+        const std::uint64_t key = std::uint64_t{lifeBits} << 32 | dtBits;
+        Slot& slot = m_Slots[(key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
+        if (slot.key != key) {
+            slot = {key, particleStepsToLive(life, dt)};
+        }
+        return slot.steps;
+    }
+
+private:
+    static constexpr int kSlotBits = 10;
+    static constexpr std::uint64_t kNoKey = ~std::uint64_t{0}; // a slot's first key: two NaNs
+    static float bitsOf(std::uint64_t bits)
+    {
+        const auto narrow = static_cast<std::uint32_t>(bits);
+        float value = 0.0f;
+        std::memcpy(&value, &narrow, sizeof value);
+        return value;
+    }
+    struct Slot {
+        std::uint64_t key;
+        std::uint64_t steps;
+    };
+    Slot m_Slots[std::size_t{1} << kSlotBits];
+};
+
+// Emitters live on the main thread; a thread of tests of its own gets its own table.
+LifeSteps& lifeSteps()
+{
+    thread_local LifeSteps steps;
+    return steps;
+}
+
 // Frame lengths of steps not caught up are kept as runs (one while the frame length
 // stays put); past this many, the particles catch up at once and the runs start over.
 constexpr std::size_t kMostStepRuns = 32;
@@ -165,6 +214,9 @@ void ParticleSystem::resetSystem()
     m_Elapsed = 0.0;
     m_EmitCounter = 0.0;
     m_Lives.clear();
+    m_Places.clear();
+    m_FreeIds.clear();
+    m_Deaths.clear();
     m_Particles.clear();
     m_Frames.clear();
     m_StepRuns.clear();
@@ -241,9 +293,76 @@ void ParticleSystem::emit(std::uint32_t frame)
     p.seed = m_RandomState;
     p.frame = frame;
     p.steppedTo = m_Steps;
-    m_Lives.push_back(drawLife(m_RandomState));
+    std::uint32_t id = 0;
+    if (m_FreeIds.empty()) {
+        id = static_cast<std::uint32_t>(m_Places.size());
+        m_Places.push_back(0);
+    } else {
+        id = m_FreeIds.back();
+        m_FreeIds.pop_back();
+    }
+    m_Places[id] = static_cast<std::uint32_t>(m_Lives.size());
+    m_Lives.push_back({drawLife(m_RandomState), m_Steps, id});
     m_RandomState = skipDraws()(m_RandomState);
     m_Particles.push_back(p);
+    scheduleDeath(m_Lives.size() - 1, m_LifeDt);
+}
+
+void ParticleSystem::scheduleDeath(std::size_t index, float dt)
+{
+    const Life& life = m_Lives[index];
+    const std::uint64_t steps = lifeSteps()(life.left, dt);
+    const std::uint64_t death = std::uint64_t{life.from} + steps - 1;
+    if (steps == 0 || death > 0xFFFFFFFFu) {
+        return; // lives for ever (or past any step this emitter can count to)
+    }
+    m_Deaths.push_back(death << 32 | life.id);
+    std::push_heap(m_Deaths.begin(), m_Deaths.end(), std::greater<>());
+}
+
+void ParticleSystem::changeLifeStep(float dt)
+{
+    // The frame length seldom changes: each life is brought up to date the slow way,
+    // with the subtractions it was owed, and its death counted at the new length.
+    m_Deaths.clear();
+    for (std::size_t i = 0; i < m_Lives.size(); ++i) {
+        Life& life = m_Lives[i];
+        for (; life.from < m_Steps; ++life.from) {
+            life.left -= m_LifeDt;
+        }
+        scheduleDeath(i, dt);
+    }
+    m_LifeDt = dt;
+}
+
+void ParticleSystem::removeTheDying()
+{
+    const std::uint64_t now = m_Steps;
+    m_Dying.clear();
+    while (!m_Deaths.empty() && (m_Deaths.front() >> 32) <= now) {
+        m_Dying.push_back(m_Places[static_cast<std::uint32_t>(m_Deaths.front())]);
+        std::pop_heap(m_Deaths.begin(), m_Deaths.end(), std::greater<>());
+        m_Deaths.pop_back();
+    }
+    if (m_Dying.empty()) {
+        return;
+    }
+    std::sort(m_Dying.begin(), m_Dying.end());
+    // A pass from the first replaces a dead particle with the last, and looks at the
+    // same place again: the dead at the end are dropped, the first living one from
+    // the end fills the hole.
+    std::size_t first = 0;
+    std::size_t end = m_Dying.size();
+    while (first < end) {
+        const std::size_t last = m_Lives.size() - 1;
+        if (m_Dying[end - 1] == last) {
+            --end;
+            removeParticle(last);
+        } else {
+            removeParticle(m_Dying[first]);
+            ++first;
+        }
+    }
 }
 
 void ParticleSystem::step(Particle& p, float dt) const
@@ -266,6 +385,9 @@ void ParticleSystem::step(Particle& p, float dt) const
 
 void ParticleSystem::update(float dt)
 {
+    if (!(dt == m_LifeDt)) {
+        changeLifeStep(dt);
+    }
     if (m_Emitting) {
         if (m_EmissionRate > 0.0f) {
             AffineTransform frame;
@@ -294,14 +416,7 @@ void ParticleSystem::update(float dt)
         }
     }
     // A particle that lives through this step is moved by it: when it is next drawn.
-    for (std::size_t i = 0; i < m_Lives.size();) {
-        m_Lives[i] -= dt;
-        if (m_Lives[i] > 0.0f) {
-            ++i;
-        } else {
-            removeParticle(i);
-        }
-    }
+    removeTheDying();
     recordStep(dt);
     if (m_Frames.size() > 2 * m_Particles.size() + 8) {
         pruneFrames();
@@ -315,7 +430,9 @@ void ParticleSystem::update(float dt)
 void ParticleSystem::removeParticle(std::size_t index)
 {
     // Swapped with the last: the order of the rest is the order they draw in.
+    m_FreeIds.push_back(m_Lives[index].id);
     m_Lives[index] = m_Lives.back();
+    m_Places[m_Lives[index].id] = static_cast<std::uint32_t>(index);
     m_Lives.pop_back();
     m_Particles[index] = m_Particles.back();
     m_Particles.pop_back();

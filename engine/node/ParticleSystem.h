@@ -100,6 +100,13 @@ private:
     void step(Particle& p, float dt) const;
     void recordStep(float dt);
     void removeParticle(std::size_t index);
+    // Schedules the death of the particle whose life is at `index`, at frame length dt.
+    void scheduleDeath(std::size_t index, float dt);
+    // Takes the lives to this step at the old frame length, and schedules them anew.
+    void changeLifeStep(float dt);
+    // Removes the particles whose lives end in this step, as a pass over all of them
+    // from the first, each dead one replaced by the last, would leave the rest.
+    void removeTheDying();
     // Gives every particle its full state as of now (before drawing, say).
     void catchUp();
     void catchUp(Particle& p) const;
@@ -125,8 +132,21 @@ private:
     double m_Elapsed = 0.0;
     double m_EmitCounter = 0.0;
     std::uint32_t m_RandomState = 0;
-    // Seconds left of each particle, beside m_Particles: all an undrawn frame touches.
-    std::vector<float> m_Lives;
+    // Each particle's life, beside m_Particles: `left` seconds before the step `from`.
+    // The step it dies in follows from them while the frame length stays m_LifeDt,
+    // and waits in m_Deaths, so an undrawn frame touches only the particles dying in it.
+    struct Life {
+        float left;
+        std::uint32_t from;
+        std::uint32_t id; // stands for the particle in m_Deaths whatever its place
+    };
+    std::vector<Life> m_Lives;
+    std::vector<std::uint32_t> m_Places; // by id: the particle's index
+    std::vector<std::uint32_t> m_FreeIds;
+    // (death step << 32 | id), earliest first (a heap); the immortal are left out.
+    std::vector<std::uint64_t> m_Deaths;
+    std::vector<std::uint32_t> m_Dying; // kept between frames to spare allocations
+    float m_LifeDt = 0.0f;
     std::vector<Particle> m_Particles;
     std::uint32_t m_Steps = 0; // updates that stepped particles
     std::vector<StepRun> m_StepRuns; // frame lengths of the steps not yet caught up
