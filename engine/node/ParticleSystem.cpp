@@ -10,7 +10,6 @@
 #include "engine/resources/TextureCache.h"
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
 #include <cstring>
 
@@ -57,6 +56,10 @@ AffineTransform particleTransform(const AffineTransform& base, Vec2 pos, float s
 }
 
 constexpr std::uint32_t kUnusedFrame = ~std::uint32_t{0};
+
+// The end of a list of the dying, and the death of a life that never ends.
+constexpr std::int32_t kNoOne = -1;
+constexpr std::uint32_t kNoDeath = ~std::uint32_t{0};
 
 // The generator draws of one particle: life, two for the position, eight for the
 // colours, two sizes, angle and speed. An emission advances the generator by all of
@@ -214,9 +217,7 @@ void ParticleSystem::resetSystem()
     m_Elapsed = 0.0;
     m_EmitCounter = 0.0;
     m_Lives.clear();
-    m_Places.clear();
-    m_FreeIds.clear();
-    m_Deaths.clear();
+    std::fill(m_DeathRing.begin(), m_DeathRing.end(), kNoOne);
     m_Particles.clear();
     m_Frames.clear();
     m_StepRuns.clear();
@@ -293,16 +294,7 @@ void ParticleSystem::emit(std::uint32_t frame)
     p.seed = m_RandomState;
     p.frame = frame;
     p.steppedTo = m_Steps;
-    std::uint32_t id = 0;
-    if (m_FreeIds.empty()) {
-        id = static_cast<std::uint32_t>(m_Places.size());
-        m_Places.push_back(0);
-    } else {
-        id = m_FreeIds.back();
-        m_FreeIds.pop_back();
-    }
-    m_Places[id] = static_cast<std::uint32_t>(m_Lives.size());
-    m_Lives.push_back({drawLife(m_RandomState), m_Steps, id});
+    m_Lives.push_back({drawLife(m_RandomState), m_Steps, kNoDeath, kNoOne, kNoOne});
     m_RandomState = skipDraws()(m_RandomState);
     m_Particles.push_back(p);
     scheduleDeath(m_Lives.size() - 1, m_LifeDt);
@@ -310,26 +302,72 @@ void ParticleSystem::emit(std::uint32_t frame)
 
 void ParticleSystem::scheduleDeath(std::size_t index, float dt)
 {
-    const Life& life = m_Lives[index];
+    Life& life = m_Lives[index];
     const std::uint64_t steps = lifeSteps()(life.left, dt);
     const std::uint64_t death = std::uint64_t{life.from} + steps - 1;
-    if (steps == 0 || death > 0xFFFFFFFFu) {
-        return; // lives for ever (or past any step this emitter can count to)
+    if (steps == 0 || death >= kNoDeath) {
+        life.death = kNoDeath; // lives for ever (or past any step this emitter counts to)
+        return;
     }
-    m_Deaths.push_back(death << 32 | life.id);
-    std::push_heap(m_Deaths.begin(), m_Deaths.end(), std::greater<>());
+    life.death = static_cast<std::uint32_t>(death);
+    const std::uint64_t ahead = death - m_Steps;
+    if (ahead >= m_DeathRing.size()) {
+        // The ring grows to hold the furthest death; every list is made again in it.
+        std::size_t size = std::max<std::size_t>(16, m_DeathRing.size());
+        while (size <= ahead) {
+            size *= 2;
+        }
+        m_DeathRing.assign(size, kNoOne);
+        for (std::size_t i = 0; i < m_Lives.size(); ++i) {
+            if (i != index && m_Lives[i].death != kNoDeath) {
+                linkDeath(i);
+            }
+        }
+    }
+    linkDeath(index);
+}
+
+void ParticleSystem::linkDeath(std::size_t index)
+{
+    Life& life = m_Lives[index];
+    std::int32_t& first = m_DeathRing[life.death & (m_DeathRing.size() - 1)];
+    life.previous = kNoOne;
+    life.next = first;
+    if (first != kNoOne) {
+        m_Lives[static_cast<std::size_t>(first)].previous = static_cast<std::int32_t>(index);
+    }
+    first = static_cast<std::int32_t>(index);
+}
+
+void ParticleSystem::unlinkDeath(std::size_t index)
+{
+    const Life& life = m_Lives[index];
+    if (life.death == kNoDeath) {
+        return;
+    }
+    if (life.previous != kNoOne) {
+        m_Lives[static_cast<std::size_t>(life.previous)].next = life.next;
+    } else {
+        m_DeathRing[life.death & (m_DeathRing.size() - 1)] = life.next;
+    }
+    if (life.next != kNoOne) {
+        m_Lives[static_cast<std::size_t>(life.next)].previous = life.previous;
+    }
 }
 
 void ParticleSystem::changeLifeStep(float dt)
 {
     // The frame length seldom changes: each life is brought up to date the slow way,
     // with the subtractions it was owed, and its death counted at the new length.
-    m_Deaths.clear();
+    std::fill(m_DeathRing.begin(), m_DeathRing.end(), kNoOne);
     for (std::size_t i = 0; i < m_Lives.size(); ++i) {
         Life& life = m_Lives[i];
         for (; life.from < m_Steps; ++life.from) {
             life.left -= m_LifeDt;
         }
+        life.death = kNoDeath;
+    }
+    for (std::size_t i = 0; i < m_Lives.size(); ++i) {
         scheduleDeath(i, dt);
     }
     m_LifeDt = dt;
@@ -337,30 +375,35 @@ void ParticleSystem::changeLifeStep(float dt)
 
 void ParticleSystem::removeTheDying()
 {
-    const std::uint64_t now = m_Steps;
-    m_Dying.clear();
-    while (!m_Deaths.empty() && (m_Deaths.front() >> 32) <= now) {
-        m_Dying.push_back(m_Places[static_cast<std::uint32_t>(m_Deaths.front())]);
-        std::pop_heap(m_Deaths.begin(), m_Deaths.end(), std::greater<>());
-        m_Deaths.pop_back();
-    }
-    if (m_Dying.empty()) {
+    if (m_DeathRing.empty()) {
         return;
     }
-    std::sort(m_Dying.begin(), m_Dying.end());
+    std::int32_t& first = m_DeathRing[m_Steps & (m_DeathRing.size() - 1)];
+    if (first == kNoOne) {
+        return;
+    }
+    // Emitters update one at a time on one thread: one list of places serves them all.
+    thread_local std::vector<std::uint32_t> dying;
+    dying.clear();
+    for (std::int32_t at = first; at != kNoOne; at = m_Lives[static_cast<std::size_t>(at)].next) {
+        dying.push_back(static_cast<std::uint32_t>(at));
+        m_Lives[static_cast<std::size_t>(at)].death = kNoDeath; // out of the list already
+    }
+    first = kNoOne;
+    std::sort(dying.begin(), dying.end());
     // A pass from the first replaces a dead particle with the last, and looks at the
     // same place again: the dead at the end are dropped, the first living one from
     // the end fills the hole.
-    std::size_t first = 0;
-    std::size_t end = m_Dying.size();
-    while (first < end) {
+    std::size_t low = 0;
+    std::size_t end = dying.size();
+    while (low < end) {
         const std::size_t last = m_Lives.size() - 1;
-        if (m_Dying[end - 1] == last) {
+        if (dying[end - 1] == last) {
             --end;
             removeParticle(last);
         } else {
-            removeParticle(m_Dying[first]);
-            ++first;
+            removeParticle(dying[low]);
+            ++low;
         }
     }
 }
@@ -429,12 +472,19 @@ void ParticleSystem::update(float dt)
 
 void ParticleSystem::removeParticle(std::size_t index)
 {
-    // Swapped with the last: the order of the rest is the order they draw in.
-    m_FreeIds.push_back(m_Lives[index].id);
-    m_Lives[index] = m_Lives.back();
-    m_Places[m_Lives[index].id] = static_cast<std::uint32_t>(index);
+    // Swapped with the last: the order of the rest is the order they draw in. Its
+    // death list follows the last to its new place.
+    unlinkDeath(index);
+    const std::size_t last = m_Lives.size() - 1;
+    if (index != last) {
+        unlinkDeath(last);
+        m_Lives[index] = m_Lives[last];
+        m_Particles[index] = m_Particles[last];
+        if (m_Lives[index].death != kNoDeath) {
+            linkDeath(index);
+        }
+    }
     m_Lives.pop_back();
-    m_Particles[index] = m_Particles.back();
     m_Particles.pop_back();
 }
 

@@ -107,6 +107,9 @@ private:
     // Removes the particles whose lives end in this step, as a pass over all of them
     // from the first, each dead one replaced by the last, would leave the rest.
     void removeTheDying();
+    // Puts the life at `index` into its death step's list, or takes it out.
+    void linkDeath(std::size_t index);
+    void unlinkDeath(std::size_t index);
     // Gives every particle its full state as of now (before drawing, say).
     void catchUp();
     void catchUp(Particle& p) const;
@@ -133,19 +136,19 @@ private:
     double m_EmitCounter = 0.0;
     std::uint32_t m_RandomState = 0;
     // Each particle's life, beside m_Particles: `left` seconds before the step `from`.
-    // The step it dies in follows from them while the frame length stays m_LifeDt,
-    // and waits in m_Deaths, so an undrawn frame touches only the particles dying in it.
+    // The step it dies in follows from them while the frame length stays m_LifeDt;
+    // the particles dying in one step are a list through their places, whose first
+    // waits in m_DeathRing (a slot for each step to come, kDead when none): an
+    // undrawn frame touches only the particles dying in it.
     struct Life {
         float left;
         std::uint32_t from;
-        std::uint32_t id; // stands for the particle in m_Deaths whatever its place
+        std::uint32_t death; // kNoDeath for a life that never ends
+        std::int32_t previous; // the places of its neighbours in its step's list
+        std::int32_t next;
     };
     std::vector<Life> m_Lives;
-    std::vector<std::uint32_t> m_Places; // by id: the particle's index
-    std::vector<std::uint32_t> m_FreeIds;
-    // (death step << 32 | id), earliest first (a heap); the immortal are left out.
-    std::vector<std::uint64_t> m_Deaths;
-    std::vector<std::uint32_t> m_Dying; // kept between frames to spare allocations
+    std::vector<std::int32_t> m_DeathRing; // a power of two long, indexed by step
     float m_LifeDt = 0.0f;
     std::vector<Particle> m_Particles;
     std::uint32_t m_Steps = 0; // updates that stepped particles
