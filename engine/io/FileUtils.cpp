@@ -5,6 +5,8 @@
 // Folder paths are kept with a trailing '/', so callers may append a file name.
 #include "engine/io/FileUtils.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -41,7 +43,7 @@ struct FileCloser {
 // pipes report 0, and a file may grow or shrink while it is read. The size reported is
 // the first guess of the room needed, so a file read whole is one read into the result.
 template <typename Bytes>
-std::optional<Bytes> readWholeFile(const std::string& path)
+std::optional<Bytes> readWholeFile(const std::string& path, size_t most = SIZE_MAX, size_t* fileSize = nullptr)
 {
     if (path.empty())
         return std::nullopt;
@@ -53,6 +55,7 @@ std::optional<Bytes> readWholeFile(const std::string& path)
         return std::nullopt;
     // One byte past the reported size: a short read then shows the end was reached.
     size_t room = info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 4096;
+    room = std::min(room, most);
     Bytes bytes;
     size_t size = 0;
     for (;;) {
@@ -60,13 +63,15 @@ std::optional<Bytes> readWholeFile(const std::string& path)
         const size_t wanted = room - size;
         const size_t got = std::fread(bytes.data() + size, 1, wanted, file.get());
         size += got;
-        if (got < wanted)
+        if (got < wanted || room == most)
             break;
-        room *= 2;
+        room = room > most / 2 ? most : room * 2;
     }
     bytes.resize(size);
     if (std::ferror(file.get()))
         return std::nullopt;
+    if (fileSize)
+        *fileSize = size < most ? size : std::max(size, static_cast<size_t>(info.st_size));
     return bytes;
 }
 
@@ -167,6 +172,16 @@ std::optional<Bytes> FileUtils::readContent(const std::string& name) const
 std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::string& name) const
 {
     return readContent<std::vector<unsigned char>>(name);
+}
+
+std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::string& name, size_t most,
+                                                                     size_t& fileSize) const
+{
+    const std::string path = fullPathForFilename(name);
+    auto bytes = readWholeFile<std::vector<unsigned char>>(path, most, &fileSize);
+    if (!bytes && !path.empty() && !isAbsolute(name))
+        reportContentProblem(name, "cannot be read");
+    return bytes;
 }
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const

@@ -57,6 +57,9 @@ public:
     // Whole file as bytes (by name through the search paths, or by full path);
     // nullopt when it is missing or cannot be read.
     std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& name) const;
+    // The first `most` bytes at most (all of a shorter file), and the file's size.
+    std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& name, size_t most,
+                                                              size_t& fileSize) const;
     std::optional<std::string> getStringFromFile(const std::string& name) const;
 
     // Told of every content name looked up in vain ("is missing"), of a file found
