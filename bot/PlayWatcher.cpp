@@ -67,16 +67,22 @@ void PlayWatcher::closeLevel()
 // only one this can miss.
 void PlayWatcher::countKnives(const PlayingGameLayer& play)
 {
-    std::map<const zen::Node*, int> hits;
+    const auto find = [](std::vector<std::pair<const zen::Node*, int>>& list, const zen::Node* node) {
+        return std::find_if(list.begin(), list.end(), [node](const auto& entry) { return entry.first == node; });
+    };
+    m_KnifeHitsNow.clear();
     for (const FlyingKnife& knife : play.GetFlyingKnives()) {
-        auto seen = m_KnifeHits.find(knife.m_Node);
+        auto seen = find(m_KnifeHits, knife.m_Node);
         if (seen == m_KnifeHits.end())
             ++m_Counts.knivesThrown;
         const int before = seen == m_KnifeHits.end() ? 0 : seen->second;
         m_Counts.fruitsCut += std::max(0, knife.m_HitCount - before);
-        hits[knife.m_Node] = knife.m_HitCount;
+        if (auto now = find(m_KnifeHitsNow, knife.m_Node); now != m_KnifeHitsNow.end())
+            now->second = knife.m_HitCount;
+        else
+            m_KnifeHitsNow.emplace_back(knife.m_Node, knife.m_HitCount);
     }
-    m_KnifeHits = std::move(hits);
+    std::swap(m_KnifeHits, m_KnifeHitsNow);
 }
 
 } // namespace bot

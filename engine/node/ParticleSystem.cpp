@@ -433,12 +433,6 @@ void ParticleSystem::update(float dt)
     }
     if (m_Emitting) {
         if (m_EmissionRate > 0.0f) {
-            AffineTransform frame;
-            if (m_PositionType == ParticlePositionType::Free) {
-                frame = getNodeToWorldTransform();
-            } else if (m_PositionType == ParticlePositionType::Relative) {
-                frame = getNodeToParentTransform();
-            }
             const double interval = 1.0 / m_EmissionRate;
             const auto most = static_cast<std::size_t>(m_MaxParticles);
             if (m_Lives.size() < most) {
@@ -447,6 +441,13 @@ void ParticleSystem::update(float dt)
             std::uint32_t frameIndex = kUnusedFrame;
             while (m_Lives.size() < most && m_EmitCounter > interval) {
                 if (frameIndex == kUnusedFrame) {
+                    // Only a frame that emits needs the emitter's place.
+                    AffineTransform frame;
+                    if (m_PositionType == ParticlePositionType::Free) {
+                        frame = getNodeToWorldTransform();
+                    } else if (m_PositionType == ParticlePositionType::Relative) {
+                        frame = getNodeToParentTransform();
+                    }
                     frameIndex = internFrame(frame);
                 }
                 emit(frameIndex);
