@@ -201,6 +201,7 @@ bool ParticleSystem::init(const std::string& file)
     const auto room = static_cast<std::size_t>(std::clamp(m_MaxParticles, 0, kReservedParticles));
     m_Lives.reserve(room);
     m_Particles.reserve(room);
+    m_Order.reserve(room);
     resetSystem();
     return true;
 }
@@ -217,6 +218,8 @@ void ParticleSystem::resetSystem()
     m_Elapsed = 0.0;
     m_EmitCounter = 0.0;
     m_Lives.clear();
+    m_Order.clear();
+    m_FreeSlots = kNoOne;
     std::fill(m_DeathRing.begin(), m_DeathRing.end(), kNoOne);
     m_Particles.clear();
     m_Frames.clear();
@@ -226,7 +229,7 @@ void ParticleSystem::resetSystem()
 void ParticleSystem::describe(NodeDescription& out) const
 {
     Node::describe(out);
-    out.setInt("particles", static_cast<long long>(m_Lives.size()));
+    out.setInt("particles", static_cast<long long>(m_Order.size()));
 }
 
 void ParticleSystem::onEnter()
@@ -290,19 +293,28 @@ void ParticleSystem::emit(std::uint32_t frame)
 {
     // Only the life is drawn now; the rest of the particle's draws are skipped over and
     // made again from its seed when it is first drawn.
-    Particle p;
+    std::size_t slot = m_Lives.size();
+    if (m_FreeSlots != kNoOne) {
+        slot = static_cast<std::size_t>(m_FreeSlots);
+        m_FreeSlots = m_Lives[slot].next;
+        m_Particles[slot] = Particle{};
+    } else {
+        m_Lives.emplace_back();
+        m_Particles.emplace_back();
+    }
+    Particle& p = m_Particles[slot];
     p.seed = m_RandomState;
     p.frame = frame;
     p.steppedTo = m_Steps;
-    m_Lives.push_back({drawLife(m_RandomState), m_Steps, kNoDeath, kNoOne, kNoOne});
+    m_Lives[slot] = {drawLife(m_RandomState), m_Steps, kNoDeath, static_cast<std::uint32_t>(m_Order.size()), kNoOne};
     m_RandomState = skipDraws()(m_RandomState);
-    m_Particles.push_back(p);
-    scheduleDeath(m_Lives.size() - 1, m_LifeDt);
+    m_Order.push_back(static_cast<std::uint32_t>(slot));
+    scheduleDeath(slot, m_LifeDt);
 }
 
-void ParticleSystem::scheduleDeath(std::size_t index, float dt)
+void ParticleSystem::scheduleDeath(std::size_t slot, float dt)
 {
-    Life& life = m_Lives[index];
+    Life& life = m_Lives[slot];
     const std::uint64_t steps = lifeSteps()(life.left, dt);
     const std::uint64_t death = std::uint64_t{life.from} + steps - 1;
     if (steps == 0 || death >= kNoDeath) {
@@ -318,41 +330,21 @@ void ParticleSystem::scheduleDeath(std::size_t index, float dt)
             size *= 2;
         }
         m_DeathRing.assign(size, kNoOne);
-        for (std::size_t i = 0; i < m_Lives.size(); ++i) {
-            if (i != index && m_Lives[i].death != kNoDeath) {
-                linkDeath(i);
+        for (const std::uint32_t other : m_Order) {
+            if (other != slot && m_Lives[other].death != kNoDeath) {
+                linkDeath(other);
             }
         }
     }
-    linkDeath(index);
+    linkDeath(slot);
 }
 
-void ParticleSystem::linkDeath(std::size_t index)
+void ParticleSystem::linkDeath(std::size_t slot)
 {
-    Life& life = m_Lives[index];
+    Life& life = m_Lives[slot];
     std::int32_t& first = m_DeathRing[life.death & (m_DeathRing.size() - 1)];
-    life.previous = kNoOne;
     life.next = first;
-    if (first != kNoOne) {
-        m_Lives[static_cast<std::size_t>(first)].previous = static_cast<std::int32_t>(index);
-    }
-    first = static_cast<std::int32_t>(index);
-}
-
-void ParticleSystem::unlinkDeath(std::size_t index)
-{
-    const Life& life = m_Lives[index];
-    if (life.death == kNoDeath) {
-        return;
-    }
-    if (life.previous != kNoOne) {
-        m_Lives[static_cast<std::size_t>(life.previous)].next = life.next;
-    } else {
-        m_DeathRing[life.death & (m_DeathRing.size() - 1)] = life.next;
-    }
-    if (life.next != kNoOne) {
-        m_Lives[static_cast<std::size_t>(life.next)].previous = life.previous;
-    }
+    first = static_cast<std::int32_t>(slot);
 }
 
 void ParticleSystem::changeLifeStep(float dt)
@@ -360,15 +352,15 @@ void ParticleSystem::changeLifeStep(float dt)
     // The frame length seldom changes: each life is brought up to date the slow way,
     // with the subtractions it was owed, and its death counted at the new length.
     std::fill(m_DeathRing.begin(), m_DeathRing.end(), kNoOne);
-    for (std::size_t i = 0; i < m_Lives.size(); ++i) {
-        Life& life = m_Lives[i];
+    for (const std::uint32_t slot : m_Order) {
+        Life& life = m_Lives[slot];
         for (; life.from < m_Steps; ++life.from) {
             life.left -= m_LifeDt;
         }
         life.death = kNoDeath;
     }
-    for (std::size_t i = 0; i < m_Lives.size(); ++i) {
-        scheduleDeath(i, dt);
+    for (const std::uint32_t slot : m_Order) {
+        scheduleDeath(slot, dt);
     }
     m_LifeDt = dt;
 }
@@ -385,9 +377,13 @@ void ParticleSystem::removeTheDying()
     // Emitters update one at a time on one thread: one list of places serves them all.
     thread_local std::vector<std::uint32_t> dying;
     dying.clear();
-    for (std::int32_t at = first; at != kNoOne; at = m_Lives[static_cast<std::size_t>(at)].next) {
-        dying.push_back(static_cast<std::uint32_t>(at));
-        m_Lives[static_cast<std::size_t>(at)].death = kNoDeath; // out of the list already
+    for (std::int32_t slot = first; slot != kNoOne;) {
+        Life& life = m_Lives[static_cast<std::size_t>(slot)];
+        dying.push_back(life.place);
+        const std::int32_t next = life.next;
+        life.next = m_FreeSlots; // the slot is free once its particle is removed below
+        m_FreeSlots = slot;
+        slot = next;
     }
     first = kNoOne;
     std::sort(dying.begin(), dying.end());
@@ -397,7 +393,7 @@ void ParticleSystem::removeTheDying()
     std::size_t low = 0;
     std::size_t end = dying.size();
     while (low < end) {
-        const std::size_t last = m_Lives.size() - 1;
+        const std::size_t last = m_Order.size() - 1;
         if (dying[end - 1] == last) {
             --end;
             removeParticle(last);
@@ -435,11 +431,11 @@ void ParticleSystem::update(float dt)
         if (m_EmissionRate > 0.0f) {
             const double interval = 1.0 / m_EmissionRate;
             const auto most = static_cast<std::size_t>(m_MaxParticles);
-            if (m_Lives.size() < most) {
+            if (m_Order.size() < most) {
                 m_EmitCounter += dt;
             }
             std::uint32_t frameIndex = kUnusedFrame;
-            while (m_Lives.size() < most && m_EmitCounter > interval) {
+            while (m_Order.size() < most && m_EmitCounter > interval) {
                 if (frameIndex == kUnusedFrame) {
                     // Only a frame that emits needs the emitter's place.
                     AffineTransform frame;
@@ -462,36 +458,27 @@ void ParticleSystem::update(float dt)
     // A particle that lives through this step is moved by it: when it is next drawn.
     removeTheDying();
     recordStep(dt);
-    if (m_Frames.size() > 2 * m_Particles.size() + 8) {
+    if (m_Frames.size() > 2 * m_Order.size() + 8) {
         pruneFrames();
     }
-    if (m_AutoRemove && !m_Emitting && m_Lives.empty()) {
+    if (m_AutoRemove && !m_Emitting && m_Order.empty()) {
         // The scheduler holds this node for the length of the call: removing here is safe.
         removeFromParentAndCleanup(true);
     }
 }
 
-void ParticleSystem::removeParticle(std::size_t index)
+void ParticleSystem::removeParticle(std::size_t place)
 {
-    // Swapped with the last: the order of the rest is the order they draw in. Its
-    // death list follows the last to its new place.
-    unlinkDeath(index);
-    const std::size_t last = m_Lives.size() - 1;
-    if (index != last) {
-        unlinkDeath(last);
-        m_Lives[index] = m_Lives[last];
-        m_Particles[index] = m_Particles[last];
-        if (m_Lives[index].death != kNoDeath) {
-            linkDeath(index);
-        }
-    }
-    m_Lives.pop_back();
-    m_Particles.pop_back();
+    // The last takes the place: the order of the rest is the order they draw in.
+    const std::uint32_t last = m_Order.back();
+    m_Order[place] = last;
+    m_Lives[last].place = static_cast<std::uint32_t>(place);
+    m_Order.pop_back();
 }
 
 void ParticleSystem::recordStep(float dt)
 {
-    if (m_Particles.empty()) {
+    if (m_Order.empty()) {
         m_StepRuns.clear(); // nobody is behind
     } else if (m_StepRuns.empty() || m_StepRuns.back().dt != dt) {
         if (m_StepRuns.size() == kMostStepRuns) {
@@ -527,8 +514,8 @@ void ParticleSystem::catchUp(Particle& p) const
 
 void ParticleSystem::catchUp()
 {
-    for (Particle& p : m_Particles) {
-        catchUp(p);
+    for (const std::uint32_t slot : m_Order) {
+        catchUp(m_Particles[slot]);
     }
     // Everyone is up to date: only the current frame length is worth keeping.
     if (!m_StepRuns.empty()) {
@@ -555,8 +542,8 @@ void ParticleSystem::pruneFrames()
     if (!m_Frames.empty()) {
         renumbered.back() = 0;
     }
-    for (const Particle& p : m_Particles) {
-        renumbered[p.frame] = 0;
+    for (const std::uint32_t slot : m_Order) {
+        renumbered[m_Particles[slot].frame] = 0;
     }
     std::uint32_t kept = 0;
     for (std::size_t i = 0; i < m_Frames.size(); ++i) {
@@ -566,8 +553,8 @@ void ParticleSystem::pruneFrames()
         }
     }
     m_Frames.resize(kept);
-    for (Particle& p : m_Particles) {
-        p.frame = renumbered[p.frame];
+    for (const std::uint32_t slot : m_Order) {
+        m_Particles[slot].frame = renumbered[m_Particles[slot].frame];
     }
 }
 
@@ -594,7 +581,7 @@ const AffineTransform* ParticleSystem::frameBases(const AffineTransform& nodeToW
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity)
 {
-    if (m_Particles.empty()) {
+    if (m_Order.empty()) {
         return;
     }
     catchUp();
@@ -606,7 +593,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     quad.textureRotated = m_TextureRotated;
     quad.additive = isBlendAdditive();
     const Color3B& tint = getColor();
-    for (const Particle& p : m_Particles) {
+    for (const std::uint32_t slot : m_Order) {
+        const Particle& p = m_Particles[slot];
         if (p.size <= 0.0f) {
             continue;
         }
