@@ -16,7 +16,7 @@ namespace {
 
 // Lives shorter than this many steps are counted one step at a time: quicker than the
 // arithmetic of a stretch.
-constexpr float kStepsCountedOneByOne = 16.0f;
+constexpr float kStepsCountedOneByOne = 32.0f;
 
 // The power of two at or below a positive normal float.
 double powerOfTwoBelow(float value)
