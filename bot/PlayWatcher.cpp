@@ -17,7 +17,9 @@ PlayWatcher::~PlayWatcher() = default;
 void PlayWatcher::observe()
 {
     zen::Scene* scene = zen::Director::instance().getRunningScene();
-    auto* play = scene ? dynamic_cast<PlayingGameLayer*>(scene->getChildByTag(kTagPlayLayer)) : nullptr;
+    // The level followed is held, so a node at its address is that level: no cast.
+    zen::Node* child = scene ? scene->getChildByTag(kTagPlayLayer) : nullptr;
+    auto* play = child && child == m_Play.get() ? m_Play.get() : dynamic_cast<PlayingGameLayer*>(child);
     followLevel(play);
     if (play)
         countKnives(*play);
