@@ -122,7 +122,9 @@ std::vector<BotTouch> BotPlayer::decide()
     ++m_Frame;
     zen::Director& director = zen::Director::instance();
     zen::Scene* scene = director.getRunningScene();
-    auto* play = scene ? dynamic_cast<PlayingGameLayer*>(scene->getChildByTag(kTagPlayLayer)) : nullptr;
+    // The level followed is held, so a node at its address is that level: no cast.
+    zen::Node* child = scene ? scene->getChildByTag(kTagPlayLayer) : nullptr;
+    auto* play = child && child == m_Play.get() ? m_Play.get() : dynamic_cast<PlayingGameLayer*>(child);
     followLevel(play);
     if (m_Pending != Pending::None)
         return continueTouch();

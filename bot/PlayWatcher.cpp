@@ -17,7 +17,9 @@ PlayWatcher::~PlayWatcher() = default;
 void PlayWatcher::observe()
 {
     zen::Scene* scene = zen::Director::instance().getRunningScene();
-    auto* play = scene ? dynamic_cast<PlayingGameLayer*>(scene->getChildByTag(kTagPlayLayer)) : nullptr;
+    // The level followed is held, so a node at its address is that level: no cast.
+    zen::Node* child = scene ? scene->getChildByTag(kTagPlayLayer) : nullptr;
+    auto* play = child && child == m_Play.get() ? m_Play.get() : dynamic_cast<PlayingGameLayer*>(child);
     followLevel(play);
     if (play)
         countKnives(*play);
@@ -67,16 +69,22 @@ void PlayWatcher::closeLevel()
 // only one this can miss.
 void PlayWatcher::countKnives(const PlayingGameLayer& play)
 {
-    std::map<const zen::Node*, int> hits;
+    const auto find = [](std::vector<std::pair<const zen::Node*, int>>& list, const zen::Node* node) {
+        return std::find_if(list.begin(), list.end(), [node](const auto& entry) { return entry.first == node; });
+    };
+    m_KnifeHitsNow.clear();
     for (const FlyingKnife& knife : play.GetFlyingKnives()) {
-        auto seen = m_KnifeHits.find(knife.m_Node);
+        auto seen = find(m_KnifeHits, knife.m_Node);
         if (seen == m_KnifeHits.end())
             ++m_Counts.knivesThrown;
         const int before = seen == m_KnifeHits.end() ? 0 : seen->second;
         m_Counts.fruitsCut += std::max(0, knife.m_HitCount - before);
-        hits[knife.m_Node] = knife.m_HitCount;
+        if (auto now = find(m_KnifeHitsNow, knife.m_Node); now != m_KnifeHitsNow.end())
+            now->second = knife.m_HitCount;
+        else
+            m_KnifeHitsNow.emplace_back(knife.m_Node, knife.m_HitCount);
     }
-    m_KnifeHits = std::move(hits);
+    std::swap(m_KnifeHits, m_KnifeHitsNow);
 }
 
 } // namespace bot

@@ -7,7 +7,8 @@
 
 #include "engine/base/Ref.h"
 
-#include <map>
+#include <utility>
+#include <vector>
 
 class PlayingGameLayer;
 namespace zen {
@@ -47,7 +48,10 @@ private:
     bool m_SeenOver = false;
     bool m_LastWon = false;
     // The knives in flight at the last look, with the fruits each had cut.
-    std::map<const zen::Node*, int> m_KnifeHits;
+    // The hits of each knife in flight at the last look: a handful, looked at every
+    // frame, so a plain list (and its room kept from frame to frame).
+    std::vector<std::pair<const zen::Node*, int>> m_KnifeHits;
+    std::vector<std::pair<const zen::Node*, int>> m_KnifeHitsNow;
 };
 
 } // namespace bot

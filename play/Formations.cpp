@@ -7,6 +7,7 @@
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
 #include "engine/action/Actions.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
@@ -16,6 +17,8 @@
 #include "play/PlaySounds.h"
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -33,11 +36,31 @@ int FormationIndex(int level)
     return GameRand() % 20;
 }
 
+// The formation list, parsed once for every clear-all level while the content stays
+// the same. A list that is missing or damaged is asked for each time, so each time it
+// is reported.
+const zen::PlistValue* FormationFile()
+{
+    static std::optional<zen::PlistValue> kept;
+    static std::string keptPath;
+    static unsigned keptGeneration = 0;
+    const zen::FileUtils& files = zen::FileUtils::instance();
+    const std::string path = files.fullPathForFilename("ClearAllList.plist");
+    if (kept && (path != keptPath || files.contentGeneration() != keptGeneration))
+        kept.reset();
+    if (!kept) {
+        kept = zen::dictionaryFromFile("ClearAllList.plist");
+        keptPath = path;
+        keptGeneration = files.contentGeneration();
+    }
+    return kept ? &*kept : nullptr;
+}
+
 } // namespace
 
 void PlayingGameLayer::CreateFruitList()
 {
-    const auto list = zen::dictionaryFromFile("ClearAllList.plist");
+    const zen::PlistValue* list = FormationFile();
     const zen::PlistValue* strings = list ? list->find("PositionList") : nullptr;
     const int index = FormationIndex(m_State.m_CurLevel);
     if (!strings)

@@ -110,7 +110,7 @@ void Director::applyPendingScene()
 
 bool Director::isInTransition() const
 {
-    return dynamic_cast<TransitionScene*>(m_RunningScene.get()) != nullptr;
+    return m_RunningScene && m_RunningScene->isTransition();
 }
 
 void Director::transitionDidFinish(TransitionScene* transition)

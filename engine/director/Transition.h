@@ -15,6 +15,7 @@ class TransitionScene : public Scene {
 public:
     bool init(float duration, Scene* incoming);
     const char* typeName() const override { return "Transition"; }
+    bool isTransition() const final { return true; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
 

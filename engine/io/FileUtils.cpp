@@ -5,6 +5,8 @@
 // Folder paths are kept with a trailing '/', so callers may append a file name.
 #include "engine/io/FileUtils.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -38,25 +40,38 @@ struct FileCloser {
 };
 
 // Reads to the end rather than trusting the size stat reports: files under /proc and
-// pipes report 0, and a file may grow or shrink while it is read.
+// pipes report 0, and a file may grow or shrink while it is read. The size reported is
+// the first guess of the room needed, so a file read whole is one read into the result.
 template <typename Bytes>
-std::optional<Bytes> readWholeFile(const std::string& path)
+std::optional<Bytes> readWholeFile(const std::string& path, size_t most = SIZE_MAX, size_t* fileSize = nullptr)
 {
-    if (!isRegularFile(path))
+    if (path.empty())
         return std::nullopt;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return std::nullopt;
+    struct stat info { };
+    if (::fstat(::fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    // One byte past the reported size: a short read then shows the end was reached.
+    size_t room = info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 4096;
+    room = std::min(room, most);
     Bytes bytes;
-    char chunk[64 * 1024];
+    size_t size = 0;
     for (;;) {
-        const size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-        bytes.insert(bytes.end(), chunk, chunk + got);
-        if (got < sizeof chunk)
+        bytes.resize(room);
+        const size_t wanted = room - size;
+        const size_t got = std::fread(bytes.data() + size, 1, wanted, file.get());
+        size += got;
+        if (got < wanted || room == most)
             break;
+        room = room > most / 2 ? most : room * 2;
     }
+    bytes.resize(size);
     if (std::ferror(file.get()))
         return std::nullopt;
+    if (fileSize)
+        *fileSize = size < most ? size : std::max(size, static_cast<size_t>(info.st_size));
     return bytes;
 }
 
@@ -71,7 +86,7 @@ FileUtils& FileUtils::instance()
 void FileUtils::setSearchPaths(std::vector<std::string> paths)
 {
     m_SearchPaths.clear();
-    m_FoundPaths.clear();
+    purgeCachedEntries();
     for (auto& path : paths)
         addSearchPath(path);
 }
@@ -79,22 +94,31 @@ void FileUtils::setSearchPaths(std::vector<std::string> paths)
 void FileUtils::addSearchPath(const std::string& path)
 {
     m_SearchPaths.push_back(asFolder(path));
-    m_FoundPaths.clear(); // any change of the paths asks the file system afresh
+    purgeCachedEntries(); // any change of the paths asks the file system afresh
 }
 
 void FileUtils::setWritablePath(const std::string& path)
 {
     m_WritablePath = asFolder(path);
+    purgeCachedEntries(); // full paths kept as content may lie in the new folder
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const
 {
     if (name.empty())
         return {};
-    if (isAbsolute(name))
-        return isRegularFile(name) ? name : std::string();
     if (auto found = m_FoundPaths.find(name); found != m_FoundPaths.end())
         return found->second;
+    if (isAbsolute(name)) {
+        if (!isRegularFile(name))
+            return {};
+        // Content does not change under a running game, so a full path into a search
+        // folder (a texture beside its description, say) is kept as a found name is.
+        // Anything else, such as the writable folder's files, is asked afresh.
+        if (isInSearchFolder(name))
+            m_FoundPaths.emplace(name, name);
+        return name;
+    }
     for (const auto& folder : m_SearchPaths) {
         std::string candidate = folder + name;
         if (isRegularFile(candidate)) {
@@ -104,6 +128,21 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const
     }
     reportContentProblem(name, "is missing");
     return {};
+}
+
+bool FileUtils::isInSearchFolder(const std::string& path) const
+{
+    const auto under = [&path](const std::string& folder) {
+        return !folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
+    };
+    // A name climbing out of its folder, or into the writable one, is not content.
+    if (path.find("/..") != std::string::npos || under(m_WritablePath))
+        return false;
+    for (const auto& folder : m_SearchPaths) {
+        if (under(folder))
+            return true;
+    }
+    return false;
 }
 
 bool FileUtils::isFileExist(const std::string& fullPath) const
@@ -133,6 +172,16 @@ std::optional<Bytes> FileUtils::readContent(const std::string& name) const
 std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::string& name) const
 {
     return readContent<std::vector<unsigned char>>(name);
+}
+
+std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::string& name, size_t most,
+                                                                     size_t& fileSize) const
+{
+    const std::string path = fullPathForFilename(name);
+    auto bytes = readWholeFile<std::vector<unsigned char>>(path, most, &fileSize);
+    if (!bytes && !path.empty() && !isAbsolute(name))
+        reportContentProblem(name, "cannot be read");
+    return bytes;
 }
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const

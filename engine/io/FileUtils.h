@@ -42,13 +42,24 @@ public:
     // Full path of an existing file, or "" when no search path holds it.
     std::string fullPathForFilename(const std::string& name) const;
     // Forgets where names were found (after files of the search paths changed).
-    void purgeCachedEntries() { m_FoundPaths.clear(); }
+    void purgeCachedEntries()
+    {
+        m_FoundPaths.clear();
+        ++m_Generation;
+    }
+    // Changes whenever what a name reads may have changed (the paths set, the caches
+    // purged): a reader keeping what it made of a file compares this to know it is
+    // still good.
+    unsigned contentGeneration() const { return m_Generation; }
     // A relative name is looked up through the search paths.
     bool isFileExist(const std::string& fullPath) const;
 
     // Whole file as bytes (by name through the search paths, or by full path);
     // nullopt when it is missing or cannot be read.
     std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& name) const;
+    // The first `most` bytes at most (all of a shorter file), and the file's size.
+    std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& name, size_t most,
+                                                              size_t& fileSize) const;
     std::optional<std::string> getStringFromFile(const std::string& name) const;
 
     // Told of every content name looked up in vain ("is missing"), of a file found
@@ -65,7 +76,11 @@ private:
     std::vector<std::string> m_SearchPaths;
     std::string m_WritablePath;
     mutable std::unordered_map<std::string, std::string> m_FoundPaths;
+    unsigned m_Generation = 0;
     ContentProblemHandler m_OnContentProblem;
+
+    // True for a full path inside a search folder (and not the writable folder).
+    bool isInSearchFolder(const std::string& path) const;
 
     template <class Bytes>
     std::optional<Bytes> readContent(const std::string& name) const;

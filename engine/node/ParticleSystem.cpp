@@ -2,6 +2,7 @@
 #include "engine/node/ParticleSystem.h"
 
 #include "engine/node/NodeDescription.h"
+#include "engine/node/ParticleLife.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/ContentPath.h"
 #include "engine/resources/SpriteFrame.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zen {
 
@@ -54,6 +56,10 @@ AffineTransform particleTransform(const AffineTransform& base, Vec2 pos, float s
 }
 
 constexpr std::uint32_t kUnusedFrame = ~std::uint32_t{0};
+
+// The end of a list of the dying, and the death of a life that never ends.
+constexpr std::int32_t kNoOne = -1;
+constexpr std::uint32_t kNoDeath = ~std::uint32_t{0};
 
 // The generator draws of one particle: life, two for the position, eight for the
 // colours, two sizes, angle and speed. An emission advances the generator by all of
@@ -105,6 +111,52 @@ const SkipDraws& skipDraws()
     return skip;
 }
 
+// Emitters start from one seed, so the same lives come again and again: their counts
+// are kept in a small table, a slot for each pair of life and frame length.
+class LifeSteps {
+public:
+    LifeSteps()
+    {
+        const Slot empty{kNoKey, particleStepsToLive(bitsOf(kNoKey >> 32), bitsOf(kNoKey & 0xFFFFFFFFu))};
+        std::fill(std::begin(m_Slots), std::end(m_Slots), empty);
+    }
+    std::uint64_t operator()(float life, float dt)
+    {
+        std::uint32_t lifeBits = 0, dtBits = 0;
+        std::memcpy(&lifeBits, &life, sizeof lifeBits);
+        std::memcpy(&dtBits, &dt, sizeof dtBits);
+        const std::uint64_t key = std::uint64_t{lifeBits} << 32 | dtBits;
+        Slot& slot = m_Slots[(key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
+        if (slot.key != key) {
+            slot = {key, particleStepsToLive(life, dt)};
+        }
+        return slot.steps;
+    }
+
+private:
+    static constexpr int kSlotBits = 10;
+    static constexpr std::uint64_t kNoKey = ~std::uint64_t{0}; // a slot's first key: two NaNs
+    static float bitsOf(std::uint64_t bits)
+    {
+        const auto narrow = static_cast<std::uint32_t>(bits);
+        float value = 0.0f;
+        std::memcpy(&value, &narrow, sizeof value);
+        return value;
+    }
+    struct Slot {
+        std::uint64_t key;
+        std::uint64_t steps;
+    };
+    Slot m_Slots[std::size_t{1} << kSlotBits];
+};
+
+// Emitters live on the main thread; a thread of tests of its own gets its own table.
+LifeSteps& lifeSteps()
+{
+    thread_local LifeSteps steps;
+    return steps;
+}
+
 // Frame lengths of steps not caught up are kept as runs (one while the frame length
 // stays put); past this many, the particles catch up at once and the runs start over.
 constexpr std::size_t kMostStepRuns = 32;
@@ -149,6 +201,7 @@ bool ParticleSystem::init(const std::string& file)
     const auto room = static_cast<std::size_t>(std::clamp(m_MaxParticles, 0, kReservedParticles));
     m_Lives.reserve(room);
     m_Particles.reserve(room);
+    m_Order.reserve(room);
     resetSystem();
     return true;
 }
@@ -165,6 +218,9 @@ void ParticleSystem::resetSystem()
     m_Elapsed = 0.0;
     m_EmitCounter = 0.0;
     m_Lives.clear();
+    m_Order.clear();
+    m_FreeSlots = kNoOne;
+    std::fill(m_DeathRing.begin(), m_DeathRing.end(), kNoOne);
     m_Particles.clear();
     m_Frames.clear();
     m_StepRuns.clear();
@@ -173,7 +229,7 @@ void ParticleSystem::resetSystem()
 void ParticleSystem::describe(NodeDescription& out) const
 {
     Node::describe(out);
-    out.setInt("particles", static_cast<long long>(m_Lives.size()));
+    out.setInt("particles", static_cast<long long>(m_Order.size()));
 }
 
 void ParticleSystem::onEnter()
@@ -237,13 +293,115 @@ void ParticleSystem::emit(std::uint32_t frame)
 {
     // Only the life is drawn now; the rest of the particle's draws are skipped over and
     // made again from its seed when it is first drawn.
-    Particle p;
+    std::size_t slot = m_Lives.size();
+    if (m_FreeSlots != kNoOne) {
+        slot = static_cast<std::size_t>(m_FreeSlots);
+        m_FreeSlots = m_Lives[slot].next;
+        m_Particles[slot] = Particle{};
+    } else {
+        m_Lives.emplace_back();
+        m_Particles.emplace_back();
+    }
+    Particle& p = m_Particles[slot];
     p.seed = m_RandomState;
     p.frame = frame;
     p.steppedTo = m_Steps;
-    m_Lives.push_back(drawLife(m_RandomState));
+    m_Lives[slot] = {drawLife(m_RandomState), m_Steps, kNoDeath, static_cast<std::uint32_t>(m_Order.size()), kNoOne};
     m_RandomState = skipDraws()(m_RandomState);
-    m_Particles.push_back(p);
+    m_Order.push_back(static_cast<std::uint32_t>(slot));
+    scheduleDeath(slot, m_LifeDt);
+}
+
+void ParticleSystem::scheduleDeath(std::size_t slot, float dt)
+{
+    Life& life = m_Lives[slot];
+    const std::uint64_t steps = lifeSteps()(life.left, dt);
+    const std::uint64_t death = std::uint64_t{life.from} + steps - 1;
+    if (steps == 0 || death >= kNoDeath) {
+        life.death = kNoDeath; // lives for ever (or past any step this emitter counts to)
+        return;
+    }
+    life.death = static_cast<std::uint32_t>(death);
+    const std::uint64_t ahead = death - m_Steps;
+    if (ahead >= m_DeathRing.size()) {
+        // The ring grows to hold the furthest death; every list is made again in it.
+        std::size_t size = std::max<std::size_t>(16, m_DeathRing.size());
+        while (size <= ahead) {
+            size *= 2;
+        }
+        m_DeathRing.assign(size, kNoOne);
+        for (const std::uint32_t other : m_Order) {
+            if (other != slot && m_Lives[other].death != kNoDeath) {
+                linkDeath(other);
+            }
+        }
+    }
+    linkDeath(slot);
+}
+
+void ParticleSystem::linkDeath(std::size_t slot)
+{
+    Life& life = m_Lives[slot];
+    std::int32_t& first = m_DeathRing[life.death & (m_DeathRing.size() - 1)];
+    life.next = first;
+    first = static_cast<std::int32_t>(slot);
+}
+
+void ParticleSystem::changeLifeStep(float dt)
+{
+    // The frame length seldom changes: each life is brought up to date the slow way,
+    // with the subtractions it was owed, and its death counted at the new length.
+    std::fill(m_DeathRing.begin(), m_DeathRing.end(), kNoOne);
+    for (const std::uint32_t slot : m_Order) {
+        Life& life = m_Lives[slot];
+        for (; life.from < m_Steps; ++life.from) {
+            life.left -= m_LifeDt;
+        }
+        life.death = kNoDeath;
+    }
+    for (const std::uint32_t slot : m_Order) {
+        scheduleDeath(slot, dt);
+    }
+    m_LifeDt = dt;
+}
+
+void ParticleSystem::removeTheDying()
+{
+    if (m_DeathRing.empty()) {
+        return;
+    }
+    std::int32_t& first = m_DeathRing[m_Steps & (m_DeathRing.size() - 1)];
+    if (first == kNoOne) {
+        return;
+    }
+    // Emitters update one at a time on one thread: one list of places serves them all.
+    thread_local std::vector<std::uint32_t> dying;
+    dying.clear();
+    for (std::int32_t slot = first; slot != kNoOne;) {
+        Life& life = m_Lives[static_cast<std::size_t>(slot)];
+        dying.push_back(life.place);
+        const std::int32_t next = life.next;
+        life.next = m_FreeSlots; // the slot is free once its particle is removed below
+        m_FreeSlots = slot;
+        slot = next;
+    }
+    first = kNoOne;
+    std::sort(dying.begin(), dying.end());
+    // A pass from the first replaces a dead particle with the last, and looks at the
+    // same place again: the dead at the end are dropped, the first living one from
+    // the end fills the hole.
+    std::size_t low = 0;
+    std::size_t end = dying.size();
+    while (low < end) {
+        const std::size_t last = m_Order.size() - 1;
+        if (dying[end - 1] == last) {
+            --end;
+            removeParticle(last);
+        } else {
+            removeParticle(dying[low]);
+            ++low;
+        }
+    }
 }
 
 void ParticleSystem::step(Particle& p, float dt) const
@@ -266,22 +424,26 @@ void ParticleSystem::step(Particle& p, float dt) const
 
 void ParticleSystem::update(float dt)
 {
+    if (!(dt == m_LifeDt)) {
+        changeLifeStep(dt);
+    }
     if (m_Emitting) {
         if (m_EmissionRate > 0.0f) {
-            AffineTransform frame;
-            if (m_PositionType == ParticlePositionType::Free) {
-                frame = getNodeToWorldTransform();
-            } else if (m_PositionType == ParticlePositionType::Relative) {
-                frame = getNodeToParentTransform();
-            }
             const double interval = 1.0 / m_EmissionRate;
             const auto most = static_cast<std::size_t>(m_MaxParticles);
-            if (m_Lives.size() < most) {
+            if (m_Order.size() < most) {
                 m_EmitCounter += dt;
             }
             std::uint32_t frameIndex = kUnusedFrame;
-            while (m_Lives.size() < most && m_EmitCounter > interval) {
+            while (m_Order.size() < most && m_EmitCounter > interval) {
                 if (frameIndex == kUnusedFrame) {
+                    // Only a frame that emits needs the emitter's place.
+                    AffineTransform frame;
+                    if (m_PositionType == ParticlePositionType::Free) {
+                        frame = getNodeToWorldTransform();
+                    } else if (m_PositionType == ParticlePositionType::Relative) {
+                        frame = getNodeToParentTransform();
+                    }
                     frameIndex = internFrame(frame);
                 }
                 emit(frameIndex);
@@ -294,36 +456,29 @@ void ParticleSystem::update(float dt)
         }
     }
     // A particle that lives through this step is moved by it: when it is next drawn.
-    for (std::size_t i = 0; i < m_Lives.size();) {
-        m_Lives[i] -= dt;
-        if (m_Lives[i] > 0.0f) {
-            ++i;
-        } else {
-            removeParticle(i);
-        }
-    }
+    removeTheDying();
     recordStep(dt);
-    if (m_Frames.size() > 2 * m_Particles.size() + 8) {
+    if (m_Frames.size() > 2 * m_Order.size() + 8) {
         pruneFrames();
     }
-    if (m_AutoRemove && !m_Emitting && m_Lives.empty()) {
+    if (m_AutoRemove && !m_Emitting && m_Order.empty()) {
         // The scheduler holds this node for the length of the call: removing here is safe.
         removeFromParentAndCleanup(true);
     }
 }
 
-void ParticleSystem::removeParticle(std::size_t index)
+void ParticleSystem::removeParticle(std::size_t place)
 {
-    // Swapped with the last: the order of the rest is the order they draw in.
-    m_Lives[index] = m_Lives.back();
-    m_Lives.pop_back();
-    m_Particles[index] = m_Particles.back();
-    m_Particles.pop_back();
+    // The last takes the place: the order of the rest is the order they draw in.
+    const std::uint32_t last = m_Order.back();
+    m_Order[place] = last;
+    m_Lives[last].place = static_cast<std::uint32_t>(place);
+    m_Order.pop_back();
 }
 
 void ParticleSystem::recordStep(float dt)
 {
-    if (m_Particles.empty()) {
+    if (m_Order.empty()) {
         m_StepRuns.clear(); // nobody is behind
     } else if (m_StepRuns.empty() || m_StepRuns.back().dt != dt) {
         if (m_StepRuns.size() == kMostStepRuns) {
@@ -359,8 +514,8 @@ void ParticleSystem::catchUp(Particle& p) const
 
 void ParticleSystem::catchUp()
 {
-    for (Particle& p : m_Particles) {
-        catchUp(p);
+    for (const std::uint32_t slot : m_Order) {
+        catchUp(m_Particles[slot]);
     }
     // Everyone is up to date: only the current frame length is worth keeping.
     if (!m_StepRuns.empty()) {
@@ -387,8 +542,8 @@ void ParticleSystem::pruneFrames()
     if (!m_Frames.empty()) {
         renumbered.back() = 0;
     }
-    for (const Particle& p : m_Particles) {
-        renumbered[p.frame] = 0;
+    for (const std::uint32_t slot : m_Order) {
+        renumbered[m_Particles[slot].frame] = 0;
     }
     std::uint32_t kept = 0;
     for (std::size_t i = 0; i < m_Frames.size(); ++i) {
@@ -398,8 +553,8 @@ void ParticleSystem::pruneFrames()
         }
     }
     m_Frames.resize(kept);
-    for (Particle& p : m_Particles) {
-        p.frame = renumbered[p.frame];
+    for (const std::uint32_t slot : m_Order) {
+        m_Particles[slot].frame = renumbered[m_Particles[slot].frame];
     }
 }
 
@@ -426,7 +581,7 @@ const AffineTransform* ParticleSystem::frameBases(const AffineTransform& nodeToW
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity)
 {
-    if (m_Particles.empty()) {
+    if (m_Order.empty()) {
         return;
     }
     catchUp();
@@ -438,7 +593,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     quad.textureRotated = m_TextureRotated;
     quad.additive = isBlendAdditive();
     const Color3B& tint = getColor();
-    for (const Particle& p : m_Particles) {
+    for (const std::uint32_t slot : m_Order) {
+        const Particle& p = m_Particles[slot];
         if (p.size <= 0.0f) {
             continue;
         }

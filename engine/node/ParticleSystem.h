@@ -56,7 +56,7 @@ public:
     void resetSystem();
     // True while emitting. (Node::isActive, whether timers may run, is another thing.)
     bool isActive() const { return m_Emitting; }
-    std::size_t getParticleCount() const { return m_Lives.size(); }
+    std::size_t getParticleCount() const { return m_Order.size(); }
 
     float getDuration() const { return m_Duration; }
     void setDuration(float seconds) { m_Duration = seconds; }
@@ -99,7 +99,17 @@ private:
     void emit(std::uint32_t frame);
     void step(Particle& p, float dt) const;
     void recordStep(float dt);
-    void removeParticle(std::size_t index);
+    // Removes the particle at a place of m_Order, the last taking its place.
+    void removeParticle(std::size_t place);
+    // Schedules the death of the particle of a slot, at frame length dt.
+    void scheduleDeath(std::size_t slot, float dt);
+    // Takes the lives to this step at the old frame length, and schedules them anew.
+    void changeLifeStep(float dt);
+    // Removes the particles whose lives end in this step, as a pass over all of them
+    // from the first, each dead one replaced by the last, would leave the rest.
+    void removeTheDying();
+    // Puts the life of a slot into its death step's list.
+    void linkDeath(std::size_t slot);
     // Gives every particle its full state as of now (before drawing, say).
     void catchUp();
     void catchUp(Particle& p) const;
@@ -125,8 +135,25 @@ private:
     double m_Elapsed = 0.0;
     double m_EmitCounter = 0.0;
     std::uint32_t m_RandomState = 0;
-    // Seconds left of each particle, beside m_Particles: all an undrawn frame touches.
-    std::vector<float> m_Lives;
+    // A particle keeps its slot in m_Particles and m_Lives from its emission to its
+    // death; m_Order holds the live ones' slots in the order they draw, which deaths
+    // shuffle as a pass over them from the first, each dead one replaced by the last,
+    // would. Its life is `left` seconds before the step `from`; the step it dies in
+    // follows while the frame length stays m_LifeDt. The particles dying in one step
+    // are a list through their slots, whose first waits in m_DeathRing (a slot for
+    // each step to come): an undrawn frame touches only the particles dying in it.
+    struct Life {
+        float left;
+        std::uint32_t from;
+        std::uint32_t death; // kNoDeath for a life that never ends
+        std::uint32_t place; // in m_Order
+        std::int32_t next; // the next slot dying in the same step (or free, once dead)
+    };
+    std::vector<Life> m_Lives;
+    std::vector<std::uint32_t> m_Order;
+    std::int32_t m_FreeSlots = -1; // a list through the dead slots' `next`
+    std::vector<std::int32_t> m_DeathRing; // a power of two long, indexed by step
+    float m_LifeDt = 0.0f;
     std::vector<Particle> m_Particles;
     std::uint32_t m_Steps = 0; // updates that stepped particles
     std::vector<StepRun> m_StepRuns; // frame lengths of the steps not yet caught up

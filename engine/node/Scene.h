@@ -12,6 +12,9 @@ public:
     static Scene* create() { return zen::create<Scene>(); }
     bool init();
     const char* typeName() const override { return "Scene"; }
+    // True for a scene that plays the change from one scene to another. Asked every
+    // frame, so answered without a cast.
+    virtual bool isTransition() const { return false; }
 };
 
 class Layer : public Node {

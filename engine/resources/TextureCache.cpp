@@ -72,8 +72,19 @@ std::optional<DecodedImage> decodePngRGBA(const unsigned char* data, std::size_t
 // main thread.
 std::optional<DecodedImage> readAndDecode(const std::string& fullPath)
 {
-    std::ifstream in(fullPath, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // In one read of the size the file says it has, then to its end if it grew.
+    std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
+    if (!in) {
+        return std::nullopt;
+    }
+    const std::streamoff said = in.tellg();
+    in.seekg(0);
+    std::vector<unsigned char> bytes(said > 0 ? static_cast<std::size_t>(said) : 0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in) {
+        bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     return decodeImageRGBA(bytes.data(), bytes.size());
 }
 
@@ -100,6 +111,31 @@ std::optional<ImageSize> readImageSize(const unsigned char* data, std::size_t si
     }
     return ImageSize{width, height};
 }
+
+namespace {
+
+// The first bytes of an image file, enough for the header of any format read here in
+// all but unusual files (a JPEG's metadata segments may come first, up to 64 KiB).
+constexpr std::size_t kHeaderBytes = 64 * 1024 + 1024;
+
+// readImageSize of a whole file of `fileSize` bytes from its first ones: the headers
+// read lie at the start, and the file's size is what bounds its plausible pixels.
+std::optional<ImageSize> readImageSizeOfPrefix(const unsigned char* data, std::size_t size, std::size_t fileSize)
+{
+    if (!data || size == 0 || fileSize > static_cast<std::size_t>(INT_MAX)) {
+        return std::nullopt;
+    }
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels)) {
+        return std::nullopt;
+    }
+    if (!sideAccepted(width) || !sideAccepted(height) || !plausibleForItsFile(width, height, fileSize)) {
+        return std::nullopt;
+    }
+    return ImageSize{width, height};
+}
+
+} // namespace
 
 std::optional<DecodedImage> decodeImageRGBA(const unsigned char* data, std::size_t size)
 {
@@ -256,13 +292,31 @@ Texture2D* TextureCache::addImage(const std::string& file)
             return texture;
         }
     }
-    auto bytes = FileUtils::instance().getDataFromFile(fullPath);
-    if (!bytes) {
-        return nullptr;
+    // Without pixels only the header is wanted: the file's first bytes hold it (and the
+    // whole file is read only where they do not).
+    std::optional<std::vector<unsigned char>> bytes;
+    std::optional<ImageSize> size;
+    if (!m_KeepPixels) {
+        std::size_t fileSize = 0;
+        bytes = FileUtils::instance().getDataFromFile(fullPath, kHeaderBytes, fileSize);
+        if (bytes && bytes->size() < fileSize) {
+            size = readImageSizeOfPrefix(bytes->data(), bytes->size(), fileSize);
+            if (!size) {
+                bytes.reset();
+            }
+        }
     }
-    auto size = readImageSize(bytes->data(), bytes->size());
     if (!size) {
-        return nullptr;
+        if (!bytes) {
+            bytes = FileUtils::instance().getDataFromFile(fullPath);
+        }
+        if (!bytes) {
+            return nullptr;
+        }
+        size = readImageSize(bytes->data(), bytes->size());
+        if (!size) {
+            return nullptr;
+        }
     }
     // Created outside the autorelease pool: the cache's reference is the only one.
     auto texture = makeOwned<Texture2D>(fullPath, size->width, size->height, std::vector<unsigned char>{});

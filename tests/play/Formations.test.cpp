@@ -6,7 +6,9 @@
 #include "RandSeeds.h"
 
 #include "core/GameGlobalMgr.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
+#include "support/TempFolder.h"
 #include "engine/node/ParticleSystem.h"
 #include "play/PlayTimers.h"
 
@@ -124,6 +126,40 @@ TEST_F(FormationTest, TheLevelChoosesAmongItsFormationStrings)
             EXPECT_EQ(m_Layer->state().m_FormationList, expected) << "level " << c.level << ", string " << index;
         }
     }
+}
+
+TEST_F(FormationTest, AFormationListChangedUnderTheGameIsReadAgainOnceTheContentIsSaidToChange)
+{
+    // The list is parsed once and kept: what keeps it must not outlive the content.
+    zen::test::TempFolder folder;
+    auto& files = zen::FileUtils::instance();
+    const std::vector<std::string> oldPaths = files.getSearchPaths();
+    std::vector<std::string> paths = oldPaths;
+    paths.insert(paths.begin(), folder.path().string() + "/");
+    const auto write = [&folder](const std::string& formation) {
+        std::string strings;
+        for (int i = 0; i < 20; ++i)
+            strings += "<string>" + formation + "</string>";
+        folder.write("ClearAllList.plist", "<plist version=\"1.0\"><dict><key>PositionList</key><array>" +
+                                               strings + "</array></dict></plist>");
+    };
+    const auto formation = [this] {
+        m_Layer->stateForTests().m_CurLevel = 21;
+        m_Layer->stateForTests().m_FormationList.clear();
+        m_Layer->CreateFruitList();
+        return m_Layer->state().m_FormationList;
+    };
+    write("1,2,1");
+    files.setSearchPaths(paths);
+    EXPECT_EQ(formation(), (std::vector<int>{1, 2, 1}));
+    write("3,4,2");
+    files.purgeCachedEntries();
+    EXPECT_EQ(formation(), (std::vector<int>{3, 4, 2})) << "after a purge";
+    write("5,6,1");
+    files.setSearchPaths(paths);
+    EXPECT_EQ(formation(), (std::vector<int>{5, 6, 1})) << "after the paths were set";
+    files.setSearchPaths(oldPaths);
+    EXPECT_NE(formation(), (std::vector<int>{5, 6, 1})) << "the game's own list again";
 }
 
 TEST_F(FormationTest, AClearTheScreenStartPutsItsWholeSetOnTheField)

@@ -155,6 +155,49 @@ TEST_F(FileUtilsTest, LargeFileIsReadWhole)
     EXPECT_EQ(files().getStringFromFile("big.bin"), bytes);
 }
 
+TEST_F(FileUtilsTest, FilesOfEverySizeAreReadWhole)
+{
+    // About the sizes where a read fills its room exactly, and a file under /proc that
+    // reports a size of 0 but has bytes.
+    for (size_t size : {size_t{1}, size_t{4095}, size_t{4096}, size_t{4097}, size_t{65536}, size_t{65537}}) {
+        std::string bytes(size, 'z');
+        bytes.front() = 'a';
+        bytes.back() = 'b';
+        const std::string file = m_Temp.write("second/sized.bin", bytes);
+        EXPECT_EQ(files().getStringFromFile(file), bytes) << size << " bytes";
+        const auto data = files().getDataFromFile(file);
+        ASSERT_TRUE(data) << size << " bytes";
+        EXPECT_EQ(data->size(), size);
+    }
+    const auto status = files().getStringFromFile("/proc/self/status");
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("\nPid:"), std::string::npos);
+}
+
+TEST_F(FileUtilsTest, FullPathsIntoContentAreRememberedOthersAskedAfresh)
+{
+    test::TempFolder elsewhere;
+    const std::string oldWritable = files().getWritablePath();
+    FileUtils::instance().setWritablePath(m_Second + "/saves/");
+    struct Case {
+        std::string path;
+        bool remembered;
+    };
+    const Case cases[] = {
+        {m_Temp.write("second/fx/spark.png", "png"), true},
+        {m_Temp.write("second/saves/scores.json", "{}"), false}, // the writable folder
+        {m_Temp.write("second/fx/../up.png", "png"), false},
+        {elsewhere.write("own.txt", "own"), false},
+    };
+    for (const Case& c : cases)
+        ASSERT_EQ(files().fullPathForFilename(c.path), c.path);
+    for (const Case& c : cases)
+        std::filesystem::remove(c.path);
+    for (const Case& c : cases)
+        EXPECT_EQ(files().fullPathForFilename(c.path), c.remembered ? c.path : "") << c.path;
+    FileUtils::instance().setWritablePath(oldWritable);
+}
+
 TEST_F(FileUtilsTest, UnreadableFileGivesNothing)
 {
     const std::string file = m_Temp.write("second/locked.txt", "secret");

@@ -98,6 +98,42 @@ TEST_F(ParticleTest, EmitsAtItsRateForItsDurationThenAutoRemoves)
     EXPECT_TRUE(scene()->getChildren().empty());
 }
 
+TEST_F(ParticleTest, LivesEndOnTheirStepWhateverTheFrameLengths)
+{
+    // Deaths are worked out ahead at one frame length: a change of length (a pause of
+    // no time, a long frame) must still end each life on the step that takes it to zero.
+    RefPtr<ParticleSystem> p = make(Description()
+                                        .set("duration", "<real>-1</real>")
+                                        .set("emissionRate", "<real>45</real>")
+                                        .set("life", "<real>0.37</real>"));
+    ASSERT_TRUE(p);
+    std::vector<float> lengths(40, 1.0f / 60.0f);
+    lengths.insert(lengths.end(), {0.0f, 0.0f, 1.0f / 30.0f, 0.2f, 0.001f});
+    lengths.insert(lengths.end(), 30, 1.0f / 30.0f);
+    lengths.insert(lengths.end(), 30, 1.0f / 60.0f);
+    // The emitter as it would be stepped every frame: the same schedule, each life
+    // counted down.
+    std::vector<float> lives;
+    double counter = 0.0;
+    for (std::size_t step = 0; step < lengths.size(); ++step) {
+        const float dt = lengths[step];
+        counter += dt;
+        while (lives.size() < 100 && counter > 1.0 / 45.0) {
+            lives.push_back(0.37f);
+            counter -= 1.0 / 45.0;
+        }
+        for (std::size_t i = 0; i < lives.size();) {
+            lives[i] -= dt;
+            if (lives[i] > 0.0f)
+                ++i;
+            else
+                lives.erase(lives.begin() + std::ptrdiff_t(i));
+        }
+        p->update(dt);
+        ASSERT_EQ(p->getParticleCount(), lives.size()) << "step " << step << " of " << dt << " s";
+    }
+}
+
 TEST_F(ParticleTest, EndlessEmitterStopsOnlyWhenTold)
 {
     RefPtr<ParticleSystem> p = make(Description().set("duration", "<real>-1</real>"));

@@ -117,6 +117,46 @@ TEST_F(TextureCacheTest, KeepPixelsDecodesRgbaRowsFromTheTop)
 
 // The PNG decoder must give exactly the pixels stb_image gives for every layout the
 // content tools write, or every screenshot would change.
+TEST_F(TextureCacheTest, SizesComeFromTheHeaderWhereverItLies)
+{
+    // Without pixels only a file's first bytes are read: a PNG's header is at its
+    // start, but a JPEG may carry metadata segments before its frame header, past
+    // those bytes.
+    std::string jpeg;
+    const std::vector<std::uint8_t> grey(std::size_t(9) * 6 * 3, 128);
+    ASSERT_TRUE(stbi_write_jpg_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data), std::size_t(size));
+        },
+        &jpeg, 9, 6, 3, grey.data(), 90));
+    std::string metadata;
+    for (int i = 0; i < 2; ++i) {
+        std::string segment = "\xFF\xEF\xFF\xFF"; // APP15, the longest a segment may be
+        segment.append(0xFFFF - 2, '\0');
+        metadata += segment;
+    }
+    jpeg.insert(2, metadata); // after the start-of-image marker
+    content.write("late header.jpg", jpeg);
+    content.writePng("large.png", 600, 300, [](int x, int y) { return std::uint32_t(x * 2654435761u ^ y * 40503u); });
+
+    struct Case {
+        const char* file;
+        int width, height;
+    };
+    for (const bool keepPixels : {false, true}) {
+        cache().removeAllTextures();
+        cache().setKeepPixels(keepPixels);
+        for (const Case c : {Case{"late header.jpg", 9, 6}, Case{"large.png", 600, 300}}) {
+            Texture2D* texture = cache().addImage(c.file);
+            ASSERT_NE(texture, nullptr) << c.file << (keepPixels ? " with pixels" : "");
+            EXPECT_EQ(texture->getPixelsWide(), c.width) << c.file;
+            EXPECT_EQ(texture->getPixelsHigh(), c.height) << c.file;
+            EXPECT_EQ(texture->getPixels().size(), keepPixels ? std::size_t(c.width) * c.height * 4 : 0u) << c.file;
+        }
+    }
+    cache().setKeepPixels(false);
+}
+
 class DecoderMatchesStb : public ::testing::TestWithParam<int> { };
 
 TEST_P(DecoderMatchesStb, PixelForPixel)
