@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -30,7 +32,8 @@ protected:
 
 TEST_P(SettingsAtTheEndTest, UnsavedChangesAreWrittenAtTheEndOrTold)
 {
-    // A folder where the settings file should be: every write fails until it goes.
+    // A folder where the settings file should be: it cannot be read, so every write
+    // is held back until it goes.
     const std::filesystem::path settings = m_Data.path() / "settings.txt";
     std::filesystem::create_directory(settings);
     Options options;
@@ -55,7 +58,8 @@ TEST_P(SettingsAtTheEndTest, UnsavedChangesAreWrittenAtTheEndOrTold)
         EXPECT_EQ(run.finish(), 0) << err.str();
     }
     const std::string said = err.str();
-    EXPECT_NE(said.find("cannot be saved"), std::string::npos) << "the first failure, as it came: " << said;
+    EXPECT_NE(said.find("cannot be read (" + std::string(std::strerror(EISDIR)) + ")"), std::string::npos)
+        << "the first failure, as it came: " << said;
     if (GetParam().writableBeforeTheEnd) {
         EXPECT_NE(ReadText(settings.string()).find("Top_Level\t1"), std::string::npos);
         EXPECT_EQ(said.find("were not saved"), std::string::npos) << said;
