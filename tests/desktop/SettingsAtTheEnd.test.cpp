@@ -73,4 +73,42 @@ INSTANTIATE_TEST_SUITE_P(Desktop, SettingsAtTheEndTest,
                          ::testing::Values(EndCase{"WritableAgain", true}, EndCase{"NeverWritable", false}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The player's file is away at launch (a folder in its place) and comes back during
+// the run, which reads nothing more of the settings: the final line, the store's last
+// read, shows the file's records, not the defaults the run started from.
+TEST(SettingsReadLate, TheFinalLineShowsTheValuesOfTheLastRead)
+{
+    GameGlobalMgr::instance()->ResetForTests();
+    TempFolder data;
+    const std::filesystem::path settings = data.path() / "settings.txt";
+    const std::string away = data.write("away.txt",
+                                        "zestora-settings 1\nint\tMode1_Record\t700\n"
+                                        "int\tMode2_Record\t5000\nint\tTop_Level\t20\nend\n");
+    std::filesystem::create_directory(settings);
+    Options options;
+    options.headless = true;
+    options.dataDir = data.path().string();
+    options.seconds = 1.0;
+    RunHooks hooks;
+    hooks.afterLaunch = RunTestScene;
+    std::ostringstream out;
+    std::ostringstream err;
+    {
+        GameRun run(options, hooks, out, err);
+        ASSERT_TRUE(run.prepare(false)) << err.str();
+        run.deliverLive({0, InputType::View, 800, 480});
+        while (!run.done()) {
+            if (run.frames() == 30) {
+                std::filesystem::remove(settings);
+                std::filesystem::rename(away, settings);
+            }
+            run.step();
+        }
+        EXPECT_EQ(run.finish(), 0) << err.str();
+    }
+    GameGlobalMgr::instance()->ResetForTests();
+    const std::string line = LastLine(out.str());
+    EXPECT_NE(line.find("\"mode1_record\":700,\"mode2_record\":5000,\"top_level\":20,"), std::string::npos) << line;
+}
+
 } // namespace
