@@ -39,7 +39,9 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 if ldd "$1" 2>/dev/null | grep -q 'libasan'; then
   preload=()
   while read -r runtime; do preload+=("$runtime"); done < <(ldd "$1" | awk '$1 ~ /^lib(asan|ubsan)\.so/ {print $3}')
-  for driver in /usr/lib/*/dri/swrast_dri.so /usr/lib/dri/swrast_dri.so; do
+  # The driver of the binary's own architecture (a machine with the arm64 libraries
+  # for the cross build has an aarch64 driver too, which cannot be loaded here).
+  for driver in "$(dirname "${preload[0]}")/dri/swrast_dri.so" /usr/lib/dri/swrast_dri.so; do
     [[ -e "$driver" ]] && preload+=("$driver") && break
   done
   export LD_PRELOAD="${preload[*]}"
