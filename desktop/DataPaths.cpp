@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -64,6 +65,10 @@ std::vector<std::string> BuiltInContentPaths()
 
 std::string DefaultDataDir()
 {
+    // The XDG rule: a variable that is empty counts as not set. Left in place, SDL
+    // would build "/brimlake/zestora/" at the top of the file system from it.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && !*xdg)
+        ::unsetenv("XDG_DATA_HOME");
     char* path = SDL_GetPrefPath("brimlake", "zestora");
     if (!path)
         return {};

@@ -18,7 +18,8 @@ std::vector<std::string> ContentSearchPaths(const std::string& givenDir, std::st
 // The built-in content (and assets) alone, in search order; empty when none exists.
 std::vector<std::string> BuiltInContentPaths();
 
-// The user's data folder for the game ("" when the system has none to give).
+// The user's data folder for the game, made if need be ("" when the system has none
+// to give); an empty XDG_DATA_HOME is taken as unset, and left unset.
 std::string DefaultDataDir();
 
 // Reads a whole file as bytes; false when it does not exist or cannot be read.

@@ -23,9 +23,11 @@ RunSummary ReadSummary(const bot::PlayCounts& play, double wallSeconds)
     summary.level = global->GetCurrentLevel();
     summary.lives = global->GetModeLife();
     summary.totalScore = global->GetTotalScore();
+    // GetTopLevel reads the store, and a read is when a settings file that could not
+    // be read until now is read, the records with it: it comes before them.
+    summary.topLevel = global->GetTopLevel();
     summary.mode1Record = global->GetModeRecordScore(GameMode::ScoreGame);
     summary.mode2Record = global->GetModeRecordScore(GameMode::Levels);
-    summary.topLevel = global->GetTopLevel();
     if (const zen::Scene* scene = zen::shownScene()) {
         if (const zen::Node* layer = zen::firstChildLayer(*scene))
             summary.scene = layer->typeName();

@@ -4,6 +4,10 @@
 #    recorded session, the account deletion) the writer is killed at a random moment
 #    and a fresh start over its folder must find the old state or the new one, never a
 #    mix or a damaged file (tests/faults/WriteTrial.cpp);
+#  - two games on one data folder: a mode-1 and a mode-2 bot hour side by side, and
+#    the same with one of them killed at a random moment while the other writes, each
+#    TRIALS/4 times (at least once): the settings and the leaderboards keep every
+#    record of a run that finished, and a fresh start reads whole files;
 #  - the data folder read-only from the start, made read-only during a run, removed
 #    during a run, and on a full file system (a small tmpfs; these need root, and
 #    are skipped with a message otherwise): the game plays on, says what it could
@@ -73,6 +77,75 @@ for kind in settings leaderboards session deletion; do
   intact=$(grep -c '^ok$' <<<"$results" || true)
   echo "kill trials, $kind: $intact of $trials intact"
   ((intact == trials)) || fail "$kind: $(grep -v '^ok$' <<<"$results" | sort | uniq -c | head -n 3)"
+done
+
+# --- Two games on one data folder ----------------------------------------------------
+
+# The value of KEY in the final line in FILE (0 when it has none).
+line_value() { grep -o "\"$2\":[0-9]*" "$1" 2>/dev/null | cut -d: -f2 || echo 0; }
+# The value of KEY in the settings file of folder DIR, and a board's best in its
+# leaderboards (0 when absent).
+stored_value() { awk -F'\t' -v key="$2" '$2 == key { v = $3 } END { print v + 0 }' "$1/settings.txt" 2>/dev/null; }
+board_value() { awk -v board="$2" '$1 == board { v = $2 } END { print v + 0 }' "$1/leaderboards.txt" 2>/dev/null; }
+
+# One trial: both modes' bots play an hour on one folder; KILL (none, 1 or 2) names
+# the run killed at a random moment once it has saved a record, so that what it saved
+# must outlast the other's later writes. Prints "ok" or what went wrong.
+side_by_side() {
+  local kill=$1 n=$2 dir=$work/shared-$1-$2
+  mkdir -p "$dir/data"
+  local pids=() saved=0
+  for mode in 1 2; do
+    "$game_bin" --headless --bot --mode "$mode" --seconds 3600 --data-dir "$dir/data" >"$dir/$mode.out" 2>"$dir/$mode.err" &
+    pids+=($!)
+  done
+  if [[ $kill != none ]]; then
+    for ((tries = 0; tries < 500 && saved == 0; tries++)); do
+      sleep 0.005
+      saved=$(stored_value "$dir/data" "Mode${kill}_Record")
+    done
+    sleep "0.0$((RANDOM % 90 + 10))"
+    kill -9 "${pids[kill - 1]}" 2>/dev/null || true
+  fi
+  local problems=() record stored board
+  for mode in 1 2; do
+    if wait "${pids[mode - 1]}" 2>/dev/null; then
+      record=$(line_value "$dir/$mode.out" "mode${mode}_record")
+    elif [[ $mode == "$kill" ]]; then
+      record=$saved # what it had saved when it was killed: at least that stays
+    else
+      problems+=("the mode-$mode run failed: $(head -c 200 "$dir/$mode.err")")
+      continue
+    fi
+    stored=$(stored_value "$dir/data" "Mode${mode}_Record")
+    board=$(board_value "$dir/data" $((mode - 1)))
+    if [[ $mode == "$kill" && $record == "$saved" ]]; then
+      ((stored >= record && board >= record)) ||
+        problems+=("the killed run had saved $record; Mode${mode}_Record $stored, board $((mode - 1)) $board")
+    else
+      [[ $stored == "$record" && $board == "$record" ]] ||
+        problems+=("the mode-$mode run ended with $record; Mode${mode}_Record $stored, board $((mode - 1)) $board")
+    fi
+  done
+  "$game_bin" --headless --seconds 1 --data-dir "$dir/data" >/dev/null 2>"$dir/fresh.err" ||
+    problems+=("a fresh start failed")
+  if compgen -G "$dir/data/*.damaged*" >/dev/null; then problems+=("a damaged file: $(ls "$dir/data")"); fi
+  if ((${#problems[@]} == 0)); then echo "ok"; else echo "${problems[*]}"; fi
+  rm -rf "$dir"
+}
+export -f side_by_side line_value stored_value board_value
+export game_bin
+
+shared_trials=$(((trials + 3) / 4))
+for kill in none 1 2; do
+  results=$(seq 1 "$shared_trials" | xargs -P "$jobs" -I{} bash -c "side_by_side $kill {}")
+  intact=$(grep -c '^ok$' <<<"$results" || true)
+  case $kill in
+    none) what="two games side by side on one folder" ;;
+    *) what="two games on one folder, the mode-$kill one killed" ;;
+  esac
+  echo "$what: $intact of $shared_trials kept every record"
+  ((intact == shared_trials)) || fail "$what: $(grep -v '^ok$' <<<"$results" | sort | uniq -c | head -n 3)"
 done
 
 # --- The data folder ------------------------------------------------------------------

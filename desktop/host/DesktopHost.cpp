@@ -4,6 +4,7 @@
 #include "core/host/HostBridge.h"
 #include "desktop/Result.h"
 #include "engine/io/FileUtils.h"
+#include "engine/storage/StoredFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,7 +16,6 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <utility>
 
@@ -27,6 +27,9 @@ constexpr const char* kLeaderboardFileName = "leaderboards.txt";
 // is the point: the clean-up must never take a player's "leaderboards.txt.backup".
 constexpr std::string_view kTempInfix = ".~zestora-save-";
 constexpr std::size_t kTempRandomChars = 6;
+// A real file holds a line per board; anything this large is not one (a link to
+// /dev/zero would otherwise be read until memory runs out).
+constexpr std::size_t kMaxLeaderboardBytes = 1 << 20;
 constexpr int kRewardCallType = 1;
 // How long, in game seconds, an interstitial covers the game and a notice stays up.
 constexpr double kInterstitialSeconds = 1.5;
@@ -147,6 +150,27 @@ bool ReadLeaderboardLine(const std::string& line, std::optional<std::pair<int, i
     return true;
 }
 
+// Lays the best score of every line of `text` over `best` (the larger stays); false
+// when a line is damaged.
+bool ReadLeaderboardText(const std::string& text, std::map<int, int>& best)
+{
+    std::istringstream lines(text);
+    std::string line;
+    bool whole = true;
+    while (std::getline(lines, line)) {
+        std::optional<std::pair<int, int>> entry;
+        if (!ReadLeaderboardLine(line, entry))
+            whole = false;
+        if (!entry)
+            continue;
+        const auto [board, score] = *entry;
+        const auto found = best.find(board);
+        if (found == best.end() || found->second < score)
+            best[board] = score;
+    }
+    return whole;
+}
+
 // Moves a damaged file to the first free "<path>.damaged[.N]", so that what could not
 // be read is still there for the player, and gives that name; the failure says why
 // the file stays in place.
@@ -187,11 +211,18 @@ DesktopHost::DesktopHost(DesktopHostOptions options, Clock clock, ExitHook onExi
     if (!(m_Options.videoSeconds >= 0.0)) // negative or NaN
         m_Options.videoSeconds = 0.0;
     const std::string& folder = zen::FileUtils::instance().getWritablePath();
-    if (!folder.empty()) {
+    if (!folder.empty())
         m_LeaderboardPath = (std::filesystem::path(folder) / kLeaderboardFileName).string();
-        RemoveLeftoverTemporaries(m_LeaderboardPath);
-    }
     loadLeaderboards();
+}
+
+DesktopHost::~DesktopHost()
+{
+    // The last chance for best scores that a failed save left in memory.
+    if (!m_Unsaved || m_SavesBlocked)
+        return;
+    if (!saveLeaderboards().empty())
+        warn("this run's best scores were not saved; '" + m_LeaderboardPath + "' is as it was");
 }
 
 std::optional<int> DesktopHost::callStatic(std::string_view method, std::string_view signature,
@@ -200,6 +231,10 @@ std::optional<int> DesktopHost::callStatic(std::string_view method, std::string_
     if (!IsHostOperation(method, signature, args.size()))
         return std::nullopt;
     finishDuePlays();
+    // Best scores a failed save left in memory are saved at the first chance, as the
+    // settings are: the folder may take writes again, the file be readable again.
+    if (m_Unsaved && method != "GoogleUploadLB")
+        saveUnsaved();
 
     if (method == "GoogleUploadLB") {
         uploadScore(args[0], args[1]);
@@ -288,18 +323,29 @@ void DesktopHost::uploadScore(int score, int board)
     log(Describe("GoogleUploadLB", args));
     showNotice("Leaderboard: " + std::to_string(score) + " sent (" + BoardName(board) + ")", false);
     const auto found = m_Best.find(board);
-    if (found != m_Best.end() && found->second >= score)
+    if (found != m_Best.end() && found->second >= score) {
+        if (m_Unsaved)
+            saveUnsaved();
         return;
+    }
     m_Best[board] = score;
+    m_Unsaved = true;
+    saveUnsaved();
+}
+
+void DesktopHost::saveUnsaved()
+{
+    if (m_SavesBlocked)
+        return;
     const std::string why = saveLeaderboards();
     if (why.empty())
         return;
     log("leaderboards could not be saved to " + m_LeaderboardPath + " (" + why + ")");
     // Said once a run: every later best would fail the same way.
-    if (!m_SaveFailureTold && m_Warn) {
+    if (!m_SaveFailureTold) {
         m_SaveFailureTold = true;
-        m_Warn("cannot save the leaderboards to '" + m_LeaderboardPath + "' (" + why +
-               "); the game plays on and keeps the best scores for this run");
+        warn("cannot save the leaderboards to '" + m_LeaderboardPath + "' (" + why +
+             "); the game plays on with the best scores in memory and saves them once it can");
     }
 }
 
@@ -342,55 +388,100 @@ void DesktopHost::loadLeaderboards()
 {
     if (m_LeaderboardPath.empty())
         return;
-    std::ifstream file(m_LeaderboardPath);
-    std::string line;
-    bool damaged = false;
-    while (std::getline(file, line)) {
-        std::optional<std::pair<int, int>> entry;
-        if (!ReadLeaderboardLine(line, entry))
-            damaged = true;
-        if (!entry)
-            continue;
-        const auto [board, score] = *entry;
-        const auto found = m_Best.find(board);
-        if (found == m_Best.end() || found->second < score)
-            m_Best[board] = score;
+    const zen::FolderLock lock(std::filesystem::path(m_LeaderboardPath).parent_path().string());
+    // A save in progress in another game has its temporary file too; under the lock
+    // there is none.
+    if (!lock.busy())
+        RemoveLeftoverTemporaries(m_LeaderboardPath);
+    if (auto file = readLeaderboardFile())
+        m_Best = std::move(*file);
+}
+
+// The best scores the file holds now (a damaged one moved aside first, with the lines
+// that could be read); nullopt while something that cannot be read stands there.
+std::optional<std::map<int, int>> DesktopHost::readLeaderboardFile()
+{
+    std::string text;
+    const zen::StoredFileRead read = zen::readStoredFile(m_LeaderboardPath, text, kMaxLeaderboardBytes);
+    using Outcome = zen::StoredFileRead::Outcome;
+    if (read.outcome == Outcome::NotAFile || read.outcome == Outcome::Failed) {
+        // It may hold the player's best scores once it is back: nothing goes over it.
+        m_UnreadReason = read.reason;
+        return std::nullopt;
     }
-    if (damaged)
-        keepDamagedFileAside();
+    std::map<int, int> best;
+    if (read.outcome == Outcome::TooLarge)
+        keepDamagedFileAside("is " + read.reason + ", which no leaderboards file is", "it was not read");
+    else if (read.outcome == Outcome::Read && !ReadLeaderboardText(text, best))
+        keepDamagedFileAside("was damaged", "the best scores that could be read are kept");
+    return best;
 }
 
 // The next save would write over what could not be read: the damaged file goes
 // aside first, as a damaged settings file does, and the player hears where it went.
-void DesktopHost::keepDamagedFileAside()
+void DesktopHost::keepDamagedFileAside(const std::string& what, const char* kept)
 {
     const desktop::Result<std::string> aside = MoveAside(m_LeaderboardPath);
     if (aside) {
-        m_PendingWarning = "the leaderboards file '" + m_LeaderboardPath + "' was damaged; it was moved to '" + *aside +
-            "' and the best scores that could be read are kept";
+        warn("the leaderboards file '" + m_LeaderboardPath + "' " + what + "; it was moved to '" + *aside + "' and " +
+             kept);
         return;
     }
     m_SavesBlocked = true;
-    m_PendingWarning = "the leaderboards file '" + m_LeaderboardPath + "' is damaged and cannot be moved aside (" +
-        aside.failure().message + "); it is left as it is, and this run's best scores are not saved";
+    warn("the leaderboards file '" + m_LeaderboardPath + "' " + what + " and cannot be moved aside (" +
+         aside.failure().message + "); it is left as it is, and this run's best scores are not saved");
 }
 
 void DesktopHost::setWarningHook(LogHook warn)
 {
     m_Warn = std::move(warn);
-    if (m_Warn && !m_PendingWarning.empty())
-        m_Warn(m_PendingWarning);
-    m_PendingWarning.clear();
+    if (m_Warn) {
+        for (const std::string& line : m_PendingWarnings)
+            m_Warn(line);
+    }
+    m_PendingWarnings.clear();
 }
 
-std::string DesktopHost::saveLeaderboards() const
+void DesktopHost::warn(const std::string& line)
 {
-    if (m_LeaderboardPath.empty() || m_SavesBlocked)
+    if (m_Warn)
+        m_Warn(line);
+    else
+        m_PendingWarnings.push_back(line); // found before the hook was set
+}
+
+// Another game on the same data folder may have saved since this one read the file:
+// under the folder's lock the file is read again and the larger score of each board
+// kept, so that neither game's best is lost. Returns "" when saved, else why not.
+std::string DesktopHost::saveLeaderboards()
+{
+    if (m_LeaderboardPath.empty() || m_SavesBlocked) {
+        m_Unsaved = false;
         return {};
+    }
+    const std::filesystem::path folder = std::filesystem::path(m_LeaderboardPath).parent_path();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const zen::FolderLock lock(folder.string());
+    if (lock.busy())
+        return "another program is writing in its folder";
+    auto file = readLeaderboardFile();
+    if (!file)
+        return "it cannot be read: " + m_UnreadReason;
+    if (m_SavesBlocked)
+        return {};
+    for (const auto& [board, score] : m_Best) {
+        const auto found = file->find(board);
+        if (found == file->end() || found->second < score)
+            (*file)[board] = score;
+    }
+    m_Best = std::move(*file);
     std::string text = "# Zestora leaderboards: board best-score\n";
     for (const auto& [board, score] : m_Best)
         text += std::to_string(board) + " " + std::to_string(score) + "\n";
-    return WriteFileAtomically(m_LeaderboardPath, text);
+    std::string why = WriteFileAtomically(m_LeaderboardPath, text);
+    m_Unsaved = !why.empty();
+    return why;
 }
 
 void DesktopHost::log(const std::string& line) const

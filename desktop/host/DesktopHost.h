@@ -2,11 +2,16 @@
 //
 // Leaderboards are a local file, "leaderboards.txt" in the user's data folder (best
 // score per board, rewritten atomically on every new best; a temporary file a killed
-// run left is removed at the next start; a damaged file is moved aside and the player
-// told; a save that fails is told once a run). Gift and rewarded videos are simulated:
-// a play lasts `videoSeconds` on the given time source (game seconds, so a replayed session gives the same answers) and
-// then ends with the configured status. Exit goes to a hook (the front end closes the window); ads that would appear on
-// screen (banner, icon, native, interstitial) are only written to the log hook.
+// run left is removed at the next start; a damaged file, or one far larger than any
+// leaderboards file, is moved aside and the player told). Only a regular file is read:
+// a folder, a FIFO or a device in its place, like a file that cannot be read now, is
+// left alone and nothing is written over it. Each save takes the data folder's lock,
+// reads the file again and keeps the larger score of each board, so two games on one
+// folder lose neither's best. A save that fails is told once a run and tried again at
+// every later host call and when the host goes; what is still unsaved then is told. Gift and rewarded videos are
+// simulated: a play lasts `videoSeconds` on the given time source (game seconds, so a replayed session gives the same
+// answers) and then ends with the configured status. Exit goes to a hook (the front end closes the window); ads that
+// would appear on screen (banner, icon, native, interstitial) are only written to the log hook.
 //
 // Host callbacks: a phone host calls onGameCall from its own thread when something
 // happens on its side. Here they are delivered on the caller's thread, through the
@@ -56,6 +61,8 @@ public:
     // as given: the game then waits for ever, as it would on such a host.
     DesktopHost(DesktopHostOptions options, Clock clock, ExitHook onExit = {}, LogHook log = {},
                 GameCallHook gameCall = {});
+    // Saves what a failed save left unsaved, or tells the warning hook it was not.
+    ~DesktopHost() override;
 
     std::optional<int> callStatic(std::string_view method, std::string_view signature,
                                   std::span<const int> args) override;
@@ -95,9 +102,12 @@ private:
     void startPlay(VideoPlay& play, const char* what, bool ready);
     void finishDuePlays();
     void loadLeaderboards();
-    void keepDamagedFileAside();
+    std::optional<std::map<int, int>> readLeaderboardFile();
+    void keepDamagedFileAside(const std::string& what, const char* kept);
+    void saveUnsaved();
     // "" when saved, else what failed and why.
-    std::string saveLeaderboards() const;
+    std::string saveLeaderboards();
+    void warn(const std::string& line);
     void log(const std::string& line) const;
 
     DesktopHostOptions m_Options;
@@ -108,7 +118,9 @@ private:
     LogHook m_Warn;
     bool m_SaveFailureTold = false;
     bool m_SavesBlocked = false; // a damaged file that could not be moved aside
-    std::string m_PendingWarning; // found before the warning hook was set
+    bool m_Unsaved = false; // a best score that has not reached the file
+    std::string m_UnreadReason; // why the file could not be read at the last try
+    std::vector<std::string> m_PendingWarnings; // found before the warning hook was set
     std::string m_LeaderboardPath;
     std::map<int, int> m_Best;
     VideoPlay m_Video;

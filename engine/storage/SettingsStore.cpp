@@ -16,6 +16,7 @@
 #include "engine/storage/SettingsStore.h"
 
 #include "engine/base/Numbers.h"
+#include "engine/storage/StoredFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -297,39 +298,6 @@ int replaceFile(const std::string& path, std::string_view bytes, const FileCalls
     return 0;
 }
 
-enum class ReadResult { Absent, NotAFile, Failed, Read };
-
-// On Failed, errno tells why.
-ReadResult readFile(const std::string& path, std::string& out, const SettingsStore::ReadOpener& opener)
-{
-    struct stat info { };
-    if (::stat(path.c_str(), &info) != 0)
-        return errno == ENOENT ? ReadResult::Absent : ReadResult::Failed;
-    if (!S_ISREG(info.st_mode))
-        return ReadResult::NotAFile;
-    const int flags = O_RDONLY | O_CLOEXEC;
-    const int fd = opener ? opener(path.c_str(), flags) : ::open(path.c_str(), flags);
-    if (fd < 0)
-        return errno == ENOENT ? ReadResult::Absent : ReadResult::Failed;
-    char chunk[16 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return ReadResult::Failed;
-        }
-        if (got == 0)
-            break;
-        out.append(chunk, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return ReadResult::Read;
-}
-
 // Moves the file to the first free "<path>.damaged[.N]" and gives that name; nullopt
 // (and errno) if it stays in place.
 std::optional<std::string> moveAside(const std::string& path, const FileCalls& calls)
@@ -363,8 +331,8 @@ std::optional<std::string> moveAside(const std::string& path, const FileCalls& c
 }
 
 // A process killed between creating its temporary file and renaming it leaves the
-// file behind; nothing else writes these names. (Two games sharing one settings file
-// at once is not supported.)
+// file behind; nothing else writes these names. Another game's write in progress has
+// one too: the caller holds the folder's lock, which that write holds throughout.
 void removeStaleTemporaries(const std::string& path)
 {
     const std::string folder = folderOf(path);
@@ -466,7 +434,9 @@ void SettingsStore::close()
     m_Unread = false;
     m_UnreadReason.clear();
     m_Changes.clear();
-    m_ClearedWhileUnread = false;
+    m_ClearedAll = false;
+    m_FileValues.clear();
+    m_FileValuesKnown = false;
     m_Dirty = false;
     m_NotSavedReported = false;
     m_WriteCount = 0;
@@ -488,42 +458,65 @@ void SettingsStore::reportNotSaved(const std::string& message)
 
 void SettingsStore::load()
 {
-    removeStaleTemporaries(m_FilePath);
+    const FolderLock lock(folderOf(m_FilePath));
+    if (!lock.busy())
+        removeStaleTemporaries(m_FilePath);
     readBack();
+}
+
+// What the file holds now, a damaged file set aside (and nothing) or, while the
+// file is there but cannot be read, nullopt.
+std::optional<std::map<std::string, SettingsStore::Value>> SettingsStore::readFileValues()
+{
+    std::string text;
+    const StoredFileRead read = readStoredFile(m_FilePath, text, std::numeric_limits<std::size_t>::max(), m_ReadOpener);
+    m_WritesBlocked = false;
+    switch (read.outcome) {
+    case StoredFileRead::Outcome::Absent: break;
+    case StoredFileRead::Outcome::Read:
+        if (auto parsed = parseSettings(text))
+            return parsed;
+        setAside();
+        break;
+    default:
+        // A folder, a FIFO or a device where the file should be is no more the
+        // settings file than one that cannot be read: it may hold the player's
+        // records once it is back, so nothing may go over it before it is read.
+        m_Unread = true;
+        m_UnreadReason = read.reason;
+        return std::nullopt;
+    }
+    return std::map<std::string, Value>{};
 }
 
 // Reads the file into m_Values, laying this run's changes (if any) over it. False
 // while the file is there but cannot be read.
 bool SettingsStore::readBack()
 {
-    std::string text;
-    const ReadResult read = readFile(m_FilePath, text, m_ReadOpener);
-    if (read == ReadResult::Failed) {
-        m_Unread = true;
-        m_UnreadReason = std::strerror(errno);
+    auto values = readFileValues();
+    if (!values)
         return false;
-    }
-    std::map<std::string, Value> values;
-    if (read == ReadResult::Read) {
-        if (auto parsed = parseSettings(text))
-            values = std::move(*parsed);
-        else
-            setAside();
-    }
-    // Absent, or a folder in the way (writes will fail on their own and leave it
-    // alone): nothing to lay the changes over.
-    if (m_Unread) {
-        layChangesOver(values);
-        m_Unread = false;
-        m_UnreadReason.clear();
-    }
-    m_Values = std::move(values);
+    std::map<std::string, Value> laid = *values;
+    layChangesOver(laid, *values);
+    takeFileValues(std::move(*values));
+    m_Values = std::move(laid);
     return true;
 }
 
-void SettingsStore::layChangesOver(std::map<std::string, Value>& values)
+void SettingsStore::takeFileValues(std::map<std::string, Value> fileValues)
 {
-    if (m_ClearedWhileUnread)
+    m_FileValues = std::move(fileValues);
+    m_FileValuesKnown = true;
+    m_Unread = false;
+    m_UnreadReason.clear();
+}
+
+// A key this run changed meets the file: another game (or the file's own values,
+// while they were unknown) may have changed it since this store last saw it. Each
+// change becomes the value laid, so that laying it again over the same file keeps it.
+void SettingsStore::layChangesOver(std::map<std::string, Value>& values, const std::map<std::string, Value>& file)
+{
+    if (m_ClearedAll)
         values.clear();
     for (auto& [key, change] : m_Changes) {
         if (!change) {
@@ -531,18 +524,24 @@ void SettingsStore::layChangesOver(std::map<std::string, Value>& values)
             continue;
         }
         const auto rule = m_MergeRules.find(key);
-        const auto stored = values.find(key);
+        const auto stored = file.find(key);
         const bool keepLarger = rule != m_MergeRules.end() && rule->second == Merge::KeepLarger;
-        if (keepLarger && stored != values.end()) {
+        if (keepLarger && !m_ClearedAll && stored != file.end() && changedElsewhere(key, stored->second)) {
             const std::optional<int> was = toInteger(stored->second);
             const std::optional<int> now = toInteger(*change);
             if (was && now && *was >= *now)
-                continue;
+                change = stored->second;
         }
-        values.insert_or_assign(key, std::move(*change));
+        values.insert_or_assign(key, *change);
     }
-    m_Changes.clear();
-    m_ClearedWhileUnread = false;
+}
+
+bool SettingsStore::changedElsewhere(const std::string& key, const Value& inFile) const
+{
+    if (!m_FileValuesKnown)
+        return true;
+    const auto seen = m_FileValues.find(key);
+    return seen == m_FileValues.end() || !(seen->second == inFile);
 }
 
 // The read that open() could not make, tried again; the owner hears once it succeeds.
@@ -584,7 +583,29 @@ bool SettingsStore::write()
 {
     if (m_FilePath.empty())
         return false;
-    if (m_Unread && !readUnreadFile()) {
+    const bool wasUnread = m_Unread;
+    const bool saved = writeUnderLock();
+    if (wasUnread && !m_Unread && m_OnLateRead)
+        m_OnLateRead();
+    return saved;
+}
+
+// Another game on the same data folder may have written since this store last read
+// the file: under the folder's lock, the file is read again and this run's changes
+// are laid over what it holds now, so that neither game's values are lost.
+bool SettingsStore::writeUnderLock()
+{
+    const std::string folder = folderOf(m_FilePath);
+    makeFolders(folder);
+    const FolderLock lock(folder);
+    if (lock.busy()) {
+        reportNotSaved("the settings file '" + m_FilePath +
+                       "' is being written by another program; this run's changes are kept in memory and saved at "
+                       "the next chance");
+        return false;
+    }
+    auto file = readFileValues();
+    if (!file) {
         reportNotSaved("the settings file '" + m_FilePath + "' cannot be read (" + m_UnreadReason +
                        "); this run's changes are kept in memory and saved once it can be read");
         return false;
@@ -594,10 +615,17 @@ bool SettingsStore::write()
                        "); the settings are not saved");
         return false;
     }
-    if (const int error = replaceFile(m_FilePath, serialize(m_Values), m_FileCalls)) {
+    std::map<std::string, Value> laid = *file;
+    layChangesOver(laid, *file);
+    m_Values = laid;
+    if (const int error = replaceFile(m_FilePath, serialize(laid), m_FileCalls)) {
+        takeFileValues(std::move(*file));
         reportNotSaved("the settings cannot be saved to '" + m_FilePath + "' (" + std::strerror(error) + ")");
         return false;
     }
+    takeFileValues(std::move(laid));
+    m_Changes.clear();
+    m_ClearedAll = false;
     ++m_WriteCount;
     m_Dirty = false;
     return true;
@@ -605,8 +633,7 @@ bool SettingsStore::write()
 
 void SettingsStore::set(const std::string& key, Value value)
 {
-    if (m_Unread)
-        m_Changes.insert_or_assign(key, value);
+    m_Changes.insert_or_assign(key, value);
     m_Values.insert_or_assign(key, std::move(value));
     m_Dirty = true;
     write();
@@ -614,8 +641,7 @@ void SettingsStore::set(const std::string& key, Value value)
 
 void SettingsStore::noteRemoval(const std::string& key)
 {
-    if (m_Unread)
-        m_Changes.insert_or_assign(key, std::nullopt);
+    m_Changes.insert_or_assign(key, std::nullopt);
     m_Values.erase(key);
     m_Dirty = true;
 }
@@ -692,10 +718,8 @@ void SettingsStore::removeKeys(const std::vector<std::string>& keys)
 
 void SettingsStore::removeAllKeys()
 {
-    if (m_Unread) {
-        m_Changes.clear();
-        m_ClearedWhileUnread = true;
-    }
+    m_Changes.clear();
+    m_ClearedAll = true;
     m_Values.clear();
     m_Dirty = true;
     write();

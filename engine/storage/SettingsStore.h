@@ -7,16 +7,24 @@
 // parsed loads as empty and is moved aside as "<file>.damaged" (".damaged.1", ...
 // when that is taken), never silently overwritten.
 //
-// A file that is there but cannot be read for now (too many open files, no
-// permission, an I/O error) holds the player's records: it is neither moved nor
-// written over. This run's changes are kept in memory and the read is tried again at
-// every read and write; once it succeeds, the file's values with this run's changes
-// laid over them by each key's merge rule are written, and the owner is told that
-// the values changed under it. Changes that could not be written (an unread file, a
-// folder that cannot be written) are written again at the next write, at flush() and
-// at close(). The owner hears of a run's first unsaved change, of every file moved
-// aside, and at close() of changes that were never saved, through the problem
-// handler, and the game plays on.
+// A path that cannot be read as the settings file for now (too many open files, no
+// permission, an I/O error, or a folder, a FIFO or a device in its place) may hold
+// the player's records once it is back: it is neither moved nor written over, and
+// nothing is written there before it has been read. This run's changes are kept in
+// memory and the read is tried again at every read and write; once it succeeds, the
+// file's values with this run's changes laid over them by each key's merge rule are
+// written, and the owner is told that the values changed under it. Changes that could
+// not be written (an unread file, a folder that cannot be written) are written again
+// at the next write, at flush() and at close(). The owner hears of a run's first
+// unsaved change, of every file moved aside, and at close() of changes that were
+// never saved, through the problem handler, and the game plays on.
+//
+// Two games may share one data folder: every write takes the folder's lock, reads the
+// file again and lays this run's changes over what it holds now (a key that another
+// game changed since this store last saw it meets this run's change by the key's
+// merge rule; the keys this run did not change keep the file's values), writes, and
+// lets go. Neither game loses the other's values, and one killed at any moment leaves
+// the lock free.
 //
 // Reading under another type: integers, floats and bools read as one another (a float
 // read as an integer truncates toward zero; one outside the int range, or NaN, gives
@@ -97,9 +105,10 @@ public:
     void setFileCalls(FileCalls calls) { m_FileCalls = std::move(calls); }
 
     // How a change made while the file could not be read meets the file's value once
-    // it is read: this run's value, or the larger of two integers (a best score must
-    // not fall to a lower one set while the stored best was unknown). Rules stay
-    // across open() and close().
+    // it is read, and how a change meets a value another game wrote meanwhile: this
+    // run's value, or the larger of two integers (a best score must not fall to a
+    // lower one set while the stored best was unknown, or beaten elsewhere). Rules
+    // stay across open() and close().
     enum class Merge { TakeThisRun, KeepLarger };
     void setMergeRule(const std::string& key, Merge rule) { m_MergeRules.insert_or_assign(key, rule); }
     // Called after a file that could not be read at open() has been read: the values
@@ -110,12 +119,16 @@ private:
     void set(const std::string& key, Value value);
     void noteRemoval(const std::string& key);
     void load();
+    std::optional<std::map<std::string, Value>> readFileValues();
     bool readBack();
+    void takeFileValues(std::map<std::string, Value> fileValues);
     bool readUnreadFile();
     void retryUnreadFile() const;
-    void layChangesOver(std::map<std::string, Value>& values);
+    void layChangesOver(std::map<std::string, Value>& values, const std::map<std::string, Value>& file);
+    bool changedElsewhere(const std::string& key, const Value& inFile) const;
     void setAside();
     bool write();
+    bool writeUnderLock();
     void report(Problem problem, const std::string& message);
     void reportNotSaved(const std::string& message);
 
@@ -124,12 +137,17 @@ private:
     // Set when a damaged file could not be moved aside: writing would destroy it.
     bool m_WritesBlocked = false;
     std::string m_BlockedReason;
-    // The file is there but could not be read: m_Values holds only this run's changes,
-    // also kept in m_Changes (nullopt for a removal) to lay over the file once read.
+    // The file is there but could not be read: m_Values holds only this run's changes.
     bool m_Unread = false;
     std::string m_UnreadReason;
+    // This run's changes not yet in the file (nullopt for a removal), laid over what
+    // the file holds at each write; m_ClearedAll: every key was removed first.
     std::map<std::string, std::optional<Value>> m_Changes;
-    bool m_ClearedWhileUnread = false;
+    bool m_ClearedAll = false;
+    // The file's values as this store last read or wrote them (unknown while unread):
+    // a value the file holds otherwise was written by someone else since.
+    std::map<std::string, Value> m_FileValues;
+    bool m_FileValuesKnown = false;
     bool m_Dirty = false;
     bool m_NotSavedReported = false;
     std::uint64_t m_WriteCount = 0;

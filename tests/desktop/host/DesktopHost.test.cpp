@@ -10,10 +10,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -98,8 +102,8 @@ TEST(DesktopHost, ASaveThatFailsIsToldOnceWithWhatAndWhy)
     CoreTestEnv env;
     std::filesystem::create_directories(env.folder() / "leaderboards.txt");
     Probe probe;
+    std::vector<std::string> warnings; // outlives the host, which may still warn as it goes
     DesktopHost host = probe.make();
-    std::vector<std::string> warnings;
     host.setWarningHook([&warnings](const std::string& line) { warnings.push_back(line); });
     CallHost(host, "GoogleUploadLB", "(II)V", {300, 0});
     CallHost(host, "GoogleUploadLB", "(II)V", {400, 0});
@@ -168,8 +172,8 @@ TEST_P(DamagedLeaderboards, AreKeptAsideAndTheBestScoresReadAreKept)
     CoreTestEnv env;
     env.writeFile("leaderboards.txt", GetParam().text);
     Probe probe;
+    std::vector<std::string> warnings; // outlives the host, which may still warn as it goes
     DesktopHost host = probe.make();
-    std::vector<std::string> warnings;
     host.setWarningHook([&warnings](const std::string& line) { warnings.push_back(line); });
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("leaderboards.txt.damaged"), std::string::npos) << warnings[0];
@@ -189,13 +193,148 @@ INSTANTIATE_TEST_SUITE_P(DesktopHost, DamagedLeaderboards,
                                            DamagedBoardCase{"AThirdWord", "0 250\n1 7 extra\n", -1}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+TEST(DesktopHost, AFileFarLargerThanAnyLeaderboardsIsMovedAsideUnread)
+{
+    CoreTestEnv env;
+    std::string huge;
+    while (huge.size() <= (1u << 20))
+        huge += "0 250\n";
+    env.writeFile("leaderboards.txt", huge);
+    Probe probe;
+    std::vector<std::string> warnings;
+    DesktopHost host = probe.make();
+    host.setWarningHook([&warnings](const std::string& line) { warnings.push_back(line); });
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("larger than"), std::string::npos) << warnings[0];
+    EXPECT_EQ(host.bestScore(0), -1);
+    EXPECT_EQ(std::filesystem::file_size(env.folder() / "leaderboards.txt.damaged"), huge.size());
+}
+
+// Something that is not a regular file stands where the leaderboards should be (the
+// player's file moved away for a moment): the host neither hangs on it nor reads it
+// nor writes over it, and once the file is back the best scores meet it.
+struct InTheWayCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    friend void PrintTo(const InTheWayCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class LeaderboardsInTheWay : public ::testing::TestWithParam<InTheWayCase> { };
+
+TEST_P(LeaderboardsInTheWay, AreNotReadNorWrittenOverAndTheFileThatComesBackKeepsItsBest)
+{
+    CoreTestEnv env;
+    env.writeFile("moved-away.txt", "0 2111\n1 5000\n");
+    const std::filesystem::path path = env.folder() / "leaderboards.txt";
+    GetParam().make(path);
+    Probe probe;
+    std::vector<std::string> warnings;
+    {
+        DesktopHost host = probe.make();
+        host.setWarningHook([&warnings](const std::string& line) { warnings.push_back(line); });
+        CallHost(host, "GoogleUploadLB", "(II)V", {300, 0});
+        CallHost(host, "GoogleUploadLB", "(II)V", {14, 2});
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("cannot be read"), std::string::npos) << warnings[0];
+        EXPECT_NE(std::filesystem::symlink_status(path).type(), std::filesystem::file_type::regular);
+
+        std::filesystem::remove(path);
+        std::filesystem::rename(env.folder() / "moved-away.txt", path);
+        CallHost(host, "GetVideoADStatus", "()I");
+        EXPECT_EQ(ReadFile(path.string()), "# Zestora leaderboards: board best-score\n0 2111\n1 5000\n2 14\n");
+    }
+    EXPECT_EQ(warnings.size(), 1u) << "nothing was left unsaved at the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DesktopHost, LeaderboardsInTheWay,
+    ::testing::Values(InTheWayCase{"AFolder", [](const auto& path) { std::filesystem::create_directory(path); }},
+                      InTheWayCase{"AFifo", [](const auto& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+                      InTheWayCase{"ALinkToADevice",
+                                   [](const auto& path) { std::filesystem::create_symlink("/dev/zero", path); }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The data folder cannot take the file for a while (a plain file stands where the
+// folder should be), then can again: the best scores a failed save left in memory
+// reach the file at the next chance, as the settings do.
+struct RetryCase {
+    const char* name;
+    std::function<void(std::optional<DesktopHost>&)> chance;
+    friend void PrintTo(const RetryCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class LeaderboardsRetry : public ::testing::TestWithParam<RetryCase> { };
+
+TEST_P(LeaderboardsRetry, SaveTheBestScoresAtTheNextChance)
+{
+    CoreTestEnv env;
+    env.writeFile("data", "in the way");
+    zen::FileUtils::instance().setWritablePath((env.folder() / "data").string());
+    Probe probe;
+    std::vector<std::string> warnings;
+    std::optional<DesktopHost> host(std::in_place, DesktopHostOptions{}, [&probe] { return probe.time; });
+    host->setWarningHook([&warnings](const std::string& line) { warnings.push_back(line); });
+    CallHost(*host, "GoogleUploadLB", "(II)V", {5069, 1});
+    ASSERT_EQ(warnings.size(), 1u);
+    std::filesystem::remove(env.folder() / "data");
+    std::filesystem::create_directory(env.folder() / "data");
+    GetParam().chance(host);
+    EXPECT_EQ(ReadFile((env.folder() / "data/leaderboards.txt").string()),
+              "# Zestora leaderboards: board best-score\n1 5069\n");
+    host.reset();
+    EXPECT_EQ(warnings.size(), 1u) << warnings.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopHost, LeaderboardsRetry,
+                         ::testing::Values(RetryCase{"AnotherHostCall",
+                                                     [](auto& host) { CallHost(*host, "GoogleShowBanner", "()V"); }},
+                                           RetryCase{"ALowerScore",
+                                                     [](auto& host) {
+                                                         CallHost(*host, "GoogleUploadLB", "(II)V", {7, 1});
+                                                     }},
+                                           RetryCase{"TheEnd", [](auto& host) { host.reset(); }}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DesktopHost, BestScoresStillUnsavedAtTheEndAreTold)
+{
+    CoreTestEnv env;
+    env.writeFile("data", "in the way");
+    zen::FileUtils::instance().setWritablePath((env.folder() / "data").string());
+    Probe probe;
+    std::vector<std::string> warnings;
+    {
+        DesktopHost host = probe.make();
+        host.setWarningHook([&warnings](const std::string& line) { warnings.push_back(line); });
+        CallHost(host, "GoogleUploadLB", "(II)V", {5069, 1});
+    }
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[1].find("were not saved"), std::string::npos) << warnings[1];
+    EXPECT_NE(warnings[1].find("data/leaderboards.txt"), std::string::npos) << warnings[1];
+}
+
+// Two games on one data folder, each with the best scores it read at its start.
+TEST(DesktopHost, TwoGamesOnOneFolderKeepEachOthersBestScores)
+{
+    CoreTestEnv env;
+    env.writeFile("leaderboards.txt", "0 100\n1 100\n");
+    Probe probe;
+    DesktopHost first = probe.make();
+    DesktopHost second = probe.make();
+    CallHost(first, "GoogleUploadLB", "(II)V", {2111, 0});
+    CallHost(second, "GoogleUploadLB", "(II)V", {5000, 1});
+    CallHost(second, "GoogleUploadLB", "(II)V", {1500, 0}); // beaten in the other game already
+    CallHost(first, "GoogleUploadLB", "(II)V", {9, 2});
+    EXPECT_EQ(ReadFile((env.folder() / "leaderboards.txt").string()),
+              "# Zestora leaderboards: board best-score\n0 2111\n1 5000\n2 9\n");
+}
+
 TEST(DesktopHost, AWholeFileWithCommentsAndBlankLinesIsNotDamaged)
 {
     CoreTestEnv env;
     env.writeFile("leaderboards.txt", "# Zestora leaderboards: board best-score\n\n0 250\n  # note\n1 40\r\n");
     Probe probe;
+    std::vector<std::string> warnings; // outlives the host, which may still warn as it goes
     DesktopHost host = probe.make();
-    std::vector<std::string> warnings;
     host.setWarningHook([&warnings](const std::string& line) { warnings.push_back(line); });
     EXPECT_EQ(warnings, std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(env.folder() / "leaderboards.txt.damaged"));

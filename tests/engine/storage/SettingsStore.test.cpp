@@ -1,5 +1,6 @@
 #include "engine/storage/SettingsStore.h"
 
+#include "engine/storage/StoredFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -394,6 +395,69 @@ INSTANTIATE_TEST_SUITE_P(SettingsStore, SettingsUnreadable,
                                            UnreadableCase{"NoPermission", EACCES}, UnreadableCase{"IoError", EIO}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Something that is not a regular file stands where the settings file should be at
+// launch (the player's file moved away for a moment, a folder or a FIFO made in its
+// place, a link to a device), and the real file comes back during the run.
+struct InTheWayCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    friend void PrintTo(const InTheWayCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class SettingsInTheWay : public SettingsStoreTest, public ::testing::WithParamInterface<InTheWayCase> {
+protected:
+    void TearDown() override
+    {
+        for (const char* key : {"best", "top"})
+            store().setMergeRule(key, SettingsStore::Merge::TakeThisRun);
+        SettingsStoreTest::TearDown();
+    }
+};
+
+TEST_P(SettingsInTheWay, IsNeverWrittenOverAndTheFileThatComesBackKeepsItsRecords)
+{
+    for (const char* key : {"best", "top"})
+        store().setMergeRule(key, SettingsStore::Merge::KeepLarger);
+    store().setIntegerForKey("best", 5000);
+    store().setIntegerForKey("top", 20);
+    store().setIntegerForKey("music", 0);
+    store().close();
+    const std::string away = m_Temp / "moved-away.txt";
+    const std::string bytes = test::TempFolder::read(m_Path);
+    std::filesystem::rename(m_Path, away);
+    GetParam().make(m_Path);
+
+    Problems problems;
+    reopen();
+    store().setIntegerForKey("best", 282);
+    store().setIntegerForKey("plays", 1);
+    EXPECT_FALSE(store().flush());
+    ASSERT_EQ(problems.heard.size(), 1u);
+    EXPECT_NE(problems.heard[0].second.find("cannot be read"), std::string::npos) << problems.heard[0].second;
+    const auto kind = std::filesystem::symlink_status(m_Path).type();
+    EXPECT_NE(kind, std::filesystem::file_type::regular) << "nothing was put in its place";
+
+    std::filesystem::remove(m_Path);
+    std::filesystem::rename(away, m_Path);
+    EXPECT_TRUE(store().flush());
+    store().close();
+    reopen();
+    EXPECT_EQ(store().getIntegerForKey("best"), 5000) << "the stored record stays above this run's";
+    EXPECT_EQ(store().getIntegerForKey("top"), 20);
+    EXPECT_EQ(store().getIntegerForKey("music", 1), 0) << "a key this run did not change keeps the file's value";
+    EXPECT_EQ(store().getIntegerForKey("plays"), 1) << "and this run's own change is there";
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"settings.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsStore, SettingsInTheWay,
+    ::testing::Values(
+        InTheWayCase{"AFolder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        InTheWayCase{"AFifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        InTheWayCase{"ALinkToADevice",
+                     [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // How a change made while the file could not be read meets the stored value 500.
 struct MergeCase {
     const char* name;
@@ -717,6 +781,185 @@ TEST_F(SettingsStoreTest, KilledAtAnyMomentLeavesTheOldOrTheNewValue)
         last = counter;
     }
     EXPECT_GT(last, 0) << "the writer never got a value to the disk";
+}
+
+// ---------------------------------------------------------------------------------
+// Two games on one data folder
+// ---------------------------------------------------------------------------------
+
+// Both games open the same file holding best 500 (a record: the larger is kept),
+// music 1 and other 7; the other game changes it and writes first, then this one.
+struct SharedCase {
+    const char* name;
+    std::function<void(SettingsStore&)> otherGame;
+    std::function<void(SettingsStore&)> thisGame;
+    std::vector<std::pair<const char*, int>> expected; // -1: the key is absent
+    friend void PrintTo(const SharedCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class SettingsShared : public SettingsStoreTest, public ::testing::WithParamInterface<SharedCase> {
+protected:
+    void SetUp() override
+    {
+        SettingsStoreTest::SetUp();
+        store().setMergeRule("best", SettingsStore::Merge::KeepLarger);
+        store().setIntegerForKey("best", 500);
+        store().setIntegerForKey("music", 1);
+        store().setIntegerForKey("other", 7);
+        reopen();
+    }
+    void TearDown() override
+    {
+        store().setMergeRule("best", SettingsStore::Merge::TakeThisRun);
+        SettingsStoreTest::TearDown();
+    }
+};
+
+TEST_P(SettingsShared, NeitherGameLosesTheOthersChanges)
+{
+    SettingsStore other;
+    other.setMergeRule("best", SettingsStore::Merge::KeepLarger);
+    other.open(m_Path);
+    GetParam().otherGame(other);
+    EXPECT_TRUE(other.flush());
+    GetParam().thisGame(store());
+    EXPECT_TRUE(store().flush());
+    other.close();
+    reopen();
+    for (const auto& [key, value] : GetParam().expected)
+        EXPECT_EQ(store().getIntegerForKey(key, -1), value) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsStore, SettingsShared,
+                         ::testing::Values(SharedCase{"KeysEachGameChanged",
+                                                      [](SettingsStore& s) { s.setIntegerForKey("mode1", 2111); },
+                                                      [](SettingsStore& s) { s.setIntegerForKey("mode2", 5000); },
+                                                      {{"mode1", 2111}, {"mode2", 5000}, {"best", 500}, {"other", 7}}},
+                                           SharedCase{"TheOtherBeatTheRecordFurther",
+                                                      [](SettingsStore& s) { s.setIntegerForKey("best", 2111); },
+                                                      [](SettingsStore& s) { s.setIntegerForKey("best", 1500); },
+                                                      {{"best", 2111}}},
+                                           SharedCase{"ThisGameBeatItFurther",
+                                                      [](SettingsStore& s) { s.setIntegerForKey("best", 1500); },
+                                                      [](SettingsStore& s) { s.setIntegerForKey("best", 2111); },
+                                                      {{"best", 2111}}},
+                                           // The rule is for values that met elsewhere: a game may still lower its own.
+                                           SharedCase{"ThisGameLowersARecordNobodyElseTouched",
+                                                      [](SettingsStore& s) { s.setIntegerForKey("music", 1); },
+                                                      [](SettingsStore& s) { s.setIntegerForKey("best", 100); },
+                                                      {{"best", 100}}},
+                                           SharedCase{"BothSetASwitch",
+                                                      [](SettingsStore& s) { s.setIntegerForKey("music", 0); },
+                                                      [](SettingsStore& s) { s.setIntegerForKey("music", 2); },
+                                                      {{"music", 2}}},
+                                           SharedCase{"OnlyTheOtherSetTheSwitch",
+                                                      [](SettingsStore& s) { s.setIntegerForKey("music", 0); },
+                                                      [](SettingsStore& s) { s.setIntegerForKey("mode2", 5); },
+                                                      {{"music", 0}, {"mode2", 5}}},
+                                           SharedCase{"TheOtherRemovedAKey",
+                                                      [](SettingsStore& s) { s.removeKey("other"); },
+                                                      [](SettingsStore& s) { s.setIntegerForKey("mode2", 5); },
+                                                      {{"other", -1}, {"mode2", 5}}},
+                                           SharedCase{"ThisGameDeletedEverything",
+                                                      [](SettingsStore& s) { s.setIntegerForKey("mode1", 2111); },
+                                                      [](SettingsStore& s) { s.removeAllKeys(); },
+                                                      {{"mode1", -1}, {"best", -1}, {"music", -1}}}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The next number the other end of a pipe sent; -1 once it has gone.
+int waitForWord(int fd)
+{
+    int value = -1;
+    return ::read(fd, &value, sizeof value) == static_cast<ssize_t>(sizeof value) ? value : -1;
+}
+
+// Another game in the middle of its own write (it has read the file and holds the
+// folder's lock while it makes its new one): this game's write waits for it, then
+// meets what it wrote.
+TEST_F(SettingsStoreTest, AWriteWaitsForTheOtherGamesWriteAndKeepsIt)
+{
+    store().setIntegerForKey("mode2", 1);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FolderLock lock(m_Temp.path().string());
+        int word = lock.held() ? 1 : 0;
+        if (::write(pipeFds[1], &word, sizeof word) != static_cast<ssize_t>(sizeof word))
+            ::_exit(2);
+        ::usleep(300 * 1000);
+        const std::string temp = m_Path + ".theirs";
+        m_Temp.write("settings.txt.theirs", "zestora-settings 1\nint\tmode1\t2111\nint\tmode2\t1\nend\n");
+        ::_exit(std::rename(temp.c_str(), m_Path.c_str()) == 0 ? 0 : 3);
+    }
+    ASSERT_EQ(waitForWord(pipeFds[0]), 1) << "the other game has the lock";
+    store().setIntegerForKey("mode2", 5000);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    reopen();
+    EXPECT_EQ(store().getIntegerForKey("mode1"), 2111);
+    EXPECT_EQ(store().getIntegerForKey("mode2"), 5000);
+}
+
+// A game writes a value every moment it can, with a frame of play between writes.
+[[noreturn]] void countForever(const std::string& path, const char* key, int reportFd)
+{
+    SettingsStore& store = SettingsStore::instance();
+    store.open(path);
+    for (int n = 1;; ++n) {
+        store.setIntegerForKey(key, n);
+        if (::write(reportFd, &n, sizeof n) != static_cast<ssize_t>(sizeof n))
+            ::_exit(2);
+        ::usleep(1000);
+    }
+}
+
+// One game is killed at a random moment, often inside a write and holding the lock,
+// while the other keeps writing: the survivor's writes all succeed (the lock went
+// with the killed game), and the file keeps both games' last values.
+TEST_F(SettingsStoreTest, AGameKilledWhileTheOtherWritesCostsNeitherItsValues)
+{
+    store().close();
+    std::mt19937 random(20270104);
+    for (int iteration = 0; iteration < 12; ++iteration) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            countForever(m_Path, "killed", pipeFds[1]);
+        }
+        ::close(pipeFds[1]);
+        store().open(m_Path);
+        const int killAt = std::uniform_int_distribution<int>(2, 12)(random);
+        int survivor = 0;
+        for (int n = 1; n <= 16; ++n) {
+            store().setIntegerForKey("survivor", ++survivor);
+            ASSERT_EQ(store().writeCount(), static_cast<std::uint64_t>(n)) << "at iteration " << iteration;
+            if (n == killAt)
+                ::kill(child, SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        int reported = 0;
+        for (int word; (word = waitForWord(pipeFds[0])) > 0;)
+            reported = word;
+        ::close(pipeFds[0]);
+        store().close();
+
+        store().open(m_Path);
+        EXPECT_EQ(store().getIntegerForKey("survivor"), survivor) << "at iteration " << iteration;
+        const int killed = store().getIntegerForKey("killed");
+        EXPECT_TRUE(killed == reported || killed == reported + 1)
+            << "the killed game's last value " << reported << ", the file " << killed << " at iteration " << iteration;
+        store().removeAllKeys();
+        store().close();
+    }
 }
 
 } // namespace
