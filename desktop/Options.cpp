@@ -270,6 +270,50 @@ const std::array kOptions{
                }},
 };
 
+// --- One rule for every command line ------------------------------------------------
+// The game's options, the tools' arguments and a session's recorded options are read
+// alike: "--name value" or "--name=value"; a flag takes no value; a value never begins
+// with "--", which is the next option ("--report --quiet" forgot the file; a file that
+// really starts so is written "./--quiet").
+
+struct SplitArgument {
+    std::string_view name; // without the leading "--"
+    std::optional<std::string_view> value; // what followed "=", if anything did
+};
+
+SplitArgument Split(std::string_view arg)
+{
+    SplitArgument split{arg.substr(2), std::nullopt};
+    if (const auto equals = split.name.find('='); equals != std::string_view::npos) {
+        split.value = split.name.substr(equals + 1);
+        split.name = split.name.substr(0, equals);
+    }
+    return split;
+}
+
+// Whether `value` may be the value of --name (one that takes a value when `takesValue`).
+std::string CheckValue(std::string_view name, bool takesValue, const std::optional<std::string_view>& value)
+{
+    const std::string option = "--" + std::string(name);
+    if (!takesValue)
+        return value ? option + " takes no value" : std::string();
+    if (!value)
+        return "option " + option + " needs a value";
+    if (value->starts_with("--"))
+        return "option " + option + " needs a value (" + InQuotes(*value) + " is an option; a file of that name is ./" +
+            std::string(*value) + ")";
+    return {};
+}
+
+// Completes `split` (args[i]) with the next argument as its value when it takes one and
+// "=" gave none; moves i past what it took.
+std::string TakeValue(std::span<const std::string> args, std::size_t& i, bool takesValue, SplitArgument& split)
+{
+    if (takesValue && !split.value && i + 1 < args.size() && !args[i + 1].starts_with("--"))
+        split.value = args[++i];
+    return CheckValue(split.name, takesValue, split.value);
+}
+
 const OptionSpec* FindOption(std::string_view name)
 {
     for (const OptionSpec& entry : kOptions) {
@@ -279,22 +323,25 @@ const OptionSpec* FindOption(std::string_view name)
     return nullptr;
 }
 
-// Rules between options, once each has been read on its own.
-std::string CheckCombination(const Options& options, const std::vector<const OptionSpec*>& given)
+bool IsGiven(const std::vector<const OptionSpec*>& given, std::string_view name)
 {
-    const auto isGiven = [&given](std::string_view name) {
-        for (const OptionSpec* entry : given) {
-            if (entry->name == name)
-                return true;
-        }
-        return false;
-    };
+    for (const OptionSpec* entry : given) {
+        if (entry->name == name)
+            return true;
+    }
+    return false;
+}
+
+// The rules of the start of play, which a recorded session's options keep as the
+// command line does. `bot`: the built-in player plays, which lets --mode stand alone
+// (a session does not record the bot, so a session's --mode may always stand alone).
+std::string CheckPlayStart(const Options& options, const std::vector<const OptionSpec*>& given, bool bot)
+{
+    const auto isGiven = [&given](std::string_view name) { return IsGiven(given, name); };
     if (options.play && options.playMode == 0)
         return "--play needs --mode 1 or --mode 2";
-    if (!options.play && (isGiven("level") || (isGiven("mode") && !options.bot)))
+    if (!options.play && (isGiven("level") || (isGiven("mode") && !bot)))
         return "--mode and --level need --play (--mode also goes with --bot)";
-    if (isGiven("bot-seed") && !options.bot)
-        return "--bot-seed needs --bot";
     if (!options.play && (isGiven("lives") || isGiven("total-score") || isGiven("score")))
         return "--lives, --total-score and --score need --play";
     for (const char* name : {"level", "lives", "total-score"}) {
@@ -303,6 +350,16 @@ std::string CheckCombination(const Options& options, const std::vector<const Opt
     }
     if (isGiven("score") && options.playMode != 1)
         return "--score needs --mode 1";
+    return {};
+}
+
+// Rules between options, once each has been read on its own.
+std::string CheckCombination(const Options& options, const std::vector<const OptionSpec*>& given)
+{
+    if (std::string error = CheckPlayStart(options, given, options.bot); !error.empty())
+        return error;
+    if (IsGiven(given, "bot-seed") && !options.bot)
+        return "--bot-seed needs --bot";
     if (!options.recordFile.empty() && !options.replayFile.empty())
         return "--record and --replay cannot be used together";
     if (options.screenshotHostOverlay && options.screenshotFile.empty())
@@ -432,30 +489,18 @@ ParsedOptions ParseOptions(std::span<const std::string> args)
             result.error = "unexpected argument '" + std::string(arg) + "' (see --help)";
             return result;
         }
-        std::string_view name = arg.substr(2);
-        std::optional<std::string_view> value;
-        if (const auto equals = name.find('='); equals != std::string_view::npos) {
-            value = name.substr(equals + 1);
-            name = name.substr(0, equals);
-        }
+        SplitArgument split = Split(arg);
+        const std::string_view name = split.name;
         const OptionSpec* entry = FindOption(name);
         if (!entry) {
             result.error = "unknown option '--" + std::string(name) + "' (see --help)";
             return result;
         }
-        if (entry->value.empty() && value) {
-            result.error = "--" + std::string(name) + " takes no value";
+        if (std::string error = TakeValue(args, i, !entry->value.empty(), split); !error.empty()) {
+            result.error = std::move(error);
             return result;
         }
-        if (!entry->value.empty() && !value) {
-            // The next option is not this one's value: "--screenshot --verbose" forgot the
-            // file. A file that really starts so is written "./--verbose".
-            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
-                result.error = "option --" + std::string(name) + " needs a value";
-                return result;
-            }
-            value = args[++i];
-        }
+        const std::optional<std::string_view> value = split.value;
         if (std::string error = entry->apply(options, value.value_or("")); !error.empty()) {
             result.error = "--" + std::string(name) + ": " + error;
             return result;
@@ -473,14 +518,25 @@ ParsedOptions ParseOptions(std::span<const std::string> args)
 
 Result<> ApplyRecordedOptions(Options& options, const std::map<std::string, std::string>& recorded)
 {
+    // Every name, value and rule as the command line takes them: a session can start no
+    // run the command line refuses. A flag is recorded with an empty value.
+    std::vector<const OptionSpec*> given;
     for (const auto& [name, value] : recorded) {
         const OptionSpec* entry = FindOption(name);
         if (!entry || !entry->shapesRun)
             return Failure{"the session sets '" + name + "', which this version does not know"};
+        const bool takesValue = !entry->value.empty();
+        const std::optional<std::string_view> written =
+            takesValue || !value.empty() ? std::optional<std::string_view>(value) : std::nullopt;
+        if (std::string error = CheckValue(name, takesValue, written); !error.empty())
+            return Failure{"the session's options: " + error};
         if (std::string error = entry->apply(options, value); !error.empty())
             return Failure{"the session's --" + name + ": " + error};
         options.shaping[name] = value;
+        given.push_back(entry);
     }
+    if (std::string error = CheckPlayStart(options, given, true); !error.empty())
+        return Failure{"the session's options: " + error};
     return {};
 }
 
@@ -503,22 +559,25 @@ std::string ReadToolArguments(std::string_view tool, std::string_view usage, std
     values.assign(known.size(), std::nullopt);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        SplitArgument split = arg.starts_with("--") ? Split(arg) : SplitArgument{};
         std::size_t slot = 0;
-        while (slot < known.size() && arg != known[slot].name)
+        while (slot < known.size() && (split.name.empty() || split.name != std::string_view(known[slot].name).substr(2)))
             ++slot;
         if (slot == known.size())
             return std::string(tool) + ": unexpected argument '" + arg + "' (usage: " + std::string(usage) + ")";
         const ToolArgument& entry = known[slot];
+        if (std::string error = TakeValue(args, i, !entry.flag, split); !error.empty())
+            return std::string(tool) + ": " + error;
         if (entry.flag) {
             values[slot] = "1";
             continue;
         }
-        if (i + 1 >= args.size())
-            return std::string(tool) + ": " + arg + " needs a value";
-        const std::string& text = args[++i];
+        const std::string text(*split.value);
         if (entry.low <= entry.high && !ParseInteger(text, entry.low, entry.high))
-            return std::string(tool) + ": " + arg + ": '" + text + "' is not a whole number from " +
-                std::to_string(entry.low) + " to " + std::to_string(entry.high);
+            return std::string(tool) + ": --" + std::string(split.name) + ": '" + text +
+                "' is not a whole number from " + std::to_string(entry.low) + " to " + std::to_string(entry.high);
+        if (entry.low > entry.high && text.empty())
+            return std::string(tool) + ": --" + std::string(split.name) + " needs a non-empty value";
         values[slot] = text;
     }
     return {};
