@@ -276,6 +276,8 @@ Result<> GameRun::prepareFolders()
     } else if (!m_Options.dataDir.empty()) {
         data = m_Options.dataDir;
     } else if (std::string folder = DefaultDataDir(); !folder.empty()) {
+        if (std::string clash = CheckOutputsApart(m_Options, folder); !clash.empty())
+            return Failure{clash, kExitBadCommandLine};
         data = folder;
     } else {
         m_Err << "zestora: the system gives no data folder; settings and records last only for this run\n";

@@ -11,8 +11,10 @@
 
 #include "play/PlayRules.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
@@ -455,6 +457,50 @@ std::string CheckWritableFile(std::string_view option, std::string& path)
     return {};
 }
 
+// What a path names once resolved: its canonical form (links followed, so far as the
+// path exists), and the file itself (device and inode) when it is there, which catches
+// hard links and bind mounts too.
+struct FileIdentity {
+    fs::path resolved;
+    std::optional<std::pair<dev_t, ino_t>> file;
+    bool device = false; // /dev/null and its kind take any number of writers
+};
+
+FileIdentity IdentityOf(const std::string& path)
+{
+    FileIdentity identity;
+    std::error_code error;
+    identity.resolved = fs::weakly_canonical(path, error);
+    if (error)
+        identity.resolved = fs::path(path).lexically_normal();
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+        identity.file = std::make_pair(status.st_dev, status.st_ino);
+        identity.device = !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+    }
+    return identity;
+}
+
+bool SameFile(const FileIdentity& a, const FileIdentity& b)
+{
+    if (a.device || b.device)
+        return false;
+    return a.resolved == b.resolved || (a.file && b.file && *a.file == *b.file);
+}
+
+bool Inside(const fs::path& path, const fs::path& folder)
+{
+    auto at = path.begin();
+    for (const fs::path& part : folder) {
+        if (part.empty())
+            continue; // a trailing separator
+        if (at == path.end() || *at != part)
+            return false;
+        ++at;
+    }
+    return at != path.end();
+}
+
 std::string CheckPaths(Options& options)
 {
     std::string error;
@@ -473,10 +519,61 @@ std::string CheckPaths(Options& options)
         if (!path->empty() && !(error = CheckWritableFile(option, *path)).empty())
             return error;
     }
-    return {};
+    return CheckOutputsApart(options, options.dataDir);
 }
 
 } // namespace
+
+std::string CheckOutputsApart(const Options& options, const std::string& dataDir)
+{
+    struct Output {
+        const char* option;
+        FileIdentity identity;
+        std::string path;
+    };
+    std::vector<Output> outputs;
+    for (const auto& [option, path] :
+         {std::pair<const char*, const std::string*>{"record", &options.recordFile},
+          {"screenshot", &options.screenshotFile},
+          {"dump-scene", &options.dumpSceneFile},
+          {"host-log", &options.hostLogFile},
+          {"sound-log", &options.soundLogFile}}) {
+        if (!path->empty())
+            outputs.push_back({option, IdentityOf(*path), *path});
+    }
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (SameFile(outputs[i].identity, outputs[j].identity))
+                return "--" + std::string(outputs[j].option) + " and --" + outputs[i].option + " name the same file '" +
+                    outputs[i].path + "'";
+        }
+    }
+    if (!options.replayFile.empty()) {
+        const FileIdentity session = IdentityOf(options.replayFile);
+        for (const Output& output : outputs) {
+            if (SameFile(output.identity, session))
+                return "--" + std::string(output.option) + " names the replayed session '" + output.path + "'";
+        }
+    }
+    if (dataDir.empty())
+        return {};
+    // The folder's own files by identity too: a link elsewhere to the settings file is
+    // the settings file.
+    const FileIdentity folder = IdentityOf(dataDir);
+    std::vector<FileIdentity> kept;
+    std::error_code error;
+    for (fs::directory_iterator it(dataDir, error), end; !error && it != end; it.increment(error))
+        kept.push_back(IdentityOf(it->path().string()));
+    for (const Output& output : outputs) {
+        bool clash = !output.identity.device && Inside(output.identity.resolved, folder.resolved);
+        for (const FileIdentity& file : kept)
+            clash = clash || SameFile(output.identity, file);
+        if (clash)
+            return "--" + std::string(output.option) + ": '" + output.path + "' is in the data folder '" + dataDir +
+                "', which keeps the player's settings and records";
+    }
+    return {};
+}
 
 ParsedOptions ParseOptions(std::span<const std::string> args)
 {

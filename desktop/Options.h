@@ -80,6 +80,11 @@ struct ParsedOptions {
 // Parses the arguments after the program name.
 ParsedOptions ParseOptions(std::span<const std::string> args);
 
+// Refuses outputs that would destroy what the run needs or keeps: two outputs on one
+// file, an output on the replayed session, an output inside the data folder `dataDir`
+// (or on one of its files by another name). "" when they are apart.
+std::string CheckOutputsApart(const Options& options, const std::string& dataDir);
+
 // Applies the shaping options a recorded session carries; fails unless every name and
 // value is one this binary knows.
 Result<> ApplyRecordedOptions(Options& options, const std::map<std::string, std::string>& recorded);
