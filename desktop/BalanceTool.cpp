@@ -4,16 +4,26 @@
 #include "desktop/BalanceProgress.h"
 #include "desktop/BalanceReport.h"
 #include "desktop/Launcher.h"
+#include "desktop/ScratchFolder.h"
+#include "engine/base/Cores.h"
 #include "play/LevelsTool.h"
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -181,14 +191,28 @@ std::string TableOf(const std::vector<LevelFigures>& figures)
     return table;
 }
 
-// Starts the workers; returns how many started.
+// A worker ends with its parent, however the parent ends (even by SIGKILL): the kernel
+// tells it, and a parent that ended before it asked is seen at once.
+void TieToParent(pid_t parent)
+{
+#ifdef __linux__
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+    if (::getppid() != parent)
+        std::_Exit(1);
+}
+
+// Starts the workers; returns those that started.
 std::vector<pid_t> StartWorkers(int workers, const BalanceCommand& command, const std::filesystem::path& scratch,
                                 std::ostream& err)
 {
     std::vector<pid_t> children;
+    const pid_t parent = ::getpid();
     for (int worker = 0; worker < workers; ++worker) {
         const pid_t child = ::fork();
         if (child == 0) {
+            RestoreDefaultSignals();
+            TieToParent(parent);
             Work(worker, workers, command, scratch);
             std::_Exit(0);
         }
@@ -201,9 +225,52 @@ std::vector<pid_t> StartWorkers(int workers, const BalanceCommand& command, cons
     return children;
 }
 
-// Waits for every worker, showing progress; false when one failed.
-bool AwaitWorkers(std::vector<pid_t> children, const BalanceCommand& command, const std::filesystem::path& scratch,
-                  int workers, std::vector<RunResult>& results, std::ostream& err)
+// Ends the workers still running and waits for them: nothing they hold outlives the sweep.
+void StopWorkers(std::vector<pid_t>& children)
+{
+    for (pid_t child : children)
+        ::kill(child, SIGKILL);
+    for (pid_t child : children) {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    children.clear();
+}
+
+// "level 4", "levels 1-3, 7": the levels one worker plays.
+std::string LevelsOfWorker(int worker, int workers, const BalanceCommand& command)
+{
+    std::vector<int> levels;
+    const int total = (command.to - command.from + 1) * command.runs;
+    for (int job = worker; job < total; job += workers) {
+        const int level = command.from + job / command.runs;
+        if (levels.empty() || levels.back() != level)
+            levels.push_back(level);
+    }
+    std::string text = levels.size() == 1 ? "level " : "levels ";
+    for (std::size_t i = 0; i < levels.size();) {
+        std::size_t j = i;
+        while (j + 1 < levels.size() && levels[j + 1] == levels[j] + 1)
+            ++j;
+        text += (i > 0 ? ", " : "") + std::to_string(levels[i]) + (j > i ? "-" + std::to_string(levels[j]) : "");
+        i = j + 1;
+    }
+    return text;
+}
+
+std::string HowItEnded(int status)
+{
+    if (WIFSIGNALED(status))
+        return "was killed by signal " + std::to_string(WTERMSIG(status)) + " (" + ::strsignal(WTERMSIG(status)) + ")";
+    return "ended with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : status);
+}
+
+// Waits for every worker, showing progress. A worker that fails, or a signal to end,
+// stops the sweep at once; the message says which (empty when all went well).
+std::string AwaitWorkers(std::vector<pid_t> children, const BalanceCommand& command,
+                         const std::filesystem::path& scratch, int workers, std::vector<RunResult>& results,
+                         std::ostream& err)
 {
     const auto started = std::chrono::steady_clock::now();
     const auto elapsed = [&] {
@@ -215,27 +282,129 @@ bool AwaitWorkers(std::vector<pid_t> children, const BalanceCommand& command, co
                              command.runs, err);
     Reading reading{std::vector<std::streamoff>(std::size_t(workers), 0), std::vector<bool>(results.size(), false)};
     const std::vector<bool>& seen = reading.seen;
-    bool allWell = true;
-    while (!children.empty()) {
+    const std::vector<pid_t> all = children;
+    std::string failure;
+    while (!children.empty() && failure.empty()) {
         std::this_thread::sleep_for(kPollInterval);
-        for (std::size_t i = 0; i < children.size();) {
+        if (Interrupted()) {
+            failure = std::string("stopped by ") + ::strsignal(Interrupted());
+            break;
+        }
+        for (std::size_t i = 0; i < children.size() && failure.empty();) {
             int status = 0;
             const pid_t got = ::waitpid(children[i], &status, WNOHANG);
-            if (got == 0) {
+            if (got == 0 || (got < 0 && errno == EINTR)) {
                 ++i;
                 continue;
             }
-            allWell = allWell && got == children[i] && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            if (got < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                const int worker = int(std::find(all.begin(), all.end(), children[i]) - all.begin());
+                failure = "the worker playing " + LevelsOfWorker(worker, workers, command) + " " + HowItEnded(status);
+            }
             children.erase(children.begin() + std::ptrdiff_t(i));
         }
-        allWell = Collect(scratch, results, reading) && allWell;
-        progress.update(RunsDonePerLevel(command, seen), elapsed());
+        if (failure.empty() && !Collect(scratch, results, reading))
+            failure = "a worker wrote figures that make no sense";
+        if (failure.empty())
+            progress.update(RunsDonePerLevel(command, seen), elapsed());
     }
-    for (bool s : seen)
-        allWell = allWell && s;
-    if (allWell)
+    StopWorkers(children);
+    if (failure.empty() && std::find(seen.begin(), seen.end(), false) != seen.end())
+        failure = "a worker ended before its runs did";
+    if (failure.empty())
         progress.finish(RunsDonePerLevel(command, seen), elapsed());
-    return allWell;
+    else if (command.stderrIsTerminal && !command.quiet)
+        err << '\n'; // off the progress line
+    return failure;
+}
+
+// The page goes to a file beside it and takes the page's name only when whole: an old
+// page is never cut short by a sweep that fails or is stopped.
+class ReportFile {
+public:
+    ReportFile() = default;
+    ReportFile(const ReportFile&) = delete;
+    ReportFile& operator=(const ReportFile&) = delete;
+    ~ReportFile()
+    {
+        if (!m_Temp.empty())
+            ::unlink(m_Temp.c_str());
+    }
+
+    bool open(const std::string& path)
+    {
+        m_Path = path;
+        std::string pattern = path + ".partial-XXXXXX";
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0)
+            return false;
+        // A page to be read by others, as a file the shell made would be.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+        ::close(fd);
+        m_Temp = pattern;
+        return true;
+    }
+
+    bool commit(const std::string& text)
+    {
+        std::ofstream file(m_Temp, std::ios::binary | std::ios::trunc);
+        file << text;
+        file.close();
+        if (!file || ::rename(m_Temp.c_str(), m_Path.c_str()) != 0)
+            return false;
+        m_Temp.clear();
+        return true;
+    }
+
+private:
+    std::string m_Path;
+    std::string m_Temp;
+};
+
+int Sweep(const BalanceCommand& command, std::ostream& out, std::ostream& err)
+{
+    const InterruptCatcher catcher; // the workers and the scratch folder go on every way out
+    // A page that cannot be written is said before the sweep, not after it.
+    ReportFile report;
+    if (!command.reportFile.empty() && !report.open(command.reportFile)) {
+        err << "zestora: balance: cannot write the report " << command.reportFile << ": " << std::strerror(errno)
+            << "\n";
+        return 1;
+    }
+    const int total = (command.to - command.from + 1) * command.runs;
+    const int workers = BalanceWorkers(command);
+    const Result<std::filesystem::path> made = MakeScratchFolder("zestora-balance");
+    if (!made) {
+        err << "zestora: balance: no scratch folder: " << made.failure().message << "\n";
+        return 1;
+    }
+    const std::filesystem::path scratch = *made;
+    out.flush();
+    err.flush();
+    const std::vector<pid_t> children = StartWorkers(workers, command, scratch, err);
+    std::vector<RunResult> results(static_cast<std::size_t>(total));
+    std::string failure = AwaitWorkers(children, command, scratch, workers, results, err);
+    if (failure.empty() && children.size() != std::size_t(workers))
+        failure = "not every worker started";
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+    if (!failure.empty()) {
+        err << "zestora: balance: " << failure << "; no figures\n";
+        return 1;
+    }
+    std::vector<LevelFigures> figures;
+    for (int level = command.from; level <= command.to; ++level) {
+        figures.push_back(Figure(command, level, results));
+        out << LevelFiguresJson(figures.back()) << "\n";
+    }
+    out << TableOf(figures);
+    if (!command.reportFile.empty() && !report.commit(BalanceReportHtml(command, figures))) {
+        err << "zestora: balance: cannot write the report " << command.reportFile << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -275,54 +444,18 @@ std::string LevelFiguresJson(const LevelFigures& f)
     return line;
 }
 
+int BalanceWorkers(const BalanceCommand& command)
+{
+    const int total = (command.to - command.from + 1) * command.runs;
+    return std::min(total, command.jobs > 0 ? command.jobs : int(zen::usableCores()));
+}
+
 int RunBalanceTool(const BalanceCommand& command, std::ostream& out, std::ostream& err)
 {
-    // A page that cannot be written is said before the sweep, not after it.
-    std::ofstream report;
-    if (!command.reportFile.empty()) {
-        report.open(command.reportFile, std::ios::binary | std::ios::trunc);
-        if (!report) {
-            err << "zestora: balance: cannot write the report " << command.reportFile << "\n";
-            return 1;
-        }
-    }
-    const int total = (command.to - command.from + 1) * command.runs;
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int workers = std::min(total, command.jobs > 0 ? command.jobs : cores);
-
-    std::string pattern = (std::filesystem::temp_directory_path() / "zestora-balance-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        err << "zestora: balance: cannot make a scratch folder in " << std::filesystem::temp_directory_path() << "\n";
-        return 1;
-    }
-    const std::filesystem::path scratch = pattern;
-    out.flush();
-    err.flush();
-    const std::vector<pid_t> children = StartWorkers(workers, command, scratch, err);
-    std::vector<RunResult> results(static_cast<std::size_t>(total));
-    const bool started = children.size() == std::size_t(workers);
-    const bool allWell = AwaitWorkers(children, command, scratch, workers, results, err) && started;
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
-    if (!allWell) {
-        err << "zestora: balance: a worker failed; no figures\n";
-        return 1;
-    }
-    std::vector<LevelFigures> figures;
-    for (int level = command.from; level <= command.to; ++level) {
-        figures.push_back(Figure(command, level, results));
-        out << LevelFiguresJson(figures.back()) << "\n";
-    }
-    out << TableOf(figures);
-    if (report.is_open()) {
-        report << BalanceReportHtml(command, figures);
-        report.close();
-        if (!report) {
-            err << "zestora: balance: cannot write the report " << command.reportFile << "\n";
-            return 1;
-        }
-    }
-    return 0;
+    const int status = Sweep(command, out, err);
+    // Stopped by a signal: everything is put away by now; end as the signal would.
+    EndByCaughtSignal();
+    return status;
 }
 
 } // namespace desktop

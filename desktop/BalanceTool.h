@@ -39,6 +39,10 @@ unsigned BalanceRunSeed(const BalanceCommand& command, int level, int run);
 // A level's JSON line, as the tool prints it (without the line end).
 std::string LevelFiguresJson(const LevelFigures& figures);
 
+// How many worker processes share the runs: --jobs, else one per core the process may
+// run on, and never more than there are runs.
+int BalanceWorkers(const BalanceCommand& command);
+
 // One JSON line per level, then a table; progress on `err` unless quiet. Returns the
 // exit status.
 int RunBalanceTool(const BalanceCommand& command, std::ostream& out, std::ostream& err);

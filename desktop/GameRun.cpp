@@ -3,6 +3,7 @@
 #include "app/GameApp.h"
 #include "core/host/HostBridge.h"
 #include "desktop/DataPaths.h"
+#include "desktop/ScratchFolder.h"
 #include "desktop/Screenshot.h"
 #include "desktop/SdlAudio.h"
 #include "desktop/Summary.h"
@@ -43,13 +44,6 @@ std::uint64_t FramesIn(double seconds, float frameSeconds)
     return static_cast<std::uint64_t>(std::llround(seconds / frameSeconds));
 }
 
-std::filesystem::path MakeTempFolder(const char* prefix)
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data()))
-        return {};
-    return pattern;
-}
 
 } // namespace
 
@@ -271,7 +265,8 @@ Result<> GameRun::prepareFolders()
     if (m_Session) {
         // A replay must neither read nor change the player's own settings and records:
         // it gets a folder of its own holding the settings the recording started from.
-        m_TempDataDir = MakeTempFolder("zestora-replay");
+        if (Result<> made = makeScratchDataFolder("zestora-replay"); !made)
+            return made;
         data = m_TempDataDir;
     } else if (!m_Options.dataDir.empty()) {
         data = m_Options.dataDir;
@@ -281,7 +276,8 @@ Result<> GameRun::prepareFolders()
         data = folder;
     } else {
         m_Err << "zestora: the system gives no data folder; settings and records last only for this run\n";
-        m_TempDataDir = MakeTempFolder("zestora-data");
+        if (Result<> made = makeScratchDataFolder("zestora-data"); !made)
+            return made;
         data = m_TempDataDir;
     }
     std::error_code error;
@@ -320,6 +316,18 @@ Result<> GameRun::prepareFolders()
     zen::SettingsStore::instance().setProblemHandler(
         [this](zen::SettingsStore::Problem, const std::string& message) { m_Err << "zestora: " << message << "\n"; });
     zen::SettingsStore::instance().open(settings);
+    return {};
+}
+
+// A data folder of the run's own, removed on every way out: a signal that asks the
+// process to end first ends the run (done()), and the folder goes with its teardown.
+Result<> GameRun::makeScratchDataFolder(const char* prefix)
+{
+    m_Catcher = std::make_unique<InterruptCatcher>();
+    Result<std::filesystem::path> folder = MakeScratchFolder(prefix);
+    if (!folder)
+        return Failure{"no folder for the run's data: " + folder.failure().message};
+    m_TempDataDir = *folder;
     return {};
 }
 
@@ -422,7 +430,7 @@ void GameRun::checkLog(JsonLinesFile& file, bool written)
 
 bool GameRun::done() const
 {
-    if (m_QuitRequested || m_Failure)
+    if (m_QuitRequested || m_Failure || (m_Catcher && Interrupted()))
         return true;
     if (hasDueEvents())
         return false;
@@ -491,7 +499,7 @@ int GameRun::finish()
     if (m_Finished)
         return m_Failure;
     m_Finished = true;
-    if (m_ScreenshotFrame && !m_ScreenshotTaken && !m_Failure) {
+    if (m_ScreenshotFrame && !m_ScreenshotTaken && !m_Failure && !(m_Catcher && Interrupted())) {
         m_Err << "zestora: the run ended before the time of the "
               << (m_Options.screenshotFile.empty() ? "scene dump" : "screenshot") << " (--at)\n";
         m_Failure = 1;
@@ -499,7 +507,10 @@ int GameRun::finish()
     if (!m_Recorder.finish(frames()))
         recordingFailed();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count();
-    m_Out << FormatSummary(ReadSummary(m_Watcher.counts(), wall)) << std::endl;
+    // A run stopped by a signal gives no answer: it ends by that signal once it has
+    // put its folder away.
+    if (!(m_Catcher && Interrupted()))
+        m_Out << FormatSummary(ReadSummary(m_Watcher.counts(), wall)) << std::endl;
 
     tearDown();
     return m_Failure;
@@ -540,6 +551,10 @@ void GameRun::tearDown()
         std::error_code ignored;
         std::filesystem::remove_all(m_TempDataDir, ignored);
         m_TempDataDir.clear();
+    }
+    if (m_Catcher) {
+        m_Catcher.reset();
+        EndByCaughtSignal();
     }
 }
 

@@ -757,8 +757,8 @@ constexpr std::string_view kToolsHelp =
     "  zestora balance --from A --to B --runs R   levels 1 to 999; every run seeds\n"
     "                                    the game's generator with a seed of its own, so\n"
     "                                    runs meet different instances of the level\n"
-    "    --jobs J                        processes (default one per core); the figures\n"
-    "                                    do not depend on J\n"
+    "    --jobs J                        processes (default one per core it may run on);\n"
+    "                                    the figures do not depend on J\n"
     "    --fixed                         every run meets the same instance (seed 1)\n"
     "    --quiet                         no progress on standard error\n"
     "    --report FILE.html              also writes a page with charts and the table\n";

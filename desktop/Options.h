@@ -105,7 +105,7 @@ struct BalanceCommand {
     int from = 1;
     int to = 1;
     int runs = 1;
-    int jobs = 0; // 0: one per core
+    int jobs = 0; // 0: one per core the process may run on
     bool fixed = false; // every run meets the instance a fresh process meets
     bool quiet = false; // no progress on standard error
     std::string reportFile; // the HTML page, when asked for

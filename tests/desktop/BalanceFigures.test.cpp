@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -189,7 +191,45 @@ TEST(BalanceReport, APageThatCannotBeWrittenStopsTheSweepBeforeItStarts)
     std::ostringstream err;
     EXPECT_EQ(RunBalanceTool(command, out, err), 1);
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "zestora: balance: cannot write the report " + command.reportFile + "\n");
+    EXPECT_EQ(err.str(), "zestora: balance: cannot write the report " + command.reportFile + ": " +
+                             std::strerror(ENOENT) + "\n");
 }
 
 } // namespace
+
+#if defined(__linux__)
+#include <sched.h>
+
+namespace {
+
+// Under `taskset -c 3`, one worker by default; --jobs still decides when given.
+TEST(BalanceFigures, TheDefaultWorkersAreTheCoresTheProcessMayRunOn)
+{
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof before, &before), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &before))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    BalanceCommand command;
+    command.from = 1;
+    command.to = 30;
+    command.runs = 10;
+    const int byDefault = desktop::BalanceWorkers(command);
+    command.jobs = 6;
+    const int asked = desktop::BalanceWorkers(command);
+    command.to = 1;
+    command.runs = 2;
+    const int fewRuns = desktop::BalanceWorkers(command);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(byDefault, 1);
+    EXPECT_EQ(asked, 6);
+    EXPECT_EQ(fewRuns, 2);
+}
+
+} // namespace
+#endif
