@@ -3,6 +3,7 @@
 #include "app/GameApp.h"
 #include "core/host/HostBridge.h"
 #include "desktop/DataPaths.h"
+#include "desktop/Printable.h"
 #include "desktop/ScratchFolder.h"
 #include "desktop/Screenshot.h"
 #include "desktop/SdlAudio.h"
@@ -87,7 +88,7 @@ Result<> GameRun::prepare(bool windowed)
 {
     Result<> prepared = prepareSteps(windowed);
     if (!prepared)
-        m_Err << "zestora: " << prepared.failure().message << "\n";
+        m_Err << "zestora: " << Printable(prepared.failure().message, 4096) << "\n";
     return prepared;
 }
 
@@ -242,7 +243,8 @@ Result<> GameRun::prepareSession()
     if (Result<> applied = ApplyRecordedOptions(m_Options, m_Session->header.options); !applied)
         return applied;
     if (m_Session->header.version != kVersion)
-        m_Err << "zestora: the session was recorded by version '" << m_Session->header.version << "', this is "
+        m_Err << "zestora: the session was recorded by version '" << Printable(m_Session->header.version, 80)
+              << "', this is "
               << kVersion << ": the replay may take another course\n";
     if (!m_Session->complete)
         m_Err << "zestora: the session has no end line (its run stopped early): it replays up to its last event\n";
@@ -309,7 +311,8 @@ Result<> GameRun::prepareFolders()
     files.setContentProblemHandler(
         [this, told = std::make_shared<std::set<std::string>>()](const std::string& name, const std::string& problem) {
             if (told->insert(name).second)
-                m_Err << "zestora: the content file '" << name << "' " << problem << "; the game plays on without it\n";
+                m_Err << "zestora: the content file '" << Printable(name) << "' " << Printable(problem)
+                      << "; the game plays on without it\n";
         });
     // One line each: a run's first unsaved change, a damaged file moved aside, and
     // changes still unsaved when the store closes at the end.

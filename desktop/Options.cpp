@@ -9,6 +9,7 @@
 // of our own before its parse, which is this parser again.
 #include "desktop/Options.h"
 
+#include "desktop/Printable.h"
 #include "play/PlayRules.h"
 
 #include <sys/stat.h>
@@ -42,11 +43,12 @@ struct OptionSpec {
     Apply apply;
 };
 
-// The value between single quotes, as the error messages show it. Built by appending:
+// The value between single quotes, as the error messages show it (a value from a
+// session's header may hold anything). Built by appending:
 // a literal added in front of a fresh string trips a false overlap warning in GCC 12.
 std::string InQuotes(std::string_view text)
 {
-    return std::string("'").append(text).append("'");
+    return std::string("'").append(Printable(text)).append("'");
 }
 
 std::optional<double> ParseNumber(std::string_view text)
@@ -303,7 +305,7 @@ std::string CheckValue(std::string_view name, bool takesValue, const std::option
         return "option " + option + " needs a value";
     if (value->starts_with("--"))
         return "option " + option + " needs a value (" + InQuotes(*value) + " is an option; a file of that name is ./" +
-            std::string(*value) + ")";
+            Printable(*value) + ")";
     return {};
 }
 
@@ -621,7 +623,7 @@ Result<> ApplyRecordedOptions(Options& options, const std::map<std::string, std:
     for (const auto& [name, value] : recorded) {
         const OptionSpec* entry = FindOption(name);
         if (!entry || !entry->shapesRun)
-            return Failure{"the session sets '" + name + "', which this version does not know"};
+            return Failure{"the session sets '" + Printable(name, 40) + "', which this version does not know"};
         const bool takesValue = !entry->value.empty();
         const std::optional<std::string_view> written =
             takesValue || !value.empty() ? std::optional<std::string_view>(value) : std::nullopt;

@@ -302,6 +302,20 @@ TEST_F(LauncherTest, AnOutputInTheDefaultDataFolderIsABadCommandLine)
     EXPECT_EQ(desktop::test::ReadText(records), before);
 }
 
+// The version a session names is printed with its control bytes shown, not obeyed.
+TEST_F(LauncherTest, TheVersionOfASessionIsPrintedEscaped)
+{
+    const std::string session = m_Folder.file("s.jsonl");
+    desktop::test::WriteText(session, "{\"zestora_session\":1,\"version\":\"\\u001b[31mred\\u0000\",\"options\":{},"
+                                      "\"settings_hex\":null}\n{\"frame\":0,\"type\":\"view\",\"x\":800.0,"
+                                      "\"y\":480.0}\n{\"frame\":6,\"type\":\"end\"}\n");
+    const Result result = RunBinary(m_Folder, {"--headless", "--replay", session});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("version '\\x1b[31mred\\x00'"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(result.err.find('\0'), std::string::npos);
+}
+
 // Each thing a run writes, onto a full disk (/dev/full takes the open and refuses
 // every byte): the run must fail with one line naming what was lost, never exit 0.
 struct FullDiskCase {
