@@ -4,6 +4,7 @@
 #include "core/host/HostBridge.h"
 #include "desktop/DataPaths.h"
 #include "desktop/Printable.h"
+#include "desktop/ReplayProgress.h"
 #include "desktop/ScratchFolder.h"
 #include "desktop/Screenshot.h"
 #include "desktop/SdlAudio.h"
@@ -484,6 +485,15 @@ void GameRun::runHeadless()
         deliverLive({0, InputType::View, design.width, design.height});
     }
     zen::NullRenderer renderer;
+    // A long replay says how far it has come; the clock is read now and then only.
+    std::optional<ReplayProgress> progress;
+    if (m_Session)
+        progress.emplace(m_Options.stderrIsTerminal ? ReplayProgress::Style::Terminal : ReplayProgress::Style::Lines,
+                         m_Session->endFrame, m_Err);
+    const auto began = std::chrono::steady_clock::now();
+    const auto elapsed = [began] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    };
     for (;;) {
         deliverDue();
         takeScreenshotIfDue();
@@ -494,7 +504,11 @@ void GameRun::runHeadless()
         // changes nothing; a soak run may still ask to walk the draw path.
         if (m_Options.drawEveryFrame)
             zen::Director::instance().drawScene(renderer);
+        if (progress && frames() % 256 == 0)
+            progress->update(frames(), elapsed());
     }
+    if (progress)
+        progress->finish(frames(), elapsed());
 }
 
 int GameRun::finish()

@@ -68,6 +68,8 @@ struct Options {
     // game never seeds it; only a tool sets another (balance, to meet other instances
     // of a level), and no command-line option reaches it.
     unsigned gameSeed = 1;
+    // Not an argument: where a long replay's progress goes (a line rewritten in place).
+    bool stderrIsTerminal = false;
     // The options given that shape a run, name (without "--") to value as written.
     std::map<std::string, std::string> shaping;
 };

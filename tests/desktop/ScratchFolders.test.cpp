@@ -1,5 +1,6 @@
 // The binary's folders in the temporary folder, and the balance sweep's workers, on
-// every way out: a bad TMPDIR, a worker that dies, SIGINT and SIGTERM to the parent.
+// every way out: a bad TMPDIR, a worker that dies, SIGINT and SIGTERM to the parent;
+// and a replay's progress while it runs for a long time.
 // Each case runs the binary with a temporary folder of its own, which must be empty
 // again when the binary has ended.
 #include "desktop/DesktopTestSupport.h"
@@ -228,8 +229,11 @@ TEST(ScratchFolders, AReplayStoppedBySignalRemovesItsDataFolder)
         const std::string session = EndlessSession(folder);
         Child replay(folder, {"--headless", "--replay", session}, tmp.path().string());
         ASSERT_TRUE(WaitFor([&] { return !fs::is_empty(tmp.path()); }));
-        // Past the setting up: the folder holds the session's settings by now.
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // A replay that runs this long says how far it has come, and is well under way.
+        if (signal == SIGTERM)
+            ASSERT_TRUE(WaitFor([&] { return replay.err().find("replay: frame ") != std::string::npos; }));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ::kill(replay.pid(), signal);
         EXPECT_EQ(replay.wait(), 128 + signal) << replay.err();
         EXPECT_TRUE(IsEmptyFolder(tmp.path()));
