@@ -6,7 +6,11 @@
 #include "desktop/Launcher.h"
 #include "desktop/ScratchFolder.h"
 #include "engine/base/Cores.h"
+#include "engine/director/Director.h"
 #include "play/LevelsTool.h"
+#include "play/PlayTags.h"
+#include "play/PlayTimers.h"
+#include "play/PlayingGameLayer.h"
 
 #ifdef __linux__
 #include <sys/prctl.h>
@@ -26,6 +30,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -44,8 +50,74 @@ struct RunResult {
     bool won = false;
     double seconds = 0.0;
     int knives = 0;
+    double leadInSeconds = 0.0;
+    double playSeconds = 0.0;
+    LossCause cause = LossCause::None;
     std::string instance; // the level's parameters as the run met them
 };
+
+// Watches the level from the stands, once a frame: when play starts (the level's
+// clock is first scheduled; before it, the boards of the lead-in) and how it last
+// left play.
+class LevelWatch {
+public:
+    void observe()
+    {
+        const zen::Scene* scene = zen::Director::instance().getRunningScene();
+        const auto* play = scene ? dynamic_cast<const PlayingGameLayer*>(scene->getChildByTag(kTagPlayLayer)) : nullptr;
+        if (!play)
+            return;
+        const std::uint64_t frame = zen::Director::instance().getTotalFrames();
+        if (!m_PlayFrom && play->isScheduled(PlayTimer::kUpdateTimeFlow))
+            m_PlayFrom = frame;
+        const PlayState& state = play->state();
+        const bool inPlay = !state.HasLevelEnded();
+        if (m_WasInPlay && !inPlay) {
+            m_EndedAt = frame;
+            m_Cause = CauseOf(state);
+        }
+        m_WasInPlay = inPlay;
+    }
+
+    // Fills the run's lead-in, play and (for a lost run) loss cause.
+    void describe(RunResult& r, float frameSeconds) const
+    {
+        const std::uint64_t from = m_PlayFrom.value_or(0);
+        r.leadInSeconds = double(from) * frameSeconds;
+        r.playSeconds = m_EndedAt > from ? double(m_EndedAt - from) * frameSeconds : 0.0;
+        r.cause = r.won ? LossCause::None : m_EndedAt > 0 ? m_Cause : LossCause::Other;
+    }
+
+private:
+    static LossCause CauseOf(const PlayState& state)
+    {
+        using End = PlayState::LevelEnd;
+        if (state.m_LevelEnd == End::Exploding || state.m_LevelEnd == End::OfferedAfterBomb)
+            return LossCause::Bomb;
+        if (state.m_Clock.m_Minutes == 0 && state.m_Clock.m_Seconds == 0)
+            return LossCause::TimeOut;
+        if (state.m_LimitType == LimitType::Knives && state.m_KnifeNum <= 0)
+            return LossCause::KnivesOut;
+        return LossCause::Other;
+    }
+
+    std::optional<std::uint64_t> m_PlayFrom;
+    std::uint64_t m_EndedAt = 0;
+    LossCause m_Cause = LossCause::Other;
+    bool m_WasInPlay = false;
+};
+
+const char* CauseName(LossCause cause)
+{
+    switch (cause) {
+    case LossCause::None: return "";
+    case LossCause::TimeOut: return "time_out";
+    case LossCause::KnivesOut: return "knives_out";
+    case LossCause::Bomb: return "bomb";
+    case LossCause::Other: return "other";
+    }
+    return "other";
+}
 
 double Number(const std::string& line, const char* key)
 {
@@ -84,7 +156,11 @@ RunResult PlayOnce(const BalanceCommand& command, int level, int run, const std:
     result.instance = InstanceOf(options.gameSeed, level);
     std::ostringstream out;
     std::ostringstream err;
-    RunGame(options, {}, out, err);
+    LevelWatch watch;
+    RunHooks hooks;
+    hooks.afterStep = [&watch] { watch.observe(); };
+    const float frameSeconds = zen::Director::instance().getAnimationInterval();
+    RunGame(options, hooks, out, err);
     GameGlobalMgr::instance()->ResetForTests();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -94,6 +170,7 @@ RunResult PlayOnce(const BalanceCommand& command, int level, int run, const std:
     result.won = Number(line, "levels_won") >= 1;
     result.seconds = Number(line, "sim_seconds");
     result.knives = static_cast<int>(Number(line, "knives_thrown"));
+    watch.describe(result, frameSeconds);
     return result;
 }
 
@@ -111,7 +188,8 @@ void Work(int worker, int workers, const BalanceCommand& command, const std::fil
     for (int job = worker; job < total; job += workers) {
         const int level = command.from + job / command.runs;
         const RunResult r = PlayOnce(command, level, job % command.runs, scratch / ("run-" + std::to_string(job)));
-        file << job << ' ' << r.won << ' ' << r.seconds << ' ' << r.knives << ' ' << r.instance << std::endl;
+        file << job << ' ' << r.won << ' ' << r.seconds << ' ' << r.knives << ' ' << r.leadInSeconds << ' '
+             << r.playSeconds << ' ' << int(r.cause) << ' ' << r.instance << std::endl;
     }
 }
 
@@ -135,10 +213,13 @@ bool Collect(const std::filesystem::path& scratch, std::vector<RunResult>& resul
             reading.offsets[worker] = file.tellg();
             std::istringstream fields(line);
             int job = 0;
+            int cause = 0;
             RunResult r;
-            if (!(fields >> job >> r.won >> r.seconds >> r.knives >> r.instance) || job < 0 ||
-                std::size_t(job) >= results.size())
+            if (!(fields >> job >> r.won >> r.seconds >> r.knives >> r.leadInSeconds >> r.playSeconds >> cause >>
+                  r.instance) ||
+                job < 0 || std::size_t(job) >= results.size() || cause < 0 || cause > int(LossCause::Other))
                 return false;
+            r.cause = LossCause(cause);
             results[std::size_t(job)] = r;
             reading.seen[std::size_t(job)] = true;
         }
@@ -161,12 +242,20 @@ LevelFigures Figure(const BalanceCommand& command, int level, const std::vector<
     f.runs = command.runs;
     double seconds = 0.0;
     double knives = 0.0;
+    double leadIn = 0.0;
+    double play = 0.0;
     std::set<std::string> instances;
     for (int run = 0; run < command.runs; ++run) {
         const RunResult& r = results[std::size_t((level - command.from) * command.runs + run)];
         f.won += r.won ? 1 : 0;
         seconds += r.seconds;
         knives += r.knives;
+        leadIn += r.leadInSeconds;
+        play += r.playSeconds;
+        f.lostByTime += r.cause == LossCause::TimeOut ? 1 : 0;
+        f.lostByKnives += r.cause == LossCause::KnivesOut ? 1 : 0;
+        f.lostByBomb += r.cause == LossCause::Bomb ? 1 : 0;
+        f.lostOther += r.cause == LossCause::Other ? 1 : 0;
         instances.insert(r.instance);
     }
     const double n = command.runs;
@@ -174,6 +263,8 @@ LevelFigures Figure(const BalanceCommand& command, int level, const std::vector<
     WilsonInterval(f.won, f.runs, f.winRateLow, f.winRateHigh);
     f.meanSeconds = seconds / n;
     f.meanKnives = knives / n;
+    f.meanLeadInSeconds = leadIn / n;
+    f.meanPlaySeconds = play / n;
     f.instances = static_cast<int>(instances.size());
     return f;
 }
@@ -189,6 +280,54 @@ std::string TableOf(const std::vector<LevelFigures>& figures)
         table += line;
     }
     return table;
+}
+
+// The runs split by their level's target and limit, as the runs met them.
+std::vector<SplitFigures> SplitsOf(const std::vector<RunResult>& results)
+{
+    std::vector<SplitFigures> splits;
+    for (int target = 0; target <= 2; ++target) {
+        for (int limit = 0; limit <= 1; ++limit) {
+            SplitFigures split;
+            split.targetType = target;
+            split.limitType = limit;
+            double play = 0.0;
+            for (const RunResult& r : results) {
+                if (int(Number(r.instance, "target_type")) != target || int(Number(r.instance, "limit_type")) != limit)
+                    continue;
+                ++split.runs;
+                split.won += r.won ? 1 : 0;
+                play += r.playSeconds;
+            }
+            if (split.runs == 0)
+                continue;
+            WilsonInterval(split.won, split.runs, split.winRateLow, split.winRateHigh);
+            split.meanPlaySeconds = play / split.runs;
+            splits.push_back(split);
+        }
+    }
+    return splits;
+}
+
+// One line per run, for whoever wants to look further than the page does.
+std::string RunsCsv(const BalanceCommand& command, const std::vector<RunResult>& results)
+{
+    std::string csv = "level,run,game_seed,won,seconds,lead_in_seconds,play_seconds,knives_thrown,loss_cause,"
+                      "target_type,pattern,limit_type,knives,time,need_cut_type,need_cut_total\n";
+    char line[512];
+    for (std::size_t job = 0; job < results.size(); ++job) {
+        const RunResult& r = results[job];
+        const int level = command.from + int(job) / command.runs;
+        const int run = int(job) % command.runs;
+        const std::string& p = r.instance;
+        std::snprintf(line, sizeof line, "%d,%d,%u,%d,%.3f,%.3f,%.3f,%d,%s,%d,%d,%d,%d,%d,%d,%d\n", level, run,
+                      BalanceRunSeed(command, level, run), r.won ? 1 : 0, r.seconds, r.leadInSeconds, r.playSeconds,
+                      r.knives, CauseName(r.cause), int(Number(p, "target_type")), int(Number(p, "pattern")),
+                      int(Number(p, "limit_type")), int(Number(p, "knives")), int(Number(p, "time")),
+                      int(Number(p, "need_cut_type")), int(Number(p, "need_cut_total")));
+        csv += line;
+    }
+    return csv;
 }
 
 // A worker ends with its parent, however the parent ends (even by SIGKILL): the kernel
@@ -318,14 +457,14 @@ std::string AwaitWorkers(std::vector<pid_t> children, const BalanceCommand& comm
     return failure;
 }
 
-// The page goes to a file beside it and takes the page's name only when whole: an old
-// page is never cut short by a sweep that fails or is stopped.
-class ReportFile {
+// An output goes to a file beside it and takes its name only when whole: an old page
+// or table is never cut short by a sweep that fails or is stopped.
+class OutputFile {
 public:
-    ReportFile() = default;
-    ReportFile(const ReportFile&) = delete;
-    ReportFile& operator=(const ReportFile&) = delete;
-    ~ReportFile()
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile()
     {
         if (!m_Temp.empty())
             ::unlink(m_Temp.c_str());
@@ -367,9 +506,15 @@ int Sweep(const BalanceCommand& command, std::ostream& out, std::ostream& err)
 {
     const InterruptCatcher catcher; // the workers and the scratch folder go on every way out
     // A page that cannot be written is said before the sweep, not after it.
-    ReportFile report;
+    OutputFile report;
     if (!command.reportFile.empty() && !report.open(command.reportFile)) {
         err << "zestora: balance: cannot write the report " << command.reportFile << ": " << std::strerror(errno)
+            << "\n";
+        return 1;
+    }
+    OutputFile runsCsv;
+    if (!command.runsCsvFile.empty() && !runsCsv.open(command.runsCsvFile)) {
+        err << "zestora: balance: cannot write the runs " << command.runsCsvFile << ": " << std::strerror(errno)
             << "\n";
         return 1;
     }
@@ -400,7 +545,13 @@ int Sweep(const BalanceCommand& command, std::ostream& out, std::ostream& err)
         out << LevelFiguresJson(figures.back()) << "\n";
     }
     out << TableOf(figures);
-    if (!command.reportFile.empty() && !report.commit(BalanceReportHtml(command, figures))) {
+    if (!command.runsCsvFile.empty() && !runsCsv.commit(RunsCsv(command, results))) {
+        err << "zestora: balance: cannot write the runs " << command.runsCsvFile << "\n";
+        return 1;
+    }
+    if (!command.reportFile.empty() &&
+        !report.commit(BalanceReportHtml(command, figures, SplitsOf(results),
+                                         LevelsSharingParameters(command.from, command.to)))) {
         err << "zestora: balance: cannot write the report " << command.reportFile << "\n";
         return 1;
     }
@@ -435,13 +586,42 @@ unsigned BalanceRunSeed(const BalanceCommand& command, int level, int run)
 
 std::string LevelFiguresJson(const LevelFigures& f)
 {
-    char line[320];
+    char line[512];
     std::snprintf(line, sizeof line,
                   "{\"level\":%d,\"runs\":%d,\"won\":%d,\"win_rate\":%.3f,\"win_rate_low\":%.3f,"
-                  "\"win_rate_high\":%.3f,\"mean_seconds\":%.2f,\"mean_knives\":%.2f,\"instances\":%d}",
+                  "\"win_rate_high\":%.3f,\"mean_seconds\":%.2f,\"mean_knives\":%.2f,\"instances\":%d,"
+                  "\"mean_lead_in_seconds\":%.2f,\"mean_play_seconds\":%.2f,\"lost_time_out\":%d,"
+                  "\"lost_knives_out\":%d,\"lost_bomb\":%d,\"lost_other\":%d}",
                   f.level, f.runs, f.won, f.winRate, f.winRateLow, f.winRateHigh, f.meanSeconds, f.meanKnives,
-                  f.instances);
+                  f.instances, f.meanLeadInSeconds, f.meanPlaySeconds, f.lostByTime, f.lostByKnives, f.lostByBomb,
+                  f.lostOther);
     return line;
+}
+
+std::vector<std::vector<int>> LevelsSharingParameters(int from, int to)
+{
+    // The generator's rules change with the level only at a few thresholds; the rows
+    // of enough seeds tell which levels fall under the same rules.
+    constexpr unsigned kSeeds = 32;
+    std::map<std::string, std::vector<int>> bySignature;
+    for (int level = from; level <= to; ++level) {
+        std::string signature;
+        for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+            std::string row = FreshStartRow(seed, level);
+            const std::string number = "\"level\":" + std::to_string(level);
+            if (const std::size_t at = row.find(number); at != std::string::npos)
+                row.erase(at, number.size());
+            signature += row;
+        }
+        bySignature[signature].push_back(level);
+    }
+    std::vector<std::vector<int>> groups;
+    for (auto& [signature, levels] : bySignature) {
+        if (levels.size() >= 2)
+            groups.push_back(std::move(levels));
+    }
+    std::sort(groups.begin(), groups.end());
+    return groups;
 }
 
 int BalanceWorkers(const BalanceCommand& command)

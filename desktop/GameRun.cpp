@@ -415,6 +415,8 @@ void GameRun::step()
     letBotPlay();
     zen::Director::instance().stepFrame();
     m_Watcher.observe();
+    if (m_Hooks.afterStep)
+        m_Hooks.afterStep();
     if (m_Host)
         m_Host->update();
     takeScreenshotIfDue();

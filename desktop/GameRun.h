@@ -46,6 +46,8 @@ struct RunHooks {
     std::function<void(std::uint64_t frame, SDL_Window* window)> eachLoop;
     // Windowed, once the first frame has been presented.
     std::function<void()> afterFirstPresent;
+    // After every frame stepped, in every mode (a tool watches play here).
+    std::function<void()> afterStep;
 };
 
 class GameRun {

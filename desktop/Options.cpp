@@ -718,11 +718,11 @@ LevelsCommand ParseLevelsCommand(std::span<const std::string> args)
 BalanceCommand ParseBalanceCommand(std::span<const std::string> args)
 {
     constexpr std::string_view kUsage =
-        "balance --from A --to B --runs R [--jobs J] [--fixed] [--quiet] [--report FILE.html]";
+        "balance --from A --to B --runs R [--jobs J] [--fixed] [--quiet] [--report FILE.html] [--runs-csv FILE]";
     // Levels as --play takes them; runs and jobs within what one machine can do.
-    static constexpr ToolArgument kKnown[] = {{"--from", 1, 999},  {"--to", 1, 999},        {"--runs", 1, 100000},
-                                              {"--jobs", 1, 1024}, {"--fixed", 0, 0, true}, {"--quiet", 0, 0, true},
-                                              {"--report", 1, 0}};
+    static constexpr ToolArgument kKnown[] = {
+        {"--from", 1, 999},      {"--to", 1, 999},      {"--runs", 1, 100000}, {"--jobs", 1, 1024},
+        {"--fixed", 0, 0, true}, {"--quiet", 0, 0, true}, {"--report", 1, 0},  {"--runs-csv", 1, 0}};
     BalanceCommand command;
     std::vector<std::optional<std::string>> values;
     command.error = ReadToolArguments("balance", kUsage, kKnown, args, values);
@@ -739,8 +739,12 @@ BalanceCommand ParseBalanceCommand(std::span<const std::string> args)
     command.fixed = values[4].has_value();
     command.quiet = values[5].has_value();
     command.reportFile = values[6].value_or("");
+    command.runsCsvFile = values[7].value_or("");
     if (command.from > command.to)
         command.error = "balance: --from is after --to";
+    else if (!command.reportFile.empty() && !command.runsCsvFile.empty() &&
+             SameFile(IdentityOf(Absolute(command.reportFile)), IdentityOf(Absolute(command.runsCsvFile))))
+        command.error = "balance: --report and --runs-csv name the same file";
     return command;
 }
 
@@ -763,14 +767,15 @@ constexpr std::string_view kToolsHelp =
     "                                    the figures do not depend on J\n"
     "    --fixed                         every run meets the same instance (seed 1)\n"
     "    --quiet                         no progress on standard error\n"
-    "    --report FILE.html              also writes a page with charts and the table\n";
+    "    --report FILE.html              also writes a page with charts and the table\n"
+    "    --runs-csv FILE                 also writes one line per run (CSV)\n";
 
 std::string HelpText()
 {
     std::string text = "Usage: zestora [OPTION]...\n"
                        "       zestora levels [--seed S] --from A --to B [--sequence]\n"
                        "       zestora balance --from A --to B --runs R [--jobs J] [--fixed] [--quiet]\n"
-                       "                       [--report FILE.html]\n"
+                       "                       [--report FILE.html] [--runs-csv FILE]\n"
                        "Zestora, the knife-throwing fruit game. With a display it opens a window: the\n"
                        "left mouse button is the finger, Escape or Backspace is Back, F11 toggles full\n"
                        "screen. Every run ends with one JSON line on standard output that sums up the\n"

@@ -101,7 +101,8 @@ struct LevelsCommand {
 };
 LevelsCommand ParseLevelsCommand(std::span<const std::string> args);
 
-// `zestora balance --from A --to B --runs R [--jobs J] [--fixed] [--quiet] [--report F]`:
+// `zestora balance --from A --to B --runs R [--jobs J] [--fixed] [--quiet] [--report F]
+// [--runs-csv F]`:
 // the arguments after "balance".
 struct BalanceCommand {
     int from = 1;
@@ -111,6 +112,7 @@ struct BalanceCommand {
     bool fixed = false; // every run meets the instance a fresh process meets
     bool quiet = false; // no progress on standard error
     std::string reportFile; // the HTML page, when asked for
+    std::string runsCsvFile; // one line per run, when asked for
     bool stderrIsTerminal = false; // not an argument: where the progress goes
     std::string error; // empty when the arguments are good
 };

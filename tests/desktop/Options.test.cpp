@@ -276,6 +276,8 @@ TEST(Options, EveryCommandLineReadsValuesByOneRule)
         {Line::Balance, with({"--quiet=yes"}), "--quiet takes no value"},
         {Line::Balance, with({"--runs", "--fixed"}), "option --runs needs a value"},
         {Line::Balance, with({"--", "--fixed"}), "unexpected argument '--'"},
+        {Line::Balance, with({"--runs-csv=runs.csv"}), ""},
+        {Line::Balance, with({"--report", "out", "--runs-csv", "./out"}), "--report and --runs-csv name the same file"},
     };
     for (const Case& c : cases) {
         std::string error;
