@@ -39,7 +39,11 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 if ldd "$1" 2>/dev/null | grep -q 'libasan'; then
   preload=()
   while read -r runtime; do preload+=("$runtime"); done < <(ldd "$1" | awk '$1 ~ /^lib(asan|ubsan)\.so/ {print $3}')
-  for driver in /usr/lib/*/dri/swrast_dri.so /usr/lib/dri/swrast_dri.so; do
+  # The driver of the binary's own architecture: with other architectures' libraries
+  # installed beside it (arm64's, for the cross build), another's comes first by name.
+  libc=$(ldd "$1" | awk '$1 ~ /^libc\.so/ {print $3}')
+  arch=$(basename "$(dirname "$libc")")
+  for driver in "/usr/lib/$arch/dri/swrast_dri.so" /usr/lib/dri/swrast_dri.so; do
     [[ -e "$driver" ]] && preload+=("$driver") && break
   done
   export LD_PRELOAD="${preload[*]}"
