@@ -311,7 +311,7 @@ TEST(Options, TheToolsArgumentsAreInTheHelpAndTheUsage)
         EXPECT_NE(help.find(std::string("    ") + arg), std::string::npos) << arg;
         EXPECT_NE(levels.find(arg), std::string::npos) << arg << ": " << levels;
     }
-    for (const char* arg : {"--jobs", "--fixed", "--quiet", "--report"}) {
+    for (const char* arg : {"--jobs", "--fixed", "--quiet", "--report", "--runs-csv"}) {
         EXPECT_NE(help.find(std::string("    ") + arg), std::string::npos) << arg;
         EXPECT_NE(balance.find(arg), std::string::npos) << arg << ": " << balance;
     }
