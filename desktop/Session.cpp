@@ -7,8 +7,8 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace desktop {
 
@@ -251,10 +251,12 @@ Result<Session> LoadSession(const std::string& path)
     std::size_t lineNumber = 0;
     bool headerRead = false;
     std::uint64_t backgroundSince = kInForeground;
-    // One byte more than the longest line and its line end: a line that fills it is too long.
-    std::vector<char> buffer(kMaxSessionLineBytes + 2);
+    // One byte more than the longest line and its line end: a line that fills it is too
+    // long. Left unfilled: a session is read often (every replay, the tests), mostly short.
+    constexpr std::size_t kBufferBytes = kMaxSessionLineBytes + 2;
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kBufferBytes);
     for (;;) {
-        in.getline(buffer.data(), std::streamsize(buffer.size()));
+        in.getline(buffer.get(), std::streamsize(kBufferBytes));
         const std::size_t got = std::size_t(in.gcount());
         if (got == 0 && in.eof())
             break;
@@ -265,7 +267,7 @@ Result<Session> LoadSession(const std::string& path)
                            std::to_string(kMaxSessionLineBytes) + " bytes)"};
         // getline stops at the end of the file without a line end: the last line.
         const bool cutShort = in.eof();
-        text.assign(buffer.data(), got - (cutShort ? 0 : 1));
+        text.assign(buffer.get(), got - (cutShort ? 0 : 1));
         in.clear(in.rdstate() & std::ios::eofbit);
         if (text.size() > kMaxSessionLineBytes)
             return Failure{where + "longer than any session has (more than " +
