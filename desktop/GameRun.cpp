@@ -151,12 +151,13 @@ void GameRun::installHost()
 {
     DesktopHost::LogHook log;
     if (m_Options.verbose)
-        log = [this](const std::string& line) { m_Err << "zestora: host: " << line << "\n"; };
+        log = [this](const std::string& line) { m_Err << "zestora: host: " << Printable(line, 4096) << "\n"; };
     auto host = std::make_unique<DesktopHost>(
         m_Options.host, [] { return zen::Director::instance().getTotalTime(); }, [this] { m_QuitRequested = true; },
         std::move(log));
     m_Host = host.get();
-    host->setWarningHook([this](const std::string& line) { m_Err << "zestora: " << line << "\n"; });
+    // The host's lines may quote its leaderboards file; the store's, a damaged file's name.
+    host->setWarningHook([this](const std::string& line) { m_Err << "zestora: " << Printable(line, 4096) << "\n"; });
     if (m_HostLogFile.isOpen()) {
         m_HostLog = std::make_unique<HostLog>(m_HostLogFile);
         HostBridge::setObserver(m_HostLog.get());
@@ -318,7 +319,9 @@ Result<> GameRun::prepareFolders()
     // One line each: a run's first unsaved change, a damaged file moved aside, and
     // changes still unsaved when the store closes at the end.
     zen::SettingsStore::instance().setProblemHandler(
-        [this](zen::SettingsStore::Problem, const std::string& message) { m_Err << "zestora: " << message << "\n"; });
+        [this](zen::SettingsStore::Problem, const std::string& message) {
+            m_Err << "zestora: " << Printable(message, 4096) << "\n";
+        });
     zen::SettingsStore::instance().open(settings);
     return {};
 }
