@@ -92,8 +92,7 @@ std::string Percent(double share)
 std::string WinTooltip(const LevelFigures& f)
 {
     return "level " + std::to_string(f.level) + ": won " + std::to_string(f.won) + " of " + std::to_string(f.runs) +
-        " (" + Percent(f.winRate) + ", 95 % interval " + Percent(f.winRateLow) + " to " + Percent(f.winRateHigh) +
-        ")";
+        " (" + Percent(f.winRate) + ", 95 % interval " + Percent(f.winRateLow) + " to " + Percent(f.winRateHigh) + ")";
 }
 
 // "31-999", "5-10, 13": levels as ranges.
@@ -170,12 +169,11 @@ std::string PoolBands(const std::vector<LevelFigures>& figures, const std::vecto
                 Format("%.3f", rate) + "\" data-low=\"" + Format("%.3f", pool.low) + "\" data-high=\"" +
                 Format("%.3f", pool.high) + "\" x=\"" + x + "\" y=\"" + Format("%.2f", YOf(pool.high, 1.0)) +
                 "\" width=\"" + width + "\" height=\"" +
-                Format("%.2f", std::max(1.0, YOf(pool.low, 1.0) - YOf(pool.high, 1.0))) + "\" fill=\"" +
-                kPooledColour + "\"><title>" + PoolTooltip(pool) + "</title></rect>";
+                Format("%.2f", std::max(1.0, YOf(pool.low, 1.0) - YOf(pool.high, 1.0))) + "\" fill=\"" + kPooledColour +
+                "\"><title>" + PoolTooltip(pool) + "</title></rect>";
             const std::string y = Format("%.2f", YOf(rate, 1.0));
-            svg += "<line class=\"pooled-rate\" x1=\"" + x + "\" x2=\"" +
-                Format("%.2f", last.x + last.width) + "\" y1=\"" + y + "\" y2=\"" + y + "\" stroke=\"" +
-                kPooledLineColour + "\"/>\n";
+            svg += "<line class=\"pooled-rate\" x1=\"" + x + "\" x2=\"" + Format("%.2f", last.x + last.width) +
+                "\" y1=\"" + y + "\" y2=\"" + y + "\" stroke=\"" + kPooledLineColour + "\"/>\n";
             i = j + 1;
         }
     }
@@ -224,8 +222,8 @@ std::string LossChart(const std::vector<LevelFigures>& figures)
         const LevelFigures& f = figures[i];
         const Slot s = SlotOf(i, figures.size());
         const double n = std::max(1, f.runs);
-        const std::string tooltip = "level " + std::to_string(f.level) + ": lost " +
-            std::to_string(f.lostByTime) + " by time out, " + std::to_string(f.lostByKnives) + " with the knives out, " +
+        const std::string tooltip = "level " + std::to_string(f.level) + ": lost " + std::to_string(f.lostByTime) +
+            " by time out, " + std::to_string(f.lostByKnives) + " with the knives out, " +
             std::to_string(f.lostByBomb) + " by a bomb" +
             (f.lostOther > 0 ? ", " + std::to_string(f.lostOther) + " otherwise" : std::string()) + ", of " +
             std::to_string(f.runs) + " runs";
@@ -241,8 +239,8 @@ std::string LossChart(const std::vector<LevelFigures>& figures)
         for (const auto& part : parts) {
             if (part.count == 0)
                 continue;
-            const std::string data = "data-level=\"" + std::to_string(f.level) + "\" data-count=\"" +
-                std::to_string(part.count) + "\"";
+            const std::string data =
+                "data-level=\"" + std::to_string(f.level) + "\" data-count=\"" + std::to_string(part.count) + "\"";
             svg += Bar(part.kind, s, at, at + part.count / n, 1.0, part.colour, data, tooltip);
             at += part.count / n;
         }
@@ -262,7 +260,8 @@ std::string MeanChart(const std::vector<LevelFigures>& figures, const char* kind
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const std::string data = "data-level=\"" + std::to_string(figures[i].level) + "\" data-value=\"" +
             Format("%.2f", value(figures[i])) + "\"";
-        const std::string tooltip = "level " + std::to_string(figures[i].level) + ": " + Format("%.2f", value(figures[i]));
+        const std::string tooltip =
+            "level " + std::to_string(figures[i].level) + ": " + Format("%.2f", value(figures[i]));
         svg += Bar(kind, SlotOf(i, figures.size()), 0.0, value(figures[i]), ticks.back(), colour, data, tooltip) + "\n";
     }
     return svg;
@@ -275,8 +274,8 @@ std::string SecondsChart(const std::vector<LevelFigures>& figures)
     for (const LevelFigures& f : figures)
         top = std::max(top, f.meanPlaySeconds + f.meanLeadInSeconds);
     const std::vector<double> ticks = RoundTicks(top);
-    std::string svg = Axis("Mean seconds of play (dark), and of the level's lead-in before it (light)", ticks, "%g",
-                           figures);
+    std::string svg =
+        Axis("Mean seconds of play (dark), and of the level's lead-in before it (light)", ticks, "%g", figures);
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const LevelFigures& f = figures[i];
         const Slot s = SlotOf(i, figures.size());
@@ -286,11 +285,11 @@ std::string SecondsChart(const std::vector<LevelFigures>& figures)
                    "data-level=\"" + std::to_string(f.level) + "\" data-value=\"" + Format("%.2f", f.meanPlaySeconds) +
                        "\"",
                    tooltip);
-        svg += Bar("lead-in", s, f.meanPlaySeconds, f.meanPlaySeconds + f.meanLeadInSeconds, ticks.back(),
-                   kLeadInColour,
-                   "data-level=\"" + std::to_string(f.level) + "\" data-value=\"" +
-                       Format("%.2f", f.meanLeadInSeconds) + "\"",
-                   tooltip) +
+        svg +=
+            Bar("lead-in", s, f.meanPlaySeconds, f.meanPlaySeconds + f.meanLeadInSeconds, ticks.back(), kLeadInColour,
+                "data-level=\"" + std::to_string(f.level) + "\" data-value=\"" + Format("%.2f", f.meanLeadInSeconds) +
+                    "\"",
+                tooltip) +
             "\n";
     }
     return svg;
@@ -395,7 +394,8 @@ std::vector<double> RoundTicks(double top)
 }
 
 std::string BalanceReportHtml(const BalanceCommand& command, const std::vector<LevelFigures>& figures,
-                              const std::vector<SplitFigures>& splits, const std::vector<std::vector<int>>& sharedLevels)
+                              const std::vector<SplitFigures>& splits,
+                              const std::vector<std::vector<int>>& sharedLevels)
 {
     const std::vector<Pool> pools = PoolsOf(figures, sharedLevels);
     std::string html =

@@ -371,8 +371,7 @@ void StopWorkers(std::vector<pid_t>& children)
         ::kill(child, SIGKILL);
     for (pid_t child : children) {
         int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     }
     children.clear();
 }

@@ -46,7 +46,6 @@ std::uint64_t FramesIn(double seconds, float frameSeconds)
     return static_cast<std::uint64_t>(std::llround(seconds / frameSeconds));
 }
 
-
 } // namespace
 
 GameRun::GameRun(Options options, RunHooks hooks, std::ostream& out, std::ostream& err)
@@ -246,8 +245,7 @@ Result<> GameRun::prepareSession()
         return applied;
     if (m_Session->header.version != kVersion)
         m_Err << "zestora: the session was recorded by version '" << Printable(m_Session->header.version, 80)
-              << "', this is "
-              << kVersion << ": the replay may take another course\n";
+              << "', this is " << kVersion << ": the replay may take another course\n";
     if (!m_Session->complete)
         m_Err << "zestora: the session has no end line (its run stopped early): it replays up to its last event\n";
     return {};
@@ -318,10 +316,9 @@ Result<> GameRun::prepareFolders()
         });
     // One line each: a run's first unsaved change, a damaged file moved aside, and
     // changes still unsaved when the store closes at the end.
-    zen::SettingsStore::instance().setProblemHandler(
-        [this](zen::SettingsStore::Problem, const std::string& message) {
-            m_Err << "zestora: " << Printable(message, 4096) << "\n";
-        });
+    zen::SettingsStore::instance().setProblemHandler([this](zen::SettingsStore::Problem, const std::string& message) {
+        m_Err << "zestora: " << Printable(message, 4096) << "\n";
+    });
     zen::SettingsStore::instance().open(settings);
     return {};
 }

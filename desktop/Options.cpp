@@ -475,7 +475,7 @@ FileIdentity IdentityOf(const std::string& path)
     identity.resolved = fs::weakly_canonical(path, error);
     if (error)
         identity.resolved = fs::path(path).lexically_normal();
-    struct stat status {};
+    struct stat status { };
     if (::stat(path.c_str(), &status) == 0) {
         identity.file = std::make_pair(status.st_dev, status.st_ino);
         identity.device = !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
@@ -534,12 +534,11 @@ std::string CheckOutputsApart(const Options& options, const std::string& dataDir
         std::string path;
     };
     std::vector<Output> outputs;
-    for (const auto& [option, path] :
-         {std::pair<const char*, const std::string*>{"record", &options.recordFile},
-          {"screenshot", &options.screenshotFile},
-          {"dump-scene", &options.dumpSceneFile},
-          {"host-log", &options.hostLogFile},
-          {"sound-log", &options.soundLogFile}}) {
+    for (const auto& [option, path] : {std::pair<const char*, const std::string*>{"record", &options.recordFile},
+                                       {"screenshot", &options.screenshotFile},
+                                       {"dump-scene", &options.dumpSceneFile},
+                                       {"host-log", &options.hostLogFile},
+                                       {"sound-log", &options.soundLogFile}}) {
         if (!path->empty())
             outputs.push_back({option, IdentityOf(*path), *path});
     }
@@ -660,7 +659,8 @@ std::string ReadToolArguments(std::string_view tool, std::string_view usage, std
         const std::string& arg = args[i];
         SplitArgument split = arg.starts_with("--") ? Split(arg) : SplitArgument{};
         std::size_t slot = 0;
-        while (slot < known.size() && (split.name.empty() || split.name != std::string_view(known[slot].name).substr(2)))
+        while (slot < known.size() &&
+               (split.name.empty() || split.name != std::string_view(known[slot].name).substr(2)))
             ++slot;
         if (slot == known.size())
             return std::string(tool) + ": unexpected argument '" + arg + "' (usage: " + std::string(usage) + ")";
@@ -720,9 +720,9 @@ BalanceCommand ParseBalanceCommand(std::span<const std::string> args)
     constexpr std::string_view kUsage =
         "balance --from A --to B --runs R [--jobs J] [--fixed] [--quiet] [--report FILE.html] [--runs-csv FILE]";
     // Levels as --play takes them; runs and jobs within what one machine can do.
-    static constexpr ToolArgument kKnown[] = {
-        {"--from", 1, 999},      {"--to", 1, 999},      {"--runs", 1, 100000}, {"--jobs", 1, 1024},
-        {"--fixed", 0, 0, true}, {"--quiet", 0, 0, true}, {"--report", 1, 0},  {"--runs-csv", 1, 0}};
+    static constexpr ToolArgument kKnown[] = {{"--from", 1, 999},  {"--to", 1, 999},        {"--runs", 1, 100000},
+                                              {"--jobs", 1, 1024}, {"--fixed", 0, 0, true}, {"--quiet", 0, 0, true},
+                                              {"--report", 1, 0},  {"--runs-csv", 1, 0}};
     BalanceCommand command;
     std::vector<std::optional<std::string>> values;
     command.error = ReadToolArguments("balance", kUsage, kKnown, args, values);

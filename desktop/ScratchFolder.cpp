@@ -56,7 +56,7 @@ InterruptCatcher::InterruptCatcher()
 {
     if (g_Catchers++ > 0)
         return;
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = Catch;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i)

@@ -263,15 +263,15 @@ Result<Session> LoadSession(const std::string& path)
         ++lineNumber;
         const std::string where = "session '" + path + "', line " + std::to_string(lineNumber) + ": ";
         if (in.fail() && !in.eof())
-            return Failure{where + "longer than any session has (more than " +
-                           std::to_string(kMaxSessionLineBytes) + " bytes)"};
+            return Failure{where + "longer than any session has (more than " + std::to_string(kMaxSessionLineBytes) +
+                           " bytes)"};
         // getline stops at the end of the file without a line end: the last line.
         const bool cutShort = in.eof();
         text.assign(buffer.get(), got - (cutShort ? 0 : 1));
         in.clear(in.rdstate() & std::ios::eofbit);
         if (text.size() > kMaxSessionLineBytes)
-            return Failure{where + "longer than any session has (more than " +
-                           std::to_string(kMaxSessionLineBytes) + " bytes)"};
+            return Failure{where + "longer than any session has (more than " + std::to_string(kMaxSessionLineBytes) +
+                           " bytes)"};
         if (text.empty())
             continue;
         if (session.complete)

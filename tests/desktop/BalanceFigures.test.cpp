@@ -79,16 +79,16 @@ TEST(BalanceFigures, RunsMeetInstancesOfTheirOwnUnlessFixed)
     std::vector<std::string> keys;
     for (const auto& item : varied[0].items())
         keys.push_back(item.key());
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{"level", "runs", "won", "win_rate", "win_rate_low", "win_rate_high",
-                                        "mean_seconds", "mean_knives", "instances", "mean_lead_in_seconds",
-                                        "mean_play_seconds", "lost_time_out", "lost_knives_out", "lost_bomb",
-                                        "lost_other"}));
+    EXPECT_EQ(
+        keys,
+        (std::vector<std::string>{"level", "runs", "won", "win_rate", "win_rate_low", "win_rate_high", "mean_seconds",
+                                  "mean_knives", "instances", "mean_lead_in_seconds", "mean_play_seconds",
+                                  "lost_time_out", "lost_knives_out", "lost_bomb", "lost_other"}));
 
     // Every lost run has its cause, and the play and its lead-in fit in the run.
     for (const auto& line : varied) {
-        EXPECT_EQ(line["lost_time_out"].get<int>() + line["lost_knives_out"].get<int>() +
-                      line["lost_bomb"].get<int>() + line["lost_other"].get<int>(),
+        EXPECT_EQ(line["lost_time_out"].get<int>() + line["lost_knives_out"].get<int>() + line["lost_bomb"].get<int>() +
+                      line["lost_other"].get<int>(),
                   line["runs"].get<int>() - line["won"].get<int>())
             << line;
         EXPECT_GT(line["mean_lead_in_seconds"].get<double>(), 0.0) << line;
@@ -223,7 +223,7 @@ TEST(BalanceReport, AxisTicksFallOnRoundNumbers)
     };
     const Case cases[] = {
         {1.0, {0, 0.2, 0.4, 0.6, 0.8, 1.0}}, {0.9, {0, 0.2, 0.4, 0.6, 0.8, 1.0}}, {37.0, {0, 10, 20, 30, 40}},
-        {123.0, {0, 50, 100, 150}},         {5.0, {0, 1, 2, 3, 4, 5}},            {0.0, {0, 1}},
+        {123.0, {0, 50, 100, 150}},          {5.0, {0, 1, 2, 3, 4, 5}},           {0.0, {0, 1}},
         {21.3, {0, 5, 10, 15, 20, 25}},
     };
     for (const Case& c : cases) {
@@ -301,8 +301,9 @@ TEST(BalanceFigures, TheRunsGoToACsvFileWhenAskedFor)
     std::istringstream csv(desktop::test::ReadText(command.runsCsvFile));
     std::string header;
     std::getline(csv, header);
-    EXPECT_EQ(header, "level,run,game_seed,won,seconds,lead_in_seconds,play_seconds,knives_thrown,loss_cause,"
-                      "target_type,pattern,limit_type,knives,time,need_cut_type,need_cut_total");
+    EXPECT_EQ(header,
+              "level,run,game_seed,won,seconds,lead_in_seconds,play_seconds,knives_thrown,loss_cause,"
+              "target_type,pattern,limit_type,knives,time,need_cut_type,need_cut_total");
     std::map<int, int> won;
     int rows = 0;
     for (std::string row; std::getline(csv, row); ++rows) {
@@ -334,8 +335,8 @@ TEST(BalanceReport, APageThatCannotBeWrittenStopsTheSweepBeforeItStarts)
     std::ostringstream err;
     EXPECT_EQ(RunBalanceTool(command, out, err), 1);
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "zestora: balance: cannot write the report " + command.reportFile + ": " +
-                             std::strerror(ENOENT) + "\n");
+    EXPECT_EQ(err.str(),
+              "zestora: balance: cannot write the report " + command.reportFile + ": " + std::strerror(ENOENT) + "\n");
 }
 
 } // namespace

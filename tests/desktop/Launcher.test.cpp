@@ -306,9 +306,10 @@ TEST_F(LauncherTest, AnOutputInTheDefaultDataFolderIsABadCommandLine)
 TEST_F(LauncherTest, TheVersionOfASessionIsPrintedEscaped)
 {
     const std::string session = m_Folder.file("s.jsonl");
-    desktop::test::WriteText(session, "{\"zestora_session\":1,\"version\":\"\\u001b[31mred\\u0000\",\"options\":{},"
-                                      "\"settings_hex\":null}\n{\"frame\":0,\"type\":\"view\",\"x\":800.0,"
-                                      "\"y\":480.0}\n{\"frame\":6,\"type\":\"end\"}\n");
+    desktop::test::WriteText(session,
+                             "{\"zestora_session\":1,\"version\":\"\\u001b[31mred\\u0000\",\"options\":{},"
+                             "\"settings_hex\":null}\n{\"frame\":0,\"type\":\"view\",\"x\":800.0,"
+                             "\"y\":480.0}\n{\"frame\":6,\"type\":\"end\"}\n");
     const Result result = RunBinary(m_Folder, {"--headless", "--replay", session});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.err.find("version '\\x1b[31mred\\x00'"), std::string::npos) << result.err;

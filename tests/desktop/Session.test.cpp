@@ -249,8 +249,7 @@ TEST(Session, ControlBytesFromTheFileAreShownEscaped)
         const char* errorPart;
     };
     const Case cases[] = {
-        {kHeader + "\n{\"frame\":1,\"type\":\"\\u001b[31mred\\u0000\"}\n",
-         "unknown type '\\x1b[31mred\\x00'"},
+        {kHeader + "\n{\"frame\":1,\"type\":\"\\u001b[31mred\\u0000\"}\n", "unknown type '\\x1b[31mred\\x00'"},
         {"{\"zestora_session\":1,\"options\":{\"a\\u0007\":1}}\n", "option 'a\\x07' is not a string"},
         {kHeader + "\n{\"frame\":1,\"type\":\"" + std::string(5000, 'j') + "\"}\n", "'jjjjjjjj"},
     };

@@ -32,9 +32,9 @@ TEST(LevelsBinary, PrintsTheRowsOfTheOrderAskedFor)
         const char* args;
         LevelsOrder order;
     };
-    for (const Case& c : {Case{"--from 3 --to 6", LevelsOrder::FreshStart},
-                          Case{"--from 3 --to 6 --sequence", LevelsOrder::Sequence},
-                          Case{"--seed 7 --sequence --from 3 --to 6", LevelsOrder::Sequence}}) {
+    for (const Case& c :
+         {Case{"--from 3 --to 6", LevelsOrder::FreshStart}, Case{"--from 3 --to 6 --sequence", LevelsOrder::Sequence},
+          Case{"--seed 7 --sequence --from 3 --to 6", LevelsOrder::Sequence}}) {
         SCOPED_TRACE(c.args);
         const unsigned seed = std::string(c.args).find("--seed 7") == std::string::npos ? 1u : 7u;
         std::ostringstream expected;
