@@ -10,7 +10,9 @@ namespace {
 // Plain lines come no closer together than this, so a log of a long sweep stays short.
 constexpr double kLineGapSeconds = 5.0;
 
-std::string Duration(double seconds)
+} // namespace
+
+std::string ProgressDuration(double seconds)
 {
     const long long s = std::llround(seconds);
     char text[32];
@@ -22,8 +24,6 @@ std::string Duration(double seconds)
         std::snprintf(text, sizeof text, "%lld s", s);
     return text;
 }
-
-} // namespace
 
 BalanceProgress::BalanceProgress(Style style, int runsPerLevel, std::ostream& err)
     : m_Style(style)
@@ -46,10 +46,10 @@ std::string BalanceProgress::describe(const std::vector<int>& runsDone, double e
     std::snprintf(text, sizeof text, "balance: %d of %zu levels, %.1f runs/s, ", levels, runsDone.size(), rate);
     std::string line = text;
     if (runs == total)
-        return line + "done in " + Duration(elapsed);
+        return line + "done in " + ProgressDuration(elapsed);
     if (rate <= 0.0)
         return line + "time left not known yet";
-    return line + Duration(static_cast<double>(total - runs) / rate) + " left";
+    return line + ProgressDuration(static_cast<double>(total - runs) / rate) + " left";
 }
 
 void BalanceProgress::update(const std::vector<int>& runsDone, double elapsed)

@@ -11,6 +11,9 @@
 
 namespace desktop {
 
+// "42 s", "3 min 05 s", "2 h 07 min".
+std::string ProgressDuration(double seconds);
+
 class BalanceProgress {
 public:
     enum class Style { Off, Lines, Terminal };

@@ -3,6 +3,9 @@
 #include "app/GameApp.h"
 #include "core/host/HostBridge.h"
 #include "desktop/DataPaths.h"
+#include "desktop/Printable.h"
+#include "desktop/ReplayProgress.h"
+#include "desktop/ScratchFolder.h"
 #include "desktop/Screenshot.h"
 #include "desktop/SdlAudio.h"
 #include "desktop/Summary.h"
@@ -41,14 +44,6 @@ constexpr const char* kVersion = "unknown";
 std::uint64_t FramesIn(double seconds, float frameSeconds)
 {
     return static_cast<std::uint64_t>(std::llround(seconds / frameSeconds));
-}
-
-std::filesystem::path MakeTempFolder(const char* prefix)
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data()))
-        return {};
-    return pattern;
 }
 
 } // namespace
@@ -93,7 +88,7 @@ Result<> GameRun::prepare(bool windowed)
 {
     Result<> prepared = prepareSteps(windowed);
     if (!prepared)
-        m_Err << "zestora: " << prepared.failure().message << "\n";
+        m_Err << "zestora: " << Printable(prepared.failure().message, 4096) << "\n";
     return prepared;
 }
 
@@ -155,12 +150,13 @@ void GameRun::installHost()
 {
     DesktopHost::LogHook log;
     if (m_Options.verbose)
-        log = [this](const std::string& line) { m_Err << "zestora: host: " << line << "\n"; };
+        log = [this](const std::string& line) { m_Err << "zestora: host: " << Printable(line, 4096) << "\n"; };
     auto host = std::make_unique<DesktopHost>(
         m_Options.host, [] { return zen::Director::instance().getTotalTime(); }, [this] { m_QuitRequested = true; },
         std::move(log));
     m_Host = host.get();
-    host->setWarningHook([this](const std::string& line) { m_Err << "zestora: " << line << "\n"; });
+    // The host's lines may quote its leaderboards file; the store's, a damaged file's name.
+    host->setWarningHook([this](const std::string& line) { m_Err << "zestora: " << Printable(line, 4096) << "\n"; });
     if (m_HostLogFile.isOpen()) {
         m_HostLog = std::make_unique<HostLog>(m_HostLogFile);
         HostBridge::setObserver(m_HostLog.get());
@@ -248,8 +244,8 @@ Result<> GameRun::prepareSession()
     if (Result<> applied = ApplyRecordedOptions(m_Options, m_Session->header.options); !applied)
         return applied;
     if (m_Session->header.version != kVersion)
-        m_Err << "zestora: the session was recorded by version '" << m_Session->header.version << "', this is "
-              << kVersion << ": the replay may take another course\n";
+        m_Err << "zestora: the session was recorded by version '" << Printable(m_Session->header.version, 80)
+              << "', this is " << kVersion << ": the replay may take another course\n";
     if (!m_Session->complete)
         m_Err << "zestora: the session has no end line (its run stopped early): it replays up to its last event\n";
     return {};
@@ -271,15 +267,19 @@ Result<> GameRun::prepareFolders()
     if (m_Session) {
         // A replay must neither read nor change the player's own settings and records:
         // it gets a folder of its own holding the settings the recording started from.
-        m_TempDataDir = MakeTempFolder("zestora-replay");
+        if (Result<> made = makeScratchDataFolder("zestora-replay"); !made)
+            return made;
         data = m_TempDataDir;
     } else if (!m_Options.dataDir.empty()) {
         data = m_Options.dataDir;
     } else if (std::string folder = DefaultDataDir(); !folder.empty()) {
+        if (std::string clash = CheckOutputsApart(m_Options, folder); !clash.empty())
+            return Failure{clash, kExitBadCommandLine};
         data = folder;
     } else {
         m_Err << "zestora: the system gives no data folder; settings and records last only for this run\n";
-        m_TempDataDir = MakeTempFolder("zestora-data");
+        if (Result<> made = makeScratchDataFolder("zestora-data"); !made)
+            return made;
         data = m_TempDataDir;
     }
     std::error_code error;
@@ -311,13 +311,27 @@ Result<> GameRun::prepareFolders()
     files.setContentProblemHandler(
         [this, told = std::make_shared<std::set<std::string>>()](const std::string& name, const std::string& problem) {
             if (told->insert(name).second)
-                m_Err << "zestora: the content file '" << name << "' " << problem << "; the game plays on without it\n";
+                m_Err << "zestora: the content file '" << Printable(name) << "' " << Printable(problem)
+                      << "; the game plays on without it\n";
         });
     // One line each: a run's first unsaved change, a damaged file moved aside, and
     // changes still unsaved when the store closes at the end.
-    zen::SettingsStore::instance().setProblemHandler(
-        [this](zen::SettingsStore::Problem, const std::string& message) { m_Err << "zestora: " << message << "\n"; });
+    zen::SettingsStore::instance().setProblemHandler([this](zen::SettingsStore::Problem, const std::string& message) {
+        m_Err << "zestora: " << Printable(message, 4096) << "\n";
+    });
     zen::SettingsStore::instance().open(settings);
+    return {};
+}
+
+// A data folder of the run's own, removed on every way out: a signal that asks the
+// process to end first ends the run (done()), and the folder goes with its teardown.
+Result<> GameRun::makeScratchDataFolder(const char* prefix)
+{
+    m_Catcher = std::make_unique<InterruptCatcher>();
+    Result<std::filesystem::path> folder = MakeScratchFolder(prefix);
+    if (!folder)
+        return Failure{"no folder for the run's data: " + folder.failure().message};
+    m_TempDataDir = *folder;
     return {};
 }
 
@@ -401,6 +415,8 @@ void GameRun::step()
     letBotPlay();
     zen::Director::instance().stepFrame();
     m_Watcher.observe();
+    if (m_Hooks.afterStep)
+        m_Hooks.afterStep();
     if (m_Host)
         m_Host->update();
     takeScreenshotIfDue();
@@ -420,7 +436,7 @@ void GameRun::checkLog(JsonLinesFile& file, bool written)
 
 bool GameRun::done() const
 {
-    if (m_QuitRequested || m_Failure)
+    if (m_QuitRequested || m_Failure || (m_Catcher && Interrupted()))
         return true;
     if (hasDueEvents())
         return false;
@@ -471,6 +487,15 @@ void GameRun::runHeadless()
         deliverLive({0, InputType::View, design.width, design.height});
     }
     zen::NullRenderer renderer;
+    // A long replay says how far it has come; the clock is read now and then only.
+    std::optional<ReplayProgress> progress;
+    if (m_Session)
+        progress.emplace(m_Options.stderrIsTerminal ? ReplayProgress::Style::Terminal : ReplayProgress::Style::Lines,
+                         m_Session->endFrame, m_Err);
+    const auto began = std::chrono::steady_clock::now();
+    const auto elapsed = [began] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    };
     for (;;) {
         deliverDue();
         takeScreenshotIfDue();
@@ -481,7 +506,11 @@ void GameRun::runHeadless()
         // changes nothing; a soak run may still ask to walk the draw path.
         if (m_Options.drawEveryFrame)
             zen::Director::instance().drawScene(renderer);
+        if (progress && frames() % 256 == 0)
+            progress->update(frames(), elapsed());
     }
+    if (progress)
+        progress->finish(frames(), elapsed());
 }
 
 int GameRun::finish()
@@ -489,7 +518,7 @@ int GameRun::finish()
     if (m_Finished)
         return m_Failure;
     m_Finished = true;
-    if (m_ScreenshotFrame && !m_ScreenshotTaken && !m_Failure) {
+    if (m_ScreenshotFrame && !m_ScreenshotTaken && !m_Failure && !(m_Catcher && Interrupted())) {
         m_Err << "zestora: the run ended before the time of the "
               << (m_Options.screenshotFile.empty() ? "scene dump" : "screenshot") << " (--at)\n";
         m_Failure = 1;
@@ -497,7 +526,10 @@ int GameRun::finish()
     if (!m_Recorder.finish(frames()))
         recordingFailed();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count();
-    m_Out << FormatSummary(ReadSummary(m_Watcher.counts(), wall)) << std::endl;
+    // A run stopped by a signal gives no answer: it ends by that signal once it has
+    // put its folder away.
+    if (!(m_Catcher && Interrupted()))
+        m_Out << FormatSummary(ReadSummary(m_Watcher.counts(), wall)) << std::endl;
 
     tearDown();
     return m_Failure;
@@ -538,6 +570,10 @@ void GameRun::tearDown()
         std::error_code ignored;
         std::filesystem::remove_all(m_TempDataDir, ignored);
         m_TempDataDir.clear();
+    }
+    if (m_Catcher) {
+        m_Catcher.reset();
+        EndByCaughtSignal();
     }
 }
 

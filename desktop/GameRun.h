@@ -36,6 +36,8 @@ struct SDL_Window;
 
 namespace desktop {
 
+class InterruptCatcher;
+
 struct RunHooks {
     // After the application has launched: a test or tool may run a scene of its own.
     std::function<void()> afterLaunch;
@@ -44,6 +46,8 @@ struct RunHooks {
     std::function<void(std::uint64_t frame, SDL_Window* window)> eachLoop;
     // Windowed, once the first frame has been presented.
     std::function<void()> afterFirstPresent;
+    // After every frame stepped, in every mode (a tool watches play here).
+    std::function<void()> afterStep;
 };
 
 class GameRun {
@@ -95,6 +99,7 @@ public:
 private:
     Result<> prepareSteps(bool windowed);
     Result<> prepareFolders();
+    Result<> makeScratchDataFolder(const char* prefix);
     Result<> prepareSession();
     // Opens the files the run will write as it goes, before anything runs: one that
     // cannot be written ends the run before it starts.
@@ -125,6 +130,7 @@ private:
     SessionHeader m_Header;
 
     std::filesystem::path m_TempDataDir; // a replay's data folder, removed at the end
+    std::unique_ptr<InterruptCatcher> m_Catcher; // while there is a folder to remove
     std::unique_ptr<GameApp> m_App;
     std::unique_ptr<bot::BotPlayer> m_Bot; // --bot, and never in a replay
     bot::PlayWatcher m_Watcher; // counts play for the summary in every run

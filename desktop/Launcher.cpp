@@ -87,7 +87,8 @@ int RunCommandLine(std::vector<std::string> args, const RunHooks& hooks)
             return Report({command.error, kExitBadCommandLine}, std::cerr);
         return RunBalanceTool(command, std::cout, std::cerr);
     }
-    const ParsedOptions parsed = ParseOptions(args);
+    ParsedOptions parsed = ParseOptions(args);
+    parsed.options.stderrIsTerminal = ::isatty(STDERR_FILENO) == 1;
     if (!parsed.error.empty())
         return Report({parsed.error, kExitBadCommandLine}, std::cerr);
     if (parsed.options.help) {

@@ -9,10 +9,13 @@
 // of our own before its parse, which is this parser again.
 #include "desktop/Options.h"
 
+#include "desktop/Printable.h"
 #include "play/PlayRules.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
@@ -40,11 +43,12 @@ struct OptionSpec {
     Apply apply;
 };
 
-// The value between single quotes, as the error messages show it. Built by appending:
+// The value between single quotes, as the error messages show it (a value from a
+// session's header may hold anything). Built by appending:
 // a literal added in front of a fresh string trips a false overlap warning in GCC 12.
 std::string InQuotes(std::string_view text)
 {
-    return std::string("'").append(text).append("'");
+    return std::string("'").append(Printable(text)).append("'");
 }
 
 std::optional<double> ParseNumber(std::string_view text)
@@ -270,6 +274,50 @@ const std::array kOptions{
                }},
 };
 
+// --- One rule for every command line ------------------------------------------------
+// The game's options, the tools' arguments and a session's recorded options are read
+// alike: "--name value" or "--name=value"; a flag takes no value; a value never begins
+// with "--", which is the next option ("--report --quiet" forgot the file; a file that
+// really starts so is written "./--quiet").
+
+struct SplitArgument {
+    std::string_view name; // without the leading "--"
+    std::optional<std::string_view> value; // what followed "=", if anything did
+};
+
+SplitArgument Split(std::string_view arg)
+{
+    SplitArgument split{arg.substr(2), std::nullopt};
+    if (const auto equals = split.name.find('='); equals != std::string_view::npos) {
+        split.value = split.name.substr(equals + 1);
+        split.name = split.name.substr(0, equals);
+    }
+    return split;
+}
+
+// Whether `value` may be the value of --name (one that takes a value when `takesValue`).
+std::string CheckValue(std::string_view name, bool takesValue, const std::optional<std::string_view>& value)
+{
+    const std::string option = "--" + std::string(name);
+    if (!takesValue)
+        return value ? option + " takes no value" : std::string();
+    if (!value)
+        return "option " + option + " needs a value";
+    if (value->starts_with("--"))
+        return "option " + option + " needs a value (" + InQuotes(*value) + " is an option; a file of that name is ./" +
+            Printable(*value) + ")";
+    return {};
+}
+
+// Completes `split` (args[i]) with the next argument as its value when it takes one and
+// "=" gave none; moves i past what it took.
+std::string TakeValue(std::span<const std::string> args, std::size_t& i, bool takesValue, SplitArgument& split)
+{
+    if (takesValue && !split.value && i + 1 < args.size() && !args[i + 1].starts_with("--"))
+        split.value = args[++i];
+    return CheckValue(split.name, takesValue, split.value);
+}
+
 const OptionSpec* FindOption(std::string_view name)
 {
     for (const OptionSpec& entry : kOptions) {
@@ -279,22 +327,25 @@ const OptionSpec* FindOption(std::string_view name)
     return nullptr;
 }
 
-// Rules between options, once each has been read on its own.
-std::string CheckCombination(const Options& options, const std::vector<const OptionSpec*>& given)
+bool IsGiven(const std::vector<const OptionSpec*>& given, std::string_view name)
 {
-    const auto isGiven = [&given](std::string_view name) {
-        for (const OptionSpec* entry : given) {
-            if (entry->name == name)
-                return true;
-        }
-        return false;
-    };
+    for (const OptionSpec* entry : given) {
+        if (entry->name == name)
+            return true;
+    }
+    return false;
+}
+
+// The rules of the start of play, which a recorded session's options keep as the
+// command line does. `bot`: the built-in player plays, which lets --mode stand alone
+// (a session does not record the bot, so a session's --mode may always stand alone).
+std::string CheckPlayStart(const Options& options, const std::vector<const OptionSpec*>& given, bool bot)
+{
+    const auto isGiven = [&given](std::string_view name) { return IsGiven(given, name); };
     if (options.play && options.playMode == 0)
         return "--play needs --mode 1 or --mode 2";
-    if (!options.play && (isGiven("level") || (isGiven("mode") && !options.bot)))
+    if (!options.play && (isGiven("level") || (isGiven("mode") && !bot)))
         return "--mode and --level need --play (--mode also goes with --bot)";
-    if (isGiven("bot-seed") && !options.bot)
-        return "--bot-seed needs --bot";
     if (!options.play && (isGiven("lives") || isGiven("total-score") || isGiven("score")))
         return "--lives, --total-score and --score need --play";
     for (const char* name : {"level", "lives", "total-score"}) {
@@ -303,6 +354,16 @@ std::string CheckCombination(const Options& options, const std::vector<const Opt
     }
     if (isGiven("score") && options.playMode != 1)
         return "--score needs --mode 1";
+    return {};
+}
+
+// Rules between options, once each has been read on its own.
+std::string CheckCombination(const Options& options, const std::vector<const OptionSpec*>& given)
+{
+    if (std::string error = CheckPlayStart(options, given, options.bot); !error.empty())
+        return error;
+    if (IsGiven(given, "bot-seed") && !options.bot)
+        return "--bot-seed needs --bot";
     if (!options.recordFile.empty() && !options.replayFile.empty())
         return "--record and --replay cannot be used together";
     if (options.screenshotHostOverlay && options.screenshotFile.empty())
@@ -398,6 +459,50 @@ std::string CheckWritableFile(std::string_view option, std::string& path)
     return {};
 }
 
+// What a path names once resolved: its canonical form (links followed, so far as the
+// path exists), and the file itself (device and inode) when it is there, which catches
+// hard links and bind mounts too.
+struct FileIdentity {
+    fs::path resolved;
+    std::optional<std::pair<dev_t, ino_t>> file;
+    bool device = false; // /dev/null and its kind take any number of writers
+};
+
+FileIdentity IdentityOf(const std::string& path)
+{
+    FileIdentity identity;
+    std::error_code error;
+    identity.resolved = fs::weakly_canonical(path, error);
+    if (error)
+        identity.resolved = fs::path(path).lexically_normal();
+    struct stat status { };
+    if (::stat(path.c_str(), &status) == 0) {
+        identity.file = std::make_pair(status.st_dev, status.st_ino);
+        identity.device = !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+    }
+    return identity;
+}
+
+bool SameFile(const FileIdentity& a, const FileIdentity& b)
+{
+    if (a.device || b.device)
+        return false;
+    return a.resolved == b.resolved || (a.file && b.file && *a.file == *b.file);
+}
+
+bool Inside(const fs::path& path, const fs::path& folder)
+{
+    auto at = path.begin();
+    for (const fs::path& part : folder) {
+        if (part.empty())
+            continue; // a trailing separator
+        if (at == path.end() || *at != part)
+            return false;
+        ++at;
+    }
+    return at != path.end();
+}
+
 std::string CheckPaths(Options& options)
 {
     std::string error;
@@ -416,10 +521,60 @@ std::string CheckPaths(Options& options)
         if (!path->empty() && !(error = CheckWritableFile(option, *path)).empty())
             return error;
     }
-    return {};
+    return CheckOutputsApart(options, options.dataDir);
 }
 
 } // namespace
+
+std::string CheckOutputsApart(const Options& options, const std::string& dataDir)
+{
+    struct Output {
+        const char* option;
+        FileIdentity identity;
+        std::string path;
+    };
+    std::vector<Output> outputs;
+    for (const auto& [option, path] : {std::pair<const char*, const std::string*>{"record", &options.recordFile},
+                                       {"screenshot", &options.screenshotFile},
+                                       {"dump-scene", &options.dumpSceneFile},
+                                       {"host-log", &options.hostLogFile},
+                                       {"sound-log", &options.soundLogFile}}) {
+        if (!path->empty())
+            outputs.push_back({option, IdentityOf(*path), *path});
+    }
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (SameFile(outputs[i].identity, outputs[j].identity))
+                return "--" + std::string(outputs[j].option) + " and --" + outputs[i].option + " name the same file '" +
+                    outputs[i].path + "'";
+        }
+    }
+    if (!options.replayFile.empty()) {
+        const FileIdentity session = IdentityOf(options.replayFile);
+        for (const Output& output : outputs) {
+            if (SameFile(output.identity, session))
+                return "--" + std::string(output.option) + " names the replayed session '" + output.path + "'";
+        }
+    }
+    if (dataDir.empty())
+        return {};
+    // The folder's own files by identity too: a link elsewhere to the settings file is
+    // the settings file.
+    const FileIdentity folder = IdentityOf(dataDir);
+    std::vector<FileIdentity> kept;
+    std::error_code error;
+    for (fs::directory_iterator it(dataDir, error), end; !error && it != end; it.increment(error))
+        kept.push_back(IdentityOf(it->path().string()));
+    for (const Output& output : outputs) {
+        bool clash = !output.identity.device && Inside(output.identity.resolved, folder.resolved);
+        for (const FileIdentity& file : kept)
+            clash = clash || SameFile(output.identity, file);
+        if (clash)
+            return "--" + std::string(output.option) + ": '" + output.path + "' is in the data folder '" + dataDir +
+                "', which keeps the player's settings and records";
+    }
+    return {};
+}
 
 ParsedOptions ParseOptions(std::span<const std::string> args)
 {
@@ -432,30 +587,18 @@ ParsedOptions ParseOptions(std::span<const std::string> args)
             result.error = "unexpected argument '" + std::string(arg) + "' (see --help)";
             return result;
         }
-        std::string_view name = arg.substr(2);
-        std::optional<std::string_view> value;
-        if (const auto equals = name.find('='); equals != std::string_view::npos) {
-            value = name.substr(equals + 1);
-            name = name.substr(0, equals);
-        }
+        SplitArgument split = Split(arg);
+        const std::string_view name = split.name;
         const OptionSpec* entry = FindOption(name);
         if (!entry) {
             result.error = "unknown option '--" + std::string(name) + "' (see --help)";
             return result;
         }
-        if (entry->value.empty() && value) {
-            result.error = "--" + std::string(name) + " takes no value";
+        if (std::string error = TakeValue(args, i, !entry->value.empty(), split); !error.empty()) {
+            result.error = std::move(error);
             return result;
         }
-        if (!entry->value.empty() && !value) {
-            // The next option is not this one's value: "--screenshot --verbose" forgot the
-            // file. A file that really starts so is written "./--verbose".
-            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
-                result.error = "option --" + std::string(name) + " needs a value";
-                return result;
-            }
-            value = args[++i];
-        }
+        const std::optional<std::string_view> value = split.value;
         if (std::string error = entry->apply(options, value.value_or("")); !error.empty()) {
             result.error = "--" + std::string(name) + ": " + error;
             return result;
@@ -473,14 +616,25 @@ ParsedOptions ParseOptions(std::span<const std::string> args)
 
 Result<> ApplyRecordedOptions(Options& options, const std::map<std::string, std::string>& recorded)
 {
+    // Every name, value and rule as the command line takes them: a session can start no
+    // run the command line refuses. A flag is recorded with an empty value.
+    std::vector<const OptionSpec*> given;
     for (const auto& [name, value] : recorded) {
         const OptionSpec* entry = FindOption(name);
         if (!entry || !entry->shapesRun)
-            return Failure{"the session sets '" + name + "', which this version does not know"};
+            return Failure{"the session sets '" + Printable(name, 40) + "', which this version does not know"};
+        const bool takesValue = !entry->value.empty();
+        const std::optional<std::string_view> written =
+            takesValue || !value.empty() ? std::optional<std::string_view>(value) : std::nullopt;
+        if (std::string error = CheckValue(name, takesValue, written); !error.empty())
+            return Failure{"the session's options: " + error};
         if (std::string error = entry->apply(options, value); !error.empty())
             return Failure{"the session's --" + name + ": " + error};
         options.shaping[name] = value;
+        given.push_back(entry);
     }
+    if (std::string error = CheckPlayStart(options, given, true); !error.empty())
+        return Failure{"the session's options: " + error};
     return {};
 }
 
@@ -503,22 +657,26 @@ std::string ReadToolArguments(std::string_view tool, std::string_view usage, std
     values.assign(known.size(), std::nullopt);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        SplitArgument split = arg.starts_with("--") ? Split(arg) : SplitArgument{};
         std::size_t slot = 0;
-        while (slot < known.size() && arg != known[slot].name)
+        while (slot < known.size() &&
+               (split.name.empty() || split.name != std::string_view(known[slot].name).substr(2)))
             ++slot;
         if (slot == known.size())
             return std::string(tool) + ": unexpected argument '" + arg + "' (usage: " + std::string(usage) + ")";
         const ToolArgument& entry = known[slot];
+        if (std::string error = TakeValue(args, i, !entry.flag, split); !error.empty())
+            return std::string(tool) + ": " + error;
         if (entry.flag) {
             values[slot] = "1";
             continue;
         }
-        if (i + 1 >= args.size())
-            return std::string(tool) + ": " + arg + " needs a value";
-        const std::string& text = args[++i];
+        const std::string text(*split.value);
         if (entry.low <= entry.high && !ParseInteger(text, entry.low, entry.high))
-            return std::string(tool) + ": " + arg + ": '" + text + "' is not a whole number from " +
-                std::to_string(entry.low) + " to " + std::to_string(entry.high);
+            return std::string(tool) + ": --" + std::string(split.name) + ": '" + text +
+                "' is not a whole number from " + std::to_string(entry.low) + " to " + std::to_string(entry.high);
+        if (entry.low > entry.high && text.empty())
+            return std::string(tool) + ": --" + std::string(split.name) + " needs a non-empty value";
         values[slot] = text;
     }
     return {};
@@ -560,11 +718,11 @@ LevelsCommand ParseLevelsCommand(std::span<const std::string> args)
 BalanceCommand ParseBalanceCommand(std::span<const std::string> args)
 {
     constexpr std::string_view kUsage =
-        "balance --from A --to B --runs R [--jobs J] [--fixed] [--quiet] [--report FILE.html]";
+        "balance --from A --to B --runs R [--jobs J] [--fixed] [--quiet] [--report FILE.html] [--runs-csv FILE]";
     // Levels as --play takes them; runs and jobs within what one machine can do.
     static constexpr ToolArgument kKnown[] = {{"--from", 1, 999},  {"--to", 1, 999},        {"--runs", 1, 100000},
                                               {"--jobs", 1, 1024}, {"--fixed", 0, 0, true}, {"--quiet", 0, 0, true},
-                                              {"--report", 1, 0}};
+                                              {"--report", 1, 0},  {"--runs-csv", 1, 0}};
     BalanceCommand command;
     std::vector<std::optional<std::string>> values;
     command.error = ReadToolArguments("balance", kUsage, kKnown, args, values);
@@ -581,8 +739,12 @@ BalanceCommand ParseBalanceCommand(std::span<const std::string> args)
     command.fixed = values[4].has_value();
     command.quiet = values[5].has_value();
     command.reportFile = values[6].value_or("");
+    command.runsCsvFile = values[7].value_or("");
     if (command.from > command.to)
         command.error = "balance: --from is after --to";
+    else if (!command.reportFile.empty() && !command.runsCsvFile.empty() &&
+             SameFile(IdentityOf(Absolute(command.reportFile)), IdentityOf(Absolute(command.runsCsvFile))))
+        command.error = "balance: --report and --runs-csv name the same file";
     return command;
 }
 
@@ -601,18 +763,19 @@ constexpr std::string_view kToolsHelp =
     "  zestora balance --from A --to B --runs R   levels 1 to 999; every run seeds\n"
     "                                    the game's generator with a seed of its own, so\n"
     "                                    runs meet different instances of the level\n"
-    "    --jobs J                        processes (default one per core); the figures\n"
-    "                                    do not depend on J\n"
+    "    --jobs J                        processes (default one per core it may run on);\n"
+    "                                    the figures do not depend on J\n"
     "    --fixed                         every run meets the same instance (seed 1)\n"
     "    --quiet                         no progress on standard error\n"
-    "    --report FILE.html              also writes a page with charts and the table\n";
+    "    --report FILE.html              also writes a page with charts and the table\n"
+    "    --runs-csv FILE                 also writes one line per run (CSV)\n";
 
 std::string HelpText()
 {
     std::string text = "Usage: zestora [OPTION]...\n"
                        "       zestora levels [--seed S] --from A --to B [--sequence]\n"
                        "       zestora balance --from A --to B --runs R [--jobs J] [--fixed] [--quiet]\n"
-                       "                       [--report FILE.html]\n"
+                       "                       [--report FILE.html] [--runs-csv FILE]\n"
                        "Zestora, the knife-throwing fruit game. With a display it opens a window: the\n"
                        "left mouse button is the finger, Escape or Backspace is Back, F11 toggles full\n"
                        "screen. Every run ends with one JSON line on standard output that sums up the\n"

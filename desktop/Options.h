@@ -68,6 +68,8 @@ struct Options {
     // game never seeds it; only a tool sets another (balance, to meet other instances
     // of a level), and no command-line option reaches it.
     unsigned gameSeed = 1;
+    // Not an argument: where a long replay's progress goes (a line rewritten in place).
+    bool stderrIsTerminal = false;
     // The options given that shape a run, name (without "--") to value as written.
     std::map<std::string, std::string> shaping;
 };
@@ -79,6 +81,11 @@ struct ParsedOptions {
 
 // Parses the arguments after the program name.
 ParsedOptions ParseOptions(std::span<const std::string> args);
+
+// Refuses outputs that would destroy what the run needs or keeps: two outputs on one
+// file, an output on the replayed session, an output inside the data folder `dataDir`
+// (or on one of its files by another name). "" when they are apart.
+std::string CheckOutputsApart(const Options& options, const std::string& dataDir);
 
 // Applies the shaping options a recorded session carries; fails unless every name and
 // value is one this binary knows.
@@ -94,16 +101,18 @@ struct LevelsCommand {
 };
 LevelsCommand ParseLevelsCommand(std::span<const std::string> args);
 
-// `zestora balance --from A --to B --runs R [--jobs J] [--fixed] [--quiet] [--report F]`:
+// `zestora balance --from A --to B --runs R [--jobs J] [--fixed] [--quiet] [--report F]
+// [--runs-csv F]`:
 // the arguments after "balance".
 struct BalanceCommand {
     int from = 1;
     int to = 1;
     int runs = 1;
-    int jobs = 0; // 0: one per core
+    int jobs = 0; // 0: one per core the process may run on
     bool fixed = false; // every run meets the instance a fresh process meets
     bool quiet = false; // no progress on standard error
     std::string reportFile; // the HTML page, when asked for
+    std::string runsCsvFile; // one line per run, when asked for
     bool stderrIsTerminal = false; // not an argument: where the progress goes
     std::string error; // empty when the arguments are good
 };

@@ -1,10 +1,13 @@
 // Session files: writing as a run goes, reading all at once for a replay.
 #include "desktop/Session.h"
 
+#include "desktop/Printable.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string_view>
 
 namespace desktop {
@@ -143,7 +146,7 @@ Result<> ReadHeader(const json& line, SessionHeader& header)
             return Failure{"the header's options are not an object"};
         for (const auto& [name, value] : line["options"].items()) {
             if (!value.is_string())
-                return Failure{"the header's option '" + name + "' is not a string"};
+                return Failure{"the header's option '" + Printable(name, 40) + "' is not a string"};
             header.options[name] = value.get<std::string>();
         }
     }
@@ -181,7 +184,7 @@ Result<> ReadEvent(const json& line, InputEvent& event, bool& isEnd)
     }
     const auto known = TypeFromName(type);
     if (!known)
-        return Failure{"an event of unknown type '" + type + "'"};
+        return Failure{"an event of unknown type '" + Printable(type, 40) + "'"};
     event.type = *known;
     if (HasPoint(event.type) && (!ReadFloat(line, "x", event.x) || !ReadFloat(line, "y", event.y)))
         return Failure{"a '" + type + "' event without a good x and y"};
@@ -248,11 +251,27 @@ Result<Session> LoadSession(const std::string& path)
     std::size_t lineNumber = 0;
     bool headerRead = false;
     std::uint64_t backgroundSince = kInForeground;
-    while (std::getline(in, text)) {
+    // One byte more than the longest line and its line end: a line that fills it is too
+    // long. Left unfilled: a session is read often (every replay, the tests), mostly short.
+    constexpr std::size_t kBufferBytes = kMaxSessionLineBytes + 2;
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kBufferBytes);
+    for (;;) {
+        in.getline(buffer.get(), std::streamsize(kBufferBytes));
+        const std::size_t got = std::size_t(in.gcount());
+        if (got == 0 && in.eof())
+            break;
         ++lineNumber;
         const std::string where = "session '" + path + "', line " + std::to_string(lineNumber) + ": ";
+        if (in.fail() && !in.eof())
+            return Failure{where + "longer than any session has (more than " + std::to_string(kMaxSessionLineBytes) +
+                           " bytes)"};
         // getline stops at the end of the file without a line end: the last line.
         const bool cutShort = in.eof();
+        text.assign(buffer.get(), got - (cutShort ? 0 : 1));
+        in.clear(in.rdstate() & std::ios::eofbit);
+        if (text.size() > kMaxSessionLineBytes)
+            return Failure{where + "longer than any session has (more than " + std::to_string(kMaxSessionLineBytes) +
+                           " bytes)"};
         if (text.empty())
             continue;
         if (session.complete)
@@ -276,9 +295,6 @@ Result<Session> LoadSession(const std::string& path)
 
 Result<> SessionWriter::open(const std::string& path, const SessionHeader& header)
 {
-    m_Out.open(path, std::ios::binary | std::ios::trunc);
-    if (!m_Out)
-        return Failure{"cannot write the session '" + path + "'"};
     json line;
     line[std::string(kFormatKey)] = kFormat;
     line["version"] = header.version;
@@ -287,7 +303,14 @@ Result<> SessionWriter::open(const std::string& path, const SessionHeader& heade
         line["options"][name] = value;
     line["settings_hex"] = header.settings ? json(ToHex(*header.settings)) : json(nullptr);
     // Replacing bad UTF-8 keeps a stray byte in an option from losing the whole session.
-    writeLine(line.dump(-1, ' ', false, json::error_handler_t::replace));
+    const std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace);
+    // A session no replay would read is not begun.
+    if (text.size() > kMaxSessionLineBytes)
+        return Failure{"cannot record the session '" + path + "': the settings file is too large to go with it"};
+    m_Out.open(path, std::ios::binary | std::ios::trunc);
+    if (!m_Out)
+        return Failure{"cannot write the session '" + path + "'"};
+    writeLine(text);
     if (!m_Out) {
         m_Out.close();
         return Failure{"cannot write the session '" + path + "'"};

@@ -14,6 +14,7 @@
 #include "desktop/Result.h"
 #include "engine/input/EventListener.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -57,6 +58,11 @@ struct Session {
     std::uint64_t endFrame = 0;
     bool complete = false; // false: the end line is missing (the recording run died)
 };
+
+// The longest line a session may hold. The longest a run writes is its header, with
+// the settings file in hexadecimal (a real one is a few kilobytes); event lines are
+// under a hundred bytes. A longer line is refused before it is read whole.
+constexpr std::size_t kMaxSessionLineBytes = std::size_t(1) << 20;
 
 // Reads a session; a failure names the file, the line and what is wrong with it.
 Result<Session> LoadSession(const std::string& path);

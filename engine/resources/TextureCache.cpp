@@ -4,6 +4,7 @@
 // declarations.
 #include "engine/resources/TextureCache.h"
 
+#include "engine/base/Cores.h"
 #include "engine/io/FileUtils.h"
 #include "engine/resources/OwnedRef.h"
 
@@ -91,7 +92,7 @@ std::optional<DecodedImage> readAndDecode(const std::string& fullPath)
 // A few workers: decoding is bound by the cores, and the main thread goes on loading.
 unsigned workerCount(std::size_t jobs)
 {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = usableCores();
     return unsigned(std::min<std::size_t>({jobs, cores, 8}));
 }
 

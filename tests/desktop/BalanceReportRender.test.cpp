@@ -86,7 +86,7 @@ std::vector<std::string> ChromiumArgs(const std::string& chromium, const std::st
     return args;
 }
 
-constexpr int kPageHeight = 800;
+constexpr int kPageHeight = 1100;
 
 struct Picture {
     int width = 0;
@@ -237,7 +237,7 @@ TEST_F(BalanceReportRender, ChromiumShowsTheBarsAndTheNumbersOfTheJsonLines)
     ASSERT_EQ(picture.height, kPageHeight);
 
     for (const Chart& chart :
-         {Chart{"win", 0x2a7fd4, "win_rate", "%.3f"}, Chart{"seconds", 0x3c9d4e, "mean_seconds", "%.2f"},
+         {Chart{"win", 0x2a7fd4, "win_rate", "%.3f"}, Chart{"seconds", 0x3c9d4e, "mean_play_seconds", "%.2f"},
           Chart{"knives", 0xe08a1e, "mean_knives", "%.2f"}})
         ExpectChartDrawn(chart, dom, picture, m_Lines);
     const std::vector<Bar> wins = BarsOf(dom, "win");

@@ -229,6 +229,94 @@ TEST_F(LauncherTest, ADataFolderThatCannotBeMadeIsABadCommandLine)
     EXPECT_EQ(result.out, "");
 }
 
+// Outputs that would destroy each other, the session being replayed or the player's
+// records are refused before anything is written, and every file keeps its bytes.
+TEST_F(LauncherTest, OutputsOnOneFileOrOnWhatTheRunKeepsAreABadCommandLine)
+{
+    const std::string kept = "kept\n";
+    const std::string x = m_Folder.file("x");
+    const std::string session = m_Folder.file("s.jsonl");
+    const std::string data = m_Data.path().string();
+    const std::string settings = m_Data.file("settings.txt");
+    for (const std::string& file : {x, session, settings})
+        desktop::test::WriteText(file, kept);
+    std::filesystem::create_symlink(x, m_Folder.file("link-to-x"));
+    std::filesystem::create_hard_link(settings, m_Folder.file("records"));
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* errorPart;
+    };
+    const std::vector<std::string> run{"--headless"};
+    const Case cases[] = {
+        {{"--host-log", x, "--sound-log", x}, "--host-log and --sound-log name the same file"},
+        {{"--record", x, "--host-log", x}, "--record and --host-log name the same file"},
+        {{"--dump-scene", x, "--sound-log", x}, "--dump-scene and --sound-log name the same file"},
+        {{"--host-log", m_Folder.file("link-to-x"), "--sound-log", x}, "name the same file"},
+        {{"--host-log", m_Folder.file("new.jsonl"), "--sound-log", m_Folder.file("sub/../new.jsonl")},
+         "name the same file"},
+        {{"--replay", session, "--host-log", session}, "--host-log names the replayed session"},
+        {{"--replay", session, "--screenshot", session}, "--screenshot names the replayed session"},
+        {{"--data-dir", data, "--host-log", settings}, "is in the data folder"},
+        {{"--data-dir", data, "--sound-log", m_Data.file("new.jsonl")}, "is in the data folder"},
+        {{"--data-dir", data, "--record", m_Folder.file("records")}, "is in the data folder"},
+    };
+    std::filesystem::create_directories(m_Folder.file("sub"));
+    for (const Case& c : cases) {
+        std::vector<std::string> args = run;
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result result = RunBinary(m_Folder, args);
+        EXPECT_EQ(result.status, 2) << c.args[0] << " " << c.args[2] << ": " << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_NE(result.err.find(c.errorPart), std::string::npos) << result.err;
+        for (const std::string& file : {x, session, settings})
+            EXPECT_EQ(desktop::test::ReadText(file), kept) << file << " after " << c.args[0] << " " << c.args[2];
+        EXPECT_FALSE(std::filesystem::exists(m_Data.file("new.jsonl")));
+    }
+
+    // Logs that go nowhere may share their nowhere.
+    std::vector<std::string> args = run;
+    args.insert(args.end(),
+                {"--seconds", "0.1", "--data-dir", data, "--host-log", "/dev/null", "--sound-log", "/dev/null"});
+    EXPECT_EQ(RunBinary(m_Folder, args).status, 0);
+}
+
+// The user's own data folder is guarded as a named one is.
+TEST_F(LauncherTest, AnOutputInTheDefaultDataFolderIsABadCommandLine)
+{
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", m_Data.path().c_str(), 1);
+    const std::filesystem::path folder = m_Data.path() / "brimlake" / "zestora";
+    std::filesystem::create_directories(folder);
+    const std::string records = (folder / "settings.txt").string();
+    const std::string before = "the player's records\n";
+    desktop::test::WriteText(records, before);
+    const Result result = RunBinary(m_Folder, {"--headless", "--seconds", "0.1", "--host-log", records});
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_NE(result.err.find("is in the data folder"), std::string::npos) << result.err;
+    EXPECT_EQ(desktop::test::ReadText(records), before);
+}
+
+// The version a session names is printed with its control bytes shown, not obeyed.
+TEST_F(LauncherTest, TheVersionOfASessionIsPrintedEscaped)
+{
+    const std::string session = m_Folder.file("s.jsonl");
+    desktop::test::WriteText(session,
+                             "{\"zestora_session\":1,\"version\":\"\\u001b[31mred\\u0000\",\"options\":{},"
+                             "\"settings_hex\":null}\n{\"frame\":0,\"type\":\"view\",\"x\":800.0,"
+                             "\"y\":480.0}\n{\"frame\":6,\"type\":\"end\"}\n");
+    const Result result = RunBinary(m_Folder, {"--headless", "--replay", session});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("version '\\x1b[31mred\\x00'"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(result.err.find('\0'), std::string::npos);
+}
+
 // Each thing a run writes, onto a full disk (/dev/full takes the open and refuses
 // every byte): the run must fail with one line naming what was lost, never exit 0.
 struct FullDiskCase {

@@ -244,6 +244,63 @@ INSTANTIATE_TEST_SUITE_P(
         LevelsCase{"Unknown", {"--count", "3"}, "unexpected argument '--count'"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The game's options and the tools' arguments follow one rule: "--name value" or
+// "--name=value", a flag takes no value, and a value never begins with "--" (it is the
+// next option, whose value was forgotten).
+TEST(Options, EveryCommandLineReadsValuesByOneRule)
+{
+    enum class Line { Game, Levels, Balance };
+    struct Case {
+        Line line;
+        std::vector<std::string> args;
+        const char* errorPart; // "" when accepted
+    };
+    const std::vector<std::string> range{"--from", "1", "--to", "2", "--runs", "1"};
+    const auto with = [&range](std::vector<std::string> more) {
+        more.insert(more.begin(), range.begin(), range.end());
+        return more;
+    };
+    const Case cases[] = {
+        {Line::Game, {"--headless", "--seconds=2"}, ""},
+        {Line::Game, {"--headless", "--screenshot=--verbose"}, "option --screenshot needs a value"},
+        {Line::Game, {"--headless", "--screenshot", "--verbose"}, "option --screenshot needs a value"},
+        {Line::Levels, {"--from=3", "--to=5", "--seed=2"}, ""},
+        {Line::Levels, {"--from", "3", "--to", "5", "--sequence=1"}, "--sequence takes no value"},
+        {Line::Levels, {"--from", "--to", "5"}, "option --from needs a value"},
+        {Line::Levels, {"--from=", "--to", "5"}, "'' is not a whole number"},
+        {Line::Levels, {"--from=x", "--to", "5"}, "--from: 'x' is not a whole number"},
+        {Line::Balance, with({"--jobs=2", "--report=a.html"}), ""},
+        {Line::Balance, with({"--report", "--quiet"}), "option --report needs a value"},
+        {Line::Balance, with({"--report=--quiet"}), "option --report needs a value"},
+        {Line::Balance, with({"--report="}), "--report needs a non-empty value"},
+        {Line::Balance, with({"--quiet=yes"}), "--quiet takes no value"},
+        {Line::Balance, with({"--runs", "--fixed"}), "option --runs needs a value"},
+        {Line::Balance, with({"--", "--fixed"}), "unexpected argument '--'"},
+        {Line::Balance, with({"--runs-csv=runs.csv"}), ""},
+        {Line::Balance, with({"--report", "out", "--runs-csv", "./out"}), "--report and --runs-csv name the same file"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        switch (c.line) {
+        case Line::Game: error = Parse(c.args).error; break;
+        case Line::Levels: error = desktop::ParseLevelsCommand(c.args).error; break;
+        case Line::Balance: error = desktop::ParseBalanceCommand(c.args).error; break;
+        }
+        std::string shown;
+        for (const std::string& arg : c.args)
+            shown += arg + " ";
+        if (*c.errorPart == '\0')
+            EXPECT_EQ(error, "") << shown;
+        else
+            EXPECT_NE(error.find(c.errorPart), std::string::npos) << shown << "-> " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    const auto joined = desktop::ParseBalanceCommand(with({"--jobs=3", "--report=a.html"}));
+    EXPECT_EQ(joined.jobs, 3);
+    EXPECT_EQ(joined.reportFile, "a.html");
+    EXPECT_EQ(desktop::ParseLevelsCommand(std::vector<std::string>{"--from=3", "--to=5"}).from, 3);
+}
+
 // The tools' every argument is in the help, and the usage line of an error names them too.
 TEST(Options, TheToolsArgumentsAreInTheHelpAndTheUsage)
 {
@@ -254,7 +311,7 @@ TEST(Options, TheToolsArgumentsAreInTheHelpAndTheUsage)
         EXPECT_NE(help.find(std::string("    ") + arg), std::string::npos) << arg;
         EXPECT_NE(levels.find(arg), std::string::npos) << arg << ": " << levels;
     }
-    for (const char* arg : {"--jobs", "--fixed", "--quiet", "--report"}) {
+    for (const char* arg : {"--jobs", "--fixed", "--quiet", "--report", "--runs-csv"}) {
         EXPECT_NE(help.find(std::string("    ") + arg), std::string::npos) << arg;
         EXPECT_NE(balance.find(arg), std::string::npos) << arg << ": " << balance;
     }
@@ -327,6 +384,41 @@ TEST(Options, RecordedOptionsComeBackAndUnknownOnesAreRefused)
     EXPECT_NE(refusal({{"teleport", "1"}}).find("'teleport'"), std::string::npos);
     EXPECT_NE(refusal({{"seconds", "3"}}).find("'seconds'"), std::string::npos);
     EXPECT_NE(refusal({{"video-ready", "perhaps"}}).find("perhaps"), std::string::npos);
+}
+
+// A session's options are held to the command line's rules: a hand-edited header can
+// start no run that the command line refuses.
+TEST(Options, RecordedOptionsKeepTheCommandLinesRules)
+{
+    struct Case {
+        std::map<std::string, std::string> recorded;
+        const char* errorPart; // "" when accepted
+    };
+    const Case cases[] = {
+        {{{"play", ""}, {"mode", "2"}, {"level", "5"}, {"lives", "1"}}, ""},
+        {{{"play", ""}, {"mode", "1"}, {"score", "40"}}, ""},
+        {{{"mode", "1"}}, ""}, // a bot's run from the main menu: the bot itself is not recorded
+        {{{"play", ""}}, "--play needs --mode"},
+        {{{"level", "5"}}, "need --play"},
+        {{{"lives", "2"}, {"mode", "2"}}, "need --play"},
+        {{{"play", ""}, {"mode", "1"}, {"lives", "2"}}, "--lives needs --mode 2"},
+        {{{"play", ""}, {"mode", "1"}, {"level", "3"}}, "--level needs --mode 2"},
+        {{{"play", ""}, {"mode", "2"}, {"score", "3"}}, "--score needs --mode 1"},
+        {{{"play", "yes"}, {"mode", "2"}}, "--play takes no value"},
+        {{{"video-end", "--watched"}}, "option --video-end needs a value"},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        const desktop::Result<> applied = desktop::ApplyRecordedOptions(options, c.recorded);
+        const std::string error = applied ? std::string() : applied.failure().message;
+        std::string shown;
+        for (const auto& [name, value] : c.recorded)
+            shown += name + "=" + value + " ";
+        if (*c.errorPart == '\0')
+            EXPECT_EQ(error, "") << shown;
+        else
+            EXPECT_NE(error.find(c.errorPart), std::string::npos) << shown << "-> " << error;
+    }
 }
 
 } // namespace

@@ -185,3 +185,93 @@ TEST(Session, AMissingFileIsNamed)
 }
 
 } // namespace
+
+namespace {
+
+// A line longer than any session writes is refused with its number, before it is
+// parsed, wherever it stands; one of the longest allowed still reads. The long
+// strings are a version, an event's type and a cut last line.
+TEST(Session, ALineLongerThanAnySessionWritesIsRefusedWithItsNumber)
+{
+    const std::size_t limit = desktop::kMaxSessionLineBytes;
+    const auto header = [](std::size_t length) {
+        const std::string start = R"({"zestora_session":1,"version":")";
+        const std::string end = R"(","options":{},"settings_hex":null})";
+        return start + std::string(length - start.size() - end.size(), 'v') + end;
+    };
+    const std::string end = "{\"frame\":2,\"type\":\"end\"}\n";
+    const std::string longType = "{\"frame\":1,\"type\":\"" + std::string(limit, 'x') + "\"}";
+    struct Case {
+        std::string text;
+        const char* errorPart; // "" when it reads
+    };
+    const Case cases[] = {
+        {header(limit) + "\n" + end, ""},
+        {header(limit + 1) + "\n" + end, "line 1: longer than any session has"},
+        {header(limit + 1), "line 1: longer than any session has"}, // cut short, no line end
+        {kHeader + "\n" + longType + "\n" + end, "line 2: longer than any session has"},
+        {kHeader + "\n\n" + longType, "line 3: longer than any session has"},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        WriteText(folder.file("s.jsonl"), c.text);
+        const auto session = desktop::LoadSession(folder.file("s.jsonl"));
+        if (*c.errorPart == '\0') {
+            EXPECT_TRUE(session) << desktop::MessageOf(session);
+            continue;
+        }
+        ASSERT_FALSE(session) << c.errorPart;
+        const std::string& message = session.failure().message;
+        EXPECT_NE(message.find(c.errorPart), std::string::npos) << message.substr(0, 200);
+        EXPECT_LT(message.size(), 400u) << "the line is not echoed";
+    }
+}
+
+// A session the replay would refuse is not begun.
+TEST(Session, AHeaderTooLongToReplayIsNotWritten)
+{
+    TempFolder folder;
+    desktop::SessionHeader header;
+    header.settings = std::string(desktop::kMaxSessionLineBytes / 2 + 1, 's');
+    desktop::SessionWriter writer;
+    const desktop::Result<> opened = writer.open(folder.file("s.jsonl"), header);
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.failure().message.find("too large"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("s.jsonl")));
+}
+
+// What a session says of itself reaches the terminal with its control bytes shown,
+// not obeyed, and cut short when long.
+TEST(Session, ControlBytesFromTheFileAreShownEscaped)
+{
+    struct Case {
+        std::string text;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {kHeader + "\n{\"frame\":1,\"type\":\"\\u001b[31mred\\u0000\"}\n", "unknown type '\\x1b[31mred\\x00'"},
+        {"{\"zestora_session\":1,\"options\":{\"a\\u0007\":1}}\n", "option 'a\\x07' is not a string"},
+        {kHeader + "\n{\"frame\":1,\"type\":\"" + std::string(5000, 'j') + "\"}\n", "'jjjjjjjj"},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        WriteText(folder.file("s.jsonl"), c.text);
+        const auto session = desktop::LoadSession(folder.file("s.jsonl"));
+        ASSERT_FALSE(session);
+        const std::string& message = session.failure().message;
+        EXPECT_NE(message.find(c.errorPart), std::string::npos) << message.substr(0, 300);
+        EXPECT_EQ(message.find('\x1b'), std::string::npos);
+        EXPECT_EQ(message.find('\0'), std::string::npos);
+        EXPECT_LT(message.size(), 400u);
+    }
+    // The session's options pass through the same.
+    desktop::Options options;
+    const desktop::Result<> applied = desktop::ApplyRecordedOptions(options, {{"x\x1b[2J", "1"}});
+    ASSERT_FALSE(applied);
+    EXPECT_NE(applied.failure().message.find("'x\\x1b[2J'"), std::string::npos) << applied.failure().message;
+    const desktop::Result<> value = desktop::ApplyRecordedOptions(options, {{"video-end", "\x1b[2J"}});
+    ASSERT_FALSE(value);
+    EXPECT_NE(value.failure().message.find("'\\x1b[2J'"), std::string::npos) << value.failure().message;
+}
+
+} // namespace

@@ -8,3 +8,10 @@ elseif(TARGET zestora_contentgen)
   target_compile_definitions(zestora_tests PRIVATE ZESTORA_CONTENTGEN="$<TARGET_FILE:zestora_contentgen>")
   add_dependencies(zestora_tests zestora_contentgen)
 endif()
+
+# The level table's own binary, run as a designer runs it (not in a cross build, whose
+# tests cannot start a program of the target).
+if(TARGET zestora_levels AND NOT ZESTORA_HOST_CONTENTGEN)
+  target_compile_definitions(zestora_tests PRIVATE ZESTORA_LEVELS_BINARY="$<TARGET_FILE:zestora_levels>")
+  add_dependencies(zestora_tests zestora_levels)
+endif()

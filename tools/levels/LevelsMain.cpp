@@ -15,5 +15,6 @@ int main(int argc, char** argv)
         std::cerr << "zestora_levels: " << command.error << "\n";
         return 2;
     }
-    return RunLevelsTool(command.seed, command.from, command.to, std::cout);
+    return RunLevelsTool(command.seed, command.from, command.to, std::cout,
+                         command.sequence ? LevelsOrder::Sequence : LevelsOrder::FreshStart);
 }
