@@ -141,7 +141,8 @@ void NativeGame::draw()
 
 void NativeGame::touch(int action, int id, float x, float y)
 {
-    if (!m_App || m_Paused)
+    // -1 stands for "no finger" here, and Android's pointer ids are never negative.
+    if (!m_App || m_Paused || id < 0)
         return;
     zen::EventDispatcher& events = zen::Director::instance().getEventDispatcher();
     switch (static_cast<TouchAction>(action)) {

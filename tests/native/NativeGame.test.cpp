@@ -271,6 +271,34 @@ TEST_F(NativeGameTest, FollowsTheFirstFingerOnly)
     EXPECT_EQ(sceneAfterASecond(), "\"ModeChooseLayer\"");
 }
 
+TEST_F(NativeGameTest, NegativePointerIdsAreNotHeard)
+{
+    // Touches with a bad id on the music switch, then a pause and a real tap on Start,
+    // which must reach the menu (a bad touch held would take the tap's lift as its own).
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> touches; // action, id
+    };
+    const Case cases[] = {
+        {"down", {{0, -1}}},
+        {"pointer down", {{5, -1}}},
+        {"down and move", {{0, -7}, {2, -7}}},
+        {"down, then cancel with a bad id", {{0, -1}, {3, -1}}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(init(), "") << c.name;
+        frames(60);
+        for (auto [action, id] : c.touches)
+            m_Game.touch(action, id, 340, 440);
+        m_Game.pause();
+        m_Game.resume();
+        frame();
+        tapStart(2);
+        EXPECT_EQ(sceneAfterASecond(), "\"ModeChooseLayer\"") << c.name;
+        m_Game.destroy();
+    }
+}
+
 TEST_F(NativeGameTest, TheBackKeyReachesTheGameAndOtherKeysDoNot)
 {
     ASSERT_EQ(init(), "");
