@@ -3,14 +3,18 @@
 #include "app/GameApp.h"
 #include "core/GameGlobalMgr.h"
 #include "desktop/Summary.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/stage/Stage.h"
 #include "engine/storage/SettingsStore.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace native {
 
@@ -31,6 +35,43 @@ std::string CheckFolders(const std::string& contentDir, const std::string& dataD
     if (error || !std::filesystem::is_directory(dataDir, error))
         return "the data folder '" + dataDir + "' cannot be made";
     return {};
+}
+
+// The first file the game cannot do without that the folder lacks (or holds empty), "".
+std::string FirstMissingContent(const std::string& contentDir)
+{
+    for (const char* name : GameApp::RequiredContent()) {
+        std::error_code error;
+        const std::filesystem::path path = std::filesystem::path(contentDir) / name;
+        if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0 || error)
+            return name;
+    }
+    return {};
+}
+
+// Everything the game would tell a developer, and why a launch failed, goes to the
+// log (the app's developer reads it there and from lastError()).
+// Returns where the first problem with a required file is kept.
+std::shared_ptr<std::string> InstallProblemReports()
+{
+    auto requiredProblem = std::make_shared<std::string>();
+    zen::FileUtils::instance().setContentProblemHandler([requiredProblem](const std::string& name,
+                                                                          const std::string& problem) {
+        const std::string message = "the content file '" + name + "' " + problem;
+        zen::logWarning(message + "; the game plays on without it");
+        for (const char* required : GameApp::RequiredContent())
+            if (name == required && requiredProblem->empty())
+                *requiredProblem = message;
+    });
+    zen::SettingsStore::instance().setProblemHandler(
+        [](zen::SettingsStore::Problem, const std::string& message) { zen::logWarning(message); });
+    return requiredProblem;
+}
+
+void RemoveProblemReports()
+{
+    zen::FileUtils::instance().setContentProblemHandler(nullptr);
+    zen::SettingsStore::instance().setProblemHandler(nullptr);
 }
 
 bool IsViewSize(int width, int height)
@@ -63,10 +104,22 @@ std::string NativeGame::init(const std::string& contentDir, const std::string& d
 {
     if (m_App)
         return "the game is already running";
+    std::string refused = start(contentDir, dataDir, width, height);
+    if (!refused.empty())
+        zen::logError("init: " + refused);
+    return refused;
+}
+
+std::string NativeGame::start(const std::string& contentDir, const std::string& dataDir, int width, int height)
+{
     if (!IsViewSize(width, height))
         return "the view size " + std::to_string(width) + " x " + std::to_string(height) + " is not a screen's";
     if (std::string bad = CheckFolders(contentDir, dataDir); !bad.empty())
         return bad;
+    if (std::string missing = FirstMissingContent(contentDir); !missing.empty())
+        return "the content folder '" + contentDir + "' has no '" + missing + "' (unpacked with its subfolders?)";
+    if (::access(dataDir.c_str(), W_OK) != 0)
+        zen::logWarning("the data folder '" + dataDir + "' cannot be written; the settings will not be saved");
 
     // A relaunch in the same process is a fresh game: nothing of the last one's state,
     // and the settings read again from the disk.
@@ -77,6 +130,7 @@ std::string NativeGame::init(const std::string& contentDir, const std::string& d
     std::srand(1);
 
     zen::FileUtils& files = zen::FileUtils::instance();
+    const std::shared_ptr<std::string> launchProblem = InstallProblemReports();
     files.setSearchPaths({contentDir});
     files.setWritablePath(dataDir);
     zen::SettingsStore::instance().open((std::filesystem::path(dataDir) / kSettingsFileName).string());
@@ -93,9 +147,10 @@ std::string NativeGame::init(const std::string& contentDir, const std::string& d
     m_Paused = false;
     m_TouchId = -1;
     m_Timer.restart();
-    if (!m_App->applicationDidFinishLaunching()) {
+    const bool launched = m_App->applicationDidFinishLaunching();
+    if (!launched || !launchProblem->empty()) {
         destroy();
-        return "the game did not start";
+        return launchProblem->empty() ? "the game did not start" : *launchProblem;
     }
     return {};
 }
@@ -227,6 +282,7 @@ void NativeGame::destroy()
     m_Renderer.reset();
     m_Watcher.reset();
     zen::SettingsStore::instance().close();
+    RemoveProblemReports();
     m_Paused = false;
     m_TouchId = -1;
 }

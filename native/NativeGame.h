@@ -61,7 +61,9 @@ public:
 
     // Starts a game reading its content from `contentDir` and keeping its settings in
     // `dataDir` (made when missing). "" when it runs, else why not (a bad folder or
-    // size); a game already running is kept and init() says so.
+    // size, the first file the content lacks or holds damaged); a game already running
+    // is kept and init() says so. A refusal is logged too; a data folder that cannot
+    // be written is only logged (the game runs, its settings are not kept).
     std::string init(const std::string& contentDir, const std::string& dataDir, int width, int height);
     void surfaceChanged(int width, int height);
     // Runs the frames due by the host's clock, then draws. Returns the frames run.
@@ -83,6 +85,7 @@ public:
     ViewRenderer* renderer() const { return m_Renderer.get(); }
 
 private:
+    std::string start(const std::string& contentDir, const std::string& dataDir, int width, int height);
     void draw();
 
     NativeOptions m_Options;

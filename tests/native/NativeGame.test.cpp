@@ -5,13 +5,20 @@
 
 #include "core/GameGlobalMgr.h"
 #include "core/host/HostBridge.h"
+#include "app/GameApp.h"
 #include "core/host/RecordingHost.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/storage/SettingsStore.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -208,6 +215,83 @@ TEST_F(NativeGameTest, RefusesBadValuesAndRunsNothing)
         EXPECT_EQ(frame(), 0) << c.name;
     }
     EXPECT_EQ(init(), "");
+}
+
+// A content folder of links to the build's content, one file left out or replaced.
+class ContentCopy {
+public:
+    ContentCopy(const std::string& without, const std::optional<std::string>& replacement)
+    {
+        namespace fs = std::filesystem;
+        const fs::path from = ZESTORA_CONTENT_DIR;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
+            const fs::path name = fs::relative(entry.path(), from);
+            if (entry.is_directory() || name == without)
+                continue;
+            fs::create_directories((m_Folder.path() / name).parent_path());
+            fs::create_symlink(entry.path(), m_Folder.path() / name);
+        }
+        if (replacement)
+            m_Folder.write(without, *replacement);
+    }
+    std::string path() const { return m_Folder.path().string(); }
+
+private:
+    zen::test::TempFolder m_Folder{"content"};
+};
+
+TEST_F(NativeGameTest, RefusesContentThatLacksWhatTheGameNeedsNamingTheFirstMissingFile)
+{
+    struct Case {
+        const char* name;
+        std::string without; // "": an empty folder
+        std::optional<std::string> replacement; // the file's bytes instead
+        std::string named; // in the message
+    };
+    const Case cases[] = {
+        {"an empty folder", "", {}, "'FruitsData.xml'"},
+        {"unpacked without its subfolders", "EXP/GiftAnimation.ExportJson", {}, "EXP/GiftAnimation.ExportJson"},
+        {"the menu's atlas missing", "LOGO.plist", {}, "LOGO.plist"},
+        {"an empty file", "Num.fnt", "", "Num.fnt"},
+        {"damaged levels' data", "FruitsData.xml", "<Fruits><Fruit name=", "'FruitsData.xml' is damaged"},
+    };
+    for (const Case& c : cases) {
+        zen::test::TempFolder empty{"no-content"};
+        std::optional<ContentCopy> copy;
+        if (!c.without.empty())
+            copy.emplace(c.without, c.replacement);
+        const std::string content = copy ? copy->path() : empty.path().string();
+        const std::string refused = m_Game.init(content, m_Data.path().string(), 800, 480);
+        EXPECT_NE(refused.find(c.named), std::string::npos) << c.name << ": " << refused;
+        EXPECT_FALSE(m_Game.isRunning()) << c.name;
+        EXPECT_EQ(zen::lastLogMessage(), "init: " + refused) << c.name;
+    }
+    // Every required file is one a real content folder has.
+    for (const char* name : GameApp::RequiredContent())
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(ZESTORA_CONTENT_DIR) / name)) << name;
+    EXPECT_EQ(init(), "");
+}
+
+TEST_F(NativeGameTest, SettingsThatCannotBeSavedAreSaidInTheLog)
+{
+    // A folder where the settings file should be: nothing can be written over it, even
+    // by the superuser.
+    std::filesystem::create_directories(m_Data.path() / "settings.txt" / "in-the-way");
+    ASSERT_EQ(init(), "");
+    frames(10);
+    GameGlobalMgr::instance()->setBgMusic(false);
+    EXPECT_NE(zen::lastLogMessage().find("settings"), std::string::npos) << zen::lastLogMessage();
+    EXPECT_TRUE(m_Game.isRunning());
+}
+
+TEST_F(NativeGameTest, ADataFolderThatCannotBeWrittenIsSaidAtInit)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes every folder";
+    std::filesystem::permissions(m_Data.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_EQ(init(), "");
+    std::filesystem::permissions(m_Data.path(), std::filesystem::perms::owner_all);
+    EXPECT_NE(zen::lastLogMessage().find("cannot be written"), std::string::npos) << zen::lastLogMessage();
 }
 
 TEST_F(NativeGameTest, ASecondInitKeepsTheRunningGame)

@@ -34,4 +34,11 @@ public final class ZestoraLib {
 
     /** The game's state as one JSON line (for bug reports); "" when no game runs. */
     public static native String summary();
+
+    /**
+     * The last message the library logged (why init refused, a content file missing,
+     * settings that could not be saved, a renderer that cannot draw); "" before the
+     * first. Every message also goes to logcat under the tag "zestora".
+     */
+    public static native String lastError();
 }
