@@ -75,7 +75,7 @@ RunResult PlayOnce(const BalanceCommand& command, int level, int run, const std:
     std::ostringstream out;
     std::ostringstream err;
     RunGame(options, {}, out, err);
-    GameGlobalMgr::instance()->ResetForTests();
+    GameGlobalMgr::instance()->ResetToUnloadedState();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 

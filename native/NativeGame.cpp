@@ -6,8 +6,8 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/resources/ResourceCaches.h"
 #include "engine/resources/TextureCache.h"
-#include "engine/stage/Stage.h"
 #include "engine/storage/SettingsStore.h"
 
 #include <unistd.h>
@@ -126,7 +126,7 @@ std::string NativeGame::start(const std::string& contentDir, const std::string& 
     zen::Director& director = zen::Director::instance();
     director.reset();
     zen::purgeResourceCaches();
-    GameGlobalMgr::instance()->ResetForTests();
+    GameGlobalMgr::instance()->ResetToUnloadedState();
     std::srand(1);
 
     zen::FileUtils& files = zen::FileUtils::instance();

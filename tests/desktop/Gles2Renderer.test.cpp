@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Game, Gles2Pictures, testing::ValuesIn(kMoments),
 class Gles2BusiestFrame : public testing::Test {
 protected:
     void SetUp() override { m_Play.stepFrames(90); }
-    void TearDown() override { GameGlobalMgr::instance()->ResetForTests(); }
+    void TearDown() override { GameGlobalMgr::instance()->ResetToUnloadedState(); }
 
     zen::test::BusiestPlay m_Play;
 };

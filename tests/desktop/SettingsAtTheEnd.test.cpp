@@ -22,8 +22,8 @@ struct EndCase {
 
 class SettingsAtTheEndTest : public ::testing::TestWithParam<EndCase> {
 protected:
-    void SetUp() override { GameGlobalMgr::instance()->ResetForTests(); }
-    void TearDown() override { GameGlobalMgr::instance()->ResetForTests(); }
+    void SetUp() override { GameGlobalMgr::instance()->ResetToUnloadedState(); }
+    void TearDown() override { GameGlobalMgr::instance()->ResetToUnloadedState(); }
 
     TempFolder m_Data;
 };

@@ -2,6 +2,12 @@
 # sanitizers' leak checker); its Java side has a test of its own on a real VM (jvm/).
 target_link_libraries(zestora_tests PRIVATE zestora_native_game)
 
+# Nothing that exists for the tests reaches the library an app ships.
+if(TARGET zestora_phone AND CMAKE_NM)
+  add_test(NAME zestora_phone_no_test_support
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/no-test-support.sh ${CMAKE_NM} $<TARGET_FILE:zestora_phone>)
+endif()
+
 # The library on a real Java VM (jvm/run-jvm-test.sh), beside the desktop binary's
 # replay of the same session. Needs the library, the desktop binary, EGL and a JDK; not
 # in a sanitizer build, whose runtime a VM cannot load after its start.
