@@ -197,6 +197,23 @@ extern "C" JNIEXPORT jstring JNICALL Java_com_brimlake_zestora_ZestoraLib_summar
     return NewJavaString(env, Game().summaryLine());
 }
 
+extern "C" JNIEXPORT jboolean JNICALL Java_com_brimlake_zestora_ZestoraLib_startRecording(JNIEnv* env, jclass,
+                                                                                          jstring fileName)
+{
+    bool isNull = false;
+    const std::string name = ReadString(env, fileName, isNull);
+    if (isNull) {
+        ThrowIllegalArgument(env, "startRecording: the file name is null");
+        return JNI_FALSE;
+    }
+    return Game().startRecording(name).empty() ? JNI_TRUE : JNI_FALSE;
+}
+
+extern "C" JNIEXPORT jboolean JNICALL Java_com_brimlake_zestora_ZestoraLib_stopRecording(JNIEnv*, jclass)
+{
+    return Game().stopRecording() ? JNI_TRUE : JNI_FALSE;
+}
+
 extern "C" JNIEXPORT jstring JNICALL Java_com_brimlake_zestora_ZestoraLib_lastError(JNIEnv* env, jclass)
 {
     return NewJavaString(env, zen::lastLogMessage());

@@ -14,7 +14,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 
 namespace native {
 
@@ -72,6 +75,22 @@ void RemoveProblemReports()
 {
     zen::FileUtils::instance().setContentProblemHandler(nullptr);
     zen::SettingsStore::instance().setProblemHandler(nullptr);
+}
+
+// A name in the data folder itself: no folder part, nothing that leads out of it.
+bool IsPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes;
 }
 
 bool IsViewSize(int width, int height)
@@ -133,7 +152,11 @@ std::string NativeGame::start(const std::string& contentDir, const std::string& 
     const std::shared_ptr<std::string> launchProblem = InstallProblemReports();
     files.setSearchPaths({contentDir});
     files.setWritablePath(dataDir);
-    zen::SettingsStore::instance().open((std::filesystem::path(dataDir) / kSettingsFileName).string());
+    const std::string settings = (std::filesystem::path(dataDir) / kSettingsFileName).string();
+    // Taken before the store opens it (a damaged file is moved aside on opening): a
+    // recording replays from the settings this run found.
+    m_Journal.begin(ReadWholeFile(settings));
+    zen::SettingsStore::instance().open(settings);
     zen::AudioPlayer::setInstance(m_Options.makeAudio ? m_Options.makeAudio() : nullptr);
     // Pixels are decoded only for a renderer that draws them.
     zen::TextureCache::instance().setKeepPixels(static_cast<bool>(m_Options.makeRenderer));
@@ -142,6 +165,8 @@ std::string NativeGame::start(const std::string& contentDir, const std::string& 
     director.getOpenGLView()->setFrameSize(float(width), float(height));
     m_Width = width;
     m_Height = height;
+    m_DataDir = dataDir;
+    heard(desktop::InputType::View, float(width), float(height));
     m_Watcher = std::make_unique<bot::PlayWatcher>();
     m_App = std::make_unique<GameApp>();
     m_Paused = false;
@@ -161,6 +186,7 @@ void NativeGame::surfaceChanged(int width, int height)
     if (!m_App || !view || !IsViewSize(width, height))
         return;
     view->setFrameSize(float(width), float(height));
+    heard(desktop::InputType::View, float(width), float(height));
     m_Width = width;
     m_Height = height;
     if (m_Renderer)
@@ -206,23 +232,28 @@ void NativeGame::touch(int action, int id, float x, float y)
         if (m_TouchId >= 0)
             return;
         m_TouchId = id;
+        heard(desktop::InputType::TouchDown, x, y);
         events.touchBegan({x, y});
         return;
     case TouchAction::Move:
-        if (id == m_TouchId)
-            events.touchMoved({x, y});
+        if (id != m_TouchId)
+            return;
+        heard(desktop::InputType::TouchMove, x, y);
+        events.touchMoved({x, y});
         return;
     case TouchAction::Up:
     case TouchAction::PointerUp:
         if (id != m_TouchId)
             return;
         m_TouchId = -1;
+        heard(desktop::InputType::TouchUp, x, y);
         events.touchEnded({x, y});
         return;
     case TouchAction::Cancel:
         if (m_TouchId < 0)
             return;
         m_TouchId = -1;
+        heard(desktop::InputType::TouchCancel);
         events.touchCancelled();
         return;
     }
@@ -235,7 +266,9 @@ void NativeGame::key(int code)
         return;
     // The view hears the key when it is let go: both halves reach the game at once.
     zen::EventDispatcher& events = zen::Director::instance().getEventDispatcher();
+    heard(desktop::InputType::KeyDown, 0.0f, 0.0f, key);
     events.keyPressed(key);
+    heard(desktop::InputType::KeyUp, 0.0f, 0.0f, key);
     events.keyReleased(key);
 }
 
@@ -246,9 +279,11 @@ void NativeGame::pause()
     // A finger down when the app leaves will never lift.
     if (m_TouchId >= 0) {
         m_TouchId = -1;
+        heard(desktop::InputType::TouchCancel);
         zen::Director::instance().getEventDispatcher().touchCancelled();
     }
     m_Paused = true;
+    heard(desktop::InputType::Background);
     m_App->applicationDidEnterBackground();
 }
 
@@ -259,6 +294,7 @@ void NativeGame::resume()
     m_Paused = false;
     // The time spent away is not the game's.
     m_Timer.restart();
+    heard(desktop::InputType::Foreground);
     m_App->applicationWillEnterForeground();
 }
 
@@ -273,6 +309,7 @@ void NativeGame::destroy()
 {
     if (!m_App)
         return;
+    stopRecording();
     // The scene ends first: its exit hooks may still call the audio and the host.
     zen::Director::instance().reset();
     zen::purgeResourceCaches();
@@ -285,6 +322,34 @@ void NativeGame::destroy()
     RemoveProblemReports();
     m_Paused = false;
     m_TouchId = -1;
+}
+
+void NativeGame::heard(desktop::InputType type, float x, float y, zen::KeyCode key)
+{
+    m_Journal.add({zen::Director::instance().getTotalFrames(), type, x, y, key});
+}
+
+std::string NativeGame::startRecording(const std::string& fileName)
+{
+    std::string refused;
+    if (!m_App)
+        refused = "no game runs";
+    else if (!IsPlainFileName(fileName))
+        refused = "'" + fileName + "' is not a plain file name";
+    else if (fileName.rfind(kSettingsFileName, 0) == 0)
+        refused = "'" + fileName + "' is the settings' own";
+    else
+        refused = m_Journal.start((std::filesystem::path(m_DataDir) / fileName).string());
+    if (!refused.empty())
+        zen::logError("startRecording: " + refused);
+    return refused;
+}
+
+bool NativeGame::stopRecording()
+{
+    if (!m_App)
+        return false;
+    return m_Journal.stop(zen::Director::instance().getTotalFrames());
 }
 
 std::string NativeGame::summaryLine() const

@@ -7,6 +7,7 @@
 #include "core/host/HostBridge.h"
 #include "app/GameApp.h"
 #include "core/host/RecordingHost.h"
+#include "desktop/Session.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/storage/SettingsStore.h"
@@ -292,6 +293,74 @@ TEST_F(NativeGameTest, ADataFolderThatCannotBeWrittenIsSaidAtInit)
     EXPECT_EQ(init(), "");
     std::filesystem::permissions(m_Data.path(), std::filesystem::perms::owner_all);
     EXPECT_NE(zen::lastLogMessage().find("cannot be written"), std::string::npos) << zen::lastLogMessage();
+}
+
+TEST_F(NativeGameTest, ARecordingStartedLateHoldsTheWholeRunInTheDesktopsSessionFormat)
+{
+    // The settings as the run found them, even a file the store then sets aside.
+    m_Data.write("settings.txt", "music=0\n");
+    ASSERT_EQ(init(1280, 720), "");
+    frames(60);
+    m_Game.touch(0, 4, 640, 465); // Start, in the view's pixels
+    frame();
+    m_Game.touch(2, 4, 641, 466);
+    m_Game.touch(1, 4, 641, 466);
+    frames(30);
+    ASSERT_EQ(m_Game.startRecording("bug report.jsonl"), "");
+    m_Game.surfaceChanged(800, 480);
+    m_Game.touch(0, 1, 10, 20);
+    m_Game.pause(); // cancels the finger first
+    m_Game.resume();
+    m_Game.key(native::kKeyCodeBack);
+    frames(5);
+    const std::uint64_t end = zen::Director::instance().getTotalFrames();
+    EXPECT_TRUE(m_Game.stopRecording());
+    EXPECT_FALSE(m_Game.stopRecording()) << "nothing left to stop";
+
+    const desktop::Result<desktop::Session> session = desktop::LoadSession(m_Data / "bug report.jsonl");
+    ASSERT_TRUE(session) << session.failure().message;
+    EXPECT_TRUE(session->complete);
+    EXPECT_EQ(session->endFrame, end);
+    EXPECT_EQ(session->header.settings, std::optional<std::string>("music=0\n"));
+    using desktop::InputType;
+    // The first frame() only sets the clock: 60 calls ran 59 frames.
+    const std::vector<desktop::InputEvent> expected = {
+        {0, InputType::View, 1280, 720},
+        {59u, InputType::TouchDown, 640, 465},
+        {60u, InputType::TouchMove, 641, 466},
+        {60u, InputType::TouchUp, 641, 466},
+        {90u, InputType::View, 800, 480},
+        {90u, InputType::TouchDown, 10, 20},
+        {90u, InputType::TouchCancel},
+        {90u, InputType::Background},
+        {90u, InputType::Foreground},
+        {90u, InputType::KeyDown, 0, 0, zen::KeyCode::Back},
+        {90u, InputType::KeyUp, 0, 0, zen::KeyCode::Back},
+    };
+    EXPECT_EQ(session->events, expected);
+}
+
+TEST_F(NativeGameTest, RecordsOnlyToAPlainFileInTheDataFolder)
+{
+    EXPECT_NE(m_Game.startRecording("before-init.jsonl"), "") << "no game runs";
+    ASSERT_EQ(init(), "");
+    const char* const refused[] = {"", ".", "..", "../outside.jsonl", "sub/inner.jsonl", "/tmp/anywhere.jsonl",
+                                   "settings.txt", "settings.txt.tmp"};
+    for (const char* name : refused) {
+        EXPECT_NE(m_Game.startRecording(name), "") << name;
+        EXPECT_EQ(zen::lastLogMessage().rfind("startRecording: ", 0), 0u) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_Data.path().parent_path() / "outside.jsonl"));
+    EXPECT_EQ(m_Game.startRecording("ünïcode session.jsonl"), "");
+    EXPECT_NE(m_Game.startRecording("second.jsonl"), "") << "one recording at a time";
+    frames(3);
+    // Destroy ends the recording with its end line.
+    m_Game.destroy();
+    const desktop::Result<desktop::Session> session = desktop::LoadSession(m_Data / "ünïcode session.jsonl");
+    ASSERT_TRUE(session) << session.failure().message;
+    EXPECT_TRUE(session->complete);
+    EXPECT_EQ(session->endFrame, 2u);
+    EXPECT_EQ(session->header.settings, std::nullopt);
 }
 
 TEST_F(NativeGameTest, ASecondInitKeepsTheRunningGame)
