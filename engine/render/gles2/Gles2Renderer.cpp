@@ -57,6 +57,10 @@ void main() {
 GLuint Compile(GLenum kind, const char* source, std::string& error)
 {
     GLuint shader = glCreateShader(kind);
+    if (shader == 0) {
+        error = "no shader could be made (is a GL context current?)";
+        return 0;
+    }
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
