@@ -94,6 +94,9 @@ check_gl_imports
 # Under the emulator /proc/self/exe is qemu itself, not the test binary: the one test
 # that asks for the running program's folder is left to the build machine.
 export GTEST_FILTER='-FileUtilsExecutable.FolderHoldsTheRunningProgram'
+# The phone library's pictures draw on Mesa's arm64 EGL; its llvmpipe compiles shaders
+# to machine code, which spins under the emulator, so the plain software one draws.
+export GALLIUM_DRIVER=softpipe
 (cd "$build" && ctest -j "$jobs" --output-on-failure)
 
 # The level table: the same draws of rand() on both machines.
