@@ -39,10 +39,7 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 if ldd "$1" 2>/dev/null | grep -q 'libasan'; then
   preload=()
   while read -r runtime; do preload+=("$runtime"); done < <(ldd "$1" | awk '$1 ~ /^lib(asan|ubsan)\.so/ {print $3}')
-  # The driver of the binary's own machine: other architectures' Mesa may be installed
-  # beside it (the arm64 cross build's), and sorts first.
-  libdir=$(dirname "$(ldd "$1" | awk '$1 ~ /^libc\.so/ {print $3}')")
-  for driver in "$libdir"/dri/swrast_dri.so /usr/lib/dri/swrast_dri.so; do
+  for driver in /usr/lib/*/dri/swrast_dri.so /usr/lib/dri/swrast_dri.so; do
     [[ -e "$driver" ]] && preload+=("$driver") && break
   done
   export LD_PRELOAD="${preload[*]}"
