@@ -19,7 +19,18 @@ const char* const kPreloadedEffects[] = {
     "ZS_juiceSound_1.mp3", "ZS_juiceSound_2.mp3", "ZS_juiceSound_3.mp3", "ZS_Gangban.mp3",
 };
 
+const char* const kRequiredContent[] = {
+    "FruitsData.xml",  "LOGO.plist",    "LOGO.png", "FruitSource.plist",
+    "FruitSource.png", "Num.fnt",       "Num.png",  "EXP/GiftAnimation.ExportJson",
+    "ui_jy1.png",      "ZS_bgm_1.mp3",  "DeleteAccount/DeleteAccount_Boad.png",
+};
+
 } // namespace
+
+std::span<const char* const> GameApp::RequiredContent()
+{
+    return kRequiredContent;
+}
 
 GameApp::~GameApp()
 {

@@ -4,6 +4,8 @@
 
 #include "engine/app/Application.h"
 
+#include <span>
+
 class GameApp : public zen::Application {
 public:
     GameApp() = default;
@@ -12,4 +14,10 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // Content files without which no screen can be shown (the levels' data, the menu's
+    // and the play's pictures and numbers, one of each subfolder), relative to the
+    // content folder. A host checks them before launching: a game started without them
+    // sits on an empty menu.
+    static std::span<const char* const> RequiredContent();
 };

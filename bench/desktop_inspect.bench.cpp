@@ -51,7 +51,7 @@ void BM_BusyRun(benchmark::State& state)
         }
         run.runHeadless();
         run.finish();
-        GameGlobalMgr::instance()->ResetForTests();
+        GameGlobalMgr::instance()->ResetToUnloadedState();
         std::filesystem::remove_all(options.dataDir);
     }
     std::filesystem::remove_all(folder);

@@ -67,7 +67,7 @@ void BM_FlightCheckTick(benchmark::State& state)
         layer->FlyingCheckSchedule(0.0f);
     state.counters["fruits"] = double(layer->GetFlyingFruits().size());
     state.counters["knives"] = double(layer->GetFlyingKnives().size());
-    GameGlobalMgr::instance()->ResetForTests();
+    GameGlobalMgr::instance()->ResetToUnloadedState();
 }
 BENCHMARK(BM_FlightCheckTick)->Args({100, 20})->Args({30, 5})->Unit(benchmark::kMicrosecond);
 

@@ -156,7 +156,7 @@ int GameGlobalMgr::GetTipsTime()
     return m_Run.TipsFlag;
 }
 
-void GameGlobalMgr::ResetForTests()
+void GameGlobalMgr::ResetToUnloadedState()
 {
     m_FruitList.clear();
     m_Run = GameRunState{};

@@ -119,8 +119,9 @@ public:
     // The whole run state as one value (what a test or a diagnostic reads at once).
     const GameRunState& RunState() const { return m_Run; }
 
-    // Tests only: every field back to its state before the first LoadGameData.
-    void ResetForTests();
+    // Every field back to its state before the first LoadGameData: a game relaunched in
+    // the same process (a phone's app, a test) starts from nothing of the last one.
+    void ResetToUnloadedState();
 
 private:
     GameGlobalMgr() = default;

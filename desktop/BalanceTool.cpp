@@ -161,7 +161,7 @@ RunResult PlayOnce(const BalanceCommand& command, int level, int run, const std:
     hooks.afterStep = [&watch] { watch.observe(); };
     const float frameSeconds = zen::Director::instance().getAnimationInterval();
     RunGame(options, hooks, out, err);
-    GameGlobalMgr::instance()->ResetForTests();
+    GameGlobalMgr::instance()->ResetToUnloadedState();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 

@@ -21,8 +21,11 @@ int FrameTimer::advance(std::int64_t nanoTime)
         m_Owed = 0;
         return 0;
     }
-    // A whole second at most per call: more is a stall, paid as one and forgiven.
-    const std::int64_t elapsed = std::min(nanoTime - *m_Last, kNanosPerSecond);
+    // A whole second at most per call: more is a stall, paid as one and forgiven. The
+    // host's stamps may lie anywhere in 64 bits: their distance is taken unsigned, where
+    // it cannot overflow (nanoTime >= *m_Last here, so it fits in 64 unsigned bits).
+    const std::uint64_t distance = static_cast<std::uint64_t>(nanoTime) - static_cast<std::uint64_t>(*m_Last);
+    const std::int64_t elapsed = static_cast<std::int64_t>(std::min<std::uint64_t>(distance, kNanosPerSecond));
     m_Last = nanoTime;
     // One frame is kNanosPerSecond units; rounding to the nearest frame.
     m_Owed += elapsed * m_FramesPerSecond;
@@ -32,7 +35,7 @@ int FrameTimer::advance(std::int64_t nanoTime)
         m_Owed = 0;
         return m_MaxCatchUp;
     }
-    return static_cast<int>(due);
+    return static_cast<int>(std::max<std::int64_t>(due, 0));
 }
 
 } // namespace native

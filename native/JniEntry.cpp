@@ -8,6 +8,7 @@
 // here ends the process.
 #include "core/host/HostBridge.h"
 #include "core/host/jni/JniHost.h"
+#include "engine/base/Log.h"
 #include "native/JniAudio.h"
 #include "native/NativeGame.h"
 #include "native/NativeRenderer.h"
@@ -63,6 +64,39 @@ std::string ReadString(JNIEnv* env, jstring text, bool& isNull)
     std::string copy(chars);
     env->ReleaseStringUTFChars(text, chars);
     return copy;
+}
+
+// A Java string of UTF-8 text. NewStringUTF takes the VM's modified UTF-8, which a
+// path with a character beyond the 16-bit range is not; bytes that are no UTF-8 at all
+// become U+FFFD.
+jstring NewJavaString(JNIEnv* env, const std::string& text)
+{
+    std::u16string units;
+    units.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xe ? 3 : (byte >> 3) == 0x1e ? 4 : 0;
+        char32_t point = length == 1 ? byte : length == 2 ? byte & 0x1f : length == 3 ? byte & 0x0f : byte & 0x07;
+        bool whole = length > 0 && i + length <= text.size();
+        for (int k = 1; whole && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xc0) == 0x80;
+            point = (point << 6) | (next & 0x3f);
+        }
+        if (!whole || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff)) {
+            units.push_back(u'\ufffd');
+            ++i;
+            continue;
+        }
+        if (point >= 0x10000) {
+            units.push_back(static_cast<char16_t>(0xd800 + ((point - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xdc00 + ((point - 0x10000) & 0x3ff)));
+        } else {
+            units.push_back(static_cast<char16_t>(point));
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    return env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
 }
 
 } // namespace
@@ -160,5 +194,27 @@ extern "C" JNIEXPORT void JNICALL Java_com_brimlake_zestora_ZestoraLib_destroy(J
 
 extern "C" JNIEXPORT jstring JNICALL Java_com_brimlake_zestora_ZestoraLib_summary(JNIEnv* env, jclass)
 {
-    return env->NewStringUTF(Game().summaryLine().c_str());
+    return NewJavaString(env, Game().summaryLine());
+}
+
+extern "C" JNIEXPORT jboolean JNICALL Java_com_brimlake_zestora_ZestoraLib_startRecording(JNIEnv* env, jclass,
+                                                                                          jstring fileName)
+{
+    bool isNull = false;
+    const std::string name = ReadString(env, fileName, isNull);
+    if (isNull) {
+        ThrowIllegalArgument(env, "startRecording: the file name is null");
+        return JNI_FALSE;
+    }
+    return Game().startRecording(name).empty() ? JNI_TRUE : JNI_FALSE;
+}
+
+extern "C" JNIEXPORT jboolean JNICALL Java_com_brimlake_zestora_ZestoraLib_stopRecording(JNIEnv*, jclass)
+{
+    return Game().stopRecording() ? JNI_TRUE : JNI_FALSE;
+}
+
+extern "C" JNIEXPORT jstring JNICALL Java_com_brimlake_zestora_ZestoraLib_lastError(JNIEnv* env, jclass)
+{
+    return NewJavaString(env, zen::lastLogMessage());
 }

@@ -3,14 +3,20 @@
 #include "app/GameApp.h"
 #include "core/GameGlobalMgr.h"
 #include "desktop/Summary.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/resources/ResourceCaches.h"
 #include "engine/resources/TextureCache.h"
-#include "engine/stage/Stage.h"
 #include "engine/storage/SettingsStore.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 namespace native {
 
@@ -31,6 +37,67 @@ std::string CheckFolders(const std::string& contentDir, const std::string& dataD
     if (error || !std::filesystem::is_directory(dataDir, error))
         return "the data folder '" + dataDir + "' cannot be made";
     return {};
+}
+
+// The first file the game cannot do without that the folder lacks (or holds empty), "".
+std::string FirstMissingContent(const std::string& contentDir)
+{
+    for (const char* name : GameApp::RequiredContent()) {
+        std::error_code error;
+        const std::filesystem::path path = std::filesystem::path(contentDir) / name;
+        if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0 || error)
+            return name;
+    }
+    return {};
+}
+
+// Everything the game would tell a developer, and why a launch failed, goes to the
+// log (the app's developer reads it there and from lastError()).
+// Returns where the first problem with a required file is kept.
+std::shared_ptr<std::string> InstallProblemReports()
+{
+    auto requiredProblem = std::make_shared<std::string>();
+    zen::FileUtils::instance().setContentProblemHandler([requiredProblem](const std::string& name,
+                                                                          const std::string& problem) {
+        const std::string message = "the content file '" + name + "' " + problem;
+        zen::logWarning(message + "; the game plays on without it");
+        for (const char* required : GameApp::RequiredContent())
+            if (name == required && requiredProblem->empty())
+                *requiredProblem = message;
+    });
+    zen::SettingsStore::instance().setProblemHandler(
+        [](zen::SettingsStore::Problem, const std::string& message) { zen::logWarning(message); });
+    return requiredProblem;
+}
+
+void RemoveProblemReports()
+{
+    zen::FileUtils::instance().setContentProblemHandler(nullptr);
+    zen::SettingsStore::instance().setProblemHandler(nullptr);
+}
+
+// A name in the data folder itself: no folder part, nothing that leads out of it.
+bool IsPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+// The file's bytes; none when it is not a file that can be read whole (a folder in its
+// place, a read error): the store then meets the same trouble and says so.
+std::optional<std::string> ReadWholeFile(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return std::nullopt;
+    std::string bytes;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, got);
+    const bool whole = !std::ferror(file);
+    std::fclose(file);
+    return whole ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
 }
 
 bool IsViewSize(int width, int height)
@@ -63,23 +130,40 @@ std::string NativeGame::init(const std::string& contentDir, const std::string& d
 {
     if (m_App)
         return "the game is already running";
+    std::string refused = start(contentDir, dataDir, width, height);
+    if (!refused.empty())
+        zen::logError("init: " + refused);
+    return refused;
+}
+
+std::string NativeGame::start(const std::string& contentDir, const std::string& dataDir, int width, int height)
+{
     if (!IsViewSize(width, height))
         return "the view size " + std::to_string(width) + " x " + std::to_string(height) + " is not a screen's";
     if (std::string bad = CheckFolders(contentDir, dataDir); !bad.empty())
         return bad;
+    if (std::string missing = FirstMissingContent(contentDir); !missing.empty())
+        return "the content folder '" + contentDir + "' has no '" + missing + "' (unpacked with its subfolders?)";
+    if (::access(dataDir.c_str(), W_OK) != 0)
+        zen::logWarning("the data folder '" + dataDir + "' cannot be written; the settings will not be saved");
 
     // A relaunch in the same process is a fresh game: nothing of the last one's state,
     // and the settings read again from the disk.
     zen::Director& director = zen::Director::instance();
     director.reset();
     zen::purgeResourceCaches();
-    GameGlobalMgr::instance()->ResetForTests();
+    GameGlobalMgr::instance()->ResetToUnloadedState();
     std::srand(1);
 
     zen::FileUtils& files = zen::FileUtils::instance();
+    const std::shared_ptr<std::string> launchProblem = InstallProblemReports();
     files.setSearchPaths({contentDir});
     files.setWritablePath(dataDir);
-    zen::SettingsStore::instance().open((std::filesystem::path(dataDir) / kSettingsFileName).string());
+    const std::string settings = (std::filesystem::path(dataDir) / kSettingsFileName).string();
+    // Taken before the store opens it (a damaged file is moved aside on opening): a
+    // recording replays from the settings this run found.
+    m_Journal.begin(ReadWholeFile(settings));
+    zen::SettingsStore::instance().open(settings);
     zen::AudioPlayer::setInstance(m_Options.makeAudio ? m_Options.makeAudio() : nullptr);
     // Pixels are decoded only for a renderer that draws them.
     zen::TextureCache::instance().setKeepPixels(static_cast<bool>(m_Options.makeRenderer));
@@ -88,14 +172,17 @@ std::string NativeGame::init(const std::string& contentDir, const std::string& d
     director.getOpenGLView()->setFrameSize(float(width), float(height));
     m_Width = width;
     m_Height = height;
+    m_DataDir = dataDir;
+    heard(desktop::InputType::View, float(width), float(height));
     m_Watcher = std::make_unique<bot::PlayWatcher>();
     m_App = std::make_unique<GameApp>();
     m_Paused = false;
     m_TouchId = -1;
     m_Timer.restart();
-    if (!m_App->applicationDidFinishLaunching()) {
+    const bool launched = m_App->applicationDidFinishLaunching();
+    if (!launched || !launchProblem->empty()) {
         destroy();
-        return "the game did not start";
+        return launchProblem->empty() ? "the game did not start" : *launchProblem;
     }
     return {};
 }
@@ -106,6 +193,7 @@ void NativeGame::surfaceChanged(int width, int height)
     if (!m_App || !view || !IsViewSize(width, height))
         return;
     view->setFrameSize(float(width), float(height));
+    heard(desktop::InputType::View, float(width), float(height));
     m_Width = width;
     m_Height = height;
     if (m_Renderer)
@@ -141,7 +229,8 @@ void NativeGame::draw()
 
 void NativeGame::touch(int action, int id, float x, float y)
 {
-    if (!m_App || m_Paused)
+    // -1 stands for "no finger" here, and Android's pointer ids are never negative.
+    if (!m_App || m_Paused || id < 0)
         return;
     zen::EventDispatcher& events = zen::Director::instance().getEventDispatcher();
     switch (static_cast<TouchAction>(action)) {
@@ -150,23 +239,28 @@ void NativeGame::touch(int action, int id, float x, float y)
         if (m_TouchId >= 0)
             return;
         m_TouchId = id;
+        heard(desktop::InputType::TouchDown, x, y);
         events.touchBegan({x, y});
         return;
     case TouchAction::Move:
-        if (id == m_TouchId)
-            events.touchMoved({x, y});
+        if (id != m_TouchId)
+            return;
+        heard(desktop::InputType::TouchMove, x, y);
+        events.touchMoved({x, y});
         return;
     case TouchAction::Up:
     case TouchAction::PointerUp:
         if (id != m_TouchId)
             return;
         m_TouchId = -1;
+        heard(desktop::InputType::TouchUp, x, y);
         events.touchEnded({x, y});
         return;
     case TouchAction::Cancel:
         if (m_TouchId < 0)
             return;
         m_TouchId = -1;
+        heard(desktop::InputType::TouchCancel);
         events.touchCancelled();
         return;
     }
@@ -179,7 +273,9 @@ void NativeGame::key(int code)
         return;
     // The view hears the key when it is let go: both halves reach the game at once.
     zen::EventDispatcher& events = zen::Director::instance().getEventDispatcher();
+    heard(desktop::InputType::KeyDown, 0.0f, 0.0f, key);
     events.keyPressed(key);
+    heard(desktop::InputType::KeyUp, 0.0f, 0.0f, key);
     events.keyReleased(key);
 }
 
@@ -190,9 +286,11 @@ void NativeGame::pause()
     // A finger down when the app leaves will never lift.
     if (m_TouchId >= 0) {
         m_TouchId = -1;
+        heard(desktop::InputType::TouchCancel);
         zen::Director::instance().getEventDispatcher().touchCancelled();
     }
     m_Paused = true;
+    heard(desktop::InputType::Background);
     m_App->applicationDidEnterBackground();
 }
 
@@ -203,6 +301,7 @@ void NativeGame::resume()
     m_Paused = false;
     // The time spent away is not the game's.
     m_Timer.restart();
+    heard(desktop::InputType::Foreground);
     m_App->applicationWillEnterForeground();
 }
 
@@ -217,6 +316,7 @@ void NativeGame::destroy()
 {
     if (!m_App)
         return;
+    stopRecording();
     // The scene ends first: its exit hooks may still call the audio and the host.
     zen::Director::instance().reset();
     zen::purgeResourceCaches();
@@ -226,8 +326,37 @@ void NativeGame::destroy()
     m_Renderer.reset();
     m_Watcher.reset();
     zen::SettingsStore::instance().close();
+    RemoveProblemReports();
     m_Paused = false;
     m_TouchId = -1;
+}
+
+void NativeGame::heard(desktop::InputType type, float x, float y, zen::KeyCode key)
+{
+    m_Journal.add({zen::Director::instance().getTotalFrames(), type, x, y, key});
+}
+
+std::string NativeGame::startRecording(const std::string& fileName)
+{
+    std::string refused;
+    if (!m_App)
+        refused = "no game runs";
+    else if (!IsPlainFileName(fileName))
+        refused = "'" + fileName + "' is not a plain file name";
+    else if (fileName.rfind(kSettingsFileName, 0) == 0)
+        refused = "'" + fileName + "' is the settings' own";
+    else
+        refused = m_Journal.start((std::filesystem::path(m_DataDir) / fileName).string());
+    if (!refused.empty())
+        zen::logError("startRecording: " + refused);
+    return refused;
+}
+
+bool NativeGame::stopRecording()
+{
+    if (!m_App)
+        return false;
+    return m_Journal.stop(zen::Director::instance().getTotalFrames());
 }
 
 std::string NativeGame::summaryLine() const

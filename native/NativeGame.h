@@ -17,6 +17,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/render/Renderer.h"
 #include "native/FrameTimer.h"
+#include "native/InputJournal.h"
 
 #include <cstdint>
 #include <functional>
@@ -61,7 +62,9 @@ public:
 
     // Starts a game reading its content from `contentDir` and keeping its settings in
     // `dataDir` (made when missing). "" when it runs, else why not (a bad folder or
-    // size); a game already running is kept and init() says so.
+    // size, the first file the content lacks or holds damaged); a game already running
+    // is kept and init() says so. A refusal is logged too; a data folder that cannot
+    // be written is only logged (the game runs, its settings are not kept).
     std::string init(const std::string& contentDir, const std::string& dataDir, int width, int height);
     void surfaceChanged(int width, int height);
     // Runs the frames due by the host's clock, then draws. Returns the frames run.
@@ -76,6 +79,15 @@ public:
     void surfaceLost();
     void destroy();
 
+    // Records the game's inputs since init into `fileName` in the data folder, as a
+    // session the desktop replays; then every input until stopRecording() or destroy().
+    // "" when it records, else why not (no game, a name that is no plain file name or
+    // is the settings', a file that cannot be made, a recording already running).
+    std::string startRecording(const std::string& fileName);
+    // Ends the recording with the frame the game is at; false when none ran or some of
+    // it could not be written.
+    bool stopRecording();
+
     bool isRunning() const { return m_App != nullptr; }
     bool isPaused() const { return m_Paused; }
     // The same one-line JSON state the desktop ends a run with, wall time 0.
@@ -83,6 +95,8 @@ public:
     ViewRenderer* renderer() const { return m_Renderer.get(); }
 
 private:
+    void heard(desktop::InputType type, float x = 0.0f, float y = 0.0f, zen::KeyCode key = zen::KeyCode::Unknown);
+    std::string start(const std::string& contentDir, const std::string& dataDir, int width, int height);
     void draw();
 
     NativeOptions m_Options;
@@ -94,6 +108,8 @@ private:
     int m_Width = 0; // of the view, in pixels
     int m_Height = 0;
     int m_TouchId = -1; // the finger the game follows; -1: none down
+    std::string m_DataDir;
+    InputJournal m_Journal;
 };
 
 } // namespace native

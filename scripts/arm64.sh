@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The engine, the game and their C++ tests for 64-bit ARM: cross-built with Debian's
 # aarch64 compiler (cmake/aarch64-linux-gnu.cmake) and run under qemu-aarch64, with the
-# phone library built beside them. The desktop front end (SDL), the GLES2 renderer and
-# the Java VM tests stay on the build machine. Ends by comparing the level table the
+# phone library built beside them with its OpenGL ES 2 renderer (checked to import GL).
+# The desktop front end (SDL), its GLES2 pictures and the Java VM tests stay on the
+# build machine. Ends by comparing the level table the
 # arm64 build prints with the x86-64 build's.
 #
 #   scripts/arm64.sh            everything (the arm64 build in build/arm64)
@@ -62,14 +63,26 @@ fi
 
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g0 -DNDEBUG" -DZESTORA_WERROR=ON \
-  -DZESTORA_DESKTOP=OFF -DZESTORA_BENCH=OFF -DZESTORA_GLES2=OFF \
+  -DZESTORA_DESKTOP=OFF -DZESTORA_BENCH=OFF -DZESTORA_GLES2=ON \
   -DCMAKE_PREFIX_PATH="$top/$gtest/install" -DCMAKE_UNITY_BUILD=ON \
   -DZESTORA_HOST_CONTENTGEN="$top/$x86/tools/contentgen/zestora_contentgen" >/dev/null
 emulate=(qemu-aarch64)
 
+# A phone library without GL imports draws nothing.
+check_gl_imports() {
+  local lib=$build/native/libzestora.so needed imports
+  file "$lib"
+  needed=$(readelf -d "$lib")
+  imports=$(readelf --dyn-syms -W "$lib")
+  if ! grep -q 'NEEDED.*libGLESv2' <<<"$needed" || ! grep -q ' UND glDrawArrays' <<<"$imports"; then
+    echo "arm64.sh: $lib does not import OpenGL ES 2" >&2
+    exit 1
+  fi
+}
+
 if ((engine_only)); then
   cmake --build "$build" -j "$jobs" --target zestora_phone zestora_engine_tests
-  file "$build/native/libzestora.so"
+  check_gl_imports
   "${emulate[@]}" "$build/tests/zestora_engine_tests" --gtest_brief=1 \
     --gtest_filter='-FileUtilsExecutable.FolderHoldsTheRunningProgram' 
   echo "arm64.sh: the phone library built and the engine's tests passed on arm64"
@@ -77,10 +90,13 @@ if ((engine_only)); then
 fi
 
 cmake --build "$build" -j "$jobs"
-file "$build/native/libzestora.so"
+check_gl_imports
 # Under the emulator /proc/self/exe is qemu itself, not the test binary: the one test
 # that asks for the running program's folder is left to the build machine.
 export GTEST_FILTER='-FileUtilsExecutable.FolderHoldsTheRunningProgram'
+# The phone library's pictures draw on Mesa's arm64 EGL; its llvmpipe compiles shaders
+# to machine code, which spins under the emulator, so the plain software one draws.
+export GALLIUM_DRIVER=softpipe
 (cd "$build" && ctest -j "$jobs" --output-on-failure)
 
 # The level table: the same draws of rand() on both machines.

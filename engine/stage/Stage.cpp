@@ -109,15 +109,6 @@ void dumpNode(const Node& node, int depth, std::string& out)
 
 } // namespace
 
-void purgeResourceCaches()
-{
-    ArmatureDataManager::getInstance()->removeAll();
-    BitmapFontCache::instance().removeAllFonts();
-    ParticleDescriptionCache::instance().removeAll();
-    SpriteFrameCache::instance().removeSpriteFrames();
-    TextureCache::instance().removeAllTextures();
-}
-
 Stage::Stage(StageOptions options)
     : m_Options(std::move(options))
 {

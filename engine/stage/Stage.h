@@ -19,6 +19,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/ResourceCaches.h"
 
 #include <functional>
 #include <initializer_list>
@@ -128,9 +129,5 @@ private:
     std::vector<std::function<void()>> m_SetUpHooks;
     std::vector<std::function<void()>> m_TearDownHooks;
 };
-
-// Empties every resource cache (textures, frames, fonts, particle descriptions,
-// armatures): a fresh start for the next stage or benchmark round.
-void purgeResourceCaches();
 
 } // namespace zen

@@ -33,6 +33,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__ANDROID__)
+#include <linux/fs.h> // RENAME_NOREPLACE
+#endif
 
 namespace zen {
 
@@ -298,6 +301,20 @@ int replaceFile(const std::string& path, std::string_view bytes, const FileCalls
     return 0;
 }
 
+// rename(2) that refuses to replace `to`: -1 and ENOSYS where the C library has no such
+// call (a phone's below API level 30), and the caller looks before it renames.
+int renameNoReplace(const char* from, const char* to)
+{
+#if defined(__ANDROID__) && __ANDROID_API__ < 30
+    (void)from;
+    (void)to;
+    errno = ENOSYS;
+    return -1;
+#else
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#endif
+}
+
 // Moves the file to the first free "<path>.damaged[.N]" and gives that name; nullopt
 // (and errno) if it stays in place.
 std::optional<std::string> moveAside(const std::string& path, const FileCalls& calls)
@@ -308,7 +325,7 @@ std::optional<std::string> moveAside(const std::string& path, const FileCalls& c
             aside += '.';
             aside += std::to_string(n);
         }
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+        if (renameNoReplace(path.c_str(), aside.c_str()) == 0) {
             syncFolder(folderOf(path), calls);
             return aside;
         }

@@ -41,12 +41,12 @@ public:
         auto host = std::make_unique<RecordingHost>();
         m_Host = host.get();
         HostBridge::setBackend(std::move(host));
-        GameGlobalMgr::instance()->ResetForTests();
+        GameGlobalMgr::instance()->ResetToUnloadedState();
     }
 
     ~CoreTestEnv()
     {
-        GameGlobalMgr::instance()->ResetForTests();
+        GameGlobalMgr::instance()->ResetToUnloadedState();
         HostBridge::setBackend(nullptr);
         zen::AudioPlayer::setInstance(nullptr);
         zen::SettingsStore::instance().close();
@@ -77,7 +77,7 @@ public:
     {
         zen::SettingsStore::instance().close();
         zen::SettingsStore::instance().open(settingsPath());
-        GameGlobalMgr::instance()->ResetForTests();
+        GameGlobalMgr::instance()->ResetToUnloadedState();
         GameGlobalMgr::instance()->LoadGameData();
     }
 

@@ -4,7 +4,7 @@
 
 add_executable(zestora_host_storm_tests ${CMAKE_CURRENT_LIST_DIR}/host/HostCallbackStorm.test.cpp)
 target_compile_options(zestora_host_storm_tests PRIVATE ${ZESTORA_WARNINGS})
-target_link_libraries(zestora_host_storm_tests PRIVATE zestora_game GTest::gtest GTest::gtest_main)
+target_link_libraries(zestora_host_storm_tests PRIVATE zestora_game zestora_recording_host GTest::gtest GTest::gtest_main)
 add_test(NAME zestora_host_storm_tests COMMAND zestora_host_storm_tests)
 set_tests_properties(zestora_host_storm_tests PROPERTIES TIMEOUT 120)
 
@@ -46,7 +46,7 @@ if(ZESTORA_VALGRIND AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize" AND NOT CMAKE_C
   target_compile_options(zestora_catalogue_tests PRIVATE ${ZESTORA_WARNINGS})
   target_include_directories(zestora_catalogue_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(zestora_catalogue_tests PRIVATE ZESTORA_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
-  target_link_libraries(zestora_catalogue_tests PRIVATE zestora_game GTest::gtest GTest::gtest_main)
+  target_link_libraries(zestora_catalogue_tests PRIVATE zestora_game zestora_recording_host GTest::gtest GTest::gtest_main)
   add_test(NAME zestora_catalogue_valgrind
            COMMAND ${ZESTORA_VALGRIND} -q --error-exitcode=1 $<TARGET_FILE:zestora_catalogue_tests> --gtest_brief=1)
   set_tests_properties(zestora_catalogue_valgrind PROPERTIES TIMEOUT 300)

@@ -17,8 +17,8 @@ using namespace desktop::test;
 
 class BotRunTest : public ::testing::Test {
 protected:
-    void SetUp() override { GameGlobalMgr::instance()->ResetForTests(); }
-    void TearDown() override { GameGlobalMgr::instance()->ResetForTests(); }
+    void SetUp() override { GameGlobalMgr::instance()->ResetToUnloadedState(); }
+    void TearDown() override { GameGlobalMgr::instance()->ResetToUnloadedState(); }
 
     std::string run(std::vector<std::string> args)
     {
@@ -30,7 +30,7 @@ protected:
         std::ostringstream out;
         std::ostringstream err;
         EXPECT_EQ(RunGame(parsed.options, {}, out, err), 0) << err.str();
-        GameGlobalMgr::instance()->ResetForTests();
+        GameGlobalMgr::instance()->ResetToUnloadedState();
         return LastLine(out.str());
     }
 

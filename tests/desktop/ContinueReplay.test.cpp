@@ -29,8 +29,8 @@ struct VideoCase {
 
 class ContinueReplay : public ::testing::TestWithParam<VideoCase> {
 protected:
-    void SetUp() override { GameGlobalMgr::instance()->ResetForTests(); }
-    void TearDown() override { GameGlobalMgr::instance()->ResetForTests(); }
+    void SetUp() override { GameGlobalMgr::instance()->ResetToUnloadedState(); }
+    void TearDown() override { GameGlobalMgr::instance()->ResetToUnloadedState(); }
 
     TempFolder m_Data;
     TempFolder m_Work;
@@ -74,7 +74,7 @@ TEST_P(ContinueReplay, ARunWithAVideoReplaysToTheSameLine)
         ASSERT_EQ(run.finish(), 0) << err.str();
     }
     const std::string recorded = LastLine(out.str());
-    GameGlobalMgr::instance()->ResetForTests();
+    GameGlobalMgr::instance()->ResetToUnloadedState();
     EXPECT_NE(recorded.find("\"knives_thrown\":" + std::to_string(c.knivesThrown) + ","), std::string::npos)
         << recorded;
 

@@ -38,8 +38,8 @@ struct DialogPicture {
 
 class DeleteAccountPictureTest : public ::testing::Test {
 protected:
-    void SetUp() override { GameGlobalMgr::instance()->ResetForTests(); }
-    void TearDown() override { GameGlobalMgr::instance()->ResetForTests(); }
+    void SetUp() override { GameGlobalMgr::instance()->ResetToUnloadedState(); }
+    void TearDown() override { GameGlobalMgr::instance()->ResetToUnloadedState(); }
 
     // The main menu for 1.2 s, the dialog opened at frame 10 when asked; the picture
     // at 1.2 s, once the board has grown in.
@@ -64,7 +64,7 @@ protected:
             run.step();
         }
         EXPECT_EQ(run.finish(), 0) << err.str();
-        GameGlobalMgr::instance()->ResetForTests();
+        GameGlobalMgr::instance()->ResetToUnloadedState();
         return options.screenshotFile;
     }
 

@@ -39,8 +39,8 @@ InputEvent KeyUp(zen::KeyCode key)
 
 class GameRunTest : public ::testing::Test {
 protected:
-    void SetUp() override { GameGlobalMgr::instance()->ResetForTests(); }
-    void TearDown() override { GameGlobalMgr::instance()->ResetForTests(); }
+    void SetUp() override { GameGlobalMgr::instance()->ResetToUnloadedState(); }
+    void TearDown() override { GameGlobalMgr::instance()->ResetToUnloadedState(); }
 
     Options headless() const
     {
@@ -74,7 +74,7 @@ protected:
             run.step();
         }
         EXPECT_EQ(run.finish(), 0) << err.str();
-        GameGlobalMgr::instance()->ResetForTests();
+        GameGlobalMgr::instance()->ResetToUnloadedState();
         return LastLine(out.str());
     }
 
@@ -86,7 +86,7 @@ protected:
         std::ostringstream out;
         m_ReplayErrors.str("");
         EXPECT_EQ(RunGame(options, hooks(), out, m_ReplayErrors), expectedStatus) << m_ReplayErrors.str();
-        GameGlobalMgr::instance()->ResetForTests();
+        GameGlobalMgr::instance()->ResetToUnloadedState();
         return LastLine(out.str());
     }
 
@@ -278,7 +278,7 @@ TEST_P(HostOverlayPicture, IsInAScreenshotOnlyWhenAsked)
         std::ostringstream out;
         std::ostringstream err;
         EXPECT_EQ(RunGame(options, playVideo, out, err), 0) << err.str();
-        GameGlobalMgr::instance()->ResetForTests();
+        GameGlobalMgr::instance()->ResetToUnloadedState();
         int width = 0, height = 0, channels = 0;
         stbi_uc* pixels = stbi_load(options.screenshotFile.c_str(), &width, &height, &channels, 4);
         std::vector<std::uint8_t> picture;

@@ -128,8 +128,8 @@ pid_t XdotoolClick(SDL_Window* window, SDL_Point at)
 
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { GameGlobalMgr::instance()->ResetForTests(); }
-    void TearDown() override { GameGlobalMgr::instance()->ResetForTests(); }
+    void SetUp() override { GameGlobalMgr::instance()->ResetToUnloadedState(); }
+    void TearDown() override { GameGlobalMgr::instance()->ResetToUnloadedState(); }
 
     Options windowed() const
     {
@@ -148,7 +148,7 @@ protected:
         m_Out.str("");
         m_Err.str("");
         const int status = RunGame(options, hooks, m_Out, m_Err);
-        GameGlobalMgr::instance()->ResetForTests();
+        GameGlobalMgr::instance()->ResetToUnloadedState();
         return status;
     }
 
@@ -314,7 +314,7 @@ TEST_F(WindowTest, EscapeOnTheMainMenuClosesTheWindow)
         }
     };
     const int status = RunGame(windowed(), hooks, m_Out, m_Err);
-    GameGlobalMgr::instance()->ResetForTests();
+    GameGlobalMgr::instance()->ResetToUnloadedState();
     EXPECT_EQ(status, 0) << m_Err.str();
     ASSERT_NE(pressedAt, 0u);
     EXPECT_EQ(lastLoop, pressedAt) << "the window kept running after the exit";
@@ -527,7 +527,7 @@ TEST_F(WindowTest, AWindowedRunsDumpAndLogsAreThoseOfItsHeadlessReplay)
     m_Out.str("");
     ASSERT_EQ(RunGame(record, hooks, m_Out, m_Err), 0) << m_Err.str();
     const std::string recorded = summary();
-    GameGlobalMgr::instance()->ResetForTests();
+    GameGlobalMgr::instance()->ResetToUnloadedState();
 
     Options headless = inspect({}, "headless");
     headless.headless = true;

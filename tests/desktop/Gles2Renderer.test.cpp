@@ -23,6 +23,7 @@
 #include "engine/render/gles2/Gles2Renderer.h"
 
 #include "desktop/DesktopTestSupport.h"
+#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/stage/SceneDump.h"
 #include "support/BusiestPlay.h"
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Game, Gles2Pictures, testing::ValuesIn(kMoments),
 class Gles2BusiestFrame : public testing::Test {
 protected:
     void SetUp() override { m_Play.stepFrames(90); }
-    void TearDown() override { GameGlobalMgr::instance()->ResetForTests(); }
+    void TearDown() override { GameGlobalMgr::instance()->ResetToUnloadedState(); }
 
     zen::test::BusiestPlay m_Play;
 };
@@ -291,6 +292,37 @@ TEST_F(Gles2Textures, TexturesWithoutPixelsAreReadFromTheirFileOrLeftOut)
     EXPECT_EQ(renderer.missingTextureCount(), 1u);
     EXPECT_EQ(renderer.textureUploadCount(), 1u);
     EXPECT_EQ(renderer.frameQuadCount(), 1u);
+}
+
+// A host may draw its first frame before its context is current (or on one that is not
+// ready): that frame draws nothing and says why once; the frames after it, on a good
+// context, draw as if nothing had happened.
+TEST_F(Gles2Textures, ASetUpWithoutAContextIsTriedAgainOnTheNextFrameAndSaidOnce)
+{
+    MAKE_CONTEXT_OR_SKIP(context);
+    zen::Sprite* square = MakeSprite(MakeSolidTexture("square", 100, 100, 0x00ff00ff));
+    square->setPosition(400, 240);
+    scene()->addChild(square);
+    std::vector<std::string> said;
+    const zen::LogOutput previous =
+        zen::setLogOutput([&said](zen::LogLevel, const std::string& message) { said.push_back(message); });
+
+    zen::Gles2Renderer renderer;
+    renderer.setViewport(800, 480);
+    const EGLDisplay display = eglGetCurrentDisplay();
+    ASSERT_TRUE(eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT));
+    for (int frame = 0; frame < 3; ++frame)
+        zen::Director::instance().drawScene(renderer);
+    EXPECT_FALSE(renderer.error().empty());
+    ASSERT_TRUE(context->makeCurrent());
+    zen::Director::instance().drawScene(renderer);
+    zen::setLogOutput(previous);
+
+    EXPECT_TRUE(renderer.error().empty()) << renderer.error();
+    Picture picture{800, 480, context->readPixels()};
+    EXPECT_EQ(picture.at(400, 240), 0x00ff00ffu) << "drawn on the first frame with a context";
+    ASSERT_EQ(said.size(), 1u) << "the failure is said once, not every frame";
+    EXPECT_NE(said[0].find("cannot draw"), std::string::npos) << said[0];
 }
 
 } // namespace

@@ -29,8 +29,8 @@ struct Outputs {
 
 class InspectionTest : public ::testing::Test {
 protected:
-    void SetUp() override { GameGlobalMgr::instance()->ResetForTests(); }
-    void TearDown() override { GameGlobalMgr::instance()->ResetForTests(); }
+    void SetUp() override { GameGlobalMgr::instance()->ResetToUnloadedState(); }
+    void TearDown() override { GameGlobalMgr::instance()->ResetToUnloadedState(); }
 
     // Level 5 of the level mode for 7 s, with throws after the level has started (no
     // gift video, so no intro holds the start back).
@@ -102,7 +102,7 @@ protected:
     {
         Outputs o;
         o.nextRand = std::rand();
-        GameGlobalMgr::instance()->ResetForTests();
+        GameGlobalMgr::instance()->ResetToUnloadedState();
         o.summary = WithoutWallTime(LastLine(out));
         if (!options.dumpSceneFile.empty())
             o.dump = ReadText(options.dumpSceneFile);

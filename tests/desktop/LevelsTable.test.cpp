@@ -44,7 +44,7 @@ PlayState StartOf(int level, const std::string& dataDir)
         state.m_NeedCutTotal = layer->state().m_NeedCutTotal;
     }
     run.finish();
-    GameGlobalMgr::instance()->ResetForTests();
+    GameGlobalMgr::instance()->ResetToUnloadedState();
     return state;
 }
 
@@ -59,7 +59,7 @@ int FireFruitsOpening(int level, const desktop::test::TempFolder& folder)
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(RunGame(parsed.options, {}, out, err), 0) << err.str();
-    GameGlobalMgr::instance()->ResetForTests();
+    GameGlobalMgr::instance()->ResetToUnloadedState();
     std::istringstream lines(desktop::test::ReadText(log));
     int fires = 0;
     for (std::string line; std::getline(lines, line);)

@@ -24,8 +24,8 @@ struct EndCase {
 
 class SettingsAtTheEndTest : public ::testing::TestWithParam<EndCase> {
 protected:
-    void SetUp() override { GameGlobalMgr::instance()->ResetForTests(); }
-    void TearDown() override { GameGlobalMgr::instance()->ResetForTests(); }
+    void SetUp() override { GameGlobalMgr::instance()->ResetToUnloadedState(); }
+    void TearDown() override { GameGlobalMgr::instance()->ResetToUnloadedState(); }
 
     TempFolder m_Data;
 };
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Desktop, SettingsAtTheEndTest,
 // read, shows the file's records, not the defaults the run started from.
 TEST(SettingsReadLate, TheFinalLineShowsTheValuesOfTheLastRead)
 {
-    GameGlobalMgr::instance()->ResetForTests();
+    GameGlobalMgr::instance()->ResetToUnloadedState();
     TempFolder data;
     const std::filesystem::path settings = data.path() / "settings.txt";
     const std::string away = data.write("away.txt",
@@ -106,7 +106,7 @@ TEST(SettingsReadLate, TheFinalLineShowsTheValuesOfTheLastRead)
         }
         EXPECT_EQ(run.finish(), 0) << err.str();
     }
-    GameGlobalMgr::instance()->ResetForTests();
+    GameGlobalMgr::instance()->ResetToUnloadedState();
     const std::string line = LastLine(out.str());
     EXPECT_NE(line.find("\"mode1_record\":700,\"mode2_record\":5000,\"top_level\":20,"), std::string::npos) << line;
 }

@@ -6,7 +6,7 @@ add_executable(zestora_engine_tests EXCLUDE_FROM_ALL ${ZESTORA_ENGINE_TEST_SOURC
 target_compile_options(zestora_engine_tests PRIVATE ${ZESTORA_WARNINGS})
 target_include_directories(zestora_engine_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/.. ${PROJECT_SOURCE_DIR})
 set_target_properties(zestora_engine_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-target_link_libraries(zestora_engine_tests PRIVATE zestora_game zestora_bot GTest::gtest GTest::gtest_main GTest::gmock)
+target_link_libraries(zestora_engine_tests PRIVATE zestora_game zestora_bot zestora_stage zestora_recording_host GTest::gtest GTest::gtest_main GTest::gmock)
 target_compile_definitions(zestora_engine_tests PRIVATE
   ZESTORA_CONTENT_DIR="${ZESTORA_CONTENT_DIR}"
   ZESTORA_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"

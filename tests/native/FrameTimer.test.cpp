@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -83,6 +84,48 @@ TEST(FrameTimer, AClockThatStepsBackOrRestartsRunsNothingThatTime)
     // The hour away is not paid.
     EXPECT_EQ(timer.advance(3600 * kSecond), 0);
     EXPECT_EQ(timer.advance(3600 * kSecond + kSecond / 60), 1);
+}
+
+TEST(FrameTimer, TimestampsAtTheEndsOfTheirRangeNeitherOverflowNorRunBackwards)
+{
+    // The host's clock is any 64-bit value; a distance between two of them does not fit
+    // in one. Each row: the stamps given in turn and the frames each call must return.
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        const char* name;
+        std::vector<std::int64_t> stamps;
+        std::vector<int> frames;
+    };
+    const Case cases[] = {
+        {"from the top to the bottom and back", {kMax, kMin, kMax}, {0, 0, 6}},
+        {"from the bottom to the top", {kMin, kMax}, {0, 6}},
+        {"from the bottom to zero", {kMin, 0, kSecond / 60}, {0, 6, 1}},
+        {"one frame below the top", {kMax - kSecond / 60, kMax}, {0, 1}},
+        {"one frame above the bottom", {kMin, kMin + kSecond / 60}, {0, 1}},
+        {"across zero", {-kSecond / 120, kSecond / 120}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        native::FrameTimer timer;
+        std::vector<int> frames;
+        for (std::int64_t stamp : c.stamps)
+            frames.push_back(timer.advance(stamp));
+        EXPECT_EQ(frames, c.frames) << c.name;
+    }
+}
+
+TEST(FrameTimer, NeverReturnsANegativeCount)
+{
+    // Stamps spread over the whole range, in an order a fuzzer would pick.
+    std::uint64_t state = 0x9e3779b97f4a7c15u;
+    native::FrameTimer timer;
+    for (int i = 0; i < 100'000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const std::uint64_t bits = state >> (state % 3 == 0 ? 0 : 34); // large and small steps
+        const int frames = timer.advance(static_cast<std::int64_t>(bits));
+        ASSERT_GE(frames, 0) << "call " << i;
+        ASSERT_LE(frames, 6) << "call " << i;
+    }
 }
 
 } // namespace

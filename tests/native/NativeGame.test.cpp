@@ -5,13 +5,21 @@
 
 #include "core/GameGlobalMgr.h"
 #include "core/host/HostBridge.h"
+#include "app/GameApp.h"
 #include "core/host/RecordingHost.h"
+#include "desktop/Session.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/storage/SettingsStore.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -210,6 +218,151 @@ TEST_F(NativeGameTest, RefusesBadValuesAndRunsNothing)
     EXPECT_EQ(init(), "");
 }
 
+// A content folder of links to the build's content, one file left out or replaced.
+class ContentCopy {
+public:
+    ContentCopy(const std::string& without, const std::optional<std::string>& replacement)
+    {
+        namespace fs = std::filesystem;
+        const fs::path from = ZESTORA_CONTENT_DIR;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
+            const fs::path name = fs::relative(entry.path(), from);
+            if (entry.is_directory() || name == without)
+                continue;
+            fs::create_directories((m_Folder.path() / name).parent_path());
+            fs::create_symlink(entry.path(), m_Folder.path() / name);
+        }
+        if (replacement)
+            m_Folder.write(without, *replacement);
+    }
+    std::string path() const { return m_Folder.path().string(); }
+
+private:
+    zen::test::TempFolder m_Folder{"content"};
+};
+
+TEST_F(NativeGameTest, RefusesContentThatLacksWhatTheGameNeedsNamingTheFirstMissingFile)
+{
+    struct Case {
+        const char* name;
+        std::string without; // "": an empty folder
+        std::optional<std::string> replacement; // the file's bytes instead
+        std::string named; // in the message
+    };
+    const Case cases[] = {
+        {"an empty folder", "", {}, "'FruitsData.xml'"},
+        {"unpacked without its subfolders", "EXP/GiftAnimation.ExportJson", {}, "EXP/GiftAnimation.ExportJson"},
+        {"the menu's atlas missing", "LOGO.plist", {}, "LOGO.plist"},
+        {"an empty file", "Num.fnt", "", "Num.fnt"},
+        {"damaged levels' data", "FruitsData.xml", "<Fruits><Fruit name=", "'FruitsData.xml' is damaged"},
+    };
+    for (const Case& c : cases) {
+        zen::test::TempFolder empty{"no-content"};
+        std::optional<ContentCopy> copy;
+        if (!c.without.empty())
+            copy.emplace(c.without, c.replacement);
+        const std::string content = copy ? copy->path() : empty.path().string();
+        const std::string refused = m_Game.init(content, m_Data.path().string(), 800, 480);
+        EXPECT_NE(refused.find(c.named), std::string::npos) << c.name << ": " << refused;
+        EXPECT_FALSE(m_Game.isRunning()) << c.name;
+        EXPECT_EQ(zen::lastLogMessage(), "init: " + refused) << c.name;
+    }
+    // Every required file is one a real content folder has.
+    for (const char* name : GameApp::RequiredContent())
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(ZESTORA_CONTENT_DIR) / name)) << name;
+    EXPECT_EQ(init(), "");
+}
+
+TEST_F(NativeGameTest, SettingsThatCannotBeSavedAreSaidInTheLog)
+{
+    // A folder where the settings file should be: nothing can be written over it, even
+    // by the superuser.
+    std::filesystem::create_directories(m_Data.path() / "settings.txt" / "in-the-way");
+    ASSERT_EQ(init(), "");
+    frames(10);
+    GameGlobalMgr::instance()->setBgMusic(false);
+    EXPECT_NE(zen::lastLogMessage().find("settings"), std::string::npos) << zen::lastLogMessage();
+    EXPECT_TRUE(m_Game.isRunning());
+}
+
+TEST_F(NativeGameTest, ADataFolderThatCannotBeWrittenIsSaidAtInit)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes every folder";
+    std::filesystem::permissions(m_Data.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_EQ(init(), "");
+    std::filesystem::permissions(m_Data.path(), std::filesystem::perms::owner_all);
+    EXPECT_NE(zen::lastLogMessage().find("cannot be written"), std::string::npos) << zen::lastLogMessage();
+}
+
+TEST_F(NativeGameTest, ARecordingStartedLateHoldsTheWholeRunInTheDesktopsSessionFormat)
+{
+    // The settings as the run found them, even a file the store then sets aside.
+    m_Data.write("settings.txt", "music=0\n");
+    ASSERT_EQ(init(1280, 720), "");
+    frames(60);
+    m_Game.touch(0, 4, 640, 465); // Start, in the view's pixels
+    frame();
+    m_Game.touch(2, 4, 641, 466);
+    m_Game.touch(1, 4, 641, 466);
+    frames(30);
+    ASSERT_EQ(m_Game.startRecording("bug report.jsonl"), "");
+    m_Game.surfaceChanged(800, 480);
+    m_Game.touch(0, 1, 10, 20);
+    m_Game.pause(); // cancels the finger first
+    m_Game.resume();
+    m_Game.key(native::kKeyCodeBack);
+    frames(5);
+    const std::uint64_t end = zen::Director::instance().getTotalFrames();
+    EXPECT_TRUE(m_Game.stopRecording());
+    EXPECT_FALSE(m_Game.stopRecording()) << "nothing left to stop";
+
+    const desktop::Result<desktop::Session> session = desktop::LoadSession(m_Data / "bug report.jsonl");
+    ASSERT_TRUE(session) << session.failure().message;
+    EXPECT_TRUE(session->complete);
+    EXPECT_EQ(session->endFrame, end);
+    EXPECT_EQ(session->header.settings, std::optional<std::string>("music=0\n"));
+    using desktop::InputType;
+    // The first frame() only sets the clock: 60 calls ran 59 frames.
+    const std::vector<desktop::InputEvent> expected = {
+        {0, InputType::View, 1280, 720},
+        {59u, InputType::TouchDown, 640, 465},
+        {60u, InputType::TouchMove, 641, 466},
+        {60u, InputType::TouchUp, 641, 466},
+        {90u, InputType::View, 800, 480},
+        {90u, InputType::TouchDown, 10, 20},
+        {90u, InputType::TouchCancel},
+        {90u, InputType::Background},
+        {90u, InputType::Foreground},
+        {90u, InputType::KeyDown, 0, 0, zen::KeyCode::Back},
+        {90u, InputType::KeyUp, 0, 0, zen::KeyCode::Back},
+    };
+    EXPECT_EQ(session->events, expected);
+}
+
+TEST_F(NativeGameTest, RecordsOnlyToAPlainFileInTheDataFolder)
+{
+    EXPECT_NE(m_Game.startRecording("before-init.jsonl"), "") << "no game runs";
+    ASSERT_EQ(init(), "");
+    const char* const refused[] = {"", ".", "..", "../outside.jsonl", "sub/inner.jsonl", "/tmp/anywhere.jsonl",
+                                   "settings.txt", "settings.txt.tmp"};
+    for (const char* name : refused) {
+        EXPECT_NE(m_Game.startRecording(name), "") << name;
+        EXPECT_EQ(zen::lastLogMessage().rfind("startRecording: ", 0), 0u) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_Data.path().parent_path() / "outside.jsonl"));
+    EXPECT_EQ(m_Game.startRecording("ünïcode session.jsonl"), "");
+    EXPECT_NE(m_Game.startRecording("second.jsonl"), "") << "one recording at a time";
+    frames(3);
+    // Destroy ends the recording with its end line.
+    m_Game.destroy();
+    const desktop::Result<desktop::Session> session = desktop::LoadSession(m_Data / "ünïcode session.jsonl");
+    ASSERT_TRUE(session) << session.failure().message;
+    EXPECT_TRUE(session->complete);
+    EXPECT_EQ(session->endFrame, 2u);
+    EXPECT_EQ(session->header.settings, std::nullopt);
+}
+
 TEST_F(NativeGameTest, ASecondInitKeepsTheRunningGame)
 {
     ASSERT_EQ(init(), "");
@@ -269,6 +422,34 @@ TEST_F(NativeGameTest, FollowsTheFirstFingerOnly)
     m_Game.touch(6, 4, 30, 30);
     m_Game.touch(1, 3, 400, 310);
     EXPECT_EQ(sceneAfterASecond(), "\"ModeChooseLayer\"");
+}
+
+TEST_F(NativeGameTest, NegativePointerIdsAreNotHeard)
+{
+    // Touches with a bad id on the music switch, then a pause and a real tap on Start,
+    // which must reach the menu (a bad touch held would take the tap's lift as its own).
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> touches; // action, id
+    };
+    const Case cases[] = {
+        {"down", {{0, -1}}},
+        {"pointer down", {{5, -1}}},
+        {"down and move", {{0, -7}, {2, -7}}},
+        {"down, then cancel with a bad id", {{0, -1}, {3, -1}}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(init(), "") << c.name;
+        frames(60);
+        for (auto [action, id] : c.touches)
+            m_Game.touch(action, id, 340, 440);
+        m_Game.pause();
+        m_Game.resume();
+        frame();
+        tapStart(2);
+        EXPECT_EQ(sceneAfterASecond(), "\"ModeChooseLayer\"") << c.name;
+        m_Game.destroy();
+    }
 }
 
 TEST_F(NativeGameTest, TheBackKeyReachesTheGameAndOtherKeysDoNot)

@@ -1,6 +1,24 @@
 # The phone library's life-cycle runs in the main test binary (and so under the
 # sanitizers' leak checker); its Java side has a test of its own on a real VM (jvm/).
 target_link_libraries(zestora_tests PRIVATE zestora_native_game)
+# Its drawing on an EGL pbuffer, also where no desktop is built (the arm64 build): the
+# EGL helper is the desktop's, which needs nothing of SDL.
+if(ZESTORA_GLES2)
+  if(NOT TARGET zestora_egl)
+    add_library(zestora_egl STATIC ${PROJECT_SOURCE_DIR}/desktop/egl/EglContext.cpp)
+    target_include_directories(zestora_egl PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(zestora_egl PRIVATE ${ZESTORA_WARNINGS})
+    target_link_libraries(zestora_egl PUBLIC PkgConfig::EGL PkgConfig::GLESV2)
+  endif()
+  target_link_libraries(zestora_tests PRIVATE zestora_gles2 zestora_egl)
+  target_compile_definitions(zestora_tests PRIVATE ZESTORA_HAVE_GLES2=1)
+endif()
+
+# Nothing that exists for the tests reaches the library an app ships.
+if(TARGET zestora_phone AND CMAKE_NM)
+  add_test(NAME zestora_phone_no_test_support
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/no-test-support.sh ${CMAKE_NM} $<TARGET_FILE:zestora_phone>)
+endif()
 
 # The library on a real Java VM (jvm/run-jvm-test.sh), beside the desktop binary's
 # replay of the same session. Needs the library, the desktop binary, EGL and a JDK; not

@@ -4,7 +4,7 @@
 add_executable(zestora_soak ${CMAKE_CURRENT_LIST_DIR}/GameSoak.cpp ${SUPPORT_SOURCES})
 target_compile_options(zestora_soak PRIVATE ${ZESTORA_WARNINGS})
 target_include_directories(zestora_soak PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(zestora_soak PRIVATE zestora_game zestora_bot GTest::gtest Threads::Threads)
+target_link_libraries(zestora_soak PRIVATE zestora_game zestora_stage zestora_recording_host zestora_bot GTest::gtest Threads::Threads)
 target_compile_definitions(zestora_soak PRIVATE
   ZESTORA_CONTENT_DIR="${ZESTORA_CONTENT_DIR}"
   ZESTORA_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"

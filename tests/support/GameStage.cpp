@@ -34,10 +34,10 @@ GameStage::GameStage(Options options)
         auto host = std::make_unique<RecordingHost>();
         m_Host = host.get();
         HostBridge::setBackend(std::move(host));
-        GameGlobalMgr::instance()->ResetForTests();
+        GameGlobalMgr::instance()->ResetToUnloadedState();
     });
     m_Stage.addTearDownHook([this] {
-        GameGlobalMgr::instance()->ResetForTests();
+        GameGlobalMgr::instance()->ResetToUnloadedState();
         HostBridge::setBackend(nullptr);
         m_Host = nullptr;
     });

@@ -1,5 +1,6 @@
 #include "engine/render/gles2/Gles2Renderer.h"
 
+#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/TextureCache.h"
@@ -10,7 +11,6 @@
 #include <atomic>
 #include <cstring>
 #include <cstddef>
-#include <cstdio>
 #include <optional>
 
 namespace zen {
@@ -57,6 +57,10 @@ void main() {
 GLuint Compile(GLenum kind, const char* source, std::string& error)
 {
     GLuint shader = glCreateShader(kind);
+    if (shader == 0) {
+        error = "no shader could be made (is a GL context current?)";
+        return 0;
+    }
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
@@ -167,11 +171,19 @@ void Gles2Renderer::contextLost()
 bool Gles2Renderer::makeObjects()
 {
     if (m_Generation != 0)
-        return m_Program != 0;
-    m_Generation = ++g_LastGeneration;
+        return true;
+    // No context may be current yet (a host's first frame can come before it): a
+    // failure is tried again on the next frame, and said once until it works.
     m_Program = Link(m_Error);
-    if (!m_Program)
+    if (!m_Program) {
+        if (!m_FailureLogged)
+            logError("the OpenGL ES 2 renderer cannot draw: " + m_Error + "; it tries again every frame");
+        m_FailureLogged = true;
         return false;
+    }
+    m_Error.clear();
+    m_FailureLogged = false;
+    m_Generation = ++g_LastGeneration;
     m_TextureUniform = glGetUniformLocation(m_Program, "u_texture");
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
@@ -329,7 +341,7 @@ const Gles2Renderer::Placement* Gles2Renderer::placementFor(const Texture2D& tex
     Placement placement;
     if (!upload(texture, placement)) {
         m_Missing.insert(texture.getName());
-        std::fprintf(stderr, "texture '%s' has no pixels to draw\n", texture.getName().c_str());
+        logWarning("texture '" + texture.getName() + "' has no pixels to draw");
         return nullptr;
     }
     texture.setGlName(placement.name, m_Generation);

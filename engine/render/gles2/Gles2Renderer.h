@@ -44,7 +44,8 @@ public:
 
     // The output in pixels the design area is stretched over.
     void setViewport(int width, int height);
-    // Clears to black; makes the GL objects first when there are none.
+    // Clears to black; makes the GL objects first when there are none (again on every
+    // frame until that works).
     void beginFrame() override;
     void drawQuad(const Quad& quad) override;
     // Uploads the frame's vertices once and issues its draw calls.
@@ -58,7 +59,8 @@ public:
     std::size_t textureUploadCount() const { return m_TextureUploads; }
     // Textures that could not be made (no pixels, no readable file); drawn as nothing.
     std::size_t missingTextureCount() const { return m_Missing.size(); }
-    // Why the renderer draws nothing (a shader GL refused), or "".
+    // Why the last frame drew nothing (no current context, a shader GL refused), or "";
+    // each frame tries again.
     const std::string& error() const { return m_Error; }
 
     struct Vertex {
@@ -118,6 +120,7 @@ private:
     std::size_t m_FrameDrawCalls = 0;
     std::size_t m_TextureUploads = 0;
     std::string m_Error;
+    bool m_FailureLogged = false; // the set-up's failure, until a set-up works
 };
 
 } // namespace zen

@@ -16,7 +16,7 @@ constexpr int kRounds = 20000;
 TEST(HostCallbackStorm, MainThreadReadsWholeValuesWhileTheHostWrites)
 {
     GameGlobalMgr& global = *GameGlobalMgr::instance();
-    global.ResetForTests();
+    global.ResetToUnloadedState();
     global.setGoogleSigin(1);
     global.SetRewardNum(1);
     global.SetRelifeFlag(true);
@@ -50,7 +50,7 @@ TEST(HostCallbackStorm, MainThreadReadsWholeValuesWhileTheHostWrites)
     EXPECT_EQ(global.GetSiginFlag(), 5);
     EXPECT_EQ(global.GetRewardNum(), -1);
     EXPECT_TRUE(global.GetRelifeFlag());
-    global.ResetForTests();
+    global.ResetToUnloadedState();
 }
 
 } // namespace

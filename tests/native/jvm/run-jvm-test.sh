@@ -3,7 +3,8 @@
 # records a session (main menu, mode choice, a level to its result board), the Java
 # host feeds its touches through libzestora.so's entry points, and the desktop replays
 # it. The two final lines (wall time aside) and the host calls with their frames must
-# be the same.
+# be the same; so must those of the desktop's replay of the session the library itself
+# recorded of that run.
 # Usage: run-jvm-test.sh JAVA CLASSES LIBZESTORA EGL_HELPER ZESTORA CONTENT_DIR
 set -euo pipefail
 java=$1 classes=$2 lib=$3 egl=$4 zestora=$5 content=$6
@@ -36,4 +37,21 @@ if ! diff -u "$work/desktop-host.txt" "$work/jvm-host.txt" >&2; then
   echo "run-jvm-test: the host calls differ (desktop -, jvm +)" >&2
   exit 1
 fi
+# The session the phone library recorded of that run replays on the desktop to the
+# same state and the same host calls.
+"$zestora" --headless --replay "$work/data/phone-session.jsonl" --host-log "$work/phone-replay-host.jsonl" \
+  >"$work/phone-replay-final.txt"
+if [[ "$(strip_wall "$work/phone-replay-final.txt")" != "$(strip_wall "$work/jvm-final.txt")" ]]; then
+  echo "run-jvm-test: the phone's recording replays to another final line" >&2
+  echo "  jvm:    $(strip_wall "$work/jvm-final.txt")" >&2
+  echo "  replay: $(strip_wall "$work/phone-replay-final.txt")" >&2
+  exit 1
+fi
+jq -r 'select(has("op")) | "\(.frame) \(.op)(\(.args | map(tostring) | join(",")))=\(.answer)"' \
+  "$work/phone-replay-host.jsonl" >"$work/phone-replay-host.txt"
+if ! diff -u "$work/phone-replay-host.txt" "$work/jvm-host.txt" >&2; then
+  echo "run-jvm-test: the phone's recording replays with other host calls (replay -, jvm +)" >&2
+  exit 1
+fi
+
 echo "run-jvm-test: same final line and $(wc -l <"$work/jvm-host.txt") host calls in the same frames: $(strip_wall "$work/jvm-final.txt")"

@@ -255,7 +255,7 @@ TEST(JniCallback, JavaThreadCallbacksReachTheGlobalState)
     };
 
     GameGlobalMgr& global = *GameGlobalMgr::instance();
-    global.ResetForTests();
+    global.ResetToUnloadedState();
     global.setGoogleSigin(1);
     callFromJava({0, 3, -1}, {7, 8, 1});
     EXPECT_EQ(global.GetSiginFlag(), 7);
@@ -268,7 +268,7 @@ TEST(JniCallback, JavaThreadCallbacksReachTheGlobalState)
 
     env->DeleteLocalRef(threads);
     env->DeleteLocalRef(callbackClass);
-    global.ResetForTests();
+    global.ResetToUnloadedState();
 }
 
 } // namespace

@@ -34,4 +34,24 @@ public final class ZestoraLib {
 
     /** The game's state as one JSON line (for bug reports); "" when no game runs. */
     public static native String summary();
+
+    /**
+     * Records the game's inputs since init, then every input until stopRecording() or
+     * destroy(), into fileName in the data folder: a session that `zestora --replay`
+     * plays on the desktop to the same state (attach it to a bug report). False, with
+     * the reason in lastError(), when no game runs, a recording runs already, the name
+     * is not a plain file name (or is the settings file's), or the file cannot be made.
+     * @throws IllegalArgumentException for a null name
+     */
+    public static native boolean startRecording(String fileName);
+
+    /** Ends the recording; false when none ran or part of it could not be written. */
+    public static native boolean stopRecording();
+
+    /**
+     * The last message the library logged (why init refused, a content file missing,
+     * settings that could not be saved, a renderer that cannot draw); "" before the
+     * first. Every message also goes to logcat under the tag "zestora".
+     */
+    public static native String lastError();
 }

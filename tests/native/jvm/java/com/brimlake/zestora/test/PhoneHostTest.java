@@ -49,7 +49,12 @@ public final class PhoneHostTest {
         check(ZestoraLib.init(content.toString(), work.resolve("data").toString(), WIDTH, HEIGHT), "init");
         check(!ZestoraLib.init(content.toString(), work.resolve("data").toString(), WIDTH, HEIGHT),
               "a second init while the game runs");
+        check(!ZestoraLib.startRecording("../outside.jsonl") && ZestoraLib.lastError().contains("plain file name"),
+              "a recording only into the data folder: " + ZestoraLib.lastError());
+        // The desktop replays this one; run-jvm-test.sh compares it with this run.
+        check(ZestoraLib.startRecording("phone-session.jsonl"), "a recording: " + ZestoraLib.lastError());
         List<String> scenes = replay(readSession(Path.of(args[4])));
+        check(ZestoraLib.stopRecording(), "the recording ended whole");
         Files.writeString(work.resolve("jvm-final.txt"), ZestoraLib.summary() + "\n");
         Files.write(work.resolve("jvm-host.txt"), ZestoraNew.calls());
         checkTheWayThrough(scenes);
@@ -93,6 +98,19 @@ public final class PhoneHostTest {
             check(thrown, "an IllegalArgumentException for init(" + c[0] + ", " + c[1] + ", " + c[2] + ")");
             check(ZestoraLib.frame(1) == 0 && ZestoraLib.summary().isEmpty(), "no game after a refused init");
         }
+        // A content folder unpacked empty: refused, and the reason names what is missing.
+        Path empty = work.resolve("empty-content");
+        boolean thrown = false;
+        try {
+            Files.createDirectories(empty);
+            ZestoraLib.init(empty.toString(), data, WIDTH, HEIGHT);
+        } catch (IllegalArgumentException expected) {
+            thrown = true;
+        } catch (IOException e) {
+            check(false, "an empty folder made: " + e);
+        }
+        check(thrown && ZestoraLib.lastError().contains("FruitsData.xml"),
+              "an empty content folder refused, naming its first missing file: " + ZestoraLib.lastError());
     }
 
     static List<Event> readSession(Path session) throws IOException {
