@@ -2,8 +2,9 @@
 # the x86-64 release build's final lines and scene dumps (scripts/same-game.sh). The
 # arm64 and libc++ builds run the same script in scripts/arm64.sh and scripts/libcxx.sh.
 if(TARGET zestora)
+  # A cross build's zestora runs under its emulator (qemu-aarch64 for arm64).
   add_test(NAME same_game_table
-           COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/same-game.sh $<TARGET_FILE:zestora>)
+           COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/same-game.sh ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:zestora>)
   set_tests_properties(same_game_table PROPERTIES TIMEOUT 600 ENVIRONMENT ZESTORA_JOBS=2 PROCESSORS 2)
 endif()
 # The script itself, against stand-in runners: a game that drifts is caught and named.
