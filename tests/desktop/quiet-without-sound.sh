@@ -8,7 +8,8 @@ set -u
 xvfb=$1 zestora=$2 data=$3
 err=$(mktemp "${TMPDIR:-/tmp}/zestora-quiet.XXXXXX")
 trap 'rm -f "$err"' EXIT
-SDL_AUDIODRIVER=alsa bash "$xvfb" "$zestora" --seconds 0.5 --data-dir "$data" >/dev/null 2>"$err"
+# (A sanitizer build keeps its list of suppressions used to itself.)
+LSAN_OPTIONS=print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS} SDL_AUDIODRIVER=alsa bash "$xvfb" "$zestora" --seconds 0.5 --data-dir "$data" >/dev/null 2>"$err"
 status=$?
 ((status == 77)) && exit 77
 if ((status != 0)); then

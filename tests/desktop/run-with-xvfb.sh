@@ -39,7 +39,9 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 if ldd "$1" 2>/dev/null | grep -q 'libasan'; then
   preload=()
   while read -r runtime; do preload+=("$runtime"); done < <(ldd "$1" | awk '$1 ~ /^lib(asan|ubsan)\.so/ {print $3}')
-  for driver in /usr/lib/*/dri/swrast_dri.so /usr/lib/dri/swrast_dri.so; do
+  # The build machine's own driver: with another architecture's Mesa installed beside it
+  # (arm64 multiarch), a glob over /usr/lib/* would find that one first.
+  for driver in "/usr/lib/$(uname -m)-linux-gnu/dri/swrast_dri.so" /usr/lib/dri/swrast_dri.so; do
     [[ -e "$driver" ]] && preload+=("$driver") && break
   done
   export LD_PRELOAD="${preload[*]}"
