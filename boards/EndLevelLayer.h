@@ -84,7 +84,8 @@ private:
 
     // Level-row helpers.
     void ShowRow(const char* sound, const char* caption, zen::Vec2 captionAt, const char* font,
-                 const std::string& value, zen::Vec2 valueAt, zen::Sprite*& image, zen::Label*& label);
+                 const std::string& value, zen::Vec2 valueAt, zen::Sprite*& image, zen::Label*& label,
+                 float room = 0.0f); // room: the widest the value may be (0: as wide as it is)
     void ShowBonusResult();
     void ShowNormalLevelButtons();
     void LeaveBoard(zen::Ref* sender);

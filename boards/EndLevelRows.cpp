@@ -30,14 +30,17 @@ std::string FormatPercent(const int value)
 } // namespace
 
 void EndLevelLayer::ShowRow(const char* sound, const char* caption, const zen::Vec2 captionAt, const char* font,
-                            const std::string& value, const zen::Vec2 valueAt, zen::Sprite*& image, zen::Label*& label)
+                            const std::string& value, const zen::Vec2 valueAt, zen::Sprite*& image, zen::Label*& label,
+                            const float room)
 {
     CSoundMgr::instance()->PlayEffect(sound);
     image = PlaceCaption(m_ContentLayer, caption, captionAt);
     label = NewValueLabel(font, value.c_str());
     if (!PlaceBoardNode(m_ContentLayer, label, valueAt)) {
         label = nullptr;
+        return;
     }
+    FitToWidth(label, room);
 }
 
 void EndLevelLayer::ShowLevelComplete(float)
@@ -65,9 +68,11 @@ void EndLevelLayer::ShowTotalScore(float)
 {
     const float yb = static_cast<float>(m_BaseY);
     const bool bonus = IsBonusStage();
+    // A total of many levels grows long: right-aligned at its place, it shrinks into the
+    // room left of it rather than run into its caption (seven digits fill it).
     ShowRow(kSoundScore4, "ui_zi_4.png", bonus ? zen::Vec2{270.0f, yb} : zen::Vec2{280.0f, yb - 74.0f}, "sz2.fnt",
             NumberString(m_TotalScore), bonus ? zen::Vec2{530.0f, yb} : zen::Vec2{520.0f, yb - 74.0f}, m_TotalImage,
-            m_TotalLabel);
+            m_TotalLabel, bonus ? 170.0f : 160.0f);
 
     // Only a total above the record is one: an equal total leaves the record alone.
     GameGlobalMgr* global = GameGlobalMgr::instance();

@@ -12,6 +12,22 @@ zen::Label* NewLabel(const char* font, const char* text)
     return zen::Label::createWithBMFont(font, text);
 }
 
+float FittingScale(const zen::Label* label, const float width, const float scale)
+{
+    if (!label || width <= 0.0f)
+        return scale;
+    const float wide = label->getContentSize().width * scale;
+    return wide > width ? width / label->getContentSize().width : scale;
+}
+
+float FitToWidth(zen::Label* label, const float width, const float scale)
+{
+    const float fitted = FittingScale(label, width, scale);
+    if (label && fitted != label->getScale())
+        label->setScale(fitted);
+    return fitted;
+}
+
 zen::Sprite* NewImage(const char* file)
 {
     return zen::Sprite::create(file);

@@ -34,6 +34,12 @@ zen::Sprite* AddImage(zen::Node* parent, const std::string& file, zen::Vec2 posi
 zen::Label* AddLabel(zen::Node* parent, const std::string& font, const std::string& text, zen::Vec2 position,
                      int zOrder = 0);
 
+// The scale at which `label` is at most `width` wide: `scale` when it already fits (or
+// is missing), smaller when its text outgrew its place. Never larger than `scale`.
+float FittingScale(const zen::Label* label, float width, float scale = 1.0f);
+// Sets that scale on `label`; returns it.
+float FitToWidth(zen::Label* label, float width, float scale = 1.0f);
+
 // The decimal text of a number, as the labels show it.
 std::string NumberString(int value);
 

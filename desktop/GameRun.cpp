@@ -449,15 +449,14 @@ void GameRun::takeScreenshotIfDue()
         return;
     const zen::Size size = zen::Director::instance().getWinSize();
     const std::vector<HostNotice> overlay = m_Host ? m_Host->overlay() : std::vector<HostNotice>{};
+    const std::vector<HostNotice>* shown = m_Options.screenshotHostOverlay ? &overlay : nullptr;
     const Result<const WindowBackEnds*> backEnds = LoadWindowBackEnds();
     Result<> written = backEnds ? Result<>() : Result<>(backEnds.failure());
     if (backEnds) {
         const WindowBackEnds& draw = **backEnds;
-        // The host's screens are painted by the SDL renderer only; a GLES2 picture is the game's.
         const Result<Picture> picture = m_Options.renderer == "gles2"
-            ? draw.renderScenePictureGles2(int(size.width), int(size.height))
-            : draw.renderScenePicture(int(size.width), int(size.height),
-                                      m_Options.screenshotHostOverlay ? &overlay : nullptr);
+            ? draw.renderScenePictureGles2(int(size.width), int(size.height), shown)
+            : draw.renderScenePicture(int(size.width), int(size.height), shown);
         written = picture ? draw.writePng(m_Options.screenshotFile, *picture) : Result<>(picture.failure());
     }
     if (!written) {

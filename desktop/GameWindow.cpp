@@ -118,7 +118,6 @@ Result<> GameWindow::openRenderer()
     SDL_RendererInfo info{};
     m_Vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     m_Renderer = std::make_unique<SdlRenderer>(renderer, zen::Director::instance().getWinSize());
-    m_Overlay = std::make_unique<HostOverlay>(renderer);
     return {};
 }
 
@@ -149,7 +148,7 @@ bool GameWindow::outputSize(int& width, int& height) const
 
 void GameWindow::close()
 {
-    m_Overlay.reset();
+    m_Overlay = HostOverlay{}; // its textures go before the renderers that drew them
     m_Renderer.reset();
     m_Game = nullptr;
     m_GlesRenderer.reset(); // its GL objects go while their context is current
@@ -295,8 +294,11 @@ void GameWindow::correctSdlSize()
     }
     // Nobody carried the full-screen request out (no window manager): SDL takes the
     // window for full screen all the same. Undo it and cover the display by hand.
-    SDL_Rect windowed{0, 0, realWidth, realHeight};
-    SDL_GetWindowPosition(m_Window, &windowed.x, &windowed.y);
+    // SDL already places a full-screen window at the display's corner: where the window
+    // was comes from before the request.
+    SDL_Rect windowed = m_BeforeFullscreen;
+    if (windowed.w <= 0 || windowed.h <= 0)
+        windowed = {0, 0, realWidth, realHeight};
     SDL_SetWindowFullscreen(m_Window, 0);
     coverDisplay(windowed);
 }
@@ -326,6 +328,12 @@ void GameWindow::toggleFullscreen()
         return;
     }
     const bool full = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!full) {
+        m_BeforeFullscreen = {0, 0, 0, 0};
+        SDL_GetWindowPosition(m_Window, &m_BeforeFullscreen.x, &m_BeforeFullscreen.y);
+        if (!RealWindowSize(m_Window, m_BeforeFullscreen.w, m_BeforeFullscreen.h))
+            m_BeforeFullscreen.w = m_BeforeFullscreen.h = 0;
+    }
     SDL_SetWindowFullscreen(m_Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
@@ -333,20 +341,20 @@ void GameWindow::drawFrame()
 {
     // The pending scene change is left to the next step, as headless: drawing one
     // more frame of the old scene keeps the windowed and headless runs in step.
+    int width = 0;
+    int height = 0;
+    const bool sized = outputSize(width, height);
+    const std::vector<HostNotice> notices = m_Game && m_Game->host() ? m_Game->host()->overlay() : std::vector<HostNotice>{};
 #ifdef ZESTORA_HAVE_GLES2
     if (m_Gles2) {
-        int width = 0;
-        int height = 0;
-        if (outputSize(width, height))
+        if (sized)
             m_Gles2->setViewport(width, height);
-        zen::Director::instance().drawScene(*m_Gles2);
+        m_Overlay.drawScene(*m_Gles2, notices, width, height);
         SDL_GL_SwapWindow(m_Window);
         return;
     }
 #endif
-    zen::Director::instance().drawScene(*m_Renderer);
-    if (m_Overlay && m_Game && m_Game->host())
-        m_Overlay->paint(m_Game->host()->overlay());
+    m_Overlay.drawScene(*m_Renderer, notices, width, height);
     SDL_RenderPresent(m_Renderer->sdl());
 }
 

@@ -10,6 +10,7 @@
 
 #include "desktop/EventTranslator.h"
 #include "desktop/FrameClock.h"
+#include "desktop/HostOverlay.h"
 #include "desktop/Result.h"
 
 #include <SDL.h>
@@ -25,7 +26,6 @@ class Renderer;
 namespace desktop {
 
 class GameRun;
-class HostOverlay;
 class SdlRenderer;
 struct RunHooks;
 
@@ -78,7 +78,7 @@ private:
 
     SDL_Window* m_Window = nullptr;
     std::unique_ptr<SdlRenderer> m_Renderer;
-    std::unique_ptr<HostOverlay> m_Overlay; // made on m_Renderer, so it goes first
+    HostOverlay m_Overlay;
     const GameRun* m_Game = nullptr; // the run whose host's screens are drawn
     // Held as the interface, so that a build without GLES2 links none of it.
     std::unique_ptr<zen::Renderer> m_GlesRenderer;
@@ -91,6 +91,7 @@ private:
     Uint64 m_SizeMismatchSince = 0; // SDL_GetTicks64 when SDL's size and the real one parted; 0: agree
     bool m_CoveringDisplay = false;
     SDL_Rect m_Windowed{}; // where the window was before it covered the display
+    SDL_Rect m_BeforeFullscreen{}; // where the window was when full screen was last asked for
     bool m_Vsync = false;
     bool m_VideoStarted = false;
     bool m_Quit = false;

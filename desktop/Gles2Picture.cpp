@@ -1,5 +1,7 @@
 #include "desktop/Screenshot.h"
 
+#include "desktop/HostOverlay.h"
+
 #include "engine/director/Director.h"
 
 #ifdef ZESTORA_HAVE_GLES2
@@ -9,7 +11,7 @@
 
 namespace desktop {
 
-Result<Picture> RenderScenePictureGles2(int width, int height)
+Result<Picture> RenderScenePictureGles2(int width, int height, const std::vector<HostNotice>* hostOverlay)
 {
 #ifdef ZESTORA_HAVE_GLES2
     std::string error;
@@ -19,7 +21,10 @@ Result<Picture> RenderScenePictureGles2(int width, int height)
     // The renderer (and every texture it made) goes while its context is current.
     zen::Gles2Renderer renderer(zen::Director::instance().getWinSize());
     renderer.setViewport(width, height);
-    zen::Director::instance().drawScene(renderer);
+    {
+        HostOverlay overlay; // its textures go before the renderer
+        overlay.drawScene(renderer, hostOverlay ? *hostOverlay : std::vector<HostNotice>{}, width, height);
+    }
     if (!renderer.error().empty())
         return Failure{"the OpenGL ES 2 renderer cannot draw: " + renderer.error()};
     Picture picture;
@@ -30,6 +35,7 @@ Result<Picture> RenderScenePictureGles2(int width, int height)
 #else
     (void)width;
     (void)height;
+    (void)hostOverlay;
     return Failure{"this build has no OpenGL ES 2 renderer"};
 #endif
 }

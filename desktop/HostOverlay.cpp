@@ -1,10 +1,13 @@
 #include "desktop/HostOverlay.h"
 
+#include "engine/director/Director.h"
+
 #include <stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -20,8 +23,8 @@ namespace {
 // Sizes as parts of the output's height, so the overlay scales with the window.
 constexpr float kFullScreenText = 0.075f;
 constexpr float kNoticeText = 0.042f;
-constexpr Uint8 kDimAlpha = 215;
-constexpr Uint8 kNoticeAlpha = 190;
+constexpr std::uint8_t kDimAlpha = 215;
+constexpr std::uint8_t kNoticeAlpha = 190;
 
 struct OverlayFont {
     std::vector<unsigned char> data;
@@ -67,7 +70,7 @@ std::vector<int> CodePoints(const std::string& text)
 }
 
 // White text with its coverage as alpha, `pixels` high; null without the font.
-SDL_Surface* RasteriseText(const std::string& text, int pixels)
+zen::Texture2D* RasteriseText(const std::string& text, int pixels)
 {
     const OverlayFont& font = Font();
     if (!font.loaded || pixels <= 0)
@@ -83,50 +86,57 @@ SDL_Surface* RasteriseText(const std::string& text, int pixels)
         stbtt_GetCodepointHMetrics(&font.info, point, &advance, &bearing);
         width += float(advance) * scale;
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, int(std::ceil(width)) + 2), pixels, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface)
-        return nullptr;
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
+    const int w = std::max(1, int(std::ceil(width)) + 2);
+    const int h = pixels;
+    std::vector<std::uint8_t> rgba(std::size_t(w) * std::size_t(h) * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4)
+        rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
     float pen = 1.0f;
     for (int point : points) {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         stbtt_GetCodepointBitmapBox(&font.info, point, scale, scale, &x0, &y0, &x1, &y1);
-        const int w = x1 - x0, h = y1 - y0;
-        std::vector<unsigned char> coverage(std::size_t(std::max(0, w * h)));
-        if (w > 0 && h > 0)
-            stbtt_MakeCodepointBitmap(&font.info, coverage.data(), w, h, w, scale, scale, point);
-        auto* rows = static_cast<std::uint8_t*>(surface->pixels);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
+        const int gw = x1 - x0, gh = y1 - y0;
+        std::vector<unsigned char> coverage(std::size_t(std::max(0, gw * gh)));
+        if (gw > 0 && gh > 0)
+            stbtt_MakeCodepointBitmap(&font.info, coverage.data(), gw, gh, gw, scale, scale, point);
+        for (int y = 0; y < gh; ++y) {
+            for (int x = 0; x < gw; ++x) {
                 const int px = int(pen) + x0 + x, py = baseline + y0 + y;
-                if (px < 0 || py < 0 || px >= surface->w || py >= surface->h)
+                if (px < 0 || py < 0 || px >= w || py >= h)
                     continue;
-                std::uint8_t& alpha = rows[py * surface->pitch + px * 4 + 3];
-                alpha = std::max(alpha, coverage[std::size_t(y * w + x)]);
+                std::uint8_t& alpha = rgba[(std::size_t(py) * std::size_t(w) + std::size_t(px)) * 4 + 3];
+                alpha = std::max(alpha, coverage[std::size_t(y * gw + x)]);
             }
         }
         int advance = 0, bearing = 0;
         stbtt_GetCodepointHMetrics(&font.info, point, &advance, &bearing);
         pen += float(advance) * scale;
     }
-    return surface;
+    return zen::Texture2D::create("host-overlay:" + text, w, h, std::move(rgba));
 }
+
+// Forwards a frame to `inner` and lays the overlay over it before the frame ends.
+class Overlaid final : public zen::Renderer {
+public:
+    Overlaid(zen::Renderer& inner, std::function<void(zen::Renderer&)> over)
+        : m_Inner(inner)
+        , m_Over(std::move(over))
+    {
+    }
+    void beginFrame() override { m_Inner.beginFrame(); }
+    void drawQuad(const zen::Quad& quad) override { m_Inner.drawQuad(quad); }
+    void endFrame() override
+    {
+        m_Over(m_Inner);
+        m_Inner.endFrame();
+    }
+
+private:
+    zen::Renderer& m_Inner;
+    std::function<void(zen::Renderer&)> m_Over;
+};
 
 } // namespace
-
-HostOverlay::HostOverlay(SDL_Renderer* renderer)
-    : m_Renderer(renderer)
-{
-}
-
-HostOverlay::~HostOverlay()
-{
-    for (auto& [key, made] : m_Texts) {
-        if (made.texture)
-            SDL_DestroyTexture(made.texture);
-    }
-}
 
 const HostOverlay::Text& HostOverlay::text(const std::string& utf8, int pixels)
 {
@@ -136,63 +146,81 @@ const HostOverlay::Text& HostOverlay::text(const std::string& utf8, int pixels)
     if (found != m_Texts.end())
         return found->second;
     Text made;
-    if (SDL_Surface* surface = RasteriseText(utf8, pixels)) {
-        made.texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
-        made.width = surface->w;
-        made.height = surface->h;
-        SDL_FreeSurface(surface);
-        if (made.texture)
-            SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
-    }
-    return m_Texts.emplace(key, made).first->second;
+    made.texture = RasteriseText(utf8, pixels);
+    return m_Texts.emplace(key, std::move(made)).first->second;
 }
 
-void HostOverlay::paint(const std::vector<HostNotice>& notices)
+void HostOverlay::drawScene(zen::Renderer& renderer, const std::vector<HostNotice>& notices, int width, int height)
 {
-    int width = 0, height = 0;
-    if (notices.empty() || SDL_GetRendererOutputSize(m_Renderer, &width, &height) != 0 || width <= 0 || height <= 0) {
+    Overlaid overlaid(renderer, [&](zen::Renderer& inner) { paint(inner, notices, width, height); });
+    zen::Director::instance().drawScene(overlaid);
+}
+
+void HostOverlay::paint(zen::Renderer& renderer, const std::vector<HostNotice>& notices, int width, int height)
+{
+    if (notices.empty() || width <= 0 || height <= 0) {
         dropUnused();
         return;
     }
-    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+    m_Target = &renderer;
+    m_Width = width;
+    m_Height = height;
     // The full-screen ones first, so that a notice that comes meanwhile is seen on top.
     int row = 0;
     for (const HostNotice& notice : notices) {
         if (notice.fullScreen)
-            paintFullScreen(notice, width, height);
+            paintFullScreen(notice);
     }
     for (const HostNotice& notice : notices) {
         if (!notice.fullScreen)
-            paintNotice(notice, width, height, row++);
+            paintNotice(notice, row++);
     }
+    m_Target = nullptr;
     dropUnused();
 }
 
-void HostOverlay::paintFullScreen(const HostNotice& notice, int width, int height)
+// A rectangle in output pixels (origin top left) as a quad of the design area the
+// renderer stretches over the output, so that it lands on exactly those pixels.
+void HostOverlay::fill(const PixelRect& at, zen::Color4B colour, const zen::Texture2D* texture)
 {
-    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, kDimAlpha);
-    SDL_RenderFillRect(m_Renderer, nullptr);
-    const Text& made = text(notice.text, int(std::lround(float(height) * kFullScreenText)));
-    if (!made.texture)
-        return;
-    const SDL_Rect at{(width - made.width) / 2, (height - made.height) / 2, made.width, made.height};
-    SDL_RenderCopy(m_Renderer, made.texture, nullptr, &at);
+    const zen::Size design = zen::Director::instance().getWinSize();
+    const float sx = design.width / float(m_Width);
+    const float sy = design.height / float(m_Height);
+    zen::Quad quad;
+    quad.texture = texture;
+    if (texture)
+        quad.textureRect = {0.0f, 0.0f, float(texture->getPixelsWide()), float(texture->getPixelsHigh())};
+    quad.size = {float(at.w) * sx, float(at.h) * sy};
+    quad.transform.tx = float(at.x) * sx;
+    quad.transform.ty = float(m_Height - at.y - at.h) * sy;
+    quad.color = colour;
+    m_Target->drawQuad(quad);
 }
 
-void HostOverlay::paintNotice(const HostNotice& notice, int width, int height, int row)
+void HostOverlay::paintFullScreen(const HostNotice& notice)
 {
-    const int pixels = int(std::lround(float(height) * kNoticeText));
-    const Text& made = text(notice.text, pixels);
-    const int pad = pixels / 2;
-    const int boxWidth = std::min(width, (made.texture ? made.width : width / 3) + 2 * pad);
-    const int boxHeight = pixels + pad;
-    const SDL_Rect box{(width - boxWidth) / 2, pad + row * (boxHeight + pad / 2), boxWidth, boxHeight};
-    SDL_SetRenderDrawColor(m_Renderer, 20, 24, 32, kNoticeAlpha);
-    SDL_RenderFillRect(m_Renderer, &box);
+    fill({0, 0, m_Width, m_Height}, {0, 0, 0, kDimAlpha}, nullptr);
+    const Text& made = text(notice.text, int(std::lround(float(m_Height) * kFullScreenText)));
     if (!made.texture)
         return;
-    const SDL_Rect at{box.x + pad, box.y + pad / 2, made.width, made.height};
-    SDL_RenderCopy(m_Renderer, made.texture, nullptr, &at);
+    const int w = made.texture->getPixelsWide(), h = made.texture->getPixelsHigh();
+    fill({(m_Width - w) / 2, (m_Height - h) / 2, w, h}, {255, 255, 255, 255}, made.texture.get());
+}
+
+void HostOverlay::paintNotice(const HostNotice& notice, int row)
+{
+    const int pixels = int(std::lround(float(m_Height) * kNoticeText));
+    const Text& made = text(notice.text, pixels);
+    const int pad = pixels / 2;
+    const int textWidth = made.texture ? made.texture->getPixelsWide() : m_Width / 3;
+    const int boxWidth = std::min(m_Width, textWidth + 2 * pad);
+    const int boxHeight = pixels + pad;
+    const PixelRect box{(m_Width - boxWidth) / 2, pad + row * (boxHeight + pad / 2), boxWidth, boxHeight};
+    fill(box, {20, 24, 32, kNoticeAlpha}, nullptr);
+    if (!made.texture)
+        return;
+    fill({box.x + pad, box.y + pad / 2, made.texture->getPixelsWide(), made.texture->getPixelsHigh()},
+         {255, 255, 255, 255}, made.texture.get());
 }
 
 // A countdown makes a new text every second: the ones no longer shown go.
@@ -203,8 +231,6 @@ void HostOverlay::dropUnused()
             ++it;
             continue;
         }
-        if (it->second.texture)
-            SDL_DestroyTexture(it->second.texture);
         it = m_Texts.erase(it);
     }
     m_UsedThisFrame.clear();

@@ -27,9 +27,8 @@ Result<Picture> RenderScenePicture(int width, int height, const std::vector<Host
     {
         // The renderer (and every texture made on it) goes before its surface.
         SdlRenderer renderer(software, zen::Director::instance().getWinSize());
-        zen::Director::instance().drawScene(renderer);
-        if (hostOverlay)
-            HostOverlay(software).paint(*hostOverlay);
+        HostOverlay overlay;
+        overlay.drawScene(renderer, hostOverlay ? *hostOverlay : std::vector<HostNotice>{}, width, height);
         if (SDL_RenderReadPixels(software, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0)
             return Failure{std::string("cannot read the picture back: ") + SDL_GetError()};
     }

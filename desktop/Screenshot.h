@@ -26,7 +26,7 @@ struct Picture {
 // notices when given.
 Result<Picture> RenderScenePicture(int width, int height, const std::vector<HostNotice>* hostOverlay = nullptr);
 // The same through the OpenGL ES 2 renderer on an EGL pbuffer (the phone's drawing).
-Result<Picture> RenderScenePictureGles2(int width, int height);
+Result<Picture> RenderScenePictureGles2(int width, int height, const std::vector<HostNotice>* hostOverlay = nullptr);
 
 Result<> WritePng(const std::string& path, const Picture& picture);
 

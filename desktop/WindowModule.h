@@ -36,7 +36,7 @@ struct WindowBackEnds {
     // The sound device's player; fails with the reason when there is no device.
     Result<std::unique_ptr<zen::AudioPlayer>> (*openAudio)();
     Result<Picture> (*renderScenePicture)(int width, int height, const std::vector<HostNotice>* hostOverlay);
-    Result<Picture> (*renderScenePictureGles2)(int width, int height);
+    Result<Picture> (*renderScenePictureGles2)(int width, int height, const std::vector<HostNotice>* hostOverlay);
     Result<> (*writePng)(const std::string& path, const Picture& picture);
     // The system's folder for the game's data, where it is not the XDG one ("" if none).
     std::string (*preferenceFolder)();

@@ -34,7 +34,21 @@ void PlayNumLayer::UpdateScore(const int score)
         return;
     }
     ShowScore(score);
-    RunHudPulse(m_Elements.ScoreLabel, 1.5f, 0.5f, 1.0f, 0.5f);
+    const float fit = ScoreFit();
+    RunHudPulse(m_Elements.ScoreLabel, 1.5f * fit, 0.5f, 1.0f * fit, 0.5f);
+}
+
+float PlayNumLayer::ScoreFit() const
+{
+    return FittingScale(m_Elements.ScoreLabel, m_Elements.ScoreRoom);
+}
+
+void PlayNumLayer::SetScoreRoom(const float panelRight)
+{
+    constexpr float kRim = 4.0f;
+    if (m_Elements.ScoreLabel)
+        m_Elements.ScoreRoom = 2.0f * (panelRight - kRim - m_Elements.ScoreLabel->getPositionX());
+    FitToWidth(m_Elements.ScoreLabel, m_Elements.ScoreRoom);
 }
 
 void PlayNumLayer::ShowScore(const int score)
@@ -45,6 +59,8 @@ void PlayNumLayer::ShowScore(const int score)
     char text[kHudTextSize];
     WriteNumber(text, score);
     m_Elements.ScoreLabel->setString(text);
+    if (ScoreFit() < 1.0f)
+        m_Elements.ScoreLabel->setScale(ScoreFit());
 }
 
 void PlayNumLayer::UpdateNeedCut(const int num)

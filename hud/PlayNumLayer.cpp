@@ -144,6 +144,7 @@ void PlayNumLayer::BuildBonusScoreRows()
     m_Elements.ScoreLabel = NewLabel("Num.fnt", text);
     PlaceNode(m_Elements.ContentLayer, m_Elements.ScoreLabel,
               {panel->getPositionX() - size.width / 2 + 20.0f, panel->getPositionY()});
+    SetScoreRoom(panel->getPositionX());
 }
 
 // A fruit target: the pop-up number, the fruit picture, "cut / needed", the record.
@@ -218,6 +219,7 @@ void PlayNumLayer::BuildModeOneRows(const int record)
     m_Elements.ScoreLabel = NewLabel("Num.fnt", text);
     PlaceNode(m_Elements.ContentLayer, m_Elements.ScoreLabel,
               {panel->getPositionX() - size.width / 2 + 20.0f, panel->getPositionY()});
+    SetScoreRoom(panel->getPositionX());
 
     zen::Sprite* badge = NewImage("best.png");
     if (!PlaceNode(this, badge, {44.0f, panel->getPositionY() - 46.0f})) {

@@ -39,6 +39,7 @@ struct PlayNumElements {
     zen::Label* SecondLabel = nullptr;
     zen::Label* KnifeLabel = nullptr;
     zen::Label* ScoreLabel = nullptr;
+    float ScoreRoom = 0.0f; // the widest the score may be and stay on its panel (0: any)
     zen::Label* CutNumLabel = nullptr;
     zen::Label* CutCountLabel = nullptr;
     zen::Label* NeedTotalLabel = nullptr;
@@ -60,6 +61,10 @@ public:
     // The score counter shows the score at once, without the pulse of a new score
     // (a run set up to start from a score).
     void ShowScore(int score);
+    // How much the score's text must shrink to stay on its panel: 1 while it fits.
+    float ScoreFit() const;
+    // The score's panel ends at `panelRight`: its centred text may reach that far, less a rim.
+    void SetScoreRoom(float panelRight);
     // For target types 1 and 2: the number still needed before this cut (the count,
     // already raised, goes to the cut counter); in a bonus stage: the cuts so far.
     void UpdateNeedCut(int num);

@@ -99,7 +99,8 @@ void PlayNumLayer::BigBowCallScore()
     char text[kHudTextSize];
     WriteNumber(text, GameGlobalMgr::instance()->GetTotalScore());
     m_Elements.ScoreLabel->setString(text);
-    RunHudPulse(m_Elements.ScoreLabel, 2.0f, 0.3f, 1.0f, 0.3f);
+    const float fit = ScoreFit();
+    RunHudPulse(m_Elements.ScoreLabel, 2.0f * fit, 0.3f, 1.0f * fit, 0.3f);
 }
 
 // ---------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "core/GameGlobalMgr.h"
 #include "core/NumberText.h"
+#include "core/SceneNodes.h"
 #include "core/SoundMgr.h"
 #include "core/SoundNames.h"
 #include "core/host/HostBridge.h"
@@ -26,6 +27,10 @@ constexpr float kFadeToPlay = 0.6f;
 constexpr float kFadeToMainMenu = 0.6f;
 // The signs hang above the screen until the fade has finished.
 constexpr float kSignsStartAbove = 480.0f;
+// The record slots of the two signs: six digits fill the left one; the right one hangs
+// its tilted label lower, so five fill it before the low end leaves the sign.
+constexpr float kModeOneRecordRoom = 180.0f;
+constexpr float kModeTwoRecordRoom = 130.0f;
 
 // The drop: down past the resting place, then back up by 50.
 zen::FiniteTimeAction* Drop(const float depth)
@@ -127,12 +132,13 @@ void ModeChooseLayer::BuildRecords()
     m_ModeOneRecord = global->GetModeRecordScore(GameMode::ScoreGame);
     m_ModeTwoRecord = global->GetModeRecordScore(GameMode::Levels);
     if (m_ModeOneRecord > 0)
-        m_ModeOneRecordLabel = AddRecordLabel(m_ModeOneRecord, {240.0f, 650.0f}, 5.5f);
+        m_ModeOneRecordLabel = AddRecordLabel(m_ModeOneRecord, {240.0f, 650.0f}, 5.5f, kModeOneRecordRoom);
     if (m_ModeTwoRecord > 0)
-        m_ModeTwoRecordLabel = AddRecordLabel(m_ModeTwoRecord, {580.0f, 616.0f}, -8.5f);
+        m_ModeTwoRecordLabel = AddRecordLabel(m_ModeTwoRecord, {580.0f, 616.0f}, -8.5f, kModeTwoRecordRoom);
 }
 
-zen::Label* ModeChooseLayer::AddRecordLabel(const int record, const zen::Vec2 position, const float rotation)
+zen::Label* ModeChooseLayer::AddRecordLabel(const int record, const zen::Vec2 position, const float rotation,
+                                            const float room)
 {
     char text[kNumberTextSize];
     WriteNumber(text, record);
@@ -140,7 +146,7 @@ zen::Label* ModeChooseLayer::AddRecordLabel(const int record, const zen::Vec2 po
     if (!label || !m_RecordLayer)
         return nullptr;
     label->setPosition(position);
-    label->setScale(0.65f);
+    FitToWidth(label, room, 0.65f);
     label->setRotation(rotation);
     m_RecordLayer->addChild(label);
     return label;

@@ -37,7 +37,8 @@ public:
 private:
     void BuildMenu(float signY);
     void BuildRecords();
-    zen::Label* AddRecordLabel(int record, zen::Vec2 position, float rotation);
+    // `room`: the widest the label may be and stay on its sign.
+    zen::Label* AddRecordLabel(int record, zen::Vec2 position, float rotation, float room);
     void ReturnToMainMenu();
 
     zen::MenuItemImage* m_ModeOneSign = nullptr;

@@ -13,8 +13,15 @@ cd "$top"
 if [[ -n "${ZESTORA_BINARY:-}" ]]; then
   binary=$ZESTORA_BINARY
 else
-  bash scripts/ensure-packages.sh
-  cmake --preset release >/dev/null
+  bash scripts/ensure-packages.sh scripts/packages-play.txt
+  # The tests and benchmarks are built too when their libraries are there (they share
+  # this build folder with scripts/test.sh); playing needs neither.
+  have() { [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)" == "install ok installed" ]]; }
+  extras=(-DZESTORA_TESTS=OFF -DZESTORA_BENCH=OFF)
+  if have libgtest-dev && have libgmock-dev && have libbenchmark-dev && have libspng-dev; then
+    extras=()
+  fi
+  cmake --preset release "${extras[@]}" >/dev/null
   cmake --build --preset release -j "$(nproc)" --target zestora
   binary="$top/build/release/desktop/zestora"
 fi

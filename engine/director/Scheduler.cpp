@@ -48,12 +48,19 @@ void Scheduler::schedule(Node* target, std::function<void(float)> callback, floa
         // A timer rescheduled inside its own callback is still calling the old one:
         // the new one is stored here and the old one dropped when the call returns.
         existing->callback = std::move(callback);
+        existing->count = options.count;
+        existing->fired = 0;
+        // The same rhythm asked for again (a clock ticking on after a continue) keeps
+        // its place in the interval; a new interval or a delay starts it afresh.
+        const bool sameRhythm =
+            static_cast<double>(interval) == existing->interval && options.delay <= 0.0f && !existing->useDelay;
+        if (sameRhythm) {
+            return;
+        }
         existing->interval = interval;
         existing->delay = options.delay;
         existing->useDelay = options.delay > 0.0f;
-        existing->count = options.count;
         existing->elapsed = 0.0;
-        existing->fired = 0;
         existing->fresh = m_FrameUnderWay;
         return;
     }

@@ -4,8 +4,9 @@
 // because replays depend on a fixed order. A timer scheduled during a frame (from an
 // action's end or another timer) starts counting with the next frame, so that it never
 // gets a frame's time it did not wait through; one scheduled between frames (a touch,
-// a key) counts from the frame that follows. Rescheduling a timer starts it afresh
-// with its new interval, count and delay. Elapsed time is kept in double precision so
+// a key) counts from the frame that follows. Rescheduling a timer with a new interval
+// or a delay starts it afresh; with its own interval it keeps its place in the interval
+// and only takes the new callback and count. Elapsed time is kept in double precision so
 // that a 0.01 s timer at 1/60 s frames fires exactly 100 times a second, for hours.
 // Callbacks may schedule, unschedule (themselves included), remove nodes and clear
 // the whole scheduler.

@@ -137,6 +137,39 @@ TEST_F(EndLevelTest, WonFifthLevelPulsesNextAndLeadsToItsBonusStage)
     EXPECT_EQ(global()->GetTotalScore(), 300 + 110);
 }
 
+// A total of many levels stays right-aligned at its place and shrinks into the room
+// left of it, clear of the "Total" caption; seven digits still fit at full size.
+struct TotalFitCase {
+    const char* name;
+    int level;
+    int total;
+    float room; // the widest the total may be
+    bool shrunk;
+};
+
+class TotalFitTest : public BoardStage, public ::testing::WithParamInterface<TotalFitCase> { };
+
+TEST_P(TotalFitTest, TheTotalKeepsClearOfItsCaption)
+{
+    const TotalFitCase& c = GetParam();
+    endLevel({.mode = 2, .level = c.level, .success = true, .complete = 100, .combo = 3, .total = c.total});
+    step(2.6);
+    std::optional<Shown> total;
+    for (const Shown& s : shown())
+        if (s.what.starts_with("text:") && s.what.size() >= 12 && s.node->getContentSize().width > 0 &&
+            s.what.substr(5, 3) == std::to_string(c.total).substr(0, 3))
+            total = s;
+    ASSERT_TRUE(total.has_value());
+    EXPECT_LE(total->node->getContentSize().width * total->scale, c.room + 0.01f);
+    EXPECT_EQ(total->scale < 1.0f, c.shrunk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Totals, TotalFitTest,
+                         ::testing::Values(TotalFitCase{"SevenDigits", 4, 1234567, 160.0f, false},
+                                           TotalFitCase{"TenDigits", 4, 1234567890, 160.0f, true},
+                                           TotalFitCase{"TenDigitsOfABonusStage", 1001, 1234567890, 170.0f, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 struct BonusCase {
     const char* name;
     int lives;

@@ -253,9 +253,15 @@ TEST_F(GameRunTest, AHeadlessScreenshotShowsTheSceneAtItsTime)
     stbi_image_free(pixels);
 }
 
-// The host's screens are drawn by the front end, over the scene: a screenshot shows
-// them only when asked, and the run itself (its line, its host calls) is the same.
-TEST_F(GameRunTest, TheHostOverlayIsInAScreenshotOnlyWhenAsked)
+// The host's screens are drawn by the front end, over the scene, by whichever renderer
+// draws it: a screenshot shows them only when asked, and the run itself (its line, its
+// host calls) is the same.
+class HostOverlayPicture : public GameRunTest, public ::testing::WithParamInterface<const char*> { };
+
+INSTANTIATE_TEST_SUITE_P(Renderers, HostOverlayPicture, ::testing::Values("sdl", "gles2"),
+                         [](const auto& row) { return std::string(row.param); });
+
+TEST_P(HostOverlayPicture, IsInAScreenshotOnlyWhenAsked)
 {
     RunHooks playVideo = hooks();
     playVideo.afterLaunch = [] {
@@ -267,6 +273,7 @@ TEST_F(GameRunTest, TheHostOverlayIsInAScreenshotOnlyWhenAsked)
         options.screenshotFile = m_Work.file(name);
         options.screenshotAt = 0.5;
         options.screenshotHostOverlay = overlay;
+        options.renderer = GetParam();
         options.hostLogFile = m_Work.file(name + ".host.jsonl");
         std::ostringstream out;
         std::ostringstream err;

@@ -331,11 +331,18 @@ TEST_F(WindowTest, F11TogglesFullScreenAndTheViewFollows)
         int realWidth;
         int drawableWidth;
         float viewWidth;
+        SDL_Point position;
     };
     std::vector<Look> looks;
     int step = 0;
     int waited = 0;
+    bool placed = false;
     const int status = run(windowed(), [&](std::uint64_t, SDL_Window* window) {
+        if (!placed) { // away from the corner, where a lost position would go
+            SDL_SetWindowPosition(window, 120, 70);
+            placed = true;
+            return;
+        }
         const auto look = [&] {
             int width = 0;
             int height = 0;
@@ -343,7 +350,10 @@ TEST_F(WindowTest, F11TogglesFullScreenAndTheViewFollows)
             int realHeight = 0;
             SDL_GetRendererOutputSize(SDL_GetRenderer(window), &width, &height);
             RealWindowSize(window, realWidth, realHeight);
-            looks.push_back({realWidth, width, zen::Director::instance().getOpenGLView()->getFrameSize().width});
+            SDL_Point position{};
+            SDL_GetWindowPosition(window, &position.x, &position.y);
+            looks.push_back(
+                {realWidth, width, zen::Director::instance().getOpenGLView()->getFrameSize().width, position});
         };
         // Give the display a few loops to carry out each change.
         if (step % 2 == 1 && ++waited < 90)
@@ -370,6 +380,8 @@ TEST_F(WindowTest, F11TogglesFullScreenAndTheViewFollows)
     ASSERT_EQ(looks.size(), 2u);
     EXPECT_EQ(looks[0].realWidth, 1920); // the whole virtual screen
     EXPECT_EQ(looks[1].realWidth, 800); // and back
+    EXPECT_EQ(looks[1].position.x, 120) << "back where it was";
+    EXPECT_EQ(looks[1].position.y, 70);
     // Touches are read against the view, which must follow the real size each time.
     for (const Look& l : looks) {
         EXPECT_EQ(l.drawableWidth, l.realWidth);

@@ -39,9 +39,10 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 if ldd "$1" 2>/dev/null | grep -q 'libasan'; then
   preload=()
   while read -r runtime; do preload+=("$runtime"); done < <(ldd "$1" | awk '$1 ~ /^lib(asan|ubsan)\.so/ {print $3}')
-  # The build machine's own driver: with another architecture's Mesa installed beside it
-  # (arm64 multiarch), a glob over /usr/lib/* would find that one first.
-  for driver in "/usr/lib/$(uname -m)-linux-gnu/dri/swrast_dri.so" /usr/lib/dri/swrast_dri.so; do
+  # This machine's own driver: with a second architecture's Mesa installed (for the
+  # arm64 build), a wildcard would find that one first.
+  triplet=$(gcc -print-multiarch 2>/dev/null || true)
+  for driver in "/usr/lib/$triplet/dri/swrast_dri.so" /usr/lib/dri/swrast_dri.so; do
     [[ -e "$driver" ]] && preload+=("$driver") && break
   done
   export LD_PRELOAD="${preload[*]}"

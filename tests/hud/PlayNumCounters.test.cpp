@@ -226,6 +226,45 @@ TEST_F(HudTest, ScorePositionFallsBackWithoutAScoreLabel)
     EXPECT_EQ(TextOf(modeOne->elements().ScoreLabel), "120");
 }
 
+// A score of many digits stays on its panel: the label shrinks, at rest and after its
+// pulse; six digits keep the full size.
+struct ScoreFitCase {
+    const char* name;
+    int mode, level;
+    int score;
+    bool shrunk;
+};
+
+class ScoreFitTest : public HudTest, public ::testing::WithParamInterface<ScoreFitCase> { };
+
+TEST_P(ScoreFitTest, TheScoreStaysOnItsPanel)
+{
+    const ScoreFitCase& c = GetParam();
+    PlayNumLayer* hud = buildHud({c.mode, c.level, 1, 1, 6, 40, 10, c.mode == 2 ? c.score : 0});
+    zen::Label* label = hud->elements().ScoreLabel;
+    ASSERT_NE(label, nullptr);
+    const auto rightEdge = [&] { return label->getPositionX() + label->getContentSize().width * label->getScale() / 2; };
+    if (c.mode == 1)
+        hud->UpdateScore(c.score);
+    else
+        hud->BigBowCallScore(); // the bonus stage's closing pulse
+    stepSeconds(2.0);
+    EXPECT_EQ(TextOf(label), std::to_string(c.score));
+    zen::Sprite* panel = nullptr;
+    for (zen::Node* child : hud->getChildren())
+        if (auto* sprite = dynamic_cast<zen::Sprite*>(child); sprite && sprite->getAnchorPoint().x == 1.0f)
+            panel = sprite;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_LE(rightEdge(), panel->getPositionX() - 4.0f + 0.01f);
+    EXPECT_EQ(label->getScale() < 1.0f, c.shrunk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, ScoreFitTest,
+                         ::testing::Values(ScoreFitCase{"BonusSixDigits", 2, 1001, 123456, false},
+                                           ScoreFitCase{"BonusTenDigits", 2, 1001, 1234567890, true},
+                                           ScoreFitCase{"ModeOneTenDigits", 1, 1, 1234567890, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // ---------------------------------------------------------------------------------
 // Continue countdown
 // ---------------------------------------------------------------------------------

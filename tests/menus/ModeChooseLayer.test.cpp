@@ -127,6 +127,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, ModeChoiceRecords,
                                            RecordCase{"Both", 300, 2147483647, {"300", "2147483647"}}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A record keeps to its sign's slot however many digits it has: a long one shrinks
+// (positions stay), a short one keeps the sign's own scale.
+struct RecordFitCase {
+    const char* name;
+    int mode1, mode2;
+    float widest1, widest2; // design points
+    bool shrunk1, shrunk2;
+};
+
+class ModeChoiceRecordFit : public ModeChoice, public ::testing::WithParamInterface<RecordFitCase> { };
+
+TEST_P(ModeChoiceRecordFit, StaysOnItsSign)
+{
+    const RecordFitCase& c = GetParam();
+    askForModeChoice(SettingsText({{"Mode1_Record", c.mode1}, {"Mode2_Record", c.mode2}}));
+    step(1.0);
+    const std::vector<zen::Label*> labels = LabelsOf(modeChoice());
+    ASSERT_EQ(labels.size(), 2u);
+    const float widest[] = {c.widest1, c.widest2};
+    const bool shrunk[] = {c.shrunk1, c.shrunk2};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const zen::Label* label = labels[i];
+        EXPECT_LE(label->getContentSize().width * label->getScale(), widest[i] + 0.01f) << label->getString();
+        EXPECT_EQ(label->getScale() < 0.65f, shrunk[i]) << label->getString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ModeChoiceRecordFit,
+                         ::testing::Values(RecordFitCase{"Short", 2111, 2818, 180, 130, false, false},
+                                           RecordFitCase{"SevenAndSixDigits", 1234567, 888888, 180, 130, true, true},
+                                           RecordFitCase{"Widest", 2147483647, 2147483647, 180, 130, true, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(ModeChoice, AsksForTheBannerAndSlidesInOnlyWhenTheFadeIsOver)
 {
     askForModeChoice(SettingsText({}));

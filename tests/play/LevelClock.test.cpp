@@ -493,6 +493,29 @@ TEST_F(ClockTest, AKnifeContinueAddsFiveKnivesAndRestartsPlay)
     EXPECT_TRUE(m_Layer->isScheduled(PlayTimer::kUpdateTimeFlow));
 }
 
+// The countdown's end asks for the clock tick again; the clock is already running and
+// must keep its 1.1 s rhythm (66 frames), not start a fresh interval there.
+TEST_F(ClockTest, TheClockKeepsItsRhythmThroughTheContinueCountdown)
+{
+    m_Layer->stateForTests().m_KnifeNum = 0;
+    m_Layer->stateForTests().m_LevelEnd = PlayState::LevelEnd::Over;
+    m_Layer->ContinueGameStart(LimitType::Knives);
+    m_Layer->stateForTests().m_KnifeNum = 100; // nothing ends the level while we watch
+    std::vector<int> tickFrames;
+    int ticks = m_Layer->GetTimeTicks();
+    for (int frame = 0; frame < 600; ++frame) {
+        m_Stage->stepFrames(1);
+        if (m_Layer->GetTimeTicks() != ticks) {
+            ticks = m_Layer->GetTimeTicks();
+            tickFrames.push_back(frame);
+        }
+    }
+    ASSERT_FALSE(m_Layer->isScheduled(PlayTimer::kContinueTimeCount)) << "the countdown is over";
+    ASSERT_GE(tickFrames.size(), 8u);
+    for (std::size_t i = 1; i < tickFrames.size(); ++i)
+        EXPECT_NEAR(tickFrames[i] - tickFrames[i - 1], 66, 1) << "tick " << i;
+}
+
 TEST_F(ClockTest, ATimeContinueAddsTenSeconds)
 {
     Start(2, 5, 7);

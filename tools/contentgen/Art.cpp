@@ -524,8 +524,13 @@ void drawRankCaption(Canvas& c, const ImageSpec& s, const Font& font)
     const float y1 = second.empty() ? h * 0.5f : h * 0.5f - static_cast<float>(s.variant);
     TextStyle t = captionStyle(hex(s.colour), 22);
     font.drawLeft(c, left, 3, y1, t);
-    const Box rb = font.measure(right, t);
-    font.drawLeft(c, right, w - 3 - (rb.x1 - rb.x0), y1, t);
+    // The percentage is laid over the caption right-aligned at 80 to 85 points right of
+    // its centre: the word after it starts a gap further on, shrunk if it must be.
+    constexpr float kPercentEnd = 85.0f + 10.0f;
+    TextStyle tr = t;
+    tr.px = font.fit(right, t, w - 3 - (w * 0.5f + kPercentEnd));
+    const Box rb = font.measure(right, tr);
+    font.drawLeft(c, right, w - 3 - (rb.x1 - rb.x0), y1, tr);
     if (!second.empty()) {
         TextStyle t2 = captionStyle(hex(0x80DEEA), 19);
         t2.px = font.fit(second, t2, w - 8);

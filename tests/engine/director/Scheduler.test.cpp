@@ -288,7 +288,7 @@ void PrintTo(const RescheduleCase& c, std::ostream* os)
 
 class Rescheduling : public EngineTest, public ::testing::WithParamInterface<RescheduleCase> { };
 
-TEST_P(Rescheduling, ReplacesTheRhythmAndStartsAfresh)
+TEST_P(Rescheduling, FollowsTheRhythmItIsGiven)
 {
     const RescheduleCase& c = GetParam();
     Node* node = addNode();
@@ -307,10 +307,15 @@ TEST_P(Rescheduling, ReplacesTheRhythmAndStartsAfresh)
 INSTANTIATE_TEST_SUITE_P(
     Table, Rescheduling,
     ::testing::Values(
-        // Two of three fires are spent; the new count of three starts from none.
-        RescheduleCase{"countStartsAfresh", {0.5f, 3, 0.0f}, 1.2, {0.5f, 3, 0.0f}, 5.0, {0.5, 1.0, 1.7, 2.2, 2.7}},
+        // Two of three fires are spent; the new count of three starts from none, in the
+        // rhythm the timer already had.
+        RescheduleCase{"countStartsAfresh", {0.5f, 3, 0.0f}, 1.2, {0.5f, 3, 0.0f}, 5.0, {0.5, 1.0, 1.5, 2.0, 2.5}},
         RescheduleCase{"newDelayHonoured", {1.0f, 0, 0.0f}, 0.5, {1.0f, 2, 2.0f}, 5.0, {2.5, 3.5}},
-        RescheduleCase{"elapsedTimeRestarts", {1.0f, 0, 0.0f}, 0.9, {1.0f, 2, 0.0f}, 5.0, {1.9, 2.9}},
+        // A clock asked for again with its own interval ticks on where it was.
+        RescheduleCase{"sameIntervalKeepsItsPlace", {1.0f, 0, 0.0f}, 0.9, {1.0f, 2, 0.0f}, 5.0, {1.0, 2.0}},
+        RescheduleCase{"newIntervalRestarts", {1.0f, 0, 0.0f}, 0.9, {0.5f, 2, 0.0f}, 5.0, {1.4, 1.9}},
+        // A timer still waiting out its delay has no rhythm yet: asked for again it starts now.
+        RescheduleCase{"pendingDelayRestarts", {1.0f, 0, 2.0f}, 1.0, {1.0f, 1, 0.0f}, 5.0, {2.0}},
         // A one-shot pushed back while it waits, as a power-up whose time is extended.
         RescheduleCase{"oneShotPushedBack", {10.0f, 1, 0.0f}, 5.0, {11.0f, 1, 0.0f}, 20.0, {16.0}},
         RescheduleCase{"slowerInterval", {0.1f, 0, 0.0f}, 0.55, {1.0f, 1, 0.0f}, 3.0, {0.1, 0.2, 0.3, 0.4, 0.5, 1.55}}),

@@ -117,4 +117,22 @@ TEST(ArtLayout, TheNewRecordCaptionAndStampClearTheirNeighbours)
     EXPECT_FALSE(captionBox.overlaps(rankBox)) << "New Record! over the rank caption";
 }
 
+// The rank percentage is right-aligned at x 480 (485 in the level mode's final results)
+// over a caption centred at 400: the word after it must start a gap further on.
+TEST(ArtLayout, TheWordAfterTheRankPercentageKeepsItsDistance)
+{
+    for (const char* name : {"ui-1.png", "ui-2.png", "ui-2-2.png"}) {
+        const Image caption = Load(name);
+        ASSERT_GT(caption.width, 0) << name;
+        // Only the first line's right half: "You beat" lies left, a second line below.
+        Image right = caption;
+        for (int y = 0; y < right.height; ++y)
+            for (int x = 0; x < right.width; ++x)
+                if (x < right.width / 2 + 20 || (right.height > 50 && y > right.height / 2))
+                    right.rgba[(std::size_t(y) * right.width + x) * 4 + 3] = 0;
+        const Box word = DrawnBox(right, 400, 0);
+        EXPECT_GE(word.left, 485 + 6) << name << ": the word starts right after the percentage";
+    }
+}
+
 } // namespace
