@@ -1,9 +1,11 @@
 #include "desktop/DataPaths.h"
 
+#include "desktop/WindowModule.h"
 #include "engine/io/FileUtils.h"
 
-#include <SDL.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,19 +65,39 @@ std::vector<std::string> BuiltInContentPaths()
     return {};
 }
 
+#if defined(_WIN32) || defined(__APPLE__)
 std::string DefaultDataDir()
 {
-    // The XDG rule: a variable that is empty counts as not set. Left in place, SDL
-    // would build "/brimlake/zestora/" at the top of the file system from it.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && !*xdg)
-        ::unsetenv("XDG_DATA_HOME");
-    char* path = SDL_GetPrefPath("brimlake", "zestora");
-    if (!path)
+    // The system's own folder for an application's preferences: SDL knows where it is.
+    const Result<const WindowBackEnds*> backEnds = LoadWindowBackEnds();
+    return backEnds ? (*backEnds)->preferenceFolder() : std::string();
+}
+#else
+std::string DefaultDataDir()
+{
+    // The folder SDL's preference path names on these systems (the game has always
+    // kept its data there), found without loading SDL: $XDG_DATA_HOME, else
+    // ~/.local/share, then brimlake/zestora/.
+    // An empty or relative $XDG_DATA_HOME counts as unset, as the XDG rules say.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const bool useXdg = xdg && xdg[0] == '/';
+    if (!useXdg && !(home && home[0] != '\0'))
         return {};
-    std::string folder(path);
-    SDL_free(path);
+    std::string folder = useXdg ? xdg : home;
+    if (folder.back() != '/')
+        folder += '/';
+    folder += useXdg ? "brimlake/zestora/" : ".local/share/brimlake/zestora/";
+    // Every folder on the way is made when missing, the environment's own among them.
+    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+         slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return {};
+    }
     return folder;
 }
+#endif
 
 bool ReadFileBytes(const std::string& path, std::string& bytes)
 {

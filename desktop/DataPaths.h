@@ -5,7 +5,8 @@
 // folder beside the executable, "../share/zestora/content" from it (an installed
 // layout), and the build tree's content folder named at compile time. The
 // hand-written data under assets/ joins the build tree's search. Data: the folder given,
-// else SDL's preference folder for the game. Depends on SDL2 and std::filesystem.
+// else the user's data folder for the game (on Linux where SDL's preference folder is,
+// found without SDL). Depends on std::filesystem.
 #pragma once
 
 #include <string>

@@ -7,7 +7,7 @@
 #include "desktop/ReplayProgress.h"
 #include "desktop/ScratchFolder.h"
 #include "desktop/Screenshot.h"
-#include "desktop/SdlAudio.h"
+#include "desktop/WindowModule.h"
 #include "desktop/Summary.h"
 #include "desktop/host/DesktopHost.h"
 #include "engine/audio/AudioPlayer.h"
@@ -131,11 +131,17 @@ void GameRun::installAudio(bool windowed)
 {
     std::unique_ptr<zen::AudioPlayer> audio;
     if (windowed) {
-        auto opened = SdlAudio::open();
-        if (opened)
+        const Result<const WindowBackEnds*> backEnds = LoadWindowBackEnds();
+        auto opened = backEnds ? (*backEnds)->openAudio() : Result<std::unique_ptr<zen::AudioPlayer>>(backEnds.failure());
+        if (opened) {
             audio = std::move(*opened);
-        else if (m_Options.verbose)
-            m_Err << "zestora: no sound (" << opened.failure().message << ")\n";
+        } else {
+            // One line of ours, whatever the audio library thought of the machine.
+            m_Err << "zestora: no sound device: playing without sound";
+            if (m_Options.verbose)
+                m_Err << " (" << opened.failure().message << ")";
+            m_Err << "\n";
+        }
     }
     if (m_SoundLogFile.isOpen()) {
         auto log = std::make_unique<SoundLog>(std::move(audio), m_SoundLogFile);
@@ -460,10 +466,15 @@ void GameRun::takeScreenshotIfDue()
     const zen::Size size = zen::Director::instance().getWinSize();
     const std::vector<HostNotice> overlay = m_Host ? m_Host->overlay() : std::vector<HostNotice>{};
     const std::vector<HostNotice>* shown = m_Options.screenshotHostOverlay ? &overlay : nullptr;
-    const Result<Picture> picture = m_Options.renderer == "gles2"
-        ? RenderScenePictureGles2(int(size.width), int(size.height), shown)
-        : RenderScenePicture(int(size.width), int(size.height), shown);
-    const Result<> written = picture ? WritePng(m_Options.screenshotFile, *picture) : Result<>(picture.failure());
+    const Result<const WindowBackEnds*> backEnds = LoadWindowBackEnds();
+    Result<> written = backEnds ? Result<>() : Result<>(backEnds.failure());
+    if (backEnds) {
+        const WindowBackEnds& draw = **backEnds;
+        const Result<Picture> picture = m_Options.renderer == "gles2"
+            ? draw.renderScenePictureGles2(int(size.width), int(size.height), shown)
+            : draw.renderScenePicture(int(size.width), int(size.height), shown);
+        written = picture ? draw.writePng(m_Options.screenshotFile, *picture) : Result<>(picture.failure());
+    }
     if (!written) {
         m_Err << "zestora: " << written.failure().message << "\n";
         m_Failure = written.failure().exitStatus;

@@ -1,8 +1,7 @@
 #include "desktop/Launcher.h"
 
 #include "desktop/BalanceTool.h"
-#include "desktop/GameWindow.h"
-#include "engine/director/Director.h"
+#include "desktop/WindowModule.h"
 #include "play/LevelsTool.h"
 
 #include <unistd.h>
@@ -35,22 +34,10 @@ int RunGame(const Options& options, const RunHooks& hooks, std::ostream& out, st
         return run.finish();
     }
 
-    // Declared first, so it goes last: SDL is shut down after the run has ended its
-    // audio and dropped its textures.
-    GameWindow window;
-    if (const Result<> started = window.initVideo(); !started)
-        return Report(started.failure(), err);
-    GameRun run(options, hooks, out, err);
-    if (const Result<> prepared = run.prepare(true); !prepared)
-        return prepared.failure().exitStatus; // told by the run
-    const zen::GLView* view = zen::Director::instance().getOpenGLView();
-    const std::string title = view ? view->getViewName() : std::string("Zestora");
-    window.useGles2(options.renderer == "gles2");
-    if (const Result<> opened = window.open(title, options.windowWidth, options.windowHeight, options.fullscreen);
-        !opened)
-        return Report(opened.failure(), err);
-    window.run(run, hooks);
-    return run.finish();
+    const Result<const WindowBackEnds*> backEnds = LoadWindowBackEnds();
+    if (!backEnds)
+        return Report(backEnds.failure(), err);
+    return (*backEnds)->runWindowed(options, hooks, out, err);
 }
 
 namespace {

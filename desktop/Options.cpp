@@ -10,6 +10,7 @@
 #include "desktop/Options.h"
 
 #include "desktop/Printable.h"
+#include "engine/base/Numbers.h"
 #include "play/PlayRules.h"
 
 #include <sys/stat.h>
@@ -53,9 +54,8 @@ std::string InQuotes(std::string_view text)
 
 std::optional<double> ParseNumber(std::string_view text)
 {
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    const std::optional<double> value = zen::parseWholeNumber<double>(text);
+    if (!value || !std::isfinite(*value))
         return std::nullopt;
     return value;
 }

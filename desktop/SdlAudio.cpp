@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,10 +21,33 @@ std::string FullPath(const std::string& file)
     return zen::FileUtils::instance().fullPathForFilename(file);
 }
 
+// ALSA's own error handler's shape (alsa/error.h), which says nothing here.
+extern "C" void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA reports a machine without a sound card on standard error, a dozen lines of its
+// own, while SDL probes it. The game says it in one line of its own instead: ALSA is
+// loaded here first (SDL loads the same library later and finds it loaded) and given a
+// handler that keeps quiet. Nothing happens where ALSA is not installed.
+void SilenceAlsa()
+{
+    static const bool done = [] {
+        void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa)
+            return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+            set(SilentAlsaError);
+        return true; // kept loaded: the handler lives in it
+    }();
+    (void)done;
+}
+
 } // namespace
 
 Result<std::unique_ptr<SdlAudio>> SdlAudio::open()
 {
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return Failure{SDL_GetError()};
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The engine, the game and their C++ tests for 64-bit ARM: cross-built with Debian's
 # aarch64 compiler (cmake/aarch64-linux-gnu.cmake) and run under qemu-aarch64, with the
-# phone library built beside them with its OpenGL ES 2 renderer (checked to import GL).
-# The desktop front end (SDL), its GLES2 pictures and the Java VM tests stay on the
-# build machine. Ends by comparing the level table the
-# arm64 build prints with the x86-64 build's.
+# phone library built beside them with its OpenGL ES 2 renderer (checked to import GL),
+# and the headless zestora (without its window module: SDL's arm64 libraries are not
+# installed). The window and the Java VM tests stay on the build machine. Among the
+# tests, the same-game table replays the recorded sessions of tests/sessions; ends by
+# comparing the level table and a run of each headless command with the x86-64 build's.
 #
 #   scripts/arm64.sh            everything (the arm64 build in build/arm64)
 #   scripts/arm64.sh --engine   the library's build and the engine's tests only
@@ -60,10 +61,11 @@ if [[ ! -x $x86/tools/contentgen/zestora_contentgen || ! -x $x86/tools/levels/ze
   cmake --preset release >/dev/null
   cmake --build --preset release -j "$jobs" --target zestora_contentgen zestora_levels
 fi
+[[ -x $x86/desktop/zestora ]] || cmake --build --preset release -j "$jobs" --target zestora
 
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g0 -DNDEBUG" -DZESTORA_WERROR=ON \
-  -DZESTORA_DESKTOP=OFF -DZESTORA_BENCH=OFF -DZESTORA_GLES2=ON \
+  -DZESTORA_DESKTOP=ON -DZESTORA_WINDOW=OFF -DZESTORA_BENCH=OFF -DZESTORA_GLES2=ON \
   -DCMAKE_PREFIX_PATH="$top/$gtest/install" -DCMAKE_UNITY_BUILD=ON \
   -DZESTORA_HOST_CONTENTGEN="$top/$x86/tools/contentgen/zestora_contentgen" >/dev/null
 emulate=(qemu-aarch64)
@@ -105,4 +107,20 @@ if ! diff <("$x86/tools/levels/zestora_levels" "${args[@]}") <("${emulate[@]}" "
   echo "arm64.sh: the arm64 level table differs from the x86-64 one" >&2
   exit 1
 fi
-echo "arm64.sh: the arm64 tests passed; the level table (levels 1 to 2000) equals the x86-64 build's"
+
+# Every headless command of zestora on arm64 gives the x86-64 build's answer.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+headless() { # NAME ARGS...: the final line (or table) of both builds, compared
+  local name=$1 a b
+  shift
+  a=$("$x86/desktop/zestora" "$@" 2>&1 | sed 's/,"wall_seconds":[0-9.]*//') || true
+  b=$("${emulate[@]}" "$build/desktop/zestora" "$@" 2>&1 | sed 's/,"wall_seconds":[0-9.]*//') || true
+  [[ -n $a && $a == "$b" ]] || { printf 'arm64.sh: zestora %s differs on arm64:\n  x86-64: %s\n  arm64:  %s\n' "$name" "${a:0:300}" "${b:0:300}" >&2; exit 1; }
+}
+"$x86/desktop/zestora" --headless --bot --mode 2 --seconds 120 --data-dir "$scratch/rec" --record "$scratch/s.jsonl" >/dev/null
+headless --bot --headless --bot --mode 1 --seconds 300 --data-dir "$scratch/bot"
+headless "--replay --dump-scene" --headless --replay "$scratch/s.jsonl" --dump-scene /dev/stdout --at 60
+headless levels levels --seed 3 --from 1 --to 300 --sequence
+headless balance balance --from 1 --to 3 --runs 2 --jobs 2 --quiet
+echo "arm64.sh: the arm64 tests passed; the level table (levels 1 to 2000) and every headless command equal the x86-64 build's"

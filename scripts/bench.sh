@@ -189,6 +189,13 @@ for ((rep = 1; rep <= reps; rep++)); do
 done
 use_build new
 
+# The headless start-up's CPU beside an empty C++ program's, both measured in the one run.
+for ((rep = 1; rep <= reps; rep++)); do
+  "$benches/bench_desktop_headless_startup" --benchmark_format=csv >"$scratch/startup.csv" 2>/dev/null || true
+  ratio=$(csv_field "$scratch/startup.csv" BM_HeadlessStartupBesideEmptyProgram ratio)
+  [[ -n "$ratio" ]] && note startup "$ratio"
+done
+
 for mode in 1 2; do
   mkdir -p "$scratch/data-minute$mode"
   read -r _ peak < <(timed_run --bot --mode "$mode" --seconds 60 --data-dir "$scratch/data-minute$mode")
@@ -293,6 +300,7 @@ figure "engine frame (1k nodes, 500 seq), mean" engine_mean "us" "%.1f" 15 down
 plain "engine frame (1k nodes, 500 seq), p99" engine_p99 "us" "%.1f"
 plain "content load, every image decoded on demand" content "ms" "%.1f"
 figure "content decoded ahead, two cores" content_ahead "ms" "%.1f" 25 down
+figure "headless start-up CPU / empty C++ program" startup "x" "%.2f" 3 down
 if [[ -n "$(stats window)" ]]; then
   figure "windowed frame / bare SDL2 loop" window "x" "%.3f" 1.02 down
 else

@@ -516,11 +516,10 @@ public:
     {
         skipBlanks();
         float value = 0.0f;
-        const char* begin = m_Text.data() + m_Pos;
-        auto [stop, error] = std::from_chars(begin, m_Text.data() + m_Text.size(), value);
-        if (error != std::errc() || !std::isfinite(value))
+        const std::size_t taken = parseLeadingFloat(std::string_view(m_Text).substr(m_Pos), value);
+        if (taken == 0 || !std::isfinite(value))
             return std::nullopt;
-        m_Pos += static_cast<std::size_t>(stop - begin);
+        m_Pos += taken;
         return value;
     }
 

@@ -1,9 +1,14 @@
-// Where the desktop keeps the player's data when no folder is given.
+// The user's data folder, found without SDL: where SDL's preference path has always put
+// it ($XDG_DATA_HOME/brimlake/zestora/, else ~/.local/share/brimlake/zestora/), every
+// missing folder on the way made for the owner alone, and "" when the environment names
+// no home at all.
 #include "desktop/DataPaths.h"
 
-#include "desktop/DesktopTestSupport.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,64 +17,83 @@
 
 namespace {
 
-using namespace desktop;
-using namespace desktop::test;
-
-// Sets an environment variable (nullopt: unsets it) for as long as it lives.
-class EnvironmentValue {
+// Sets or unsets a variable for one test and puts it back afterwards.
+class ScopedVariable {
 public:
-    EnvironmentValue(const char* name, std::optional<std::string> value)
-        : m_Name(name)
+    ScopedVariable(const char* name, std::optional<std::string> value) : m_Name(name)
     {
-        if (const char* was = std::getenv(name))
-            m_Was = was;
+        if (const char* old = std::getenv(name))
+            m_Old = old;
         if (value)
             ::setenv(name, value->c_str(), 1);
         else
             ::unsetenv(name);
     }
-    ~EnvironmentValue()
+    ~ScopedVariable()
     {
-        if (m_Was)
-            ::setenv(m_Name, m_Was->c_str(), 1);
+        if (m_Old)
+            ::setenv(m_Name, m_Old->c_str(), 1);
         else
             ::unsetenv(m_Name);
     }
-    EnvironmentValue(const EnvironmentValue&) = delete;
-    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
 
 private:
     const char* m_Name;
-    std::optional<std::string> m_Was;
+    std::optional<std::string> m_Old;
 };
 
 struct DataDirCase {
     const char* name;
-    std::optional<std::string> xdgDataHome; // below the temporary folder; nullopt: unset
-    std::string expected; // below the temporary folder
-    friend void PrintTo(const DataDirCase& row, std::ostream* out) { *out << row.name; }
+    const char* xdg;  // "<tmp>" stands for the test's folder; null: unset
+    const char* home; // likewise
+    const char* want; // under the test's folder; null: no folder
 };
 
-class DefaultDataFolder : public ::testing::TestWithParam<DataDirCase> { };
+const DataDirCase kCases[] = {
+    {"xdg_named", "<tmp>/data", "<tmp>/home", "data/brimlake/zestora/"},
+    {"xdg_with_a_slash", "<tmp>/data/", "<tmp>/home", "data/brimlake/zestora/"},
+    {"home_without_xdg", nullptr, "<tmp>/home", "home/.local/share/brimlake/zestora/"},
+    {"empty_xdg_is_unset", "", "<tmp>/home", "home/.local/share/brimlake/zestora/"},
+    {"relative_xdg_is_unset", "data", "<tmp>/home", "home/.local/share/brimlake/zestora/"},
+    {"neither", nullptr, nullptr, nullptr},
+    {"empty_home", nullptr, "", nullptr},
+};
 
-TEST_P(DefaultDataFolder, FollowsTheXdgRule)
+class DefaultDataDirTest : public ::testing::TestWithParam<DataDirCase> {};
+
+std::optional<std::string> Expand(const char* value, const std::string& tmp)
 {
-    const TempFolder home;
-    const DataDirCase& c = GetParam();
-    const EnvironmentValue homeValue("HOME", home.path().string());
-    const EnvironmentValue xdg(
-        "XDG_DATA_HOME",
-        c.xdgDataHome ? std::optional<std::string>(c.xdgDataHome->empty() ? "" : home / *c.xdgDataHome) : std::nullopt);
-    const std::string folder = DefaultDataDir();
-    EXPECT_EQ(folder, home / c.expected);
-    EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+    if (!value)
+        return std::nullopt;
+    std::string text = value;
+    if (text.rfind("<tmp>", 0) == 0)
+        text = tmp + text.substr(5);
+    return text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, DefaultDataFolder,
-                         ::testing::Values(DataDirCase{"Unset", std::nullopt, ".local/share/brimlake/zestora/"},
-                                           // Empty means unset: not a folder named "" at the top of the file system.
-                                           DataDirCase{"Empty", std::string(), ".local/share/brimlake/zestora/"},
-                                           DataDirCase{"AFolder", std::string("data"), "data/brimlake/zestora/"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+TEST_P(DefaultDataDirTest, NamesAndMakesTheFolder)
+{
+    const DataDirCase& c = GetParam();
+    zen::test::TempFolder work("zestora-datadir");
+    const std::string tmp = work.path().string();
+    ScopedVariable xdg("XDG_DATA_HOME", Expand(c.xdg, tmp));
+    ScopedVariable home("HOME", Expand(c.home, tmp));
+    const std::string folder = desktop::DefaultDataDir();
+    if (!c.want) {
+        EXPECT_EQ(folder, "");
+        return;
+    }
+    EXPECT_EQ(folder, tmp + "/" + c.want);
+    struct stat info{};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0) << folder;
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << "the folder is the player's alone";
+    EXPECT_EQ(desktop::DefaultDataDir(), folder) << "a second call finds it made";
+}
+
+INSTANTIATE_TEST_SUITE_P(DataPaths, DefaultDataDirTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<DataDirCase>& row) { return std::string(row.param.name); });
 
 } // namespace

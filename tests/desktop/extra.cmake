@@ -56,3 +56,17 @@ add_test(NAME zestora_window_session
          COMMAND bash ${ZESTORA_XVFB_RUN} $<TARGET_FILE:zestora> --seconds 1.5 --data-dir
                  ${CMAKE_CURRENT_BINARY_DIR}/window-session-data)
 set_tests_properties(zestora_window_session PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+
+add_test(NAME zestora_quiet_without_sound
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/quiet-without-sound.sh ${ZESTORA_XVFB_RUN} $<TARGET_FILE:zestora>
+                 ${CMAKE_CURRENT_BINARY_DIR}/quiet-session-data)
+set_tests_properties(zestora_quiet_without_sound PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+
+# The window module loads into the binary with every symbol it needs (a picture taken
+# headless goes through it), and a headless run starts without any of its libraries.
+add_test(NAME zestora_window_module_loads
+         COMMAND $<TARGET_FILE:zestora> --headless --seconds 0.2 --at 0.1
+                 --screenshot ${CMAKE_CURRENT_BINARY_DIR}/module-shot.png --data-dir ${CMAKE_CURRENT_BINARY_DIR}/module-data)
+add_test(NAME zestora_headless_without_window_libraries
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/headless-without-window-libraries.sh $<TARGET_FILE:zestora>)
+set_tests_properties(zestora_headless_without_window_libraries PROPERTIES TIMEOUT 120)

@@ -141,8 +141,8 @@ private:
             m_Host->setAnswer("GetVideoADPlayStatus", it->second);
         for (auto it = m_DueCallbacks.begin(); it != m_DueCallbacks.end() && it->first <= m_Frame;
              it = m_DueCallbacks.erase(it)) {
-            const auto [type, value] = it->second;
-            m_Threads.emplace_back([type, value] { HostBridge::onGameCall(type, value); });
+            // A copy of the call, not its structured binding: clang 14 cannot capture those.
+            m_Threads.emplace_back([call = it->second] { HostBridge::onGameCall(call.first, call.second); });
         }
     }
 
