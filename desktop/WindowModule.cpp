@@ -1,5 +1,6 @@
 #include "desktop/WindowModule.h"
 
+#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
 #include <dlfcn.h>
@@ -13,6 +14,10 @@ extern "C" const desktop::WindowBackEnds* zestora_window_back_ends() __attribute
 namespace desktop {
 
 namespace {
+
+// The module takes the engine from this binary, which the linker fills only with what
+// the binary itself calls: what only the module calls is named here so it is kept.
+[[gnu::used]] void (*const kKeptForTheModule[])(zen::LogLevel, const std::string&) = {&zen::log};
 
 constexpr const char* kModuleName = "libzestora_window.so";
 
