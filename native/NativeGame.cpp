@@ -2,6 +2,7 @@
 
 #include "app/GameApp.h"
 #include "core/GameGlobalMgr.h"
+#include "core/GameRandom.h"
 #include "desktop/Summary.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
@@ -74,7 +75,7 @@ std::string NativeGame::init(const std::string& contentDir, const std::string& d
     director.reset();
     zen::purgeResourceCaches();
     GameGlobalMgr::instance()->ResetForTests();
-    std::srand(1);
+    SeedGameRand(1);
 
     zen::FileUtils& files = zen::FileUtils::instance();
     files.setSearchPaths({contentDir});
