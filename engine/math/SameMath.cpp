@@ -1,11 +1,11 @@
 #include "engine/math/SameMath.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
-// Constants are given by their bits in hexadecimal (exact, whatever the compiler's
+// Constants are written in hexadecimal floating point (exact, whatever the compiler's
 // decimal conversion). Series coefficients are 1/n and 1/n!, computed by IEEE
 // division, which rounds the same on every platform.
 
@@ -87,36 +87,33 @@ DD div(DD a, DD b)
     return add(q, DD{q3, 0.0});
 }
 
-constexpr double fromBits(std::uint64_t bits)
-{
-    return std::bit_cast<double>(bits);
-}
-
 std::uint32_t floatBits(float f)
 {
-    return std::bit_cast<std::uint32_t>(f);
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
 }
 
 // pi / 2 in double-double, and a third word for tan's reduction.
-constexpr double kPio2Hi = fromBits(0x3FF921FB54442D18ull);
-constexpr double kPio2Mid = fromBits(0x3C91A62633145C07ull);
-constexpr double kPio2Lo = fromBits(0xB91F1976B7ED8FBCull);
+constexpr double kPio2Hi = 0x1.921fb54442d18p+0;
+constexpr double kPio2Mid = 0x1.1a62633145c07p-54;
+constexpr double kPio2Lo = -0x1.f1976b7ed8fbcp-110;
 
 // pi / 2 in four parts of at most 30 significant bits: k x part is exact for k < 2^23.
-constexpr double kPio2Part[4] = {fromBits(0x3FF921FB54000000ull), fromBits(0x3E110B4611800000ull),
-                             fromBits(0x3C2313198A000000ull), fromBits(0x3A3701B839800000ull)};
-constexpr double kTwoOverPi = fromBits(0x3FE45F306DC9C883ull);
+constexpr double kPio2Part[4] = {0x1.921fb54000000p+0, 0x1.10b4611800000p-30,
+                                 0x1.313198a000000p-61, 0x1.701b839800000p-92};
+constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
 
 // 2 / pi to 256 bits, most significant word first.
 constexpr std::uint32_t kTwoOverPiBits[8] = {0xa2f9836e, 0x4e441529, 0xfc2757d1, 0xf534ddc0,
                                              0xdb629599, 0x3c439041, 0xfe5163ab, 0xdebbc561};
 
-constexpr double kLn2Hi = fromBits(0x3FE62E42FEFA39EFull);
-constexpr double kLn2Lo = fromBits(0x3C7ABC9E3B39803Full);
+constexpr double kLn2Hi = 0x1.62e42fefa39efp-1;
+constexpr double kLn2Lo = 0x1.abc9e3b39803fp-56;
 // ln 2 in two parts, the first of 32 bits, so that k x part is exact for |k| < 2^21.
-constexpr double kLn2Hi32 = fromBits(0x3FE62E42FEE00000ull);
-constexpr double kLn2Lo32 = fromBits(0x3DEA39EF35600000ull);
-constexpr double kInvLn2 = fromBits(0x3FF71547652B82FEull);
+constexpr double kLn2Hi32 = 0x1.62e42fee00000p-1;
+constexpr double kLn2Lo32 = 0x1.a39ef35600000p-33;
+constexpr double kInvLn2 = 0x1.71547652b82fep+0;
 
 // ---------------------------------------------------------------------------------
 // Reduction of a float angle: x = q * pi/2 + r, |r| <= pi/4 (a little more for the

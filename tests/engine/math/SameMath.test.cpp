@@ -4,23 +4,34 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 
 namespace {
 
+// Bit patterns by memcpy: std::bit_cast is missing from some of the C++ libraries the
+// game is built with.
+template <typename To, typename From>
+To BitCast(From from)
+{
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
 std::uint32_t Bits(float f)
 {
-    return std::bit_cast<std::uint32_t>(f);
+    return BitCast<std::uint32_t>(f);
 }
 
 std::uint64_t Bits(double d)
 {
-    return std::bit_cast<std::uint64_t>(d);
+    return BitCast<std::uint64_t>(d);
 }
 
 // The distance in units in the last place between two floats of one sign, or across
@@ -30,7 +41,7 @@ long long UlpsApart(float a, float b)
     if (std::isnan(a) || std::isnan(b))
         return std::isnan(a) && std::isnan(b) ? 0 : std::numeric_limits<long long>::max();
     const auto key = [](float f) {
-        const std::int32_t i = std::bit_cast<std::int32_t>(f);
+        const std::int32_t i = BitCast<std::int32_t>(f);
         return i < 0 ? -static_cast<long long>(i & 0x7fffffff) : static_cast<long long>(i);
     };
     return std::llabs(key(a) - key(b));
@@ -39,7 +50,7 @@ long long UlpsApart(float a, float b)
 long long UlpsApart(double a, double b)
 {
     const auto key = [](double d) {
-        const std::int64_t i = std::bit_cast<std::int64_t>(d);
+        const std::int64_t i = BitCast<std::int64_t>(d);
         return i < 0 ? -(i & 0x7fffffffffffffffll) : i;
     };
     return std::llabs(key(a) - key(b));
@@ -239,7 +250,7 @@ TEST(SameMath, FloatFunctionsAreWithinAUnitOfTheCLibraryOnEveryFloatOfABinade)
         long long worst = 0;
         float worstAt = 0.0f;
         for (std::uint32_t u = Bits(0.5f); u < Bits(1.0f); ++u) {
-            const float x = std::bit_cast<float>(u);
+            const float x = BitCast<float>(u);
             const long long apart = UlpsApart(f.ours(x), f.theirs(x));
             if (apart > worst) {
                 worst = apart;
@@ -255,7 +266,7 @@ TEST(SameMath, FloatFunctionsAreWithinAUnitOfTheCLibraryOverAllFloats)
     std::mt19937 bits(20270104);
     for (const Pair& f : kPairs) {
         for (int i = 0; i < 200000; ++i) {
-            const float x = std::bit_cast<float>(static_cast<std::uint32_t>(bits()));
+            const float x = BitCast<float>(static_cast<std::uint32_t>(bits()));
             ASSERT_LE(UlpsApart(f.ours(x), f.theirs(x)), 1) << f.name << "(" << std::hexfloat << x << ")";
         }
     }
@@ -268,7 +279,7 @@ TEST(SameMath, PowIsWithinAUnitOfTheCLibrary)
     std::uniform_real_distribution<float> rate(0.05f, 8.0f);
     for (int i = 0; i < 200000; ++i) {
         // The eases' use (a fraction to a rate or its inverse), then any positive base.
-        const float x = i % 2 ? base(random) : std::bit_cast<float>(static_cast<std::uint32_t>(random()) & 0x7fffffffu);
+        const float x = i % 2 ? base(random) : BitCast<float>(static_cast<std::uint32_t>(random()) & 0x7fffffffu);
         const float y = i % 4 < 2 ? rate(random) : (i % 4 == 2 ? 1.0f / rate(random) : -rate(random) * 4.0f);
         ASSERT_LE(UlpsApart(zen::math::pow(x, y), std::pow(x, y)), 1) << std::hexfloat << "pow(" << x << ", " << y << ")";
     }
