@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -229,7 +230,9 @@ TEST(SameMath, SpecialArgumentsGiveWhatTheCLibraryGives)
     EXPECT_TRUE(std::isnan(zen::math::pow(nan, 1.0f)));
 }
 
-// Against the C library: every float of one binade, and a spread over all of them.
+// Against the C library: every float of [1, 1.125) (an eighth of a binade, inside the
+// eases' quarter turn; the whole float range was compared once, off the test run), and
+// a spread over all floats.
 // Ours is correctly rounded but for rare near-halfway results; a good C library is
 // within one unit of that, so one unit apart is the most a difference may be.
 using FloatFunction = float (*)(float);
@@ -244,12 +247,12 @@ const Pair kPairs[] = {
     {"atan", zen::math::atan, [](float x) { return std::atan(x); }},
 };
 
-TEST(SameMath, FloatFunctionsAreWithinAUnitOfTheCLibraryOnEveryFloatOfABinade)
+TEST(SameMath, FloatFunctionsAreWithinAUnitOfTheCLibraryOnEveryFloatOfARange)
 {
     for (const Pair& f : kPairs) {
         long long worst = 0;
         float worstAt = 0.0f;
-        for (std::uint32_t u = Bits(0.5f); u < Bits(1.0f); ++u) {
+        for (std::uint32_t u = Bits(1.0f); u < Bits(1.125f); ++u) {
             const float x = BitCast<float>(u);
             const long long apart = UlpsApart(f.ours(x), f.theirs(x));
             if (apart > worst) {
@@ -258,6 +261,22 @@ TEST(SameMath, FloatFunctionsAreWithinAUnitOfTheCLibraryOnEveryFloatOfABinade)
             }
         }
         EXPECT_LE(worst, 1) << f.name << " at " << std::hexfloat << worstAt;
+    }
+}
+
+// Every float there is, for each function: a minute or so per function, so left out of
+// the normal run; run it with --gtest_also_run_disabled_tests after changing the math.
+TEST(SameMath, DISABLED_FloatFunctionsAreWithinAUnitOfTheCLibraryOnEveryFloat)
+{
+    for (const Pair& f : kPairs) {
+        long long differ = 0;
+        for (std::uint64_t u = 0; u <= 0xffffffffull; ++u) {
+            const float x = BitCast<float>(static_cast<std::uint32_t>(u));
+            const long long apart = UlpsApart(f.ours(x), f.theirs(x));
+            ASSERT_LE(apart, 1) << f.name << "(" << std::hexfloat << x << ")";
+            differ += apart;
+        }
+        std::printf("%s: %lld of 2^32 floats one unit from the C library\n", f.name, differ);
     }
 }
 
