@@ -264,7 +264,7 @@ TEST(SameMath, FloatFunctionsAreWithinAUnitOfTheCLibraryOnEveryFloatOfARange)
     }
 }
 
-// Every float there is, for each function: a minute or so per function, so left out of
+// Every float there is, for each function: minutes per function, so left out of
 // the normal run; run it with --gtest_also_run_disabled_tests after changing the math.
 TEST(SameMath, DISABLED_FloatFunctionsAreWithinAUnitOfTheCLibraryOnEveryFloat)
 {
