@@ -1,6 +1,7 @@
 #include "desktop/GameRun.h"
 
 #include "app/GameApp.h"
+#include "core/GameRandom.h"
 #include "core/host/HostBridge.h"
 #include "desktop/DataPaths.h"
 #include "desktop/Printable.h"
@@ -103,7 +104,7 @@ Result<> GameRun::prepareSteps(bool windowed)
     // A fresh process starts from seed 1; so does every run here, so that runs made
     // one after another in one process (the tests) draw the same numbers. Only the
     // balance tool asks for another.
-    std::srand(m_Options.gameSeed);
+    SeedGameRand(m_Options.gameSeed);
     zen::Director::instance().reset();
 
     // Headless runs load only image sizes, unless they must draw a screenshot.

@@ -2,6 +2,7 @@
 
 #include "app/GameApp.h"
 #include "core/GameGlobalMgr.h"
+#include "core/GameRandom.h"
 #include "desktop/Summary.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -153,7 +154,7 @@ std::string NativeGame::start(const std::string& contentDir, const std::string& 
     director.reset();
     zen::purgeResourceCaches();
     GameGlobalMgr::instance()->ResetToUnloadedState();
-    std::srand(1);
+    SeedGameRand(1);
 
     zen::FileUtils& files = zen::FileUtils::instance();
     const std::shared_ptr<std::string> launchProblem = InstallProblemReports();

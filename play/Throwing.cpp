@@ -10,6 +10,7 @@
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
+#include "engine/math/SameMath.h"
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
 #include "hud/PlayNumLayer.h"
@@ -47,7 +48,7 @@ KnifeThrow ComputeKnifeThrow(float knifeRotation, float pull, float cap)
     // The aim is cut to whole degrees before it is turned into [0, 360): truncating
     // after adding 360 would round an aim of -135.5 down to 224 instead of 225.
     out.angle = (static_cast<int>(knifeRotation) + 360) % 360;
-    const float t = static_cast<float>(std::tan((360 - out.angle) * kThrowPi / 180));
+    const float t = static_cast<float>(zen::math::tan((360 - out.angle) * kThrowPi / 180));
     const float k = std::sqrt(t * t + 1);
     const float speed = pull / cap * 40;
     out.speedX = speed / k;
@@ -62,7 +63,7 @@ float PlayingGameLayer::CalculateAngel(zen::Vec2& a, zen::Vec2& b)
         return a.x <= b.x ? 0.0f : 180.0f;
     if (a.x == b.x)
         return a.y <= b.y ? 270.0f : 90.0f;
-    const float u = std::atan((b.y - a.y) / (b.x - a.x));
+    const float u = zen::math::atan((b.y - a.y) / (b.x - a.x));
     const double degrees = static_cast<double>(u) * kDegreesPerRadian;
     if (a.x >= b.x)
         return static_cast<float>(180 - degrees);

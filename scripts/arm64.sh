@@ -123,4 +123,23 @@ headless --bot --headless --bot --mode 1 --seconds 300 --data-dir "$scratch/bot"
 headless "--replay --dump-scene" --headless --replay "$scratch/s.jsonl" --dump-scene /dev/stdout --at 60
 headless levels levels --seed 3 --from 1 --to 300 --sequence
 headless balance balance --from 1 --to 3 --runs 2 --jobs 2 --quiet
-echo "arm64.sh: the arm64 tests passed; the level table (levels 1 to 2000) and every headless command equal the x86-64 build's"
+# --- One game on both machines: the soak's last line ---------------------------------
+# The whole game, the bot and a restless player for 18 simulated minutes, seeds 1 to 8 in
+# each mode: the same last line from the x86-64 build and the arm64 one (about 75 s on
+# two cores under qemu).
+[[ -x $x86/tests/zestora_soak ]] || cmake --build --preset release -j "$jobs" --target zestora_soak
+soak_line() { "${@:3}" "$1" "$2" 0.3 | tail -n 1; }
+soak_differs=0
+soak_pairs=$(for mode in 1 2; do for seed in 1 2 3 4 5 6 7 8; do echo "$mode $seed"; done; done)
+while read -r mode seed want got; do
+  if [[ "$want" != "$got" ]]; then
+    echo "arm64.sh: soak mode $mode seed $seed: x86-64 '${want//_/ }', arm64 '${got//_/ }'" >&2
+    soak_differs=1
+  fi
+done < <(export x86 build; export -f soak_line
+  echo "$soak_pairs" | xargs -P "$jobs" -n 2 bash -c 'w=$(soak_line "$1" "$2" "$x86/tests/zestora_soak");
+    g=$(soak_line "$1" "$2" qemu-aarch64 "$build/tests/zestora_soak"); echo "$1 $2 ${w// /_} ${g// /_}"' _)
+((soak_differs == 0)) || exit 1
+echo "arm64.sh: the soak's last line is the same on x86-64 and arm64 (seeds 1 to 8, both modes)"
+
+echo "arm64.sh: the arm64 tests passed; the level table (levels 1 to 2000), every headless command and the soak equal the x86-64 build's"

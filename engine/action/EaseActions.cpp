@@ -1,6 +1,7 @@
 #include "engine/action/EaseActions.h"
 
 #include "engine/base/Geometry.h"
+#include "engine/math/SameMath.h"
 
 #include <cmath>
 
@@ -51,7 +52,7 @@ bool EaseIn::init(ActionInterval* inner, float rate)
 
 float EaseIn::ease(float t) const
 {
-    return std::pow(t, m_Rate);
+    return math::pow(t, m_Rate);
 }
 
 EaseIn* EaseIn::reverse() const
@@ -62,7 +63,7 @@ EaseIn* EaseIn::reverse() const
 
 float EaseOut::ease(float t) const
 {
-    return std::pow(t, 1.0f / m_Rate);
+    return math::pow(t, 1.0f / m_Rate);
 }
 
 EaseOut* EaseOut::reverse() const
@@ -73,7 +74,7 @@ EaseOut* EaseOut::reverse() const
 
 float EaseSineOut::ease(float t) const
 {
-    return std::sin(t * kPi * 0.5f);
+    return math::sin(t * kPi * 0.5f);
 }
 ActionEase* EaseSineOut::reverse() const
 {
@@ -82,7 +83,7 @@ ActionEase* EaseSineOut::reverse() const
 
 float EaseSineIn::ease(float t) const
 {
-    return 1.0f - std::cos(t * kPi * 0.5f);
+    return 1.0f - math::cos(t * kPi * 0.5f);
 }
 ActionEase* EaseSineIn::reverse() const
 {
@@ -91,7 +92,7 @@ ActionEase* EaseSineIn::reverse() const
 
 float EaseSineInOut::ease(float t) const
 {
-    return -0.5f * (std::cos(kPi * t) - 1.0f);
+    return -0.5f * (math::cos(kPi * t) - 1.0f);
 }
 EaseSineInOut* EaseSineInOut::reverse() const
 {

@@ -2,6 +2,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/director/Director.h"
+#include "engine/math/SameMath.h"
 #include "engine/node/NodeDescription.h"
 
 #include <algorithm>
@@ -62,8 +63,8 @@ AffineTransform Node::getNodeToParentTransform() const
     float s = 0.0f;
     if (m_Rotation != 0.0f) {
         float radians = -degreesToRadians(m_Rotation); // clockwise on screen
-        c = std::cos(radians);
-        s = std::sin(radians);
+        c = math::cos(radians);
+        s = math::sin(radians);
     }
     AffineTransform t{c * m_ScaleX, s * m_ScaleX, -s * m_ScaleY, c * m_ScaleY, x, y};
     if (!anchor.isZero()) {

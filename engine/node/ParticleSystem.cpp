@@ -1,6 +1,7 @@
 // Particle emission, motion and drawing.
 #include "engine/node/ParticleSystem.h"
 
+#include "engine/math/SameMath.h"
 #include "engine/node/NodeDescription.h"
 #include "engine/node/ParticleLife.h"
 #include "engine/render/Renderer.h"
@@ -49,8 +50,8 @@ AffineTransform particleTransform(const AffineTransform& base, Vec2 pos, float s
         return {base.a, base.b, base.c, base.d, base.a * x + base.c * y + base.tx, base.b * x + base.d * y + base.ty};
     }
     const float radians = -degreesToRadians(rotation); // clockwise, as nodes turn
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
+    const float c = math::cos(radians);
+    const float s = math::sin(radians);
     const AffineTransform local{c, s, -s, c, pos.x - c * half + s * half, pos.y - s * half - c * half};
     return base.concat(local);
 }
@@ -282,7 +283,7 @@ ParticleSystem::Particle ParticleSystem::born(std::uint32_t state) const
     p.deltaSize = d.endSize == ParticleDescription::kKeepStartSize ? 0.0f : (endSize - startSize) * perSecond;
     p.rotation = d.startSpin;
     p.deltaRotation = (d.endSpin - d.startSpin) * perSecond;
-    p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+    p.velocity = {math::cos(angle) * speed, math::sin(angle) * speed};
     p.radialAccel = d.radialAccel;
     p.tangentialAccel = d.tangentialAccel;
     p.born = true;

@@ -18,6 +18,7 @@
 #include "bot/BotPlayer.h"
 #include "bot/PlayWatcher.h"
 #include "core/GameGlobalMgr.h"
+#include "core/GameRandom.h"
 #include "core/host/HostBridge.h"
 #include "core/host/RecordingHost.h"
 #include "engine/action/Action.h"
@@ -27,6 +28,8 @@
 #include "play/PlayingGameLayer.h"
 #include "support/GameStage.h"
 
+#include <cstdint>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -83,8 +86,14 @@ public:
     int Violations() const { return m_Violations; }
 
 private:
-    bool Chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(m_Random) < p; }
-    int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_Random); }
+    // By plain arithmetic on the engine's output, not through the standard library's
+    // distributions, whose algorithms differ between libraries: the run must be the same
+    // with any of them.
+    bool Chance(double p) { return static_cast<double>(m_Random() & 0xffffffffu) * 0x1p-32 < p; }
+    int Pick(int lo, int hi)
+    {
+        return lo + static_cast<int>((m_Random() & 0xffffffffu) % static_cast<std::uint32_t>(hi - lo + 1));
+    }
 
     static void Touch(zen::Stage& stage, const bot::BotTouch& touch)
     {
@@ -125,14 +134,22 @@ private:
 
     void OnHostCall(const RecordingHost::Call& call)
     {
+        // One draw per statement: the order in which a call's arguments are evaluated is
+        // the compiler's choice (GCC takes them in another order on arm64), and the run
+        // must draw the same numbers for the same things everywhere.
         if (call.method == "PlayVideoAD") {
             m_Host->setAnswer("GetVideoADPlayStatus", 0);
-            m_Due.emplace(m_Frame + Pick(0, 30 * kFramesPerSecond), Pick(0, 9) < 8 ? Pick(1, 2) : 7);
+            const long due = m_Frame + Pick(0, 30 * kFramesPerSecond);
+            const int status = Pick(0, 9) < 8 ? Pick(1, 2) : 7;
+            m_Due.emplace(due, status);
         } else if (call.method == "PlayGiftAD") {
-            m_DueCallbacks.emplace(m_Frame + Pick(0, 30 * kFramesPerSecond), std::pair{Pick(1, 6), Pick(0, 3)});
+            const long due = m_Frame + Pick(0, 30 * kFramesPerSecond);
+            m_DueCallbacks.emplace(due, std::pair{Pick(1, 6), Pick(0, 3)}); // a braced list runs in order
         }
-        if (Chance(0.05))
-            m_DueCallbacks.emplace(m_Frame + Pick(0, 600), std::pair{-1, Pick(0, 1)}); // the revive flag
+        if (Chance(0.05)) {
+            const long due = m_Frame + Pick(0, 600);
+            m_DueCallbacks.emplace(due, std::pair{-1, Pick(0, 1)}); // the revive flag
+        }
     }
 
     void DueEvents()
@@ -249,7 +266,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zestora_soak: MODE is 1 or 2 and HOURS above 0\n");
         return 2;
     }
-    std::srand(seed);
+    SeedGameRand(seed);
     auto soak = std::make_unique<Soak>(mode, seed);
     GameStage::Options options;
     options.launchApp = true;
