@@ -15,6 +15,7 @@
 #include "engine/stage/SceneDump.h"
 #include "engine/storage/SettingsStore.h"
 #include "play/PlayStart.h"
+#include "shell/GameBoot.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -105,17 +106,8 @@ Result<> GameRun::prepareSteps(bool windowed)
             return done;
     }
 
-    // A fresh process starts from seed 1; so does every run here, so that runs made
-    // one after another in one process (the tests) draw the same numbers. Only the
-    // balance tool asks for another.
-    std::srand(m_Options.gameSeed);
-    zen::Director::instance().reset();
-
-    // Headless runs load only image sizes, unless they must draw a screenshot.
-    zen::TextureCache::instance().setKeepPixels(windowed || !m_Options.screenshotFile.empty());
-    installAudio(windowed);
     installHost();
-    if (Result<> launched = launchGame(); !launched)
+    if (Result<> launched = launchGame(windowed); !launched)
         return launched;
     if (Result<> fits = refuseOverlongSession(frameSeconds()); !fits)
         return fits;
@@ -132,7 +124,7 @@ Result<> GameRun::openRecording()
     return m_Recorder.open(m_Options.recordFile, m_Header);
 }
 
-void GameRun::installAudio(bool windowed)
+std::unique_ptr<zen::AudioPlayer> GameRun::makeAudio(bool windowed)
 {
     std::unique_ptr<zen::AudioPlayer> audio;
     if (windowed) {
@@ -148,7 +140,7 @@ void GameRun::installAudio(bool windowed)
         m_SoundLog->install();
         audio = std::move(log);
     }
-    zen::AudioPlayer::setInstance(std::move(audio)); // null: the silent player, which keeps nothing
+    return audio; // null: the silent player, which keeps nothing
 }
 
 void GameRun::installHost()
@@ -170,10 +162,18 @@ void GameRun::installHost()
 
 // Starts the game, straight into a level when the command line asks for one, and
 // the bot when it plays (a replayed session brings its own touches instead).
-Result<> GameRun::launchGame()
+Result<> GameRun::launchGame(bool windowed)
 {
-    m_App = std::make_unique<GameApp>();
-    if (!m_App->applicationDidFinishLaunching())
+    shell::BootOptions boot;
+    // A fresh process starts from seed 1; so does every run here, so that runs made
+    // one after another in one process (the tests) draw the same numbers. Only the
+    // balance tool asks for another.
+    boot.seed = m_Options.gameSeed;
+    // Headless runs load only image sizes, unless they must draw a screenshot.
+    boot.keepPixels = windowed || !m_Options.screenshotFile.empty();
+    boot.audio = makeAudio(windowed);
+    m_App = shell::BootGame(std::move(boot));
+    if (!m_App)
         return Failure{"the game did not start"};
     if (m_Options.play) {
         PlayStartState start;

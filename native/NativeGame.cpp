@@ -2,12 +2,13 @@
 
 #include "app/GameApp.h"
 #include "core/GameGlobalMgr.h"
-#include "desktop/Summary.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/stage/Stage.h"
 #include "engine/storage/SettingsStore.h"
+#include "shell/GameBoot.h"
+#include "shell/Summary.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -70,31 +71,34 @@ std::string NativeGame::init(const std::string& contentDir, const std::string& d
 
     // A relaunch in the same process is a fresh game: nothing of the last one's state,
     // and the settings read again from the disk.
-    zen::Director& director = zen::Director::instance();
-    director.reset();
+    zen::Director::instance().reset();
     zen::purgeResourceCaches();
     GameGlobalMgr::instance()->ResetForTests();
-    std::srand(1);
 
     zen::FileUtils& files = zen::FileUtils::instance();
     files.setSearchPaths({contentDir});
     files.setWritablePath(dataDir);
     zen::SettingsStore::instance().open((std::filesystem::path(dataDir) / kSettingsFileName).string());
-    zen::AudioPlayer::setInstance(m_Options.makeAudio ? m_Options.makeAudio() : nullptr);
-    // Pixels are decoded only for a renderer that draws them.
-    zen::TextureCache::instance().setKeepPixels(static_cast<bool>(m_Options.makeRenderer));
 
-    director.setOpenGLView(zen::GLView::create("Zestora"));
-    director.getOpenGLView()->setFrameSize(float(width), float(height));
+    shell::BootOptions boot;
+    // Pixels are decoded only for a renderer that draws them.
+    boot.keepPixels = static_cast<bool>(m_Options.makeRenderer);
+    boot.audio = m_Options.makeAudio ? m_Options.makeAudio() : nullptr;
+    boot.viewSize = zen::Size{float(width), float(height)};
     m_Width = width;
     m_Height = height;
     m_Watcher = std::make_unique<bot::PlayWatcher>();
-    m_App = std::make_unique<GameApp>();
     m_Paused = false;
     m_TouchId = -1;
     m_Timer.restart();
-    if (!m_App->applicationDidFinishLaunching()) {
-        destroy();
+    m_App = shell::BootGame(std::move(boot));
+    if (!m_App) {
+        // What was opened for this game is closed again, as destroy() would.
+        zen::Director::instance().reset();
+        zen::purgeResourceCaches();
+        zen::AudioPlayer::setInstance(nullptr);
+        m_Watcher.reset();
+        zen::SettingsStore::instance().close();
         return "the game did not start";
     }
     return {};
@@ -234,7 +238,7 @@ std::string NativeGame::summaryLine() const
 {
     if (!m_App)
         return {};
-    return desktop::FormatSummary(desktop::ReadSummary(m_Watcher->counts(), 0.0));
+    return shell::FormatSummary(shell::ReadSummary(m_Watcher->counts(), 0.0));
 }
 
 } // namespace native

@@ -1,5 +1,5 @@
 // Session files: writing as a run goes, reading all at once for a replay.
-#include "desktop/Session.h"
+#include "shell/Session.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string_view>
 
-namespace desktop {
+namespace shell {
 
 namespace {
 
@@ -332,4 +332,4 @@ bool SessionWriter::writeLine(const std::string& line)
     return static_cast<bool>(m_Out);
 }
 
-} // namespace desktop
+} // namespace shell
