@@ -2,9 +2,12 @@
 // blanks, no trailing characters), in the C locale, whatever the process's locale.
 #pragma once
 
+#include "engine/base/FloatText.h"
+
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace zen {
 
@@ -13,7 +16,12 @@ std::optional<Number> parseWholeNumber(std::string_view text)
 {
     Number value{};
     const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
+    std::from_chars_result read;
+    if constexpr (std::is_same_v<Number, float>)
+        read = readFloat(text.data(), end, value);
+    else
+        read = std::from_chars(text.data(), end, value);
+    const auto [stop, error] = read;
     if (text.empty() || error != std::errc() || stop != end) {
         return std::nullopt;
     }

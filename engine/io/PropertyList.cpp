@@ -8,6 +8,7 @@
 // restored) and FileUtils.
 #include "engine/io/PropertyList.h"
 
+#include "engine/base/FloatText.h"
 #include "engine/base/Numbers.h"
 
 #include "engine/io/FileUtils.h"
@@ -517,7 +518,7 @@ public:
         skipBlanks();
         float value = 0.0f;
         const char* begin = m_Text.data() + m_Pos;
-        auto [stop, error] = std::from_chars(begin, m_Text.data() + m_Text.size(), value);
+        auto [stop, error] = readFloat(begin, m_Text.data() + m_Text.size(), value);
         if (error != std::errc() || !std::isfinite(value))
             return std::nullopt;
         m_Pos += static_cast<std::size_t>(stop - begin);

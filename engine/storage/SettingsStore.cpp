@@ -93,7 +93,11 @@ template <typename Number>
 std::string numberText(Number value)
 {
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::to_chars_result result;
+    if constexpr (std::is_same_v<Number, float>)
+        result = writeFloat(buffer, buffer + sizeof buffer, value);
+    else
+        result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
@@ -340,6 +344,7 @@ std::optional<std::string> moveAside(const std::string& path, const FileCalls& c
             aside += '.';
             aside += std::to_string(n);
         }
+#ifdef RENAME_NOREPLACE // a C library without the call (the browser's) has only the look first
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
             syncFolder(folderOf(path), calls);
             return aside;
@@ -348,6 +353,7 @@ std::optional<std::string> moveAside(const std::string& path, const FileCalls& c
             continue;
         if (errno != EINVAL && errno != ENOSYS)
             return std::nullopt;
+#endif
         // The file system cannot refuse to replace; look first (a small race, no worse).
         struct stat info { };
         if (::lstat(aside.c_str(), &info) == 0)
