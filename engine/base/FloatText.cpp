@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace zen {
 
@@ -70,7 +71,8 @@ std::string Scientific(bool negative, const std::string& digits, int exponent)
     return out + tail;
 }
 
-std::string Fixed(float value, const std::string& digits, int exponent)
+template <typename Real>
+std::string Fixed(Real value, const std::string& digits, int exponent)
 {
     const int count = int(digits.size());
     if (exponent >= 0 && exponent + 1 >= count) {
@@ -93,7 +95,17 @@ std::string Fixed(float value, const std::string& digits, int exponent)
     return out;
 }
 
-float ReadBack(const char* text)
+template <typename Real>
+Real Convert(const char* text)
+{
+    if constexpr (std::is_same_v<Real, float>)
+        return std::strtof(text, nullptr);
+    else
+        return std::strtod(text, nullptr);
+}
+
+template <typename Real>
+Real ReadBack(const char* text)
 {
     std::string copy = text;
     const char point = LocaleDecimalPoint();
@@ -101,12 +113,11 @@ float ReadBack(const char* text)
         if (c == '.' || c == ',')
             c = point;
     }
-    return std::strtof(copy.c_str(), nullptr);
+    return Convert<Real>(copy.c_str());
 }
 
-} // namespace
-
-std::from_chars_result readFloat(const char* first, const char* last, float& value)
+template <typename Real>
+std::from_chars_result Read(const char* first, const char* last, Real& value)
 {
     const char* at = first;
     const bool negative = at < last && *at == '-';
@@ -157,30 +168,33 @@ std::from_chars_result readFloat(const char* first, const char* last, float& val
     }
 
     errno = 0;
-    const float read = std::strtof(text.c_str(), nullptr);
+    const Real read = Convert<Real>(text.c_str());
     // Out of range: too large, or too small to be anything but zero. A subnormal is
-    // a float all the same.
-    if (errno == ERANGE && (std::isinf(read) || read == 0.0f))
+    // a number all the same.
+    if (errno == ERANGE && (std::isinf(read) || read == Real(0)))
         return {at, std::errc::result_out_of_range};
     value = read;
     return {at, std::errc()};
 }
 
-std::to_chars_result writeFloat(char* first, char* last, float value)
+template <typename Real>
+std::to_chars_result Write(char* first, char* last, Real value)
 {
     std::string out;
     if (std::isnan(value)) {
         out = std::signbit(value) ? "-nan" : "nan";
     } else if (std::isinf(value)) {
         out = value < 0 ? "-inf" : "inf";
-    } else if (value == 0.0f) {
+    } else if (value == Real(0)) {
         out = std::signbit(value) ? "-0" : "0";
     } else {
-        // The fewest significant digits that read back to the same float (nine always do).
+        // The fewest significant digits that read back to the same number (nine always
+        // do for a float, seventeen for a double).
+        constexpr int kMost = std::is_same_v<Real, float> ? 9 : 17;
         char text[48];
-        for (int precision = 0; precision < 9; ++precision) {
+        for (int precision = 0; precision < kMost; ++precision) {
             std::snprintf(text, sizeof text, "%.*e", precision, double(value));
-            if (ReadBack(text) == value)
+            if (ReadBack<Real>(text) == value)
                 break;
         }
         std::string digits;
@@ -194,6 +208,28 @@ std::to_chars_result writeFloat(char* first, char* last, float value)
         return {last, std::errc::value_too_large};
     std::memcpy(first, out.data(), out.size());
     return {first + out.size(), std::errc()};
+}
+
+} // namespace
+
+std::from_chars_result readFloat(const char* first, const char* last, float& value)
+{
+    return Read(first, last, value);
+}
+
+std::from_chars_result readFloat(const char* first, const char* last, double& value)
+{
+    return Read(first, last, value);
+}
+
+std::to_chars_result writeFloat(char* first, char* last, float value)
+{
+    return Write(first, last, value);
+}
+
+std::to_chars_result writeFloat(char* first, char* last, double value)
+{
+    return Write(first, last, value);
 }
 
 } // namespace zen

@@ -17,7 +17,7 @@ std::optional<Number> parseWholeNumber(std::string_view text)
     Number value{};
     const char* end = text.data() + text.size();
     std::from_chars_result read;
-    if constexpr (std::is_same_v<Number, float>)
+    if constexpr (std::is_floating_point_v<Number>)
         read = readFloat(text.data(), end, value);
     else
         read = std::from_chars(text.data(), end, value);

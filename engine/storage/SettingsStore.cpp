@@ -94,7 +94,7 @@ std::string numberText(Number value)
 {
     char buffer[64];
     std::to_chars_result result;
-    if constexpr (std::is_same_v<Number, float>)
+    if constexpr (std::is_floating_point_v<Number>)
         result = writeFloat(buffer, buffer + sizeof buffer, value);
     else
         result = std::to_chars(buffer, buffer + sizeof buffer, value);

@@ -1,4 +1,4 @@
-// Our float reading and writing against the standard library's on this machine, which
+// Our float and double reading and writing against the standard library's on this machine, which
 // has both: the same numbers and the same stops for every text the content and the
 // settings hold, for the edges of the format, and for a sweep of floats.
 #include "engine/base/FloatText.h"
@@ -16,33 +16,42 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
+template <typename Real>
+using Bits = std::conditional_t<sizeof(Real) == 4, std::uint32_t, std::uint64_t>;
+
+template <typename Real>
 struct Read {
     std::errc error;
     std::ptrdiff_t used;
-    std::uint32_t bits; // of the value after the call (untouched: the sentinel's)
+    Bits<Real> bits; // of the value after the call (untouched: the sentinel's)
 };
 
-constexpr float kSentinel = 12345.5f;
+template <typename Real>
+constexpr Real kSentinel = Real(12345.5);
 
-Read ReadOurs(const std::string& text)
+template <typename Real>
+Read<Real> ReadOurs(const std::string& text)
 {
-    float value = kSentinel;
+    Real value = kSentinel<Real>;
     const auto [end, error] = zen::readFloat(text.data(), text.data() + text.size(), value);
-    return {error, end - text.data(), std::bit_cast<std::uint32_t>(value)};
+    return {error, end - text.data(), std::bit_cast<Bits<Real>>(value)};
 }
 
-Read ReadStandard(const std::string& text)
+template <typename Real>
+Read<Real> ReadStandard(const std::string& text)
 {
-    float value = kSentinel;
+    Real value = kSentinel<Real>;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return {error, end - text.data(), std::bit_cast<std::uint32_t>(value)};
+    return {error, end - text.data(), std::bit_cast<Bits<Real>>(value)};
 }
 
-std::string WriteOurs(float value)
+template <typename Real>
+std::string WriteOurs(Real value)
 {
     char buffer[64];
     const auto [end, error] = zen::writeFloat(buffer, buffer + sizeof buffer, value);
@@ -50,7 +59,8 @@ std::string WriteOurs(float value)
     return std::string(buffer, end);
 }
 
-std::string WriteStandard(float value)
+template <typename Real>
+std::string WriteStandard(Real value)
 {
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -58,17 +68,27 @@ std::string WriteStandard(float value)
     return std::string(buffer, end);
 }
 
+template <typename Real>
 void ExpectSameRead(const std::string& text)
 {
-    const Read ours = ReadOurs(text);
-    const Read standard = ReadStandard(text);
-    EXPECT_EQ(ours.error, standard.error) << "'" << text << "'";
-    EXPECT_EQ(ours.used, standard.used) << "'" << text << "'";
+    const Read<Real> ours = ReadOurs<Real>(text);
+    const Read<Real> standard = ReadStandard<Real>(text);
+    EXPECT_EQ(ours.error, standard.error) << "'" << text << "' as " << sizeof(Real) << " bytes";
+    EXPECT_EQ(ours.used, standard.used) << "'" << text << "' as " << sizeof(Real) << " bytes";
     // NaN's payload bits are the library's own business; NaN is NaN.
-    if (std::isnan(std::bit_cast<float>(standard.bits)))
-        EXPECT_TRUE(std::isnan(std::bit_cast<float>(ours.bits))) << "'" << text << "'";
+    if (std::isnan(std::bit_cast<Real>(standard.bits)))
+        EXPECT_TRUE(std::isnan(std::bit_cast<Real>(ours.bits))) << "'" << text << "'";
     else
-        EXPECT_EQ(ours.bits, standard.bits) << "'" << text << "'";
+        EXPECT_EQ(ours.bits, standard.bits) << "'" << text << "' as " << sizeof(Real) << " bytes";
+}
+
+template <typename Real>
+void ExpectSameWrite(Real value)
+{
+    const std::string ours = WriteOurs(value);
+    EXPECT_EQ(ours, WriteStandard(value)) << std::bit_cast<Bits<Real>>(value);
+    // And it reads back to the same number.
+    EXPECT_EQ(ReadOurs<Real>(ours).bits, std::bit_cast<Bits<Real>>(value)) << ours;
 }
 
 // Every number in the built content's property lists: reals, and the "{x,y}" pairs
@@ -101,8 +121,11 @@ TEST(FloatText, ReadsEveryNumberOfTheContentAsTheStandardLibraryDoes)
 {
     const std::set<std::string> numbers = ContentNumbers();
     ASSERT_GT(numbers.size(), 50u) << "the content's property lists were not found";
-    for (const std::string& text : numbers)
-        ExpectSameRead(text);
+    // Reals are read as doubles, the numbers of geometry strings as floats.
+    for (const std::string& text : numbers) {
+        ExpectSameRead<float>(text);
+        ExpectSameRead<double>(text);
+    }
 }
 
 TEST(FloatText, ReadsTheEdgesOfTheFormatAsTheStandardLibraryDoes)
@@ -122,9 +145,14 @@ TEST(FloatText, ReadsTheEdgesOfTheFormatAsTheStandardLibraryDoes)
         // many digits
         "0.000000000000000000000000000000000000000000001", "179769313486231570000000000000000000000",
         "1.00000005960464477539062500000000001", "1.000000059604644775390625",
+        // the double's edges
+        "1.7976931348623157e308", "1.7976931348623159e308", "4.9406564584124654e-324", "2e-324", "1e-310",
+        "2.2250738585072014e-308", "0.1000000000000000055511151231257827",
     };
-    for (const char* text : cases)
-        ExpectSameRead(text);
+    for (const char* text : cases) {
+        ExpectSameRead<float>(text);
+        ExpectSameRead<double>(text);
+    }
 }
 
 TEST(FloatText, ReadsAlikeInALocaleWithADecimalComma)
@@ -134,7 +162,7 @@ TEST(FloatText, ReadsAlikeInALocaleWithADecimalComma)
     const std::string saved = old ? old : "C";
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
         GTEST_SKIP() << "no locale with a decimal comma on this machine";
-    const Read read = ReadOurs("1.5");
+    const Read<float> read = ReadOurs<float>("1.5");
     const std::string written = WriteOurs(2.25f);
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(read.error, std::errc());
@@ -160,12 +188,15 @@ TEST(FloatText, WritesAsTheStandardLibraryDoes)
     for (int i = -2000; i <= 2000; ++i)
         values.push_back(float(i) / 64.0f);
     for (float value : values) {
-        const std::string ours = WriteOurs(value);
-        EXPECT_EQ(ours, WriteStandard(value)) << std::bit_cast<std::uint32_t>(value);
-        // And it reads back to the same float.
-        EXPECT_EQ(ReadOurs(ours).bits, std::bit_cast<std::uint32_t>(value)) << ours;
+        ExpectSameWrite(value);
+        ExpectSameWrite(double(value));
     }
-    EXPECT_EQ(WriteOurs(NAN), WriteStandard(NAN));
+    for (std::uint64_t bits = 1; bits < 0x7ff0000000000000ull; bits += 0x000a1b2c3d4e5f61ull)
+        ExpectSameWrite(std::bit_cast<double>(bits));
+    for (double value : {0.1, 1.0 / 3.0, 2.0 / 3.0, 1e23, 5e-324, 1.7976931348623157e308, 123456789012345678.0})
+        ExpectSameWrite(value);
+    EXPECT_EQ(WriteOurs(float(NAN)), WriteStandard(float(NAN)));
+    EXPECT_EQ(WriteOurs(double(NAN)), WriteStandard(double(NAN)));
 }
 
 TEST(FloatText, RefusesToWriteIntoTooSmallABuffer)
