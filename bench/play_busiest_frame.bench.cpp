@@ -12,6 +12,7 @@
 // the level never ends.
 #include "bench/FrameTimes.h"
 #include "core/GameGlobalMgr.h"
+#include "core/GameRandom.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/stage/Stage.h"
@@ -111,7 +112,7 @@ void BM_BusiestLevelFrame(benchmark::State& state)
     for (unsigned seed = 1;
          !layer || layer->GetTargetType() != TargetType::CutFruit || layer->GetLimitType() != LimitType::Knives;
          ++seed) {
-        std::srand(seed);
+        SeedGameRand(seed);
         layer = RunLevel(9);
     }
     stage->stepSeconds(3.4); // the level starts when the target board leaves
@@ -142,7 +143,7 @@ BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 void BM_BonusStageJuiceFrame(benchmark::State& state)
 {
     auto stage = MakeStage();
-    std::srand(1);
+    SeedGameRand(1);
     BusiestLayer* layer = RunLevel(1001);
     stage->stepSeconds(2.5); // the stage starts on its own timer
     layer->unschedule(PlayTimer::kUpdateTimeFlow);

@@ -7,6 +7,7 @@
 // level never ends. Time is the CPU time per simulated second (60 frames), with the
 // frames drawn through the null renderer (draw:1) or not drawn (draw:0).
 #include "core/GameGlobalMgr.h"
+#include "core/GameRandom.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/stage/Stage.h"
@@ -53,7 +54,7 @@ struct BusyLevel {
         for (unsigned seed = 1;
              !layer || layer->GetTargetType() != TargetType::CutFruit || layer->GetLimitType() != LimitType::Knives;
              ++seed) {
-            std::srand(seed);
+            SeedGameRand(seed);
             GameGlobalMgr::instance()->SetGameMode(GameMode::Levels);
             GameGlobalMgr::instance()->SetCurrentLevel(9);
             zen::Scene* scene = zen::Scene::create();

@@ -5,6 +5,7 @@
 // fruits it passed) and nothing is cut: the state stays the same from tick to tick.
 // Time is the CPU time of one FlyingCheckSchedule call.
 #include "core/GameGlobalMgr.h"
+#include "core/GameRandom.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
@@ -53,7 +54,7 @@ void BM_FlightCheckTick(benchmark::State& state)
     options.extraSearchPaths = {ZESTORA_ASSETS_DIR};
     zen::Stage stage(options);
     stage.boot([] { GameGlobalMgr::instance()->LoadGameData(); });
-    std::srand(1);
+    SeedGameRand(1);
     GameGlobalMgr::instance()->SetGameMode(GameMode::Levels);
     GameGlobalMgr::instance()->SetCurrentLevel(9);
     zen::Scene* scene = zen::Scene::create();

@@ -8,6 +8,7 @@
 //
 // The level's clock is stopped and its knife budget endless, so the level never ends.
 #include "core/GameGlobalMgr.h"
+#include "core/GameRandom.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/stage/Stage.h"
@@ -43,7 +44,7 @@ TappedLevel MakeLevel()
     options.extraSearchPaths = {ZESTORA_ASSETS_DIR};
     TappedLevel level{std::make_unique<zen::Stage>(options)};
     level.stage->boot([] { GameGlobalMgr::instance()->LoadGameData(); });
-    std::srand(1);
+    SeedGameRand(1);
     GameGlobalMgr::instance()->SetGameMode(GameMode::Levels);
     GameGlobalMgr::instance()->SetCurrentLevel(3);
     GameGlobalMgr::instance()->SetModeLife(3);

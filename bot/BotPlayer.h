@@ -4,7 +4,7 @@
 // in design points: on the play field it picks a fruit, leads it by its motion and drags
 // from the launcher to throw; on a board or a menu it presses the item that carries the
 // run on. It reads the scene and never changes it, and its own choices draw from a
-// generator of its own, so the game's rand() sequence stays the game's alone: the
+// generator of its own, so the game's GameRand() sequence stays the game's alone: the
 // touches it makes are ordinary input, and a recorded bot session replays without it.
 //
 // Depends on the engine's scene graph and director, the play layer and the global state.

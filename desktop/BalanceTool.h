@@ -2,7 +2,7 @@
 //
 // Every level from A to B is played R times, each run from that level with three lives
 // up to the level's end. In a real run a level's parameters and its fruit depend on
-// every rand() draw before it, so players meet many instances of one level: each run
+// every GameRand() draw before it, so players meet many instances of one level: each run
 // here seeds the game's generator with a seed of its own (the game itself never seeds
 // it) and gives the bot a seed of its own. `--fixed` seeds every run with 1 instead,
 // the one instance a fresh process meets. A run depends only on its level and its run

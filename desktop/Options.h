@@ -64,7 +64,7 @@ struct Options {
     int botSeed = 1;
     // --end-after-levels: the run ends once this many levels have ended (0: never).
     int endAfterLevels = 0;
-    // What the run seeds rand() with before the launch: 1, as every process starts. The
+    // What the run seeds GameRand() with before the launch: 1, as every process starts. The
     // game never seeds it; only a tool sets another (balance, to meet other instances
     // of a level), and no command-line option reaches it.
     unsigned gameSeed = 1;

@@ -1,6 +1,7 @@
 // The designer's level table on the shared level generator.
 #include "play/LevelsTool.h"
 
+#include "core/GameRandom.h"
 #include "play/PlayRules.h"
 
 #include <nlohmann/json.hpp>
@@ -58,13 +59,13 @@ std::string BonusStageJson(int level)
 
 std::string FreshStartRow(unsigned seed, int level)
 {
-    std::srand(seed);
+    SeedGameRand(seed);
     return Row(level);
 }
 
 int RunLevelsTool(unsigned seed, int from, int to, std::ostream& out, LevelsOrder order)
 {
-    std::srand(seed);
+    SeedGameRand(seed);
     // Counted in long long so that `--to` at INT_MAX still ends.
     for (long long level = from; level <= to; ++level) {
         const int l = static_cast<int>(level);

@@ -1,17 +1,16 @@
 #include "shell/GameBoot.h"
 
 #include "app/GameApp.h"
+#include "core/GameRandom.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/resources/TextureCache.h"
-
-#include <cstdlib>
 
 namespace shell {
 
 std::unique_ptr<GameApp> BootGame(BootOptions options)
 {
-    std::srand(options.seed);
+    SeedGameRand(options.seed);
     zen::Director& director = zen::Director::instance();
     director.reset();
     zen::TextureCache::instance().setKeepPixels(options.keepPixels);

@@ -11,7 +11,7 @@
 //
 // The emitter advances once per frame while it is in the running scene and not
 // paused. Its randomness comes from a generator of its own with a fixed seed, never
-// from the C library's rand(): the game's own sequence of rand() draws is behaviour,
+// from the C library's rand(): the game's own sequence of GameRand() draws is behaviour,
 // and emitters must not disturb it. Each live particle draws one quad of the
 // particle texture. Depends on the description cache, the texture and frame caches.
 //

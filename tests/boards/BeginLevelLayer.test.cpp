@@ -5,6 +5,7 @@
 #include "boards/BeginLevelLayer.h"
 
 #include "BoardTestSupport.h"
+#include "core/GameRandom.h"
 #include "play/PlayTestLayer.h"
 #include "play/RandSeeds.h"
 
@@ -116,16 +117,16 @@ protected:
     PlayingGameLayer* Start(int level = 4, int lives = 3)
     {
         m_Stage.host().setAnswer("GetGiftADStatus", 1);
-        std::srand(*SeedWhere({Odd()}));
+        SeedGameRand(*SeedWhere({Odd()}));
         PlayingGameLayer* layer = StartLevel(level, lives);
         return layer;
     }
-    // The gift area tapped after rand() is seeded so that the gift's draws are these.
+    // The gift area tapped after GameRand() is seeded so that the gift's draws are these.
     void OpenGift(const std::vector<Draw>& draws)
     {
         BeginLevelLayer* intro = Intro(m_Stage);
         ASSERT_TRUE(intro && intro->GetGiftItem());
-        std::srand(*SeedWhere(draws));
+        SeedGameRand(*SeedWhere(draws));
         Tap(m_Stage, *intro->GetGiftItem());
     }
     int Made(const char* method) { return m_Stage.host().countOf(method); }
@@ -157,7 +158,7 @@ TEST(BeginLevelLayer, ComesOnlyForLevels4To999WhenTheGiftVideoIsReady)
             stage.host().removeOperation("GetGiftADStatus");
         else
             stage.host().setAnswer("GetGiftADStatus", c.answer);
-        std::srand(3);
+        SeedGameRand(3);
         ASSERT_TRUE(StartLevel(c.level, 3)) << c.name;
         EXPECT_EQ(Intro(stage) != nullptr, c.shown) << c.name;
         stage.stepSeconds(0.7);
@@ -242,12 +243,12 @@ TEST_F(IntroTest, TheExtraLifeCountsAtOnceAndTheNextLevelStartsWithIt)
     for (const Case c : {Case{1, {397, 180}}, Case{2, {490, 180}}}) {
         GameStage stage;
         stage.host().setAnswer("GetGiftADStatus", 1);
-        std::srand(*SeedWhere({Odd()}));
+        SeedGameRand(*SeedWhere({Odd()}));
         ASSERT_TRUE(StartLevel(4, c.lives));
         stage.stepSeconds(0.7);
         BeginLevelLayer* intro = Intro(stage);
         ASSERT_TRUE(intro);
-        std::srand(*SeedWhere({Mod(10, 0)}));
+        SeedGameRand(*SeedWhere({Mod(10, 0)}));
         Tap(stage, *intro->GetGiftItem());
         EXPECT_EQ(GameGlobalMgr::instance()->GetGiftType(), 6);
         EXPECT_EQ(GameGlobalMgr::instance()->GetModeLife(), c.lives + 1) << "at once, before the level starts";
@@ -289,7 +290,7 @@ TEST(BeginLevelLayer, StartAtAnyMomentBringsTheTargetBoardOnlyAfterTheIntroLeft)
     for (const Case& c : cases) {
         GameStage stage;
         stage.host().setAnswer("GetGiftADStatus", 1);
-        std::srand(*SeedWhere({Odd()}));
+        SeedGameRand(*SeedWhere({Odd()}));
         PlayingGameLayer* layer = StartLevel(4, 3);
         ASSERT_TRUE(layer && Intro(stage)) << c.name;
         const zen::MenuItem* gift = Intro(stage)->GetGiftItem();
@@ -361,7 +362,7 @@ TEST(BeginLevelLayer, TheSceneDumpShowsTheIntroLeaveBeforeTheTargetBoardComes)
     };
     GameStage stage;
     stage.host().setAnswer("GetGiftADStatus", 1);
-    std::srand(*SeedWhere({Odd()}));
+    SeedGameRand(*SeedWhere({Odd()}));
     ASSERT_TRUE(StartLevel(8, 3));
     double now = 0;
     for (const Moment& m : moments) {
@@ -403,7 +404,7 @@ TEST(BeginLevelLayer, TheLevelStartAppliesTheGift)
     for (const Case& c : cases) {
         GameStage stage;
         // Level 1: its first draw gives the budget (odd: time), then the pattern.
-        std::srand(*SeedWhere({c.timeBudget ? Odd() : Even(), Mod(3, 0)}));
+        SeedGameRand(*SeedWhere({c.timeBudget ? Odd() : Even(), Mod(3, 0)}));
         PlayTestLayer* layer = StartLevel<PlayTestLayer>(1, 3);
         ASSERT_TRUE(layer) << c.name;
         ASSERT_EQ(layer->state().m_LimitType, c.timeBudget ? LimitType::Time : LimitType::Knives) << c.name;
@@ -440,7 +441,7 @@ TEST(BeginLevelLayer, TheBackKeyLeavesTheLevelWhileTheIntroIsUp)
     for (const Case& c : cases) {
         GameStage stage;
         stage.host().setAnswer("GetGiftADStatus", 1);
-        std::srand(*SeedWhere({Odd()}));
+        SeedGameRand(*SeedWhere({Odd()}));
         ASSERT_TRUE(StartLevel(6, 2, 900)) << c.name;
         double now = 0;
         if (c.startAt >= 0) {

@@ -3,6 +3,7 @@
 // figure on the play layer is held still and goes on from where it was, and nothing
 // under the board can be touched meanwhile.
 #include "PauseTestSupport.h"
+#include "core/GameRandom.h"
 
 #include "engine/node/Menu.h"
 #include "engine/node/ParticleSystem.h"
@@ -79,14 +80,14 @@ void PrintTo(const HoldCase& c, std::ostream* os)
 }
 
 struct PlayRun {
-    std::vector<std::string> states; // one per play frame, then the next rand()
+    std::vector<std::string> states; // one per play frame, then the next GameRand()
     int held = 0; // frames the play stood still
 };
 
 PlayRun Play(const HoldCase& c, bool pause)
 {
     GameStage stage;
-    std::srand(c.seed);
+    SeedGameRand(c.seed);
     PlayingGameLayer* play = stage.startPlay(c.mode, c.level);
     PlayRun run;
     if (!play) {
@@ -118,7 +119,7 @@ PlayRun Play(const HoldCase& c, bool pause)
         stage.stepFrames(1);
         run.states.push_back(Snapshot(*play));
     }
-    run.states.push_back("next rand() " + std::to_string(std::rand()));
+    run.states.push_back("next draw " + std::to_string(GameRand()));
     return run;
 }
 

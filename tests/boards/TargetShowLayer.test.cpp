@@ -3,6 +3,7 @@
 #include "boards/TargetShowLayer.h"
 
 #include "BoardTestSupport.h"
+#include "core/GameRandom.h"
 
 #include "core/GameGlobalMgr.h"
 #include "engine/node/Label.h"
@@ -66,7 +67,7 @@ TEST_P(TargetBoardShows, TheLevelsAskFromTheGlobalState)
 {
     const ShowCase& c = GetParam();
     GameStage stage;
-    std::srand(1);
+    SeedGameRand(1);
     PlayingGameLayer* layer = StartLevel(1, 3);
     ASSERT_TRUE(layer);
     // The board reads what the level published when it comes in, 0.6 s later.
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(TargetShowLayer, TargetBoardShows, testing::ValuesIn(kS
 TEST(TargetShowLayer, AKindTheCatalogueLacksShowsNoFruitButTheCount)
 {
     GameStage stage;
-    std::srand(1);
+    SeedGameRand(1);
     ASSERT_TRUE(StartLevel(1, 3));
     GameGlobalMgr::instance()->SetTargetType(TargetType::CutFruit);
     GameGlobalMgr::instance()->SetNeedCutType(99);
@@ -182,7 +183,7 @@ TEST(TargetShowLayer, AKindTheCatalogueLacksShowsNoFruitButTheCount)
 TEST(TargetShowLayer, ArrivesRestsLeavesAndStartsTheLevelOnceAt2Point7Seconds)
 {
     GameStage stage;
-    std::srand(1);
+    SeedGameRand(1);
     PlayingGameLayer* layer = StartLevel(1, 3);
     ASSERT_TRUE(layer);
 
@@ -252,7 +253,7 @@ TEST(TargetShowLayer, TheSceneDumpFollowsTheBoardFromArrivalToTheStart)
         {0.6 + 2.8, false, 0, 0, 0, 0, {}, true},
     };
     GameStage stage;
-    std::srand(1);
+    SeedGameRand(1);
     ASSERT_TRUE(StartLevel(1, 3));
     double now = 0;
     for (const Moment& m : moments) {

@@ -4,6 +4,7 @@
 #include "boards/WatchAdLayer.h"
 
 #include "BoardTestSupport.h"
+#include "core/GameRandom.h"
 #include "play/PlayTestLayer.h"
 #include "play/RandSeeds.h"
 #include "support/LayoutFile.h"
@@ -34,7 +35,7 @@ protected:
     {
         m_Stage.reset();
         m_Stage = std::make_unique<GameStage>();
-        std::srand(*SeedWhere({limitType == 1 ? Odd() : Even(), Mod(3, 0)}));
+        SeedGameRand(*SeedWhere({limitType == 1 ? Odd() : Even(), Mod(3, 0)}));
         m_Layer = StartLevel<PlayTestLayer>(1, lives);
         ASSERT_TRUE(m_Layer);
         ASSERT_EQ(m_Layer->state().m_LimitType, LimitTypeOf(limitType));

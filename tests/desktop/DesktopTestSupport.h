@@ -1,9 +1,10 @@
 // Shared by the desktop tests: a scene of the tests' own that reacts to input, time and
-// rand() (so that a replay that went wrong shows in the summary line), generated
+// GameRand() (so that a replay that went wrong shows in the summary line), generated
 // textures, a temporary folder, and helpers for the summary line.
 #pragma once
 
 #include "core/GameGlobalMgr.h"
+#include "core/GameRandom.h"
 #include "desktop/GameRun.h"
 #include "desktop/Session.h"
 #include "engine/director/Director.h"
@@ -133,9 +134,9 @@ private:
     bool m_Written = false;
 };
 
-// The test scene: the button adds 100 + rand() % 10 to the score and one level; Back
+// The test scene: the button adds 100 + GameRand() % 10 to the score and one level; Back
 // takes a life and stores the level reached as the top level (a settings write);
-// every second adds rand() % 7 to the score.
+// every second adds GameRand() % 7 to the score.
 class TestLayer : public zen::Layer {
 public:
     static TestLayer* create() { return zen::create<TestLayer>(); }
@@ -146,7 +147,7 @@ public:
         schedule(
             [](float) {
                 GameGlobalMgr* global = GameGlobalMgr::instance();
-                global->SetTotalScore(global->GetTotalScore() + std::rand() % 7);
+                global->SetTotalScore(global->GetTotalScore() + GameRand() % 7);
             },
             1.0f, "tick");
         return true;
@@ -172,7 +173,7 @@ inline zen::Scene* MakeTestScene()
     zen::MenuItemSprite* button = zen::MenuItemSprite::create(look, nullptr, nullptr, [](zen::Ref*) {
         ++g_ButtonFires;
         GameGlobalMgr* global = GameGlobalMgr::instance();
-        global->SetTotalScore(global->GetTotalScore() + 100 + std::rand() % 10);
+        global->SetTotalScore(global->GetTotalScore() + 100 + GameRand() % 10);
         global->SetCurrentLevel(global->GetCurrentLevel() + 1);
     });
     button->setPosition(kButtonX, kButtonY);

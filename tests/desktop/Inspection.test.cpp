@@ -2,6 +2,7 @@
 // log are the same bytes for a run and its replay; asking for them changes nothing
 // else; files that cannot be written stop the run before it starts; the start state
 // options and the final line's scene; the log lines for each kind of call.
+#include "core/GameRandom.h"
 #include "desktop/DesktopTestSupport.h"
 #include "desktop/Launcher.h"
 #include "desktop/RunLogs.h"
@@ -24,7 +25,7 @@ using namespace desktop::test;
 struct Outputs {
     std::string summary; // without the wall time
     std::string dump, hostLog, soundLog;
-    int nextRand = 0; // the next number rand() gives once the run is over
+    int nextRand = 0; // the next number GameRand() gives once the run is over
 };
 
 class InspectionTest : public ::testing::Test {
@@ -101,7 +102,7 @@ protected:
     Outputs collect(const Options& options, const std::string& out)
     {
         Outputs o;
-        o.nextRand = std::rand();
+        o.nextRand = GameRand();
         GameGlobalMgr::instance()->ResetForTests();
         o.summary = WithoutWallTime(LastLine(out));
         if (!options.dumpSceneFile.empty())

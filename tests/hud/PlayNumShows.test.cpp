@@ -1,6 +1,7 @@
 // What the HUD shows at moments of a level: the level banner, the warning shake, the
 // bonus counter flying to the score, and the play-over with its revive check.
 #include "HudTestFixture.h"
+#include "core/GameRandom.h"
 
 #include "engine/render/Texture2D.h"
 
@@ -84,7 +85,7 @@ TEST_F(HudTest, OverlappingWarningsLeaveTheIconInPlace)
     zen::Sprite* icon = hud->elements().LimitIcon;
     ASSERT_NE(icon, nullptr);
     const zen::Vec2 home = icon->getPosition();
-    std::srand(7);
+    SeedGameRand(7);
     hud->ShakeTheLimite();
     stepSeconds(0.5);
     EXPECT_NE(icon->getPosition(), home) << "the icon shakes";

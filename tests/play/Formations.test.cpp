@@ -1,5 +1,6 @@
 // Clear-the-screen sets: the formation strings, placing a formation, the row of
 // bouncing fruits, the choice of a formation by level; and the bonus stage start.
+#include "core/GameRandom.h"
 #include "play/PlayingGameLayer.h"
 
 #include "PlayFixture.h"
@@ -119,7 +120,7 @@ TEST_F(FormationTest, TheLevelChoosesAmongItsFormationStrings)
             const int index = DrawsOf(seed, 1)[0] % c.modulus + c.offset;
             std::vector<int> expected;
             PlayingGameLayer::TransferStringToIntArr(strings.get(std::size_t(index)).asString(), expected);
-            std::srand(seed);
+            SeedGameRand(seed);
             m_Layer->CreateFruitList();
             EXPECT_EQ(m_Layer->state().m_FormationList, expected) << "level " << c.level << ", string " << index;
         }

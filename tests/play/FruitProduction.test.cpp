@@ -2,6 +2,7 @@
 // (with the draws each row names, and the number of draws it takes), then the
 // producer on the play layer: where each pattern starts its fruits, how many a tick
 // throws, the end of a path, missing kinds, bombs and their sparks.
+#include "core/GameRandom.h"
 #include "play/PlayRules.h"
 #include "play/PlayingGameLayer.h"
 
@@ -212,7 +213,7 @@ TEST_F(ProductionTest, ABombCountsTowardTheLimitWithItsSoundOnlyForAFruitTarget)
         m_Layer->stateForTests().m_BombCount = c.count;
         m_Layer->stateForTests().m_BombLimit = c.limit;
         m_Layer->stateForTests().m_PatternIndex = 0;
-        std::srand(*SeedWhere({Mod(10, c.target == 2 ? 2 : 0)}));
+        SeedGameRand(*SeedWhere({Mod(10, c.target == 2 ? 2 : 0)}));
         m_Layer->ProduceFruitsSchedule(0.0f);
         ASSERT_EQ(m_Layer->state().m_FlyingFruits.size(), 1u);
         EXPECT_EQ(m_Layer->state().m_FlyingFruits.begin()->data.Num, c.kind);

@@ -1,6 +1,7 @@
 // The level clock: the mode-1 stage script and its checkpoints, time-over, the
 // warnings, the periodic barricades, the end decision's questions to the host, and
 // the continue and resume paths.
+#include "core/GameRandom.h"
 #include "play/PlayingGameLayer.h"
 
 #include "PlayFixture.h"
@@ -249,7 +250,7 @@ TEST_F(ClockTest, AClearTheScreenLevelDrawsEveryFifthTickForFloorOrPillar)
         m_Layer->stateForTests().m_PatternIndex = pattern;
         const unsigned seed = 99;
         const std::vector<int> draws = DrawsOf(seed, 4);
-        std::srand(seed);
+        SeedGameRand(seed);
         Ticks(20);
         int expected = 0;
         for (int r : draws)

@@ -1,6 +1,7 @@
 // The level generator: its outcome for named draws, the draws it takes, its ranges
 // over many levels and seeds, and the wrapping wobble.
 #include "play/LevelParams.h"
+#include "core/GameRandom.h"
 #include "play/LevelsTool.h" // LevelParamsJson, to compare whole outcomes
 #include "play/PlayingGameLayer.h"
 
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Rule, LevelParamsForDraws, ::testing::ValuesIn(kLevelCa
 TEST(LevelParamsRanges, HoldForEveryLevelAndSeed)
 {
     for (unsigned seed = 1; seed <= 120; ++seed) {
-        std::srand(seed);
+        SeedGameRand(seed);
         for (int level = -3; level <= 60; ++level) {
             const LevelParams p = GenerateLevelParams(level);
             SCOPED_TRACE("seed " + std::to_string(seed) + ", " + LevelParamsJson(p));

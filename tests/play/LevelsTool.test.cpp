@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <sstream>
+#include "core/GameRandom.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ TEST(LevelsTool, ASequencePrintsTheGeneratorsLevelsInTurnAsJsonLines)
     std::ostringstream out;
     EXPECT_EQ(RunLevelsTool(77, 10, 16, out, LevelsOrder::Sequence), 0);
 
-    std::srand(77);
+    SeedGameRand(77);
     std::istringstream lines(out.str());
     std::string line;
     int level = 10;
@@ -55,7 +56,7 @@ TEST(LevelsTool, FreshStartRowsStartFromTheSeedEachAndBonusStagesDrawNothing)
     std::string line;
     for (int level = 998; level <= 999; ++level) {
         ASSERT_TRUE(std::getline(lines, line));
-        std::srand(9);
+        SeedGameRand(9);
         EXPECT_EQ(line, LevelParamsJson(GenerateLevelParams(level)));
     }
     // The stages cycle through two fire fruits, none and one.
@@ -70,9 +71,9 @@ TEST(LevelsTool, FreshStartRowsStartFromTheSeedEachAndBonusStagesDrawNothing)
     // A bonus stage in a sequence takes no draws from the levels after it.
     std::ostringstream sequence;
     RunLevelsTool(9, 1000, 1000, sequence, LevelsOrder::Sequence);
-    const int next = std::rand();
-    std::srand(9);
-    EXPECT_EQ(std::rand(), next);
+    const int next = GameRand();
+    SeedGameRand(9);
+    EXPECT_EQ(GameRand(), next);
 }
 
 } // namespace

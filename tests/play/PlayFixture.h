@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PlayTestLayer.h"
+#include "core/GameRandom.h"
 #include "play/PlayRules.h"
 #include "support/GameStage.h"
 
@@ -31,7 +32,7 @@ protected:
         m_Layer = nullptr;
         m_Stage.reset();
         m_Stage = std::make_unique<GameStage>();
-        std::srand(seed);
+        SeedGameRand(seed);
         m_Layer = m_Stage->startPlayAs<PlayTestLayer>(mode, level);
         ASSERT_TRUE(m_Layer);
         m_Layer->unscheduleAllCallbacks();

@@ -2,6 +2,7 @@
 // layer under tag 1 of its scene, the HUD under tag 222 and the pause menu under tag 21
 // of the layer, each where the layout puts it and in the state the moment gives it.
 // Then: taking dumps leaves a run as it was, and a start state shows in the dump.
+#include "core/GameRandom.h"
 #include "support/GameStage.h"
 #include "support/SceneDumpLookup.h"
 #include "play/PlayTimers.h"
@@ -50,7 +51,7 @@ class PlaySceneDump : public ::testing::TestWithParam<DumpCase> { };
 TEST_P(PlaySceneDump, ShowsTheNodeWhereAndAsTheMomentHasIt)
 {
     const DumpCase& c = GetParam();
-    std::srand(1);
+    SeedGameRand(1);
     GameStage stage;
     ASSERT_TRUE(stage.startPlay(c.mode, c.level));
     stage.stepSeconds(c.at);
@@ -253,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(ModesAndMoments, PlaySceneDump,
 // world too: the HUD and its content layer both stand at the origin.
 TEST(PlaySceneDumpDetail, TheCutCounterReadsZeroAtItsWorldPoint)
 {
-    std::srand(1);
+    SeedGameRand(1);
     GameStage stage;
     ASSERT_TRUE(stage.startPlay(2, 1));
     const DumpJson dump = zen::test::ParseDump(stage.dumpScene());
@@ -306,11 +307,11 @@ TEST(PlaySceneDumpDetail, AModeOneRunStartedAtAScoreShowsIt)
 }
 
 // Dumping every frame of a busy stretch changes nothing: the same tree and the same
-// next number from rand() as a run that never looked.
+// next number from GameRand() as a run that never looked.
 TEST(PlaySceneDumpDetail, TakingDumpsLeavesTheRunAsItWas)
 {
     const auto run = [](bool look) {
-        std::srand(7);
+        SeedGameRand(7);
         GameStage stage;
         EXPECT_TRUE(stage.startPlay(1));
         for (int frame = 0; frame < 300; ++frame) {
@@ -320,7 +321,7 @@ TEST(PlaySceneDumpDetail, TakingDumpsLeavesTheRunAsItWas)
             if (look)
                 (void)stage.dumpScene();
         }
-        return std::pair{stage.stage().dumpTree(), std::rand()};
+        return std::pair{stage.stage().dumpTree(), GameRand()};
     };
     EXPECT_EQ(run(true), run(false));
 }

@@ -1,6 +1,7 @@
 // Whole levels played headless through the stage: touches at design points and time
 // stepped. Knives fly where aimed, fruits are cut, the HUD shows the counts, the end
 // is reached, and once the scene is replaced nothing of it is left.
+#include "core/GameRandom.h"
 #include "play/LeaderSprite.h"
 #include "play/PlayingGameLayer.h"
 
@@ -93,7 +94,7 @@ protected:
 
 TEST_F(PlayLevelTest, AKnifeBudgetLevelIsPlayedToItsEnd)
 {
-    std::srand(KnifeBudgetLevelOneSeed(1));
+    SeedGameRand(KnifeBudgetLevelOneSeed(1));
     PlayingGameLayer* layer = m_Stage.startPlay(2, 1);
     ASSERT_TRUE(layer);
     ASSERT_EQ(layer->GetLimitType(), LimitType::Knives);
@@ -144,7 +145,7 @@ TEST_F(PlayLevelTest, AKnifeBudgetLevelIsPlayedToItsEnd)
 
 TEST_F(PlayLevelTest, ModeOneRunsItsScriptToTheFirstCheckpoint)
 {
-    std::srand(5);
+    SeedGameRand(5);
     PlayingGameLayer* layer = m_Stage.startPlay(1);
     ASSERT_TRUE(layer);
     const int banners = m_Stage.host().countOf("GoogleRemoveBanner");
@@ -198,7 +199,7 @@ TEST_F(PlayLevelTest, AReplacedPlaySceneLeavesNoNodeActionOrTimer)
                          Case{"bonus to its end", 2, 1002, 15.0}}) {
         m_Stage.stepFrames(2);
         const Census before = TakeCensus();
-        std::srand(3);
+        SeedGameRand(3);
         PlayingGameLayer* layer = m_Stage.startPlay(c.mode, c.level);
         ASSERT_TRUE(layer) << c.name;
         for (double t = 0.0; t < c.seconds; t += 0.25) {
@@ -221,7 +222,7 @@ class TouchTest : public PlayLevelTest {
 protected:
     void SetUp() override
     {
-        std::srand(KnifeBudgetLevelOneSeed(0));
+        SeedGameRand(KnifeBudgetLevelOneSeed(0));
         m_Layer = m_Stage.startPlay(2, 1);
         ASSERT_TRUE(m_Layer);
         m_Stage.stepSeconds(kLevelStart);
@@ -294,7 +295,7 @@ TEST_F(TouchTest, TheFingerHintStopsAtTheFirstAcceptedTouch)
 
 TEST_F(PlayLevelTest, ALevelModeLevelStartsWhenTheTargetBoardWouldLeave)
 {
-    std::srand(KnifeBudgetLevelOneSeed(2));
+    SeedGameRand(KnifeBudgetLevelOneSeed(2));
     PlayingGameLayer* layer = m_Stage.startPlay(2, 1);
     ASSERT_TRUE(layer);
     auto* pause = dynamic_cast<zen::Menu*>(m_Stage.stage().findByTagPath({kTagPlayLayer, kTagPauseMenu}));
@@ -316,7 +317,7 @@ TEST_F(PlayLevelTest, ALevelModeLevelStartsWhenTheTargetBoardWouldLeave)
 
 TEST_F(PlayLevelTest, ThePauseButtonIsUsableAtOnceInModeOne)
 {
-    std::srand(1);
+    SeedGameRand(1);
     m_Stage.startPlay(1);
     auto* pause = dynamic_cast<zen::Menu*>(m_Stage.stage().findByTagPath({kTagPlayLayer, kTagPauseMenu}));
     ASSERT_TRUE(pause);
@@ -345,7 +346,7 @@ TEST_F(PlayLevelTest, TheWayIntoPlayDependsOnModeAndLevel)
     };
     for (const Case& c : cases) {
         GameStage stage;
-        std::srand(2);
+        SeedGameRand(2);
         // Built as the game builds it, also for the mode the start-up command refuses.
         PlayingGameLayer* layer = stage.startPlayAs<PlayingGameLayer>(c.mode, c.level);
         ASSERT_TRUE(layer) << c.name;
@@ -366,7 +367,7 @@ TEST_F(PlayLevelTest, EveryBonusStageIsPlayedToItsEnd)
     for (int level : {1000, 1001, 1199}) {
         GameStage stage;
         SCOPED_TRACE("level " + std::to_string(level));
-        std::srand(1);
+        SeedGameRand(1);
         GameGlobalMgr::instance()->SetLevelSuccess(false);
         PlayingGameLayer* layer = stage.startPlay(2, level);
         ASSERT_TRUE(layer);
@@ -385,7 +386,7 @@ TEST_F(PlayLevelTest, EveryBonusStageIsPlayedToItsEnd)
 
 TEST_F(PlayLevelTest, TheBackKeyDuringPlayOnlySilencesTheEffects)
 {
-    std::srand(KnifeBudgetLevelOneSeed(0));
+    SeedGameRand(KnifeBudgetLevelOneSeed(0));
     PlayingGameLayer* layer = m_Stage.startPlay(2, 1);
     m_Stage.stepSeconds(kLevelStart);
     GameGlobalMgr* global = GameGlobalMgr::instance();

@@ -5,8 +5,8 @@
 // those values through GameRand and tells how many it took: a rule that draws once
 // too often or too few shows up even when its result happens to agree.
 //
-// A test that runs a stage past the draws it names (the rest of a level needs rand()
-// as play has it) still seeds rand(): SeedWhere finds a seed whose first draws are
+// A test that runs a stage past the draws it names (the rest of a level needs GameRand()
+// as play has it) still seeds GameRand(): SeedWhere finds a seed whose first draws are
 // accepted, and DrawsConsumed finds where the sequence goes on after a run.
 #pragma once
 
@@ -52,7 +52,7 @@ inline Draw Where(std::function<bool(int)> accepts, std::string what, int value)
 }
 
 // While it lives, GameRand gives these values in order; a draw past them fails the
-// test. rand() comes back when it goes.
+// test. The generator comes back when it goes.
 class ScriptedRand {
 public:
     explicit ScriptedRand(std::vector<int> values)
@@ -95,10 +95,10 @@ inline int DrawsTaken(const std::vector<Draw>& wanted, const std::function<void(
 
 inline std::vector<int> DrawsOf(unsigned seed, int count)
 {
-    std::srand(seed);
+    SeedGameRand(seed);
     std::vector<int> draws;
     for (int i = 0; i < count; ++i)
-        draws.push_back(std::rand());
+        draws.push_back(GameRand());
     return draws;
 }
 
@@ -107,10 +107,10 @@ inline std::vector<int> DrawsOf(unsigned seed, int count)
 inline std::optional<unsigned> SeedWhere(const std::vector<Draw>& wanted, unsigned tries = 2000000)
 {
     for (unsigned seed = 1; seed <= tries; ++seed) {
-        std::srand(seed);
+        SeedGameRand(seed);
         bool all = true;
         for (const Draw& draw : wanted) {
-            if (!draw.accepts(std::rand())) {
+            if (!draw.accepts(GameRand())) {
                 all = false;
                 break;
             }
@@ -121,14 +121,14 @@ inline std::optional<unsigned> SeedWhere(const std::vector<Draw>& wanted, unsign
     return std::nullopt;
 }
 
-// Seeds rand(), runs `rule`, and answers how many draws it took (-1 when the sequence
+// Seeds GameRand(), runs `rule`, and answers how many draws it took (-1 when the sequence
 // cannot be found again within `horizon` draws).
 inline int DrawsConsumed(unsigned seed, const std::function<void()>& rule, int horizon = 64)
 {
     const std::vector<int> draws = DrawsOf(seed, horizon + 1);
-    std::srand(seed);
+    SeedGameRand(seed);
     rule();
-    const int next = std::rand();
+    const int next = GameRand();
     for (int i = 0; i <= horizon; ++i) {
         if (draws[i] == next)
             return i;

@@ -3,6 +3,7 @@
 #include "play/ShakeAction.h"
 
 #include "RandSeeds.h"
+#include "core/GameRandom.h"
 #include "support/EngineTest.h"
 
 #include "engine/action/Actions.h"
@@ -28,7 +29,7 @@ protected:
 
 TEST_F(ShakeTest, StaysWithinTheGrowingAmplitudeAndEndsWhereItStarted)
 {
-    std::srand(11);
+    SeedGameRand(11);
     m_Node->runAction(ShakeAction::create(1.0f, 20.0f));
     bool moved = false;
     for (int frame = 1; frame <= 59; ++frame) {
@@ -54,8 +55,8 @@ TEST_F(ShakeTest, AStepAtZeroLeavesTheStartAndOneReachesTheFullStrength)
 
     // A low first draw and a high second: x goes left by most of the strength, y up.
     const int taken =
-        DrawsTaken({Where([](int r) { return r < RAND_MAX / 20; }, "low", RAND_MAX / 40),
-                    Where([](int r) { return r > RAND_MAX / 20 * 19; }, "high", RAND_MAX - RAND_MAX / 40)},
+        DrawsTaken({Where([](int r) { return r < kGameRandMax / 20; }, "low", kGameRandMax / 40),
+                    Where([](int r) { return r > kGameRandMax / 20 * 19; }, "high", kGameRandMax - kGameRandMax / 40)},
                    [&] { shake->update(1.0f); });
     EXPECT_EQ(taken, 2);
     const zen::Vec2 offset = m_Node->getPosition() - kHome;
@@ -69,7 +70,7 @@ TEST_F(ShakeTest, AStepAtZeroLeavesTheStartAndOneReachesTheFullStrength)
 
 TEST_F(ShakeTest, WithStrengthZeroTheNodeNeverMoves)
 {
-    std::srand(2);
+    SeedGameRand(2);
     m_Node->runAction(ShakeAction::create(0.5f, 0.0f));
     for (int frame = 0; frame < 40; ++frame) {
         director().stepFrame();
@@ -79,7 +80,7 @@ TEST_F(ShakeTest, WithStrengthZeroTheNodeNeverMoves)
 
 TEST_F(ShakeTest, AMoveDuringTheShakeIsUndoneWhenItStops)
 {
-    std::srand(3);
+    SeedGameRand(3);
     ShakeAction* shake = ShakeAction::create(0.5f, 8.0f);
     shake->startWithTarget(m_Node);
     shake->update(0.4f);

@@ -18,6 +18,7 @@
 #include "bot/BotPlayer.h"
 #include "bot/PlayWatcher.h"
 #include "core/GameGlobalMgr.h"
+#include "core/GameRandom.h"
 #include "core/host/HostBridge.h"
 #include "core/host/RecordingHost.h"
 #include "engine/action/Action.h"
@@ -249,7 +250,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zestora_soak: MODE is 1 or 2 and HOURS above 0\n");
         return 2;
     }
-    std::srand(seed);
+    SeedGameRand(seed);
     auto soak = std::make_unique<Soak>(mode, seed);
     GameStage::Options options;
     options.launchApp = true;

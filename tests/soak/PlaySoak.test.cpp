@@ -7,11 +7,12 @@
 // itself (the Back key, the pause board's replay or return, the result board's
 // buttons) the soak follows it. Every ending brings at most one result board.
 //
-// The fingers come from a std::mt19937 of the row's own, never from rand(): the
-// game's rand() sequence (seeded by the row) must stay the game's. The default run is
+// The fingers come from a std::mt19937 of the row's own, never from GameRand(): the
+// game's GameRand() sequence (seeded by the row) must stay the game's. The default run is
 // short; ZESTORA_SOAK_SECONDS sets the simulated seconds of every row for long runs,
 // and ZESTORA_SOAK_VERBOSE=1 prints what each row got to.
 #include "boards/EndLevelLayer.h"
+#include "core/GameRandom.h"
 #include "core/SoundMgr.h"
 #include "engine/action/Action.h"
 #include "engine/audio/AudioPlayer.h"
@@ -453,7 +454,7 @@ protected:
         m_Fingers.seed(row.seed * 7919u + static_cast<unsigned>(row.mode * 100003 + row.level));
         m_Glances.seed(row.seed);
         m_Game = std::make_unique<GameStage>();
-        std::srand(row.seed);
+        SeedGameRand(row.seed);
         StartLevel();
         const long last = static_cast<long>(SoakSeconds()) * kFramesPerSecond;
         while (m_Frames < last && !HasFatalFailure())

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/GameGlobalMgr.h"
+#include "core/GameRandom.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/stage/Stage.h"
@@ -32,7 +33,7 @@ public:
         for (unsigned seed = 1; !m_Layer || m_Layer->GetTargetType() != TargetType::CutFruit ||
              m_Layer->GetLimitType() != LimitType::Knives;
              ++seed) {
-            std::srand(seed);
+            SeedGameRand(seed);
             m_Layer = startLevel(9);
         }
         m_Stage->stepSeconds(3.4); // the level starts when the target board leaves
