@@ -146,7 +146,8 @@ async function waitFor(page, what, predicate, seconds = 60) {
   for (;;) {
     const state = JSON.parse(await summaryOf(page));
     if (predicate(state)) return state;
-    assert.ok(Date.now() < deadline, 'waited in vain for ' + what + ': ' + JSON.stringify(state));
+    if (Date.now() >= deadline) await page.screenshot({ path: path.join(os.tmpdir(), 'zestora-waited-in-vain.png') });
+    assert.ok(Date.now() < deadline, 'waited in vain for ' + what + ': ' + JSON.stringify(state) + ' ' + (page.problems || []).join('; '));
     await new Promise((r) => setTimeout(r, 100));
   }
 }
@@ -164,6 +165,8 @@ test('by touch on a phone: menu, mode, a level with cuts, its result, Back and t
   await waitForGameSeconds(page, 1);
   await tap(page, PLAY);
   await waitFor(page, 'the mode choice', (st) => st.scene === 'ModeChooseLayer' && !st.in_transition);
+  // The signs drop in before they are there to be pressed.
+  await waitForGameSeconds(page, 2);
   await tap(page, LEVELS);
   await waitFor(page, 'a level', (st) => st.scene === 'PlayingGameLayer' && !st.in_transition);
   // Throws in a fan until fruit is cut, then the level runs to its end.
@@ -182,6 +185,7 @@ test('by touch on a phone: menu, mode, a level with cuts, its result, Back and t
   // Back: to the mode choice.
   await page.keyboard.press('Escape');
   await waitFor(page, 'the mode choice after Back', (st) => st.scene === 'ModeChooseLayer' && !st.in_transition);
+  await waitForGameSeconds(page, 2);
   await tap(page, LEVELS);
   await waitFor(page, 'a level again', (st) => st.scene === 'PlayingGameLayer' && !st.in_transition);
   await waitForGameSeconds(page, 3);

@@ -86,7 +86,7 @@
     context: null,
     buffers: new Map(), // path -> AudioBuffer or a promise of one
     effects: new Set(),
-    music: null, // {path, loop, source, startedAt, offset, paused}
+    playing: null, // the music: {path, loop, source, startedAt, offset, paused}
     unlock() {
       if (this.context) {
         if (this.context.state === 'suspended' && !document.hidden) this.context.resume();
@@ -95,7 +95,7 @@
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       this.context = new Context();
-      if (this.music && !this.music.paused) this.startMusic();
+      if (this.playing && !this.playing.paused) this.startMusic();
     },
     load(path) {
       if (!this.context) return null;
@@ -157,14 +157,14 @@
     },
     music(path, loop) {
       this.stopMusic();
-      this.music = { path, loop, source: null, startedAt: 0, offset: 0, paused: false };
+      this.playing = { path, loop, source: null, startedAt: 0, offset: 0, paused: false };
       this.startMusic();
     },
     startMusic() {
-      const m = this.music;
+      const m = this.playing;
       if (!m || !this.context) return;
       this.play(m.path, (source) => {
-        if (this.music !== m || m.paused || m.source) return;
+        if (this.playing !== m || m.paused || m.source) return;
         source.loop = m.loop;
         source.connect(this.context.destination);
         m.source = source;
@@ -173,15 +173,15 @@
       });
     },
     stopMusic() {
-      if (this.music && this.music.source) {
+      if (this.playing && this.playing.source) {
         try {
-          this.music.source.stop();
+          this.playing.source.stop();
         } catch (e) { /* already ended */ }
       }
-      this.music = null;
+      this.playing = null;
     },
     pauseMusic() {
-      const m = this.music;
+      const m = this.playing;
       if (!m || m.paused) return;
       m.paused = true;
       if (m.source && this.context) {
@@ -193,7 +193,7 @@
       }
     },
     resumeMusic() {
-      const m = this.music;
+      const m = this.playing;
       if (!m || !m.paused) return;
       m.paused = false;
       this.startMusic();
