@@ -213,6 +213,14 @@ std::string WebGame::replay(const std::string& sessionFile, const std::string& c
     return {};
 }
 
+void WebGame::goLive()
+{
+    if (!m_App || !m_Replay)
+        return;
+    m_Replay = false;
+    m_Timer.restart();
+}
+
 void WebGame::stop()
 {
     if (!m_App)

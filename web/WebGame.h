@@ -56,6 +56,9 @@ public:
     std::string replay(const std::string& sessionFile, const std::string& contentDir, const std::string& dataDir,
                        int width, int height);
     void stop();
+    // After a replay: the game goes on from its last frame, live (benchmarks play on
+    // from a busy moment of a recorded session).
+    void goLive();
 
     // Runs the frames due by the page's clock (milliseconds), then draws. Returns the
     // frames run. Nothing runs during a replay's end or while hidden.

@@ -178,6 +178,11 @@ EMSCRIPTEN_KEEPALIVE const char* zestora_replay(int width, int height)
     return Hand(Game().replay(kSessionFile, kContentDir, kReplayDataDir, width, height));
 }
 
+EMSCRIPTEN_KEEPALIVE void zestora_go_live()
+{
+    Game().goLive();
+}
+
 EMSCRIPTEN_KEEPALIVE int zestora_frame(double milliseconds)
 {
     return Game().frame(milliseconds);

@@ -8,6 +8,8 @@
   const params = new URLSearchParams(window.location.search);
   const replayUrl = params.get('replay');
   const recording = params.get('record') === '1';
+  // With a replay: once it has run, the game goes on live from its last frame.
+  const liveAfterReplay = params.get('live') === '1';
   const $ = (id) => document.getElementById(id);
   const canvas = $('canvas');
   const DATA = '/data';
@@ -562,6 +564,10 @@
       drawOverlay();
       summary = UTF8ToString(Module._zestora_summary());
       window.zestoraFirstFrame = performance.now();
+      if (liveAfterReplay) {
+        Module._zestora_go_live();
+        loop.start();
+      }
       return;
     }
     const why = UTF8ToString(Module._zestora_start(w, h));
