@@ -163,7 +163,10 @@ test('by touch on a phone: menu, mode, a level with cuts, its result, Back and t
   const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   assert.deepEqual(size, [PHONE.width * 3, PHONE.height * 3], 'the canvas is drawn at the device pixel ratio');
   await waitForGameSeconds(page, 1);
+  // Sound waits for the first touch, as browsers want.
+  assert.equal(await page.evaluate(() => window.Module.zestoraAudio.context), null);
   await tap(page, PLAY);
+  assert.equal(await page.evaluate(() => window.Module.zestoraAudio.context.state), 'running');
   await waitFor(page, 'the mode choice', (st) => st.scene === 'ModeChooseLayer' && !st.in_transition);
   // The signs drop in before they are there to be pressed.
   await waitForGameSeconds(page, 2);
@@ -296,6 +299,42 @@ test('a portrait screen shows the notice to turn the phone instead of the game',
   await page.setViewport(PHONE);
   await page.waitForFunction(() => window.zestoraIsHidden() === false, { timeout: 10000 });
   assert.equal(await page.$eval('#turn', (e) => getComputedStyle(e).display), 'none');
+  await page.close();
+});
+
+test("the page's host answers as the desktop host does and shows its videos, ads and exit", async () => {
+  const page = await s.open(browser, server.url);
+  await waitForGameSeconds(page, 0.5);
+  const call = (name, args = []) => page.evaluate((n, a) => window.Module.zestoraHost.call(n, a), name, args);
+  const shown = () => page.evaluate(() => ({
+    cover: document.getElementById('host-cover').hidden ? null : document.getElementById('host-cover').textContent,
+    notices: document.getElementById('host-notices').hidden ? '' : document.getElementById('host-notices').textContent,
+  }));
+  // The desktop host's defaults.
+  for (const [name, answer] of [['GetVideoADStatus', 1], ['GetGiftADStatus', 1], ['GoogleHasIcon', 0],
+    ['GoogleHasNative', 0], ['GetVideoADPlayStatus', 0]]) {
+    assert.equal(await call(name), answer, name);
+  }
+  await call('PlayVideoAD');
+  await waitForGameSeconds(page, 0.1);
+  assert.equal((await shown()).cover, 'Rewarded video \u2014 3 s left');
+  assert.equal(await call('GetVideoADPlayStatus'), 0, 'the video is still playing');
+  await waitForGameSeconds(page, 3);
+  assert.equal(await call('GetVideoADPlayStatus'), 1, 'a video ends watched after 3 game seconds');
+  assert.equal((await shown()).cover, null);
+  await call('GoogleShowInterstitial2', [0, 0, 0]);
+  await call('GoogleUploadLB', [120, 1]);
+  await waitForGameSeconds(page, 0.1);
+  assert.deepEqual(await shown(), { cover: 'Advertisement', notices: 'Leaderboard: 120 sent (level mode record)' });
+  assert.equal(await page.evaluate(() => window.Module.FS.readFile('/data/leaderboards.txt', { encoding: 'utf8' })), '1 120\n');
+  await waitForGameSeconds(page, 2.1);
+  assert.deepEqual(await shown(), { cover: null, notices: '' });
+  await call('GoogleExitGame');
+  assert.equal(await page.$eval('#thanks', (e) => e.hidden), false);
+  const stopped = await page.evaluate(() => window.zestoraSimSeconds());
+  await new Promise((r) => setTimeout(r, 300));
+  assert.equal(await page.evaluate(() => window.zestoraSimSeconds()), stopped, 'the game runs on after its exit');
+  assert.deepEqual(page.problems, []);
   await page.close();
 });
 

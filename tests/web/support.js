@@ -54,8 +54,7 @@ function chromiumPath() {
 async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zestora-chromium-'));
   const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--disable-quic', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--user-data-dir=' + profile,
-    '--autoplay-policy=no-user-gesture-required'];
+    '--disable-quic', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--user-data-dir=' + profile];
   // Chromium refuses to start as root with its sandbox; a user's run keeps it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, userDataDir: profile });
