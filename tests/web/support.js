@@ -93,13 +93,15 @@ function withoutWallTime(line) {
   return line.replace(/,"wall_seconds":[0-9.]+\}$/, '}');
 }
 
-// A session cut at `frame`: its events before it and an end line there.
+// A session cut at `frame`: its events up to it and an end line there. Replayed, it
+// stops where a desktop replay of the whole session takes its picture or its dump at
+// that frame (after the events due there).
 function cutSession(text, frame) {
   const lines = text.trim().split('\n');
   const kept = [lines[0]];
   for (const line of lines.slice(1)) {
     const event = JSON.parse(line);
-    if (event.type === 'end' || event.frame >= frame) break;
+    if (event.type === 'end' || event.frame > frame) break;
     kept.push(line);
   }
   kept.push(JSON.stringify({ frame, type: 'end' }));
