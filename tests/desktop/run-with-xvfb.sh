@@ -39,7 +39,10 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 if ldd "$1" 2>/dev/null | grep -q 'libasan'; then
   preload=()
   while read -r runtime; do preload+=("$runtime"); done < <(ldd "$1" | awk '$1 ~ /^lib(asan|ubsan)\.so/ {print $3}')
-  for driver in /usr/lib/*/dri/swrast_dri.so /usr/lib/dri/swrast_dri.so; do
+  # This machine's own driver: with a second architecture's Mesa beside it (the arm64
+  # libraries of scripts/arm64.sh), a plain glob finds that one first.
+  multiarch=$(gcc -print-multiarch 2>/dev/null || true)
+  for driver in ${multiarch:+/usr/lib/$multiarch/dri/swrast_dri.so} /usr/lib/dri/swrast_dri.so; do
     [[ -e "$driver" ]] && preload+=("$driver") && break
   done
   export LD_PRELOAD="${preload[*]}"

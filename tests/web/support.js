@@ -93,15 +93,16 @@ function withoutWallTime(line) {
   return line.replace(/,"wall_seconds":[0-9.]+\}$/, '}');
 }
 
-// A session cut at `frame`: its events up to it and an end line there. Replayed, it
+// A session cut at `frame`: its events before it and an end line there. Replayed, it
 // stops where a desktop replay of the whole session takes its picture or its dump at
-// that frame (after the events due there).
+// that frame: as the frame is run, before the events due after it (at frame 0, after
+// the first ones).
 function cutSession(text, frame) {
   const lines = text.trim().split('\n');
   const kept = [lines[0]];
   for (const line of lines.slice(1)) {
     const event = JSON.parse(line);
-    if (event.type === 'end' || event.frame > frame) break;
+    if (event.type === 'end' || (frame > 0 ? event.frame >= frame : event.frame > 0)) break;
     kept.push(line);
   }
   kept.push(JSON.stringify({ frame, type: 'end' }));

@@ -452,6 +452,8 @@
     }, { passive: false });
     canvas.addEventListener('touchend', (e) => {
       e.preventDefault();
+      // Some browsers let sound start only when a touch ends.
+      audio.unlock();
       const t = touchOf(e.changedTouches);
       if (!t) return;
       finger = null;
