@@ -303,7 +303,9 @@ test('a portrait screen shows the notice to turn the phone instead of the game',
 });
 
 test("the page's host answers as the desktop host does and shows its videos, ads and exit", async () => {
-  const page = await s.open(browser, server.url);
+  // A profile of its own: no leaderboards of an earlier test.
+  const context = await browser.createBrowserContext();
+  const page = await s.open(context, server.url);
   await waitForGameSeconds(page, 0.5);
   const call = (name, args = []) => page.evaluate((n, a) => window.Module.zestoraHost.call(n, a), name, args);
   const shown = () => page.evaluate(() => ({
@@ -335,7 +337,7 @@ test("the page's host answers as the desktop host does and shows its videos, ads
   await new Promise((r) => setTimeout(r, 300));
   assert.equal(await page.evaluate(() => window.zestoraSimSeconds()), stopped, 'the game runs on after its exit');
   assert.deepEqual(page.problems, []);
-  await page.close();
+  await context.close();
 });
 
 test('the page is small enough for a phone on a slow line', () => {

@@ -66,7 +66,7 @@ async function launch() {
   return browser;
 }
 
-// A page of the game, started, at the given viewport.
+// A page of the game, started, at the given viewport (in a browser or a context).
 async function open(browser, url, viewport = { width: 800, height: 480 }) {
   const page = await browser.newPage();
   const problems = [];
