@@ -160,7 +160,8 @@ std::from_chars_result Read(const char* first, const char* last, Real& value)
             ++power;
         if (power < last && IsDigit(*power)) {
             text += 'e';
-            text.append(at + 1, power);
+            if (power == at + 2)
+                text += at[1]; // the sign
             for (; power < last && IsDigit(*power); ++power)
                 text += *power;
             at = power;
