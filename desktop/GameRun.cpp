@@ -1,10 +1,9 @@
 #include "desktop/GameRun.h"
 
 #include "app/GameApp.h"
-#include "core/GameRandom.h"
 #include "core/host/HostBridge.h"
 #include "desktop/DataPaths.h"
-#include "desktop/Printable.h"
+#include "shell/Printable.h"
 #include "desktop/ReplayProgress.h"
 #include "desktop/ScratchFolder.h"
 #include "desktop/Screenshot.h"
@@ -19,6 +18,7 @@
 #include "engine/stage/SceneDump.h"
 #include "engine/storage/SettingsStore.h"
 #include "play/PlayStart.h"
+#include "shell/GameBoot.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -30,6 +30,8 @@
 #include <set>
 
 namespace desktop {
+
+using shell::Printable;
 
 namespace {
 
@@ -101,17 +103,8 @@ Result<> GameRun::prepareSteps(bool windowed)
             return done;
     }
 
-    // A fresh process starts from seed 1; so does every run here, so that runs made
-    // one after another in one process (the tests) draw the same numbers. Only the
-    // balance tool asks for another.
-    SeedGameRand(m_Options.gameSeed);
-    zen::Director::instance().reset();
-
-    // Headless runs load only image sizes, unless they must draw a screenshot.
-    zen::TextureCache::instance().setKeepPixels(windowed || !m_Options.screenshotFile.empty());
-    installAudio(windowed);
     installHost();
-    if (Result<> launched = launchGame(); !launched)
+    if (Result<> launched = launchGame(windowed); !launched)
         return launched;
     if (Result<> fits = refuseOverlongSession(frameSeconds()); !fits)
         return fits;
@@ -128,7 +121,7 @@ Result<> GameRun::openRecording()
     return m_Recorder.open(m_Options.recordFile, m_Header);
 }
 
-void GameRun::installAudio(bool windowed)
+std::unique_ptr<zen::AudioPlayer> GameRun::makeAudio(bool windowed)
 {
     std::unique_ptr<zen::AudioPlayer> audio;
     if (windowed) {
@@ -150,7 +143,7 @@ void GameRun::installAudio(bool windowed)
         m_SoundLog->install();
         audio = std::move(log);
     }
-    zen::AudioPlayer::setInstance(std::move(audio)); // null: the silent player, which keeps nothing
+    return audio; // null: the silent player, which keeps nothing
 }
 
 void GameRun::installHost()
@@ -173,10 +166,18 @@ void GameRun::installHost()
 
 // Starts the game, straight into a level when the command line asks for one, and
 // the bot when it plays (a replayed session brings its own touches instead).
-Result<> GameRun::launchGame()
+Result<> GameRun::launchGame(bool windowed)
 {
-    m_App = std::make_unique<GameApp>();
-    if (!m_App->applicationDidFinishLaunching())
+    shell::BootOptions boot;
+    // A fresh process starts from seed 1; so does every run here, so that runs made
+    // one after another in one process (the tests) draw the same numbers. Only the
+    // balance tool asks for another.
+    boot.seed = m_Options.gameSeed;
+    // Headless runs load only image sizes, unless they must draw a screenshot.
+    boot.keepPixels = windowed || !m_Options.screenshotFile.empty();
+    boot.audio = makeAudio(windowed);
+    m_App = shell::BootGame(std::move(boot));
+    if (!m_App)
         return Failure{"the game did not start"};
     if (m_Options.play) {
         PlayStartState start;

@@ -19,6 +19,7 @@
 #include "desktop/Result.h"
 #include "desktop/RunLogs.h"
 #include "desktop/Session.h"
+#include "engine/audio/AudioPlayer.h"
 
 #include <chrono>
 #include <cstdint>
@@ -105,9 +106,9 @@ private:
     // cannot be written ends the run before it starts.
     Result<> prepareOutputs();
     Result<> openRecording();
-    void installAudio(bool windowed);
+    std::unique_ptr<zen::AudioPlayer> makeAudio(bool windowed);
     void installHost();
-    Result<> launchGame();
+    Result<> launchGame(bool windowed);
     Result<> refuseOverlongSession(float frame);
     void planFrames();
     void writeSceneDump();

@@ -9,7 +9,7 @@
 // of our own before its parse, which is this parser again.
 #include "desktop/Options.h"
 
-#include "desktop/Printable.h"
+#include "shell/Printable.h"
 #include "engine/base/Numbers.h"
 #include "play/PlayRules.h"
 
@@ -27,6 +27,8 @@
 #include <vector>
 
 namespace desktop {
+
+using shell::Printable;
 
 namespace {
 

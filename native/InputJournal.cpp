@@ -22,7 +22,7 @@ void InputJournal::begin(std::optional<std::string> settings)
     m_Events.clear();
 }
 
-void InputJournal::add(desktop::InputEvent event)
+void InputJournal::add(shell::InputEvent event)
 {
     m_Events.push_back(event);
     if (isRecording() && !m_Writer.write(event) && !m_WriteFailed) {
@@ -37,16 +37,16 @@ std::string InputJournal::start(const std::string& path)
         return "a session is being recorded already, to '" + m_Path + "'";
     // The phone's host is not the desktop's: its answers are replayed as those of a
     // host with no video and no gift ready, which is what a phone offline gives.
-    desktop::SessionHeader header{
+    shell::SessionHeader header{
         .version = kVersion,
         .options = {{"video-ready", "no"}, {"gift-ready", "no"}},
         .settings = m_Settings,
     };
-    if (desktop::Result<> opened = m_Writer.open(path, header); !opened)
+    if (shell::Result<> opened = m_Writer.open(path, header); !opened)
         return opened.failure().message;
     m_Path = path;
     m_WriteFailed = false;
-    for (const desktop::InputEvent& event : m_Events)
+    for (const shell::InputEvent& event : m_Events)
         m_WriteFailed = !m_Writer.write(event) || m_WriteFailed;
     if (m_WriteFailed)
         zen::logWarning("the session '" + m_Path + "' cannot be written; it ends before the run does");

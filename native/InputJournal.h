@@ -9,10 +9,10 @@
 // ready) and every event so far, then each new one as it comes; stop() writes the end
 // line. The file is flushed a line at a time: a killed app leaves every event up to
 // its death.
-// Depends on the desktop's session format (desktop/Session.h).
+// Depends on the session format the front ends share (shell/Session.h).
 #pragma once
 
-#include "desktop/Session.h"
+#include "shell/Session.h"
 
 #include <cstdint>
 #include <optional>
@@ -25,7 +25,7 @@ class InputJournal {
 public:
     // A new run: forgets the last one's events and any recording of it.
     void begin(std::optional<std::string> settings);
-    void add(desktop::InputEvent event);
+    void add(shell::InputEvent event);
     // Starts writing `path`; "" when it records, else why not.
     std::string start(const std::string& path);
     // Ends the recording at `endFrame`; false when some of it did not reach the file
@@ -35,8 +35,8 @@ public:
 
 private:
     std::optional<std::string> m_Settings;
-    std::vector<desktop::InputEvent> m_Events;
-    desktop::SessionWriter m_Writer;
+    std::vector<shell::InputEvent> m_Events;
+    shell::SessionWriter m_Writer;
     std::string m_Path;
     bool m_WriteFailed = false;
 };

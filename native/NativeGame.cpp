@@ -2,14 +2,14 @@
 
 #include "app/GameApp.h"
 #include "core/GameGlobalMgr.h"
-#include "core/GameRandom.h"
-#include "desktop/Summary.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/resources/ResourceCaches.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/storage/SettingsStore.h"
+#include "shell/GameBoot.h"
+#include "shell/Summary.h"
 
 #include <unistd.h>
 
@@ -150,11 +150,9 @@ std::string NativeGame::start(const std::string& contentDir, const std::string& 
 
     // A relaunch in the same process is a fresh game: nothing of the last one's state,
     // and the settings read again from the disk.
-    zen::Director& director = zen::Director::instance();
-    director.reset();
+    zen::Director::instance().reset();
     zen::purgeResourceCaches();
     GameGlobalMgr::instance()->ResetToUnloadedState();
-    SeedGameRand(1);
 
     zen::FileUtils& files = zen::FileUtils::instance();
     const std::shared_ptr<std::string> launchProblem = InstallProblemReports();
@@ -165,25 +163,35 @@ std::string NativeGame::start(const std::string& contentDir, const std::string& 
     // recording replays from the settings this run found.
     m_Journal.begin(ReadWholeFile(settings));
     zen::SettingsStore::instance().open(settings);
-    zen::AudioPlayer::setInstance(m_Options.makeAudio ? m_Options.makeAudio() : nullptr);
-    // Pixels are decoded only for a renderer that draws them.
-    zen::TextureCache::instance().setKeepPixels(static_cast<bool>(m_Options.makeRenderer));
 
-    director.setOpenGLView(zen::GLView::create("Zestora"));
-    director.getOpenGLView()->setFrameSize(float(width), float(height));
+    shell::BootOptions boot;
+    // Pixels are decoded only for a renderer that draws them.
+    boot.keepPixels = static_cast<bool>(m_Options.makeRenderer);
+    boot.audio = m_Options.makeAudio ? m_Options.makeAudio() : nullptr;
+    boot.viewSize = zen::Size{float(width), float(height)};
     m_Width = width;
     m_Height = height;
     m_DataDir = dataDir;
-    heard(desktop::InputType::View, float(width), float(height));
+    heard(shell::InputType::View, float(width), float(height));
     m_Watcher = std::make_unique<bot::PlayWatcher>();
-    m_App = std::make_unique<GameApp>();
     m_Paused = false;
     m_TouchId = -1;
     m_Timer.restart();
-    const bool launched = m_App->applicationDidFinishLaunching();
-    if (!launched || !launchProblem->empty()) {
-        destroy();
+    m_App = shell::BootGame(std::move(boot));
+    if (!m_App) {
+        // What was opened for this game is closed again, as destroy() would.
+        zen::Director::instance().reset();
+        zen::purgeResourceCaches();
+        zen::AudioPlayer::setInstance(nullptr);
+        m_Watcher.reset();
+        zen::SettingsStore::instance().close();
+        RemoveProblemReports();
         return launchProblem->empty() ? "the game did not start" : *launchProblem;
+    }
+    if (!launchProblem->empty()) {
+        const std::string problem = *launchProblem;
+        destroy();
+        return problem;
     }
     return {};
 }
@@ -194,7 +202,7 @@ void NativeGame::surfaceChanged(int width, int height)
     if (!m_App || !view || !IsViewSize(width, height))
         return;
     view->setFrameSize(float(width), float(height));
-    heard(desktop::InputType::View, float(width), float(height));
+    heard(shell::InputType::View, float(width), float(height));
     m_Width = width;
     m_Height = height;
     if (m_Renderer)
@@ -240,13 +248,13 @@ void NativeGame::touch(int action, int id, float x, float y)
         if (m_TouchId >= 0)
             return;
         m_TouchId = id;
-        heard(desktop::InputType::TouchDown, x, y);
+        heard(shell::InputType::TouchDown, x, y);
         events.touchBegan({x, y});
         return;
     case TouchAction::Move:
         if (id != m_TouchId)
             return;
-        heard(desktop::InputType::TouchMove, x, y);
+        heard(shell::InputType::TouchMove, x, y);
         events.touchMoved({x, y});
         return;
     case TouchAction::Up:
@@ -254,14 +262,14 @@ void NativeGame::touch(int action, int id, float x, float y)
         if (id != m_TouchId)
             return;
         m_TouchId = -1;
-        heard(desktop::InputType::TouchUp, x, y);
+        heard(shell::InputType::TouchUp, x, y);
         events.touchEnded({x, y});
         return;
     case TouchAction::Cancel:
         if (m_TouchId < 0)
             return;
         m_TouchId = -1;
-        heard(desktop::InputType::TouchCancel);
+        heard(shell::InputType::TouchCancel);
         events.touchCancelled();
         return;
     }
@@ -274,9 +282,9 @@ void NativeGame::key(int code)
         return;
     // The view hears the key when it is let go: both halves reach the game at once.
     zen::EventDispatcher& events = zen::Director::instance().getEventDispatcher();
-    heard(desktop::InputType::KeyDown, 0.0f, 0.0f, key);
+    heard(shell::InputType::KeyDown, 0.0f, 0.0f, key);
     events.keyPressed(key);
-    heard(desktop::InputType::KeyUp, 0.0f, 0.0f, key);
+    heard(shell::InputType::KeyUp, 0.0f, 0.0f, key);
     events.keyReleased(key);
 }
 
@@ -287,11 +295,11 @@ void NativeGame::pause()
     // A finger down when the app leaves will never lift.
     if (m_TouchId >= 0) {
         m_TouchId = -1;
-        heard(desktop::InputType::TouchCancel);
+        heard(shell::InputType::TouchCancel);
         zen::Director::instance().getEventDispatcher().touchCancelled();
     }
     m_Paused = true;
-    heard(desktop::InputType::Background);
+    heard(shell::InputType::Background);
     m_App->applicationDidEnterBackground();
 }
 
@@ -302,7 +310,7 @@ void NativeGame::resume()
     m_Paused = false;
     // The time spent away is not the game's.
     m_Timer.restart();
-    heard(desktop::InputType::Foreground);
+    heard(shell::InputType::Foreground);
     m_App->applicationWillEnterForeground();
 }
 
@@ -332,7 +340,7 @@ void NativeGame::destroy()
     m_TouchId = -1;
 }
 
-void NativeGame::heard(desktop::InputType type, float x, float y, zen::KeyCode key)
+void NativeGame::heard(shell::InputType type, float x, float y, zen::KeyCode key)
 {
     m_Journal.add({zen::Director::instance().getTotalFrames(), type, x, y, key});
 }
@@ -364,7 +372,7 @@ std::string NativeGame::summaryLine() const
 {
     if (!m_App)
         return {};
-    return desktop::FormatSummary(desktop::ReadSummary(m_Watcher->counts(), 0.0));
+    return shell::FormatSummary(shell::ReadSummary(m_Watcher->counts(), 0.0));
 }
 
 } // namespace native

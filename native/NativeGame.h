@@ -95,7 +95,7 @@ public:
     ViewRenderer* renderer() const { return m_Renderer.get(); }
 
 private:
-    void heard(desktop::InputType type, float x = 0.0f, float y = 0.0f, zen::KeyCode key = zen::KeyCode::Unknown);
+    void heard(shell::InputType type, float x = 0.0f, float y = 0.0f, zen::KeyCode key = zen::KeyCode::Unknown);
     std::string start(const std::string& contentDir, const std::string& dataDir, int width, int height);
     void draw();
 

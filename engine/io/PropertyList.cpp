@@ -8,6 +8,7 @@
 // restored) and FileUtils.
 #include "engine/io/PropertyList.h"
 
+#include "engine/base/FloatText.h"
 #include "engine/base/Numbers.h"
 
 #include "engine/io/FileUtils.h"
@@ -516,10 +517,11 @@ public:
     {
         skipBlanks();
         float value = 0.0f;
-        const std::size_t taken = parseLeadingFloat(std::string_view(m_Text).substr(m_Pos), value);
-        if (taken == 0 || !std::isfinite(value))
+        const char* begin = m_Text.data() + m_Pos;
+        auto [stop, error] = readFloat(begin, m_Text.data() + m_Text.size(), value);
+        if (error != std::errc() || !std::isfinite(value))
             return std::nullopt;
-        m_Pos += taken;
+        m_Pos += static_cast<std::size_t>(stop - begin);
         return value;
     }
 

@@ -97,7 +97,11 @@ template <typename Number>
 std::string numberText(Number value)
 {
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::to_chars_result result;
+    if constexpr (std::is_floating_point_v<Number>)
+        result = writeFloat(buffer, buffer + sizeof buffer, value);
+    else
+        result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
@@ -302,10 +306,11 @@ int replaceFile(const std::string& path, std::string_view bytes, const FileCalls
 }
 
 // rename(2) that refuses to replace `to`: -1 and ENOSYS where the C library has no such
-// call (a phone's below API level 30), and the caller looks before it renames.
+// call (a phone's below API level 30, the browser's), and the caller looks before it
+// renames.
 int renameNoReplace(const char* from, const char* to)
 {
-#if defined(__ANDROID__) && __ANDROID_API__ < 30
+#if (defined(__ANDROID__) && __ANDROID_API__ < 30) || !defined(RENAME_NOREPLACE)
     (void)from;
     (void)to;
     errno = ENOSYS;

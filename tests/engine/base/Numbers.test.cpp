@@ -1,10 +1,12 @@
-// The strict number reader gives the same answers with every C++ library: libstdc++
-// reads floating point with from_chars, libc++ (which has none for it) with a stream in
-// the classic locale, and both must take and refuse the same texts.
+// The strict number reader gives the same answers with every C++ library (floating
+// point is read by our own routine, which libc++'s missing from_chars needs): both must
+// take and refuse the same texts.
 #include "engine/base/Numbers.h"
+#include "engine/base/FloatText.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -64,11 +66,22 @@ const LeadingCase kLeadingCases[] = {
     {"1e39,", 0, 0.0f},     {"+1", 0, 0.0f},     {"", 0, 0.0f},
 };
 
+// The number at the start of a text, as the property-list reader takes it: finite only.
+std::size_t LeadingFloat(std::string_view text, float& value)
+{
+    float read = 0.0f;
+    const auto [stop, error] = zen::readFloat(text.data(), text.data() + text.size(), read);
+    if (error != std::errc() || !std::isfinite(read))
+        return 0;
+    value = read;
+    return static_cast<std::size_t>(stop - text.data());
+}
+
 TEST(ParseWholeNumber, ALeadingFloatStopsWhereFromCharsWould)
 {
     for (const LeadingCase& c : kLeadingCases) {
         float value = -99.0f;
-        EXPECT_EQ(zen::parseLeadingFloat(std::string_view(c.text), value), c.taken) << "'" << c.text << "'";
+        EXPECT_EQ(LeadingFloat(std::string_view(c.text), value), c.taken) << "'" << c.text << "'";
         if (c.taken != 0) {
             EXPECT_EQ(value, c.want) << "'" << c.text << "'";
         }

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace desktop {
+namespace shell {
 
 // At most `limit` bytes of `text` are shown; a longer text ends with "...".
 std::string Printable(std::string_view text, std::size_t limit = 200);
 
-} // namespace desktop
+} // namespace shell

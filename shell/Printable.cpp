@@ -1,6 +1,6 @@
-#include "desktop/Printable.h"
+#include "shell/Printable.h"
 
-namespace desktop {
+namespace shell {
 
 std::string Printable(std::string_view text, std::size_t limit)
 {
@@ -23,4 +23,4 @@ std::string Printable(std::string_view text, std::size_t limit)
     return shown;
 }
 
-} // namespace desktop
+} // namespace shell

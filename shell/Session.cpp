@@ -1,7 +1,7 @@
 // Session files: writing as a run goes, reading all at once for a replay.
-#include "desktop/Session.h"
+#include "shell/Session.h"
 
-#include "desktop/Printable.h"
+#include "shell/Printable.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +10,7 @@
 #include <memory>
 #include <string_view>
 
-namespace desktop {
+namespace shell {
 
 namespace {
 
@@ -355,4 +355,4 @@ bool SessionWriter::writeLine(const std::string& line)
     return static_cast<bool>(m_Out);
 }
 
-} // namespace desktop
+} // namespace shell

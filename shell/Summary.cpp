@@ -1,4 +1,4 @@
-#include "desktop/Summary.h"
+#include "shell/Summary.h"
 
 #include "core/GameGlobalMgr.h"
 #include "engine/director/Director.h"
@@ -10,7 +10,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-namespace desktop {
+namespace shell {
 
 RunSummary ReadSummary(const bot::PlayCounts& play, double wallSeconds)
 {
@@ -57,4 +57,4 @@ std::string FormatSummary(const RunSummary& s)
         tail;
 }
 
-} // namespace desktop
+} // namespace shell

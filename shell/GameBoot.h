@@ -1,0 +1,33 @@
+// Starting the game, the one way every front end does it: the desktop program, the
+// phone library and the page each make their folders, audio and host ready, then call
+// BootGame, so that the same start gives the same game everywhere.
+// Depends on the engine and the game's application.
+#pragma once
+
+#include "engine/audio/AudioPlayer.h"
+#include "engine/base/Geometry.h"
+
+#include <memory>
+#include <optional>
+
+class GameApp;
+
+namespace shell {
+
+struct BootOptions {
+    // The game's generator starts here; a fresh process starts from 1.
+    unsigned seed = 1;
+    // Decode the images' pixels (a front end that draws); else only their sizes.
+    bool keepPixels = false;
+    // The audio back end; null: the silent player.
+    std::unique_ptr<zen::AudioPlayer> audio;
+    // The view's size in pixels, for a front end whose view exists before the game.
+    std::optional<zen::Size> viewSize;
+};
+
+// Puts the director back to its first state, installs the audio and the view, and
+// launches the game on its main menu. The content folders, the writable folder and the
+// settings store are the caller's to set first. Null when the game did not start.
+std::unique_ptr<GameApp> BootGame(BootOptions options);
+
+} // namespace shell
