@@ -58,13 +58,13 @@ protected:
     WebGameTest()
         : m_Game(hooks())
     {
-        GameGlobalMgr::instance()->ResetForTests();
+        GameGlobalMgr::instance()->ResetToUnloadedState();
     }
     ~WebGameTest() override
     {
         m_Game.stop();
         HostBridge::setBackend(nullptr);
-        GameGlobalMgr::instance()->ResetForTests();
+        GameGlobalMgr::instance()->ResetToUnloadedState();
     }
 
     web::WebHooks hooks()
@@ -116,9 +116,9 @@ protected:
         m_Game.stop();
         HostBridge::setBackend(nullptr);
         m_Host = nullptr;
-        GameGlobalMgr::instance()->ResetForTests();
+        GameGlobalMgr::instance()->ResetToUnloadedState();
         EXPECT_EQ(desktop::RunGame(options, {}, out, err), 0) << err.str();
-        GameGlobalMgr::instance()->ResetForTests();
+        GameGlobalMgr::instance()->ResetToUnloadedState();
         return LastLineOf(out.str());
     }
 
@@ -181,7 +181,7 @@ TEST_F(WebGameTest, ADesktopSessionReplaysInThePageToTheDesktopsLine)
     std::filesystem::create_directories(options.dataDir);
     std::ostringstream out, err;
     ASSERT_EQ(desktop::RunGame(options, {}, out, err), 0) << err.str();
-    GameGlobalMgr::instance()->ResetForTests();
+    GameGlobalMgr::instance()->ResetToUnloadedState();
     const std::string desktopLine = LastLineOf(out.str());
     ASSERT_NE(desktopLine.find("\"fruits_cut\":"), std::string::npos);
 
