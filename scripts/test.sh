@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the release build, then the address and
-# undefined-behaviour sanitizer build, then the host callback storm under the thread
-# sanitizer (scripts/tsan.sh). Pass --quick to skip the sanitizer builds.
+# undefined-behaviour sanitizer build, the host callback storm under the thread
+# sanitizer (scripts/tsan.sh), the clang and libc++ build (scripts/libcxx.sh), the page
+# in headless Chromium (scripts/web-test.sh) and the arm64 build under the emulator
+# (scripts/arm64.sh). Pass --quick for the release build's tests alone.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
@@ -27,4 +29,7 @@ run_preset release
 if ((quick == 0)); then
   run_preset asan
   bash scripts/tsan.sh
+  bash scripts/libcxx.sh
+  bash scripts/web-test.sh
+  bash scripts/arm64.sh
 fi
