@@ -254,7 +254,7 @@ Result<Session> LoadSession(const std::string& path)
     // One byte more than the longest line and its line end: a line that fills it is too
     // long. Left unfilled: a session is read often (every replay, the tests), mostly short.
     constexpr std::size_t kBufferBytes = kMaxSessionLineBytes + 2;
-    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kBufferBytes);
+    const std::unique_ptr<char[]> buffer(new char[kBufferBytes]); // filled by each read before use
     for (;;) {
         in.getline(buffer.get(), std::streamsize(kBufferBytes));
         const std::size_t got = std::size_t(in.gcount());
