@@ -42,12 +42,24 @@ Read<Real> ReadOurs(const std::string& text)
     return {error, end - text.data(), std::bit_cast<Bits<Real>>(value)};
 }
 
+// libc++ has no floating-point from_chars/to_chars (the reason for our routine): there
+// the comparisons with the standard library are left to the builds on libstdc++.
+#if defined(_LIBCPP_VERSION)
+constexpr bool kStandardReadsFloats = false;
+#else
+constexpr bool kStandardReadsFloats = true;
+#endif
+
 template <typename Real>
 Read<Real> ReadStandard(const std::string& text)
 {
     Real value = kSentinel<Real>;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return {error, end - text.data(), std::bit_cast<Bits<Real>>(value)};
+    if constexpr (kStandardReadsFloats) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return {error, end - text.data(), std::bit_cast<Bits<Real>>(value)};
+    } else {
+        return ReadOurs<Real>(text);
+    }
 }
 
 template <typename Real>
@@ -62,10 +74,14 @@ std::string WriteOurs(Real value)
 template <typename Real>
 std::string WriteStandard(Real value)
 {
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    EXPECT_EQ(error, std::errc());
-    return std::string(buffer, end);
+    if constexpr (kStandardReadsFloats) {
+        char buffer[64];
+        const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+        EXPECT_EQ(error, std::errc());
+        return std::string(buffer, end);
+    } else {
+        return WriteOurs(value);
+    }
 }
 
 template <typename Real>
@@ -119,6 +135,8 @@ std::set<std::string> ContentNumbers()
 
 TEST(FloatText, ReadsEveryNumberOfTheContentAsTheStandardLibraryDoes)
 {
+    if (!kStandardReadsFloats)
+        GTEST_SKIP() << "this C++ library has no floating-point from_chars and to_chars to compare with";
     const std::set<std::string> numbers = ContentNumbers();
     ASSERT_GT(numbers.size(), 50u) << "the content's property lists were not found";
     // Reals are read as doubles, the numbers of geometry strings as floats.
@@ -130,6 +148,8 @@ TEST(FloatText, ReadsEveryNumberOfTheContentAsTheStandardLibraryDoes)
 
 TEST(FloatText, ReadsTheEdgesOfTheFormatAsTheStandardLibraryDoes)
 {
+    if (!kStandardReadsFloats)
+        GTEST_SKIP() << "this C++ library has no floating-point from_chars and to_chars to compare with";
     const char* const cases[] = {
         // plain numbers and what the settings file holds
         "0", "-0", "1", "-1", "0.5", ".5", "5.", "-.5", "1.25", "3.14159265358979", "0.016666668", "100", "1e3", "1E3",
@@ -157,6 +177,8 @@ TEST(FloatText, ReadsTheEdgesOfTheFormatAsTheStandardLibraryDoes)
 
 TEST(FloatText, ReadsAlikeInALocaleWithADecimalComma)
 {
+    if (!kStandardReadsFloats)
+        GTEST_SKIP() << "this C++ library has no floating-point from_chars and to_chars to compare with";
     // The host may set a locale; a number file means the same in every one.
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
@@ -173,6 +195,8 @@ TEST(FloatText, ReadsAlikeInALocaleWithADecimalComma)
 
 TEST(FloatText, WritesAsTheStandardLibraryDoes)
 {
+    if (!kStandardReadsFloats)
+        GTEST_SKIP() << "this C++ library has no floating-point from_chars and to_chars to compare with";
     std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 0.1f, 1.0f / 3.0f, 100.0f, 1e6f, 1234567.0f,
                                  12345678.0f, 1e20f, 1e-4f, 1e-5f, 0.001f, 123.456f, 3.4028235e38f, 1.17549435e-38f,
                                  1.4e-45f, 16777216.0f, 0.016666668f, 60.0f, -250.0f, INFINITY, -INFINITY};
