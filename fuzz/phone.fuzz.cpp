@@ -7,9 +7,9 @@
 // first byte chooses whether the game draws (into a renderer that keeps nothing).
 //
 // Two faults of the library are known and not yet mended; the program keeps away from
-// them unless ZESTORA_FUZZ_PHONE_KNOWN_FAULTS is defined: frame times far enough
-// apart to overflow the frame clock's arithmetic, and negative touch ids (which the
-// game takes for "no finger down").
+// them unless built with the CMake option ZESTORA_FUZZ_PHONE_KNOWN_FAULTS: frame times
+// far enough apart to overflow the frame clock's arithmetic, and negative touch ids
+// (which the game takes for "no finger down").
 #include "core/host/HostBackend.h"
 #include "core/host/HostBridge.h"
 #include "engine/render/Renderer.h"
