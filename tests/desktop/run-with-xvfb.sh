@@ -39,7 +39,11 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 if ldd "$1" 2>/dev/null | grep -q 'libasan'; then
   preload=()
   while read -r runtime; do preload+=("$runtime"); done < <(ldd "$1" | awk '$1 ~ /^lib(asan|ubsan)\.so/ {print $3}')
-  for driver in /usr/lib/*/dri/swrast_dri.so /usr/lib/dri/swrast_dri.so; do
+  # The driver of the binary's own architecture: a machine with another's libraries
+  # installed beside them (arm64 ones for the cross builds) has a second swrast_dri.so,
+  # which the loader would refuse.
+  libdir=$(dirname "$(ldd "$1" | awk '$1 ~ /^libc\.so/ {print $3}')")
+  for driver in "$libdir/dri/swrast_dri.so" "/usr/lib/$(basename "$libdir")/dri/swrast_dri.so" /usr/lib/dri/swrast_dri.so; do
     [[ -e "$driver" ]] && preload+=("$driver") && break
   done
   export LD_PRELOAD="${preload[*]}"
