@@ -8,6 +8,7 @@
 #include "engine/storage/SettingsStore.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -87,6 +88,11 @@ bool GameGlobalMgr::LoadFruitsConfig()
     const auto bytes = files.getDataFromFile("FruitsData.xml");
     if (!bytes)
         return false;
+    if (CatalogueNestsTooDeep(bytes->data(), bytes->size())) {
+        files.reportContentProblem("FruitsData.xml", "is damaged: it nests elements more than " +
+                                                         std::to_string(kMaxCatalogueDepth) + " deep");
+        return false;
+    }
     const bool whole = ParseFruitsConfig(bytes->data(), bytes->size(), m_FruitList);
     if (!whole)
         files.reportContentProblem("FruitsData.xml", "is damaged");

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the host callback storm under the thread sanitizer: a host thread calling the
-# game's callback while the main thread reads the values it stores.
+# game's callback while the main thread reads the values it stores, in a bare loop and
+# while the built-in player plays each mode for a simulated minute from the main menu.
 # The JNI host tests are not run here: the Java VM is not built with the sanitizer
 # and reports races among its own threads, and with those suppressed the run no
 # longer sees races in our code either. The storm covers the callback's writes.

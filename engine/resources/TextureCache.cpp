@@ -71,12 +71,12 @@ std::optional<DecodedImage> decodePngRGBA(const unsigned char* data, std::size_t
 
 // Read with the standard library, not FileUtils, whose look-up caches belong to the
 // main thread.
-std::optional<DecodedImage> readAndDecode(const std::string& fullPath)
+std::vector<unsigned char> readBytes(const std::string& fullPath)
 {
     // In one read of the size the file says it has, then to its end if it grew.
     std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
     if (!in) {
-        return std::nullopt;
+        return {};
     }
     const std::streamoff said = in.tellg();
     in.seekg(0);
@@ -86,7 +86,7 @@ std::optional<DecodedImage> readAndDecode(const std::string& fullPath)
     if (in) {
         bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    return decodeImageRGBA(bytes.data(), bytes.size());
+    return bytes;
 }
 
 // A few workers: decoding is bound by the cores, and the main thread goes on loading.
@@ -173,34 +173,78 @@ TextureCache::~TextureCache()
     removeAllTextures();
 }
 
+// Pixel bytes the workers hold for the main thread: reserved before a decode, given
+// back when the main thread takes the image.
+struct TextureCache::AheadBudget {
+    explicit AheadBudget(std::uint64_t bytes)
+        : limit(bytes)
+    {
+    }
+    bool reserve(std::uint64_t bytes)
+    {
+        std::uint64_t now = used.load();
+        do {
+            if (bytes > limit - std::min(now, limit))
+                return false;
+        } while (!used.compare_exchange_weak(now, now + bytes));
+        for (std::uint64_t seen = peak.load(); now + bytes > seen && !peak.compare_exchange_weak(seen, now + bytes);) {
+        }
+        return true;
+    }
+    void release(std::uint64_t bytes) { used -= bytes; }
+
+    const std::uint64_t limit;
+    std::atomic<std::uint64_t> used{0};
+    std::atomic<std::uint64_t> peak{0};
+};
+
 // Whoever takes a job first decodes it: a worker, or the main thread that needs it now.
+// A worker that finds no room in the budget answers "not decoded", so the main thread
+// decodes the image itself when it asks for it.
 struct TextureCache::AheadJobs {
     struct Job {
         std::string path;
         std::atomic<bool> taken{false};
+        std::uint64_t reserved = 0; // written before the result is set
         std::promise<std::optional<DecodedImage>> result;
         std::future<std::optional<DecodedImage>> ready = result.get_future(); // taken once
         explicit Job(std::string fullPath)
             : path(std::move(fullPath))
         {
         }
-        void decodeIfFree()
+        void decodeIfFree(AheadBudget* room = nullptr)
         {
-            if (!taken.exchange(true)) {
-                result.set_value(readAndDecode(path));
+            if (taken.exchange(true))
+                return;
+            const std::vector<unsigned char> bytes = readBytes(path);
+            if (room) {
+                const auto size = readImageSize(bytes.data(), bytes.size());
+                const std::uint64_t need = size ? std::uint64_t(size->width) * std::uint64_t(size->height) * 4 : 0;
+                if (!room->reserve(need)) {
+                    result.set_value(std::nullopt);
+                    return;
+                }
+                reserved = need;
             }
+            result.set_value(decodeImageRGBA(bytes.data(), bytes.size()));
         }
     };
+    explicit AheadJobs(std::shared_ptr<AheadBudget> room)
+        : budget(std::move(room))
+    {
+    }
+    std::shared_ptr<AheadBudget> budget;
     std::deque<Job> jobs;
     // The workers take the largest files first: the last to finish is then a small one.
     std::vector<std::size_t> order;
     std::atomic<std::size_t> next{0};
 };
 
-void TextureCache::decodeAhead(const std::vector<std::string>& files)
+void TextureCache::decodeAhead(const std::vector<std::string>& files, const std::uint64_t budgetBytes)
 {
     finishDecodingAhead();
-    auto batch = std::make_shared<AheadJobs>();
+    m_Budget = std::make_shared<AheadBudget>(budgetBytes);
+    auto batch = std::make_shared<AheadJobs>(m_Budget);
     for (const std::string& file : files) {
         std::string fullPath = FileUtils::instance().fullPathForFilename(file);
         if (!fullPath.empty() && !m_Textures.count(fullPath) && !m_Ahead.count(fullPath)) {
@@ -221,10 +265,15 @@ void TextureCache::decodeAhead(const std::vector<std::string>& files)
     for (unsigned i = 0, workers = workerCount(batch->jobs.size()); i < workers; ++i) {
         m_Workers.emplace_back([batch] {
             for (std::size_t next = batch->next++; next < batch->order.size(); next = batch->next++) {
-                batch->jobs[batch->order[next]].decodeIfFree();
+                batch->jobs[batch->order[next]].decodeIfFree(batch->budget.get());
             }
         });
     }
+}
+
+std::uint64_t TextureCache::decodeAheadPeakBytes() const
+{
+    return m_Budget ? m_Budget->peak.load() : 0;
 }
 
 // Joined before anything is torn down: a worker writes only into its jobs, which the
@@ -248,9 +297,11 @@ Texture2D* TextureCache::takeDecodedAhead(const std::string& fullPath)
     if (ahead == m_Ahead.end()) {
         return nullptr;
     }
-    AheadJobs::Job& job = ahead->second.jobs->jobs[ahead->second.index];
+    const std::shared_ptr<AheadJobs> jobs = ahead->second.jobs;
+    AheadJobs::Job& job = jobs->jobs[ahead->second.index];
     job.decodeIfFree();
     std::optional<DecodedImage> image = job.ready.get();
+    jobs->budget->release(job.reserved);
     m_Ahead.erase(ahead);
     if (!image) {
         return nullptr; // loaded the ordinary way, which says why it fails

@@ -24,9 +24,19 @@
 
 namespace zen {
 
-// The largest side accepted, in pixels: larger claims in a header are refused rather
-// than allocated.
-inline constexpr int kMaxTextureSide = 16384;
+// The largest side accepted, in pixels; a header claiming more is refused before any
+// decoding. It is the side every renderer the game runs on draws in one texture:
+// OpenGL ES 2 itself promises only 64 (below the game's own art, up to 1192 wide),
+// OpenGL ES 3 promises 2048, and so does every ES 2 device the phone build targets;
+// SDL's renderers tell their own limit only once they run (SDL_RendererInfo), which is
+// never below that on the desktops they run on. A larger image could not be shown
+// anyway, and at 16 MiB of pixels the largest decode stays cheap.
+inline constexpr int kMaxTextureSide = 2048;
+
+// Pixels decoded ahead and not yet taken, at most: eight times the game's whole art
+// (31 MiB), so that a content folder of large images cannot make the workers hold
+// gigabytes. An image over the budget is left to be decoded when it is asked for.
+inline constexpr std::uint64_t kDecodeAheadBudgetBytes = std::uint64_t(256) << 20;
 
 struct ImageSize {
     int width = 0;
@@ -62,7 +72,10 @@ public:
     // takes its pixels, waits for the one a worker is decoding, or decodes it itself
     // when no worker has come to it yet, so it is never slower than loading on demand.
     // A window calls it once its first frame is up, so later scenes find their art.
-    void decodeAhead(const std::vector<std::string>& files);
+    // The workers hold at most budgetBytes of decoded pixels not yet taken.
+    void decodeAhead(const std::vector<std::string>& files, std::uint64_t budgetBytes = kDecodeAheadBudgetBytes);
+    // The most pixel bytes the latest batch held at once (for tests and benchmarks).
+    std::uint64_t decodeAheadPeakBytes() const;
 
     // The texture of an image file (a name through the search paths, or a full
     // path); cached under the file's full path. Null when there is no such image.
@@ -85,6 +98,7 @@ private:
 
     std::map<std::string, RefPtr<Texture2D>> m_Textures; // full path -> texture
     struct AheadJobs;
+    struct AheadBudget;
     struct Ahead {
         std::shared_ptr<AheadJobs> jobs;
         std::size_t index = 0;
@@ -92,6 +106,7 @@ private:
     // Images being decoded ahead, by full path; the workers touch only the jobs.
     std::map<std::string, Ahead> m_Ahead;
     std::shared_ptr<AheadJobs> m_Batch; // the one the workers are on
+    std::shared_ptr<AheadBudget> m_Budget; // the latest batch's
     std::vector<std::thread> m_Workers;
     bool m_KeepPixels = false;
 };

@@ -187,6 +187,90 @@ TEST(FruitCatalogue, LineEndsOfAnyKindReadTheSame)
     }
 }
 
+std::string Repeat(const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// `depth` elements nested inside the root, with one fruit at the bottom.
+std::string Nested(int depth, const std::string& open = "<g>", const std::string& close = "</g>")
+{
+    return "<Fruits>" + Fruit(1, "apple") + Repeat(open, depth) + Repeat(close, depth) + "</Fruits>";
+}
+
+// Nesting is bounded before TinyXML, which recurses per level (a deep file used to
+// overflow the stack) and slows with the square of the depth. Each hostile row hides
+// its end tags where TinyXML does not read them as end tags.
+struct NestingCase {
+    const char* name;
+    friend void PrintTo(const NestingCase& c, std::ostream* os) { *os << c.name; }
+    std::string xml;
+    bool refused;
+};
+
+const NestingCase kNestingCases[] = {
+    {"FortyThousandOpenTags", Repeat("<a>", 40000), true},
+    {"AtTheLimit", Nested(kMaxCatalogueDepth - 1), false},
+    {"OneOverTheLimit", Nested(kMaxCatalogueDepth), true},
+    {"SelfClosingAtTheLimit",
+     "<Fruits>" + Repeat("<g>", kMaxCatalogueDepth - 2) + "<h/>" + Repeat("</g>", kMaxCatalogueDepth - 2) + "</Fruits>",
+     false},
+    {"SelfClosingOverTheLimitCounts",
+     "<Fruits>" + Repeat("<g>", kMaxCatalogueDepth - 1) + "<h/>" + Repeat("</g>", kMaxCatalogueDepth - 1) + "</Fruits>",
+     true},
+    {"SiblingsAreNotNesting", "<Fruits>" + Repeat("<g></g><h/>", 5000) + "</Fruits>", false},
+    {"EndTagsInComments", Repeat("<a><!-- </a> -->", 300), true},
+    {"EndTagsInCdata", Repeat("<a><![CDATA[</a>]]>", 300), true},
+    {"EndTagsInAttributeValues", Repeat("<a x=\"</a>\">", 300), true},
+    {"EndTagsBehindUtf8LeadBytes", "<?xml version=\"1.0\"?>" + Repeat("<a>\xc2</a>", 300), true},
+    {"EndTagsAfterUnquotedValues", Repeat("<a x=1/>", 300), true},
+    {"UnterminatedCommentAfterDepth", Repeat("<a>", 200) + "<!--" + Repeat("<b>", 100), true},
+    {"LegacyEncodingIsNotDepth",
+     "<Fruits>" + Fruit(1, "pomme_\xe9t\xe9") + Fruit(2, "poire") + Repeat("<g>\xe9</g>", 100) + "</Fruits>", false},
+};
+
+class CatalogueNesting : public testing::TestWithParam<NestingCase> { };
+
+TEST_P(CatalogueNesting, IsBoundedBeforeParsing)
+{
+    const NestingCase& c = GetParam();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(c.xml.data());
+    EXPECT_EQ(CatalogueNestsTooDeep(bytes, c.xml.size()), c.refused);
+    FruitList catalogue;
+    const bool read = ParseFruitsConfig(bytes, c.xml.size(), catalogue);
+    if (c.refused) {
+        EXPECT_FALSE(read);
+        EXPECT_TRUE(catalogue.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FruitCatalogue, CatalogueNesting, testing::ValuesIn(kNestingCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(FruitCatalogue, ACatalogueWithinTheDepthReadsAsBefore)
+{
+    FruitList catalogue;
+    EXPECT_TRUE(Parse(Nested(kMaxCatalogueDepth - 1), catalogue));
+    EXPECT_EQ(Describe(catalogue), std::vector<std::string>{Line(1, "apple")});
+}
+
+TEST(FruitCatalogue, ATooDeepFileIsToldOnceByName)
+{
+    CoreTestEnv env;
+    env.writeFile("FruitsData.xml", Repeat("<a>", 40000));
+    std::vector<std::string> told;
+    zen::FileUtils::instance().setContentProblemHandler(
+        [&told](const std::string& name, const std::string& problem) { told.push_back(name + " " + problem); });
+    const bool read = GameGlobalMgr::instance()->LoadFruitsConfig();
+    zen::FileUtils::instance().setContentProblemHandler(nullptr);
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(GameGlobalMgr::instance()->GetFruitList().empty());
+    EXPECT_EQ(told, std::vector<std::string>{"FruitsData.xml is damaged: it nests elements more than 256 deep"});
+}
+
 // The catalogue file itself, through the search paths.
 struct FileCase {
     const char* name;

@@ -2,9 +2,17 @@
 # - the host callback storm alone, small enough for the thread sanitizer (scripts/tsan.sh);
 # - the JNI host against a real Java VM, with a Java host class of the tests' own.
 
-add_executable(zestora_host_storm_tests ${CMAKE_CURRENT_LIST_DIR}/host/HostCallbackStorm.test.cpp)
+add_executable(zestora_host_storm_tests ${CMAKE_CURRENT_LIST_DIR}/host/HostCallbackStorm.test.cpp ${SUPPORT_SOURCES})
 target_compile_options(zestora_host_storm_tests PRIVATE ${ZESTORA_WARNINGS})
-target_link_libraries(zestora_host_storm_tests PRIVATE zestora_game zestora_recording_host GTest::gtest GTest::gtest_main)
+target_include_directories(zestora_host_storm_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(zestora_host_storm_tests PRIVATE zestora_game zestora_bot zestora_stage zestora_recording_host GTest::gtest GTest::gtest_main)
+target_compile_definitions(zestora_host_storm_tests PRIVATE
+  ZESTORA_CONTENT_DIR="${ZESTORA_CONTENT_DIR}"
+  ZESTORA_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
+  ZESTORA_TEST_DIR="${PROJECT_SOURCE_DIR}/tests")
+if(TARGET zestora_content)
+  add_dependencies(zestora_host_storm_tests zestora_content)
+endif()
 add_test(NAME zestora_host_storm_tests COMMAND zestora_host_storm_tests)
 set_tests_properties(zestora_host_storm_tests PROPERTIES TIMEOUT 120)
 

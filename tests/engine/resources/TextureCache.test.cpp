@@ -7,8 +7,10 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <chrono>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace zen::test {
 namespace {
@@ -74,6 +76,13 @@ INSTANTIATE_TEST_SUITE_P(Images, TextureCacheRefuses,
                                            BadImage{"Huge", pngHeader(kMaxTextureSide + 1, 1)},
                                            // A few bytes cannot hold a picture of a gigabyte.
                                            BadImage{"FarTooSmallForItsSize", pngHeader(kMaxTextureSide, kMaxTextureSide)},
+                                           // Plausible for its size by the pixels-per-byte bound, yet
+                                           // beyond any renderer: refused before a 1 GiB decode.
+                                           BadImage{"DamagedFileDeclaring16384Square",
+                                                    pngHeader(16384, 16384) + std::string(8259, '\x55')},
+                                           BadImage{"OneOverTheSideEveryRendererDraws",
+                                                    pngHeader(kMaxTextureSide + 1, kMaxTextureSide) +
+                                                        std::string(std::size_t(kMaxTextureSide) * 160, '\x55')},
                                            BadImage{"TinyFileDeclaringHugeImage",
                                                     std::string("\x89\x00\x0aP\x00HD\r\x00\x00\x9f\xff\xff\x34\xfe\x3c\x08", 17)}),
                          [](const auto& row) { return std::string(row.param.name); });
@@ -217,6 +226,33 @@ TEST_F(TextureCacheTest, ImagesDecodedAheadAreTheImagesLoadedOnDemand)
     cache().decodeAhead({});
     ASSERT_NE(cache().addImage("b.png"), nullptr);
     EXPECT_EQ(cache().addImage("a.png")->getPixels(), onDemand);
+}
+
+TEST_F(TextureCacheTest, DecodingAheadKeepsToItsBudget)
+{
+    // Six 32x32 images of 4 KiB of pixels each; room for two at a time.
+    constexpr std::uint64_t kImageBytes = 32 * 32 * 4;
+    std::vector<std::string> files;
+    std::vector<std::vector<std::uint8_t>> onDemand;
+    cache().setKeepPixels(true);
+    for (int i = 0; i < 6; ++i) {
+        files.push_back("big" + std::to_string(i) + ".png");
+        content.writePng(files.back(), 32, 32, [i](int x, int y) { return 0x01020304u * std::uint32_t(x + y + i + 1); });
+        onDemand.push_back(cache().addImage(files.back())->getPixels());
+    }
+    cache().removeAllTextures();
+
+    cache().decodeAhead(files, 2 * kImageBytes + kImageBytes / 2);
+    // Give the workers time to fill the budget before anything is taken.
+    for (int wait = 0; wait < 200 && cache().decodeAheadPeakBytes() < 2 * kImageBytes; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 6; ++i) {
+        Texture2D* texture = cache().addImage(files[std::size_t(i)]);
+        ASSERT_NE(texture, nullptr) << i;
+        EXPECT_EQ(texture->getPixels(), onDemand[std::size_t(i)]) << i; // over the budget: decoded on demand
+    }
+    EXPECT_LE(cache().decodeAheadPeakBytes(), 2 * kImageBytes);
+    EXPECT_GT(cache().decodeAheadPeakBytes(), 0u);
 }
 
 TEST_F(TextureCacheTest, RemovingUnusedKeepsWhatSpritesHold)
