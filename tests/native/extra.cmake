@@ -24,8 +24,9 @@ endif()
 # replay of the same session. Needs the library, the desktop binary, EGL and a JDK; not
 # in a sanitizer build, whose runtime a VM cannot load after its start.
 find_program(ZESTORA_JQ jq)
+# A cross build (arm64) has no VM of its machine to run it in.
 if(TARGET zestora_phone AND TARGET zestora AND TARGET zestora_egl AND Java_JAVAC_EXECUTABLE AND ZESTORA_JQ
-   AND NOT CMAKE_CXX_FLAGS MATCHES "sanitize")
+   AND NOT CMAKE_CXX_FLAGS MATCHES "sanitize" AND NOT CMAKE_CROSSCOMPILING)
   cmake_path(GET Java_JAVAC_EXECUTABLE PARENT_PATH zestora_jdk_bin)
   find_program(ZESTORA_JAVA java HINTS ${zestora_jdk_bin} NO_DEFAULT_PATH)
   find_program(ZESTORA_JAVA java)
