@@ -3,7 +3,8 @@
 # undefined-behaviour sanitizer build, the host callback storm under the thread
 # sanitizer (scripts/tsan.sh), the clang and libc++ build (scripts/libcxx.sh), the page
 # in headless Chromium (scripts/web-test.sh) and the arm64 build under the emulator
-# (scripts/arm64.sh). Pass --quick for the release build's tests alone.
+# (scripts/arm64.sh); the same-game table is replayed by the release, libc++, page and
+# arm64 builds. Pass --quick for the release build's tests alone.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
@@ -30,6 +31,6 @@ if ((quick == 0)); then
   run_preset asan
   bash scripts/tsan.sh
   bash scripts/libcxx.sh
-  bash scripts/web-test.sh
+  bash scripts/web-test.sh --same-game
   bash scripts/arm64.sh
 fi

@@ -4,7 +4,7 @@
 # tests/web/package.json pins (into build/web-node, without a lock file), and runs
 # tests/web/*.test.js with node's test runner. With --same-game it then replays the
 # same-game table in the page too (scripts/same-game.sh scripts/zestora-web: three
-# minutes on two cores, which CI leaves out).
+# minutes on two cores; scripts/test.sh asks for it).
 #
 #   scripts/web-test.sh [--same-game] [--test-name-pattern=TEXT]   others go to node --test
 set -euo pipefail
