@@ -95,19 +95,6 @@ std::string WinTooltip(const LevelFigures& f)
         " (" + Percent(f.winRate) + ", 95 % interval " + Percent(f.winRateLow) + " to " + Percent(f.winRateHigh) + ")";
 }
 
-// "31-999", "5-10, 13": levels as ranges.
-std::string RangesOf(const std::vector<int>& levels)
-{
-    std::string text;
-    for (std::size_t i = 0; i < levels.size();) {
-        std::size_t j = i;
-        while (j + 1 < levels.size() && levels[j + 1] == levels[j] + 1)
-            ++j;
-        text += (i > 0 ? ", " : "") + std::to_string(levels[i]) + (j > i ? "-" + std::to_string(levels[j]) : "");
-        i = j + 1;
-    }
-    return text;
-}
 
 // A group of levels that share their parameters, pooled.
 struct Pool {
@@ -424,6 +411,19 @@ std::string BalanceReportHtml(const BalanceCommand& command, const std::vector<L
     html += SplitTable(splits);
     html += Table(figures);
     return html + "</body>\n</html>\n";
+}
+
+std::string RangesOf(const std::vector<int>& levels)
+{
+    std::string text;
+    for (std::size_t i = 0; i < levels.size();) {
+        std::size_t j = i;
+        while (j + 1 < levels.size() && levels[j + 1] == levels[j] + 1)
+            ++j;
+        text += (i > 0 ? ", " : "") + std::to_string(levels[i]) + (j > i ? "-" + std::to_string(levels[j]) : "");
+        i = j + 1;
+    }
+    return text;
 }
 
 } // namespace desktop

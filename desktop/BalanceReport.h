@@ -30,4 +30,7 @@ std::string BalanceReportHtml(const BalanceCommand& command, const std::vector<L
 // most six of them, the last at or above `top`.
 std::vector<double> RoundTicks(double top);
 
+// Levels in ascending order as ranges: "31-999", "5-10, 13".
+std::string RangesOf(const std::vector<int>& levels);
+
 } // namespace desktop

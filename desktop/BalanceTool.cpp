@@ -386,15 +386,7 @@ std::string LevelsOfWorker(int worker, int workers, const BalanceCommand& comman
         if (levels.empty() || levels.back() != level)
             levels.push_back(level);
     }
-    std::string text = levels.size() == 1 ? "level " : "levels ";
-    for (std::size_t i = 0; i < levels.size();) {
-        std::size_t j = i;
-        while (j + 1 < levels.size() && levels[j + 1] == levels[j] + 1)
-            ++j;
-        text += (i > 0 ? ", " : "") + std::to_string(levels[i]) + (j > i ? "-" + std::to_string(levels[j]) : "");
-        i = j + 1;
-    }
-    return text;
+    return (levels.size() == 1 ? "level " : "levels ") + RangesOf(levels);
 }
 
 std::string HowItEnded(int status)

@@ -25,4 +25,30 @@ std::unique_ptr<GameApp> BootGame(BootOptions options)
     return app;
 }
 
+void ApplyInput(const InputEvent& event, GameApp* app)
+{
+    zen::Director& director = zen::Director::instance();
+    zen::EventDispatcher& dispatcher = director.getEventDispatcher();
+    switch (event.type) {
+    case InputType::View:
+        if (zen::GLView* view = director.getOpenGLView())
+            view->setFrameSize(event.x, event.y);
+        break;
+    case InputType::TouchDown: dispatcher.touchBegan({event.x, event.y}); break;
+    case InputType::TouchMove: dispatcher.touchMoved({event.x, event.y}); break;
+    case InputType::TouchUp: dispatcher.touchEnded({event.x, event.y}); break;
+    case InputType::TouchCancel: dispatcher.touchCancelled(); break;
+    case InputType::KeyDown: dispatcher.keyPressed(event.key); break;
+    case InputType::KeyUp: dispatcher.keyReleased(event.key); break;
+    case InputType::Background:
+        if (app)
+            app->applicationDidEnterBackground();
+        break;
+    case InputType::Foreground:
+        if (app)
+            app->applicationWillEnterForeground();
+        break;
+    }
+}
+
 } // namespace shell

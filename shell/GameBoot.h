@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/base/Geometry.h"
+#include "shell/Session.h"
 
 #include <memory>
 #include <optional>
@@ -29,5 +30,9 @@ struct BootOptions {
 // launches the game on its main menu. The content folders, the writable folder and the
 // settings store are the caller's to set first. Null when the game did not start.
 std::unique_ptr<GameApp> BootGame(BootOptions options);
+
+// Hands one recorded or live input to the running game, as every front end does: the
+// view's size, a touch, a key, the app (when there is one) sent to the background or back.
+void ApplyInput(const InputEvent& event, GameApp* app);
 
 } // namespace shell

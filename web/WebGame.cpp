@@ -364,23 +364,7 @@ void WebGame::deliver(const shell::InputEvent& event)
 
 void WebGame::apply(const shell::InputEvent& event)
 {
-    zen::Director& director = zen::Director::instance();
-    zen::EventDispatcher& dispatcher = director.getEventDispatcher();
-    using shell::InputType;
-    switch (event.type) {
-    case InputType::View:
-        if (zen::GLView* view = director.getOpenGLView())
-            view->setFrameSize(event.x, event.y);
-        break;
-    case InputType::TouchDown: dispatcher.touchBegan({event.x, event.y}); break;
-    case InputType::TouchMove: dispatcher.touchMoved({event.x, event.y}); break;
-    case InputType::TouchUp: dispatcher.touchEnded({event.x, event.y}); break;
-    case InputType::TouchCancel: dispatcher.touchCancelled(); break;
-    case InputType::KeyDown: dispatcher.keyPressed(event.key); break;
-    case InputType::KeyUp: dispatcher.keyReleased(event.key); break;
-    case InputType::Background: m_App->applicationDidEnterBackground(); break;
-    case InputType::Foreground: m_App->applicationWillEnterForeground(); break;
-    }
+    shell::ApplyInput(event, m_App.get());
 }
 
 std::string WebGame::summaryLine() const
