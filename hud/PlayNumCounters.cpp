@@ -59,8 +59,8 @@ void PlayNumLayer::ShowScore(const int score)
     char text[kHudTextSize];
     WriteNumber(text, score);
     m_Elements.ScoreLabel->setString(text);
-    if (ScoreFit() < 1.0f)
-        m_Elements.ScoreLabel->setScale(ScoreFit());
+    if (const float fit = ScoreFit(); fit < 1.0f)
+        m_Elements.ScoreLabel->setScale(fit);
 }
 
 void PlayNumLayer::UpdateNeedCut(const int num)
