@@ -4,13 +4,10 @@
 #include "core/host/HostBridge.h"
 #include "desktop/Result.h"
 #include "engine/io/FileUtils.h"
+#include "engine/storage/DurableFile.h"
 #include "engine/storage/StoredFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cerrno>
 #include <charconv>
@@ -26,7 +23,6 @@ constexpr const char* kLeaderboardFileName = "leaderboards.txt";
 // left behind is removed at the next start. Nobody names a file of theirs so, which
 // is the point: the clean-up must never take a player's "leaderboards.txt.backup".
 constexpr std::string_view kTempInfix = ".~zestora-save-";
-constexpr std::size_t kTempRandomChars = 6;
 // A real file holds a line per board; anything this large is not one (a link to
 // /dev/zero would otherwise be read until memory runs out).
 constexpr std::size_t kMaxLeaderboardBytes = 1 << 20;
@@ -53,79 +49,17 @@ std::string Countdown(const char* what, double secondsLeft)
     return std::string(what) + " \u2014 " + std::to_string(whole) + " s left";
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0)
-            return false;
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Temporary file beside the target, flushed, renamed over it, then the folder flushed
-// so that the rename itself survives a power cut: either the old or the new file.
 // Returns "" or what failed and why.
-std::string WriteFileAtomically(const std::filesystem::path& path, const std::string& text)
+std::string WriteFileAtomically(const std::string& path, const std::string& text)
 {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    std::string temp = path.string() + std::string(kTempInfix) + std::string(kTempRandomChars, 'X');
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return std::string("cannot make a file beside it: ") + std::strerror(errno);
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    const bool closed = ::close(fd) == 0;
-    const int closeError = errno;
-    std::string why;
-    if (!written)
-        why = std::string("cannot write: ") + std::strerror(writeError);
-    else if (!closed)
-        why = std::string("cannot write: ") + std::strerror(closeError);
-    else if (::rename(temp.c_str(), path.c_str()) != 0)
-        why = std::string("cannot put it in place: ") + std::strerror(errno);
-    if (!why.empty()) {
-        ::unlink(temp.c_str());
-        return why;
-    }
-    const int folder = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
+    const zen::DurableWrite written = zen::writeFileDurably(path, text, kTempInfix);
+    switch (written.failed) {
+    case zen::DurableWrite::Step::None: return {};
+    case zen::DurableWrite::Step::Create: return std::string("cannot make a file beside it: ") + std::strerror(written.error);
+    case zen::DurableWrite::Step::Write: return std::string("cannot write: ") + std::strerror(written.error);
+    case zen::DurableWrite::Step::Rename: return std::string("cannot put it in place: ") + std::strerror(written.error);
     }
     return {};
-}
-
-bool IsMkstempSuffix(std::string_view text)
-{
-    if (text.size() != kTempRandomChars)
-        return false;
-    for (char c : text) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            return false;
-    }
-    return true;
-}
-
-// Removes the temporary files of saves that a killed run never finished.
-void RemoveLeftoverTemporaries(const std::filesystem::path& path)
-{
-    const std::string prefix = path.filename().string() + ".";
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), error)) {
-        const std::string name = entry.path().filename().string();
-        if (!name.starts_with(prefix) || !entry.is_regular_file(error))
-            continue;
-        const std::string_view rest = std::string_view(name).substr(prefix.size());
-        const std::string_view infix = kTempInfix.substr(1); // after the dot
-        if (rest.starts_with(infix) && IsMkstempSuffix(rest.substr(infix.size())))
-            std::filesystem::remove(entry.path(), error);
-    }
 }
 
 bool ParseInt(std::string_view text, int& value)
@@ -176,16 +110,9 @@ bool ReadLeaderboardText(const std::string& text, std::map<int, int>& best)
 // the file stays in place.
 desktop::Result<std::string> MoveAside(const std::string& path)
 {
-    for (int n = 0; n < 1000; ++n) {
-        const std::string aside = path + ".damaged" + (n > 0 ? "." + std::to_string(n) : std::string());
-        std::error_code error;
-        if (std::filesystem::symlink_status(aside, error).type() != std::filesystem::file_type::not_found)
-            continue;
-        if (::rename(path.c_str(), aside.c_str()) != 0)
-            return desktop::Failure{std::strerror(errno)};
-        return aside;
-    }
-    return desktop::Failure{std::strerror(EEXIST)};
+    if (std::optional<std::string> aside = zen::moveFileAside(path))
+        return std::move(*aside);
+    return desktop::Failure{std::strerror(errno)};
 }
 
 std::string Describe(std::string_view method, std::span<const int> args)
@@ -392,7 +319,7 @@ void DesktopHost::loadLeaderboards()
     // A save in progress in another game has its temporary file too; under the lock
     // there is none.
     if (!lock.busy())
-        RemoveLeftoverTemporaries(m_LeaderboardPath);
+        zen::removeTemporaries(m_LeaderboardPath, kTempInfix);
     if (auto file = readLeaderboardFile())
         m_Best = std::move(*file);
 }

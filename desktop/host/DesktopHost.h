@@ -20,7 +20,8 @@
 // when watched, 0 when not completed, which the game stores as -1). The simulation
 // advances on every host call and on update(), which the front end calls once a frame.
 //
-// Depends on zen::FileUtils (the writable path) and POSIX file calls.
+// Depends on zen::FileUtils (the writable path) and engine/storage (reading, locking and
+// writing the file durably).
 #pragma once
 
 #include "core/host/HostBackend.h"

@@ -12,10 +12,12 @@
 // Keys and strings escape backslash, tab, line feed, carriage return and NUL as \\ \t
 // \n \r \0, and keep every other byte as it is (UTF-8 or not). Floats are written in
 // the shortest form that reads back to the same float. The closing "end" line shows
-// the file is whole. Depends on POSIX file calls (mkstemp, fsync, rename, renameat2).
+// the file is whole. The file is written, moved aside and cleaned up by
+// engine/storage/DurableFile.h.
 #include "engine/storage/SettingsStore.h"
 
 #include "engine/base/Numbers.h"
+#include "engine/storage/DurableFile.h"
 #include "engine/storage/StoredFile.h"
 
 #include <algorithm>
@@ -29,13 +31,6 @@
 #include <optional>
 #include <string_view>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#if defined(__ANDROID__)
-#include <linux/fs.h> // RENAME_NOREPLACE
-#endif
 
 namespace zen {
 
@@ -209,168 +204,6 @@ std::string serialize(const std::map<std::string, SettingsStore::Value>& values)
 }
 
 // ---------------------------------------------------------------------------------
-// Files
-// ---------------------------------------------------------------------------------
-
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-void makeFolders(const std::string& folder)
-{
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        ::mkdir(part.c_str(), 0755); // an existing folder answers EEXIST, which is fine
-        if (slash == std::string::npos)
-            return;
-    }
-}
-
-using FileCalls = SettingsStore::FileCalls;
-
-// The system's own call wherever the owner put none.
-long callWrite(const FileCalls& calls, int fd, std::string_view bytes)
-{
-    return calls.write ? calls.write(fd, bytes.data(), bytes.size()) : ::write(fd, bytes.data(), bytes.size());
-}
-
-int callFsync(const FileCalls& calls, int fd)
-{
-    return calls.fsync ? calls.fsync(fd) : ::fsync(fd);
-}
-
-int callRename(const FileCalls& calls, const char* from, const char* to)
-{
-    return calls.rename ? calls.rename(from, to) : ::rename(from, to);
-}
-
-// A rename is only durable once the folder holding the new name reaches the disk.
-void syncFolder(const std::string& folder, const FileCalls& calls)
-{
-    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    const int fd = calls.openFolder ? calls.openFolder(folder.c_str(), flags) : ::open(folder.c_str(), flags);
-    if (fd < 0)
-        return;
-    callFsync(calls, fd);
-    ::close(fd);
-}
-
-bool writeAll(int fd, std::string_view bytes, const FileCalls& calls)
-{
-    while (!bytes.empty()) {
-        const long written = callWrite(calls, fd, bytes);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Writes with write(2) on a descriptor, so there is no stdio buffer to flush: fsync
-// alone takes the bytes to the disk before the rename can expose them. Returns 0 or
-// the errno of the step that failed.
-int replaceFile(const std::string& path, std::string_view bytes, const FileCalls& calls)
-{
-    const std::string folder = folderOf(path);
-    makeFolders(folder);
-    std::string temp = path + std::string(kTempInfix) + "XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int error = 0;
-    if (!writeAll(fd, bytes, calls) || callFsync(calls, fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && callRename(calls, temp.c_str(), path.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temp.c_str());
-        return error;
-    }
-    syncFolder(folder, calls);
-    return 0;
-}
-
-// rename(2) that refuses to replace `to`: -1 and ENOSYS where the C library has no such
-// call (a phone's below API level 30, the browser's), and the caller looks before it
-// renames.
-int renameNoReplace(const char* from, const char* to)
-{
-#if (defined(__ANDROID__) && __ANDROID_API__ < 30) || !defined(RENAME_NOREPLACE)
-    (void)from;
-    (void)to;
-    errno = ENOSYS;
-    return -1;
-#else
-    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
-#endif
-}
-
-// Moves the file to the first free "<path>.damaged[.N]" and gives that name; nullopt
-// (and errno) if it stays in place.
-std::optional<std::string> moveAside(const std::string& path, const FileCalls& calls)
-{
-    for (int n = 0; n < 1000; ++n) {
-        std::string aside = path + ".damaged";
-        if (n > 0) {
-            aside += '.';
-            aside += std::to_string(n);
-        }
-        if (renameNoReplace(path.c_str(), aside.c_str()) == 0) {
-            syncFolder(folderOf(path), calls);
-            return aside;
-        }
-        if (errno == EEXIST)
-            continue;
-        if (errno != EINVAL && errno != ENOSYS)
-            return std::nullopt;
-        // The file system cannot refuse to replace; look first (a small race, no worse).
-        struct stat info { };
-        if (::lstat(aside.c_str(), &info) == 0)
-            continue;
-        if (::rename(path.c_str(), aside.c_str()) == 0) {
-            syncFolder(folderOf(path), calls);
-            return aside;
-        }
-        return std::nullopt;
-    }
-    errno = EEXIST;
-    return std::nullopt;
-}
-
-// A process killed between creating its temporary file and renaming it leaves the
-// file behind; nothing else writes these names. Another game's write in progress has
-// one too: the caller holds the folder's lock, which that write holds throughout.
-void removeStaleTemporaries(const std::string& path)
-{
-    const std::string folder = folderOf(path);
-    const std::string prefix = baseNameOf(path) + std::string(kTempInfix);
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix)
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
-    }
-    ::closedir(dir);
-}
-
-// ---------------------------------------------------------------------------------
 // Conversions between the stored type and the type asked for
 // ---------------------------------------------------------------------------------
 
@@ -482,7 +315,7 @@ void SettingsStore::load()
 {
     const FolderLock lock(folderOf(m_FilePath));
     if (!lock.busy())
-        removeStaleTemporaries(m_FilePath);
+        removeTemporaries(m_FilePath, kTempInfix);
     readBack();
 }
 
@@ -592,7 +425,7 @@ void SettingsStore::retryUnreadFile() const
 // Only a file that was read and found damaged comes here.
 void SettingsStore::setAside()
 {
-    if (auto aside = moveAside(m_FilePath, m_FileCalls)) {
+    if (auto aside = moveFileAside(m_FilePath, m_FileCalls)) {
         report(Problem::MovedAside,
                "the settings file '" + m_FilePath + "' was damaged; it was moved to '" + *aside + "'");
         return;
@@ -640,9 +473,9 @@ bool SettingsStore::writeUnderLock()
     std::map<std::string, Value> laid = *file;
     layChangesOver(laid, *file);
     m_Values = laid;
-    if (const int error = replaceFile(m_FilePath, serialize(laid), m_FileCalls)) {
+    if (const DurableWrite written = writeFileDurably(m_FilePath, serialize(laid), kTempInfix, m_FileCalls); !written) {
         takeFileValues(std::move(*file));
-        reportNotSaved("the settings cannot be saved to '" + m_FilePath + "' (" + std::strerror(error) + ")");
+        reportNotSaved("the settings cannot be saved to '" + m_FilePath + "' (" + std::strerror(written.error) + ")");
         return false;
     }
     takeFileValues(std::move(laid));

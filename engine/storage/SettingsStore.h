@@ -34,6 +34,8 @@
 // give the default.
 #pragma once
 
+#include "engine/storage/DurableFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -93,15 +95,9 @@ public:
     // Tests put a failing one here; nullptr restores open(2).
     using ReadOpener = std::function<int(const char* path, int flags)>;
     void setReadOpener(ReadOpener opener) { m_ReadOpener = std::move(opener); }
-    // The calls a write makes to put the file on the disk, each as the POSIX call of
-    // its name (-1 and errno on failure). Tests wrap them to see the order a write
-    // keeps (and to make one step fail); an empty member is the system's own call.
-    struct FileCalls {
-        std::function<long(int fd, const char* bytes, std::size_t size)> write;
-        std::function<int(int fd)> fsync;
-        std::function<int(const char* from, const char* to)> rename;
-        std::function<int(const char* folder, int flags)> openFolder;
-    };
+    // The calls a write makes to put the file on the disk (engine/storage/DurableFile.h).
+    // Tests wrap them to see the order a write keeps and to make one step fail.
+    using FileCalls = zen::FileCalls;
     void setFileCalls(FileCalls calls) { m_FileCalls = std::move(calls); }
 
     // How a change made while the file could not be read meets the file's value once
