@@ -35,7 +35,6 @@ using shell::Printable;
 
 namespace {
 
-constexpr const char* kSettingsFileName = "settings.txt";
 constexpr double kDefaultHeadlessSeconds = 10.0;
 
 #ifdef ZESTORA_VERSION
@@ -299,7 +298,7 @@ Result<> GameRun::prepareFolders()
                        m_Options.dataDir.empty() || m_Session ? kExitFailed : kExitBadCommandLine};
     }
 
-    const std::string settings = (data / kSettingsFileName).string();
+    const std::string settings = zen::SettingsStore::fileIn(data.string());
     if (m_Session && m_Session->header.settings) {
         std::ofstream file(settings, std::ios::binary);
         file << *m_Session->header.settings;
@@ -313,8 +312,6 @@ Result<> GameRun::prepareFolders()
         m_Header.settings = std::move(bytes);
 
     zen::FileUtils& files = zen::FileUtils::instance();
-    files.setSearchPaths(std::move(content));
-    files.setWritablePath(data.string());
     // One line for each content file that cannot be had, the first time it is asked for.
     files.setContentProblemHandler(
         [this, told = std::make_shared<std::set<std::string>>()](const std::string& name, const std::string& problem) {
@@ -327,7 +324,7 @@ Result<> GameRun::prepareFolders()
     zen::SettingsStore::instance().setProblemHandler([this](zen::SettingsStore::Problem, const std::string& message) {
         m_Err << "zestora: " << Printable(message, 4096) << "\n";
     });
-    zen::SettingsStore::instance().open(settings);
+    shell::OpenGameFolders(std::move(content), data.string());
     return {};
 }
 

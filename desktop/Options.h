@@ -9,6 +9,7 @@
 
 #include "desktop/Result.h"
 #include "desktop/host/DesktopHost.h"
+#include "shell/CommandLine.h"
 
 #include <map>
 #include <optional>
@@ -91,15 +92,10 @@ std::string CheckOutputsApart(const Options& options, const std::string& dataDir
 // value is one this binary knows.
 Result<> ApplyRecordedOptions(Options& options, const std::map<std::string, std::string>& recorded);
 
-// `zestora levels [--seed S] --from A --to B [--sequence]`: the arguments after "levels".
-struct LevelsCommand {
-    unsigned seed = 1;
-    int from = 1;
-    int to = 1;
-    bool sequence = false;
-    std::string error; // empty when the arguments are good
-};
-LevelsCommand ParseLevelsCommand(std::span<const std::string> args);
+// `zestora levels ...`: read by the front ends' core (the tool without a window reads
+// it too).
+using shell::LevelsCommand;
+using shell::ParseLevelsCommand;
 
 // `zestora balance --from A --to B --runs R [--jobs J] [--fixed] [--quiet] [--report F]
 // [--runs-csv F]`:

@@ -23,7 +23,6 @@ namespace native {
 
 namespace {
 
-constexpr const char* kSettingsFileName = "settings.txt";
 // A view larger than this is a bad value, not a screen.
 constexpr int kLargestSide = 16384;
 
@@ -154,15 +153,11 @@ std::string NativeGame::start(const std::string& contentDir, const std::string& 
     zen::purgeResourceCaches();
     GameGlobalMgr::instance()->ResetToUnloadedState();
 
-    zen::FileUtils& files = zen::FileUtils::instance();
     const std::shared_ptr<std::string> launchProblem = InstallProblemReports();
-    files.setSearchPaths({contentDir});
-    files.setWritablePath(dataDir);
-    const std::string settings = (std::filesystem::path(dataDir) / kSettingsFileName).string();
     // Taken before the store opens it (a damaged file is moved aside on opening): a
     // recording replays from the settings this run found.
-    m_Journal.begin(ReadWholeFile(settings));
-    zen::SettingsStore::instance().open(settings);
+    m_Journal.begin(ReadWholeFile(zen::SettingsStore::fileIn(dataDir)));
+    shell::OpenGameFolders({contentDir}, dataDir);
 
     shell::BootOptions boot;
     // Pixels are decoded only for a renderer that draws them.
@@ -352,7 +347,7 @@ std::string NativeGame::startRecording(const std::string& fileName)
         refused = "no game runs";
     else if (!IsPlainFileName(fileName))
         refused = "'" + fileName + "' is not a plain file name";
-    else if (fileName.rfind(kSettingsFileName, 0) == 0)
+    else if (fileName.rfind(zen::SettingsStore::fileIn(""), 0) == 0) // the file, its temporaries, its damaged copies
         refused = "'" + fileName + "' is the settings' own";
     else
         refused = m_Journal.start((std::filesystem::path(m_DataDir) / fileName).string());

@@ -4,9 +4,19 @@
 #include "core/GameRandom.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
+#include "engine/io/FileUtils.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/storage/SettingsStore.h"
 
 namespace shell {
+
+void OpenGameFolders(std::vector<std::string> contentDirs, const std::string& dataDir)
+{
+    zen::FileUtils& files = zen::FileUtils::instance();
+    files.setSearchPaths(std::move(contentDirs));
+    files.setWritablePath(dataDir);
+    zen::SettingsStore::instance().open(zen::SettingsStore::fileIn(dataDir));
+}
 
 std::unique_ptr<GameApp> BootGame(BootOptions options)
 {

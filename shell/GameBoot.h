@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class GameApp;
 
@@ -26,9 +28,15 @@ struct BootOptions {
     std::optional<zen::Size> viewSize;
 };
 
+// Points the engine at the game's folders: the content folders searched in order, the
+// data folder written to, and the settings store open on that folder's settings file
+// (zen::SettingsStore::fileIn). A front end that keeps a copy of the settings a run
+// started from reads it before: a damaged file is moved aside on opening.
+void OpenGameFolders(std::vector<std::string> contentDirs, const std::string& dataDir);
+
 // Puts the director back to its first state, installs the audio and the view, and
-// launches the game on its main menu. The content folders, the writable folder and the
-// settings store are the caller's to set first. Null when the game did not start.
+// launches the game on its main menu. The folders (OpenGameFolders) are the caller's
+// to set first. Null when the game did not start.
 std::unique_ptr<GameApp> BootGame(BootOptions options);
 
 // Hands one recorded or live input to the running game, as every front end does: the

@@ -20,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSettingsFileName = "settings.txt";
 // A view larger than this is a bad value, not a screen.
 constexpr int kLargestSide = 16384;
 // The longest replay the desktop makes: ten simulated hours.
@@ -63,10 +62,7 @@ std::string OpenFolders(const std::string& contentDir, const std::string& dataDi
     fs::create_directories(dataDir, error);
     if (dataDir.empty() || !fs::is_directory(dataDir, error))
         return "the data folder '" + dataDir + "' cannot be made";
-    zen::FileUtils& files = zen::FileUtils::instance();
-    files.setSearchPaths({contentDir});
-    files.setWritablePath(dataDir);
-    zen::SettingsStore::instance().open((fs::path(dataDir) / kSettingsFileName).string());
+    shell::OpenGameFolders({contentDir}, dataDir);
     return {};
 }
 
@@ -92,7 +88,7 @@ std::string WebGame::start(const std::string& contentDir, const std::string& dat
     // replay of this session must meet the same damage.
     m_Header = {};
     m_Header.version = kVersion;
-    m_Header.settings = ReadBytes(fs::path(dataDir) / kSettingsFileName);
+    m_Header.settings = ReadBytes(zen::SettingsStore::fileIn(dataDir));
     if (std::string bad = OpenFolders(contentDir, dataDir); !bad.empty())
         return bad;
     if (m_Hooks.hostOption)
@@ -170,7 +166,7 @@ std::string WebGame::replay(const std::string& sessionFile, const std::string& c
     fs::remove_all(dataDir, error);
     fs::create_directories(dataDir, error);
     if (session.header.settings) {
-        std::ofstream out(fs::path(dataDir) / kSettingsFileName, std::ios::binary | std::ios::trunc);
+        std::ofstream out(zen::SettingsStore::fileIn(dataDir), std::ios::binary | std::ios::trunc);
         out << *session.header.settings;
         if (!out)
             return "the session's settings cannot be written";

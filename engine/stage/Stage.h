@@ -20,6 +20,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/ResourceCaches.h"
+#include "engine/storage/SettingsStore.h"
 
 #include <functional>
 #include <initializer_list>
@@ -110,7 +111,7 @@ public:
     std::vector<std::string> sounds() const { return m_Audio->effectsPlayed(); }
     NullRenderer& renderer() { return m_Renderer; }
     const std::string& dataFolder() const { return m_DataFolder; }
-    std::string settingsPath() const { return m_DataFolder + "settings.txt"; }
+    std::string settingsPath() const { return SettingsStore::fileIn(m_DataFolder); }
 
 private:
     void startBoot();

@@ -268,6 +268,14 @@ SettingsStore& SettingsStore::instance()
     return store;
 }
 
+std::string SettingsStore::fileIn(const std::string& folder)
+{
+    constexpr std::string_view kFileName = "settings.txt";
+    if (folder.empty() || folder.back() == '/')
+        return folder + std::string(kFileName);
+    return folder + "/" + std::string(kFileName);
+}
+
 void SettingsStore::open(const std::string& filePath)
 {
     close();

@@ -54,6 +54,9 @@ public:
     // Loads the file (creating nothing until the first write). Closing writes what is
     // unsaved once more, then forgets the values in memory; the file stays.
     void open(const std::string& filePath);
+    // The settings file of a data folder: the one name every front end and the test
+    // stage open (the bare name for an empty folder).
+    static std::string fileIn(const std::string& folder);
     void close();
     bool isOpen() const { return !m_FilePath.empty(); }
     const std::string& filePath() const { return m_FilePath; }

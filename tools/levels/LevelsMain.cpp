@@ -1,5 +1,5 @@
 // The level table, as `zestora levels [options]` prints it.
-#include "desktop/Options.h"
+#include "shell/CommandLine.h"
 #include "play/LevelsTool.h"
 
 #include <iostream>
@@ -10,7 +10,7 @@
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
-    const desktop::LevelsCommand command = desktop::ParseLevelsCommand(std::span(args));
+    const shell::LevelsCommand command = shell::ParseLevelsCommand(std::span(args));
     if (!command.error.empty()) {
         std::cerr << "zestora_levels: " << command.error << "\n";
         return 2;
