@@ -16,7 +16,7 @@
 #include "bot/PlayWatcher.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/render/Renderer.h"
-#include "native/FrameTimer.h"
+#include "shell/FrameTimer.h"
 #include "native/InputJournal.h"
 
 #include <cstdint>
@@ -103,7 +103,7 @@ private:
     std::unique_ptr<GameApp> m_App;
     std::unique_ptr<ViewRenderer> m_Renderer;
     std::unique_ptr<bot::PlayWatcher> m_Watcher; // fresh for every game
-    FrameTimer m_Timer;
+    shell::FrameTimer m_Timer;
     bool m_Paused = false;
     int m_Width = 0; // of the view, in pixels
     int m_Height = 0;

@@ -15,7 +15,7 @@
 #include "bot/PlayWatcher.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/render/Renderer.h"
-#include "native/FrameTimer.h"
+#include "shell/FrameTimer.h"
 #include "shell/Session.h"
 
 #include <cstdint>
@@ -93,7 +93,7 @@ private:
     std::unique_ptr<GameApp> m_App;
     std::unique_ptr<zen::Renderer> m_Renderer;
     std::unique_ptr<bot::PlayWatcher> m_Watcher; // fresh for every game
-    native::FrameTimer m_Timer;
+    shell::FrameTimer m_Timer;
     shell::SessionHeader m_Header;
     std::vector<shell::InputEvent> m_Events; // what the player did, for the recording
     bool m_Hidden = false;

@@ -1,6 +1,7 @@
-// The phone's frame clock: the host's nanosecond timestamps in, whole fixed frames out.
+// The frame clock of a front end whose host gives the time (the phone's view, the page's
+// animation frames): the host's nanosecond timestamps in, whole fixed frames out.
 //
-// The view calls frame() once per vsync with System.nanoTime(). The time since the
+// The host calls once per vsync with its clock (System.nanoTime() on the phone). The time since the
 // last call is added up in exact integer units and paid out as whole frames of
 // 1/60 s, rounded to the nearest frame: a clock that steps by 1/60 s, give or take a
 // few nanoseconds of jitter, runs exactly one frame per call and never a 0-then-2
@@ -12,7 +13,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace native {
+namespace shell {
 
 class FrameTimer {
 public:
@@ -33,4 +34,4 @@ private:
     std::int64_t m_Owed = 0;
 };
 
-} // namespace native
+} // namespace shell

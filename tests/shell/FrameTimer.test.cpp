@@ -1,4 +1,4 @@
-#include "native/FrameTimer.h"
+#include "shell/FrameTimer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ constexpr std::int64_t kSecond = 1'000'000'000;
 // Frames returned for each call after the first, which only sets the clock.
 std::vector<int> FramesFor(const std::vector<std::int64_t>& steps, std::int64_t start = 123'456'789)
 {
-    native::FrameTimer timer;
+    shell::FrameTimer timer;
     std::int64_t now = start;
     EXPECT_EQ(timer.advance(now), 0);
     std::vector<int> frames;
@@ -40,7 +40,7 @@ TEST(FrameTimer, AClockSteppedByOneFrameRunsOneFramePerCall)
         {"jitter of 3 ms", [](int k) { return std::int64_t(k) * kSecond / 60 + (k % 2 ? 3'000'000 : -3'000'000); }},
     };
     for (const Case& c : cases) {
-        native::FrameTimer timer;
+        shell::FrameTimer timer;
         const std::int64_t start = 5 * kSecond;
         EXPECT_EQ(timer.advance(start + c.at(0)), 0) << c.name;
         int wrong = 0;
@@ -77,7 +77,7 @@ TEST(FrameTimer, AClockThatStepsBackOrRestartsRunsNothingThatTime)
 {
     EXPECT_EQ(FramesFor({-kSecond, kSecond / 60}), (std::vector<int>{0, 1}));
 
-    native::FrameTimer timer;
+    shell::FrameTimer timer;
     EXPECT_EQ(timer.advance(0), 0);
     EXPECT_EQ(timer.advance(kSecond / 60), 1);
     timer.restart();
@@ -106,7 +106,7 @@ TEST(FrameTimer, TimestampsAtTheEndsOfTheirRangeNeitherOverflowNorRunBackwards)
         {"across zero", {-kSecond / 120, kSecond / 120}, {0, 1}},
     };
     for (const Case& c : cases) {
-        native::FrameTimer timer;
+        shell::FrameTimer timer;
         std::vector<int> frames;
         for (std::int64_t stamp : c.stamps)
             frames.push_back(timer.advance(stamp));
@@ -118,7 +118,7 @@ TEST(FrameTimer, NeverReturnsANegativeCount)
 {
     // Stamps spread over the whole range, in an order a fuzzer would pick.
     std::uint64_t state = 0x9e3779b97f4a7c15u;
-    native::FrameTimer timer;
+    shell::FrameTimer timer;
     for (int i = 0; i < 100'000; ++i) {
         state = state * 6364136223846793005u + 1442695040888963407u;
         const std::uint64_t bits = state >> (state % 3 == 0 ? 0 : 34); // large and small steps

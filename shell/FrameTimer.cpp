@@ -1,8 +1,8 @@
-#include "native/FrameTimer.h"
+#include "shell/FrameTimer.h"
 
 #include <algorithm>
 
-namespace native {
+namespace shell {
 
 namespace {
 constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
@@ -38,4 +38,4 @@ int FrameTimer::advance(std::int64_t nanoTime)
     return static_cast<int>(std::max<std::int64_t>(due, 0));
 }
 
-} // namespace native
+} // namespace shell
