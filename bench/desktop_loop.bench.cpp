@@ -9,7 +9,7 @@
 #include "desktop/GameRun.h"
 #include "desktop/GameWindow.h"
 #include "desktop/Launcher.h"
-#include "desktop/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
@@ -210,6 +210,9 @@ struct DesktopLoop {
         std::filesystem::remove_all(data, ignored);
     }
 
+    // The window draws with SDL's renderer, the default.
+    zen::SdlRenderer& sdlRenderer() { return dynamic_cast<zen::SdlRenderer&>(*window.renderer()); }
+
     void frame()
     {
         SDL_Event event;
@@ -332,7 +335,7 @@ void BM_GameLoopFrame(benchmark::State& state)
     }
     for (auto _ : state)
         loop.frame();
-    state.counters["quads"] = double(loop.window.renderer()->frameQuadCount());
+    state.counters["quads"] = double(loop.sdlRenderer().frameQuadCount());
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["process_peak_MB"] = PeakMegabytes(usage);
@@ -347,7 +350,7 @@ void BM_BareSdlFrame(benchmark::State& state)
         state.SkipWithError("no window could be opened");
         return;
     }
-    BareLoop bare(loop.window.renderer()->sdl(), art);
+    BareLoop bare(loop.sdlRenderer().sdl(), art);
     for (auto _ : state)
         bare.frame();
     state.counters["quads"] = kQuads;
@@ -363,7 +366,7 @@ void BM_GameOverBareRatio(benchmark::State& state)
         state.SkipWithError("no window could be opened");
         return;
     }
-    BareLoop bare(loop.window.renderer()->sdl(), art);
+    BareLoop bare(loop.sdlRenderer().sdl(), art);
     constexpr int kFramesEach = 10;
     double game = 0.0;
     double plain = 0.0;

@@ -454,9 +454,8 @@ void GameRun::takeScreenshotIfDue()
     Result<> written = backEnds ? Result<>() : Result<>(backEnds.failure());
     if (backEnds) {
         const WindowBackEnds& draw = **backEnds;
-        const Result<Picture> picture = m_Options.renderer == "gles2"
-            ? draw.renderScenePictureGles2(int(size.width), int(size.height), shown)
-            : draw.renderScenePicture(int(size.width), int(size.height), shown);
+        const Result<Picture> picture =
+            draw.renderScenePicture(m_Options.renderer, int(size.width), int(size.height), shown);
         written = picture ? draw.writePng(m_Options.screenshotFile, *picture) : Result<>(picture.failure());
     }
     if (!written) {

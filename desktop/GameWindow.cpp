@@ -2,12 +2,8 @@
 
 #include "desktop/GameRun.h"
 #include "desktop/HostOverlay.h"
-#include "desktop/SdlRenderer.h"
 #include "desktop/WindowGeometry.h"
 #include "engine/director/Director.h"
-#ifdef ZESTORA_HAVE_GLES2
-#include "engine/render/gles2/Gles2Renderer.h"
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -88,74 +84,33 @@ Result<> GameWindow::initVideo()
 
 Result<> GameWindow::open(const std::string& title, int width, int height, bool fullscreen)
 {
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    const WindowRendererKind* kind = FindWindowRenderer(m_RendererName);
+    if (!kind)
+        return NoWindow("this build has no renderer '" + m_RendererName + "'");
+    std::unique_ptr<WindowRenderer> renderer = kind->make();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | renderer->windowFlags();
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (m_UseGles2) {
-        flags |= SDL_WINDOW_OPENGL;
-        // The renderer calls libGLESv2 directly: the context must come from EGL, as on
-        // a phone, not from GLX.
-        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    }
     m_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!m_Window)
         return NoWindow(SDL_GetError());
-    return m_UseGles2 ? openGles2() : openRenderer();
-}
-
-Result<> GameWindow::openRenderer()
-{
-    SDL_Renderer* renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer)
-        renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer)
-        renderer = SDL_CreateRenderer(m_Window, -1, 0);
-    if (!renderer)
-        return NoWindow(SDL_GetError());
-    SDL_RendererInfo info{};
-    m_Vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    m_Renderer = std::make_unique<SdlRenderer>(renderer, zen::Director::instance().getWinSize());
+    if (Result<> opened = renderer->open(m_Window); !opened)
+        return NoWindow(opened.failure().message);
+    m_Vsync = renderer->hasVsync();
+    m_Renderer = std::move(renderer);
     return {};
-}
-
-Result<> GameWindow::openGles2()
-{
-#ifdef ZESTORA_HAVE_GLES2
-    m_GlContext = SDL_GL_CreateContext(m_Window);
-    if (!m_GlContext)
-        return NoWindow(std::string("no OpenGL ES 2 context: ") + SDL_GetError());
-    m_Vsync = SDL_GL_SetSwapInterval(1) == 0;
-    auto renderer = std::make_unique<zen::Gles2Renderer>(zen::Director::instance().getWinSize());
-    m_Gles2 = renderer.get();
-    m_GlesRenderer = std::move(renderer);
-    return {};
-#else
-    return NoWindow("this build has no OpenGL ES 2 renderer");
-#endif
 }
 
 bool GameWindow::outputSize(int& width, int& height) const
 {
-    if (m_Gles2) {
-        SDL_GL_GetDrawableSize(m_Window, &width, &height);
-        return width > 0 && height > 0;
-    }
-    return m_Renderer && SDL_GetRendererOutputSize(m_Renderer->sdl(), &width, &height) == 0;
+    return m_Renderer && m_Renderer->outputSize(width, height);
 }
 
 void GameWindow::close()
 {
-    m_Overlay = HostOverlay{}; // its textures go before the renderers that drew them
-    m_Renderer.reset();
+    m_Overlay = HostOverlay{}; // its textures go before the renderer that drew them
+    m_Renderer.reset(); // before its window
     m_Game = nullptr;
-    m_GlesRenderer.reset(); // its GL objects go while their context is current
-    m_Gles2 = nullptr;
-    if (m_GlContext)
-        SDL_GL_DeleteContext(m_GlContext);
-    m_GlContext = nullptr;
     if (m_Window)
         SDL_DestroyWindow(m_Window);
     m_Window = nullptr;
@@ -166,7 +121,7 @@ void GameWindow::close()
 
 void GameWindow::run(GameRun& game, const RunHooks& hooks)
 {
-    if (!m_Window || (!m_Renderer && !m_Gles2))
+    if (!m_Window || !m_Renderer)
         return;
     m_Game = &game;
     FrameClock clock(game.frameSeconds(), kMaxCatchUpFrames);
@@ -345,17 +300,12 @@ void GameWindow::drawFrame()
     int height = 0;
     const bool sized = outputSize(width, height);
     const std::vector<HostNotice> notices = m_Game && m_Game->host() ? m_Game->host()->overlay() : std::vector<HostNotice>{};
-#ifdef ZESTORA_HAVE_GLES2
-    if (m_Gles2) {
-        if (sized)
-            m_Gles2->setViewport(width, height);
-        m_Overlay.drawScene(*m_Gles2, notices, width, height);
-        SDL_GL_SwapWindow(m_Window);
+    if (!m_Renderer)
         return;
-    }
-#endif
-    m_Overlay.drawScene(*m_Renderer, notices, width, height);
-    SDL_RenderPresent(m_Renderer->sdl());
+    if (sized)
+        m_Renderer->fitOutput(width, height);
+    m_Overlay.drawScene(m_Renderer->renderer(), notices, width, height);
+    m_Renderer->present();
 }
 
 } // namespace desktop

@@ -3,30 +3,26 @@
 // events, runs the whole fixed frames that the wall clock says are due (a few at most
 // after a stall), then draws once and presents.
 //
-// It draws through the SdlRenderer, or with useGles2() through the engine's OpenGL ES 2
-// renderer on an ES 2 context SDL makes for the window (the phone's drawing code).
-// Depends on SDL2, the SdlRenderer, the Gles2Renderer and the run (GameRun) it drives.
+// It draws through any renderer of desktop/render/Renderers.h (SDL's by default), by
+// that renderer's window side (desktop/render/WindowRenderer.h).
+// Depends on SDL2, the window renderers and the run (GameRun) it drives.
 #pragma once
 
 #include "desktop/EventTranslator.h"
 #include "desktop/FrameClock.h"
 #include "desktop/HostOverlay.h"
 #include "desktop/Result.h"
+#include "desktop/render/Renderers.h"
+#include "desktop/render/WindowRenderer.h"
 
 #include <SDL.h>
 
 #include <memory>
 #include <string>
 
-namespace zen {
-class Gles2Renderer;
-class Renderer;
-} // namespace zen
-
 namespace desktop {
 
 class GameRun;
-class SdlRenderer;
 struct RunHooks;
 
 class GameWindow {
@@ -39,8 +35,8 @@ public:
     // Starts SDL's video; fails, saying why and that --headless needs no display, when
     // there is none.
     Result<> initVideo();
-    // Draw with the OpenGL ES 2 renderer instead of SDL's (before open).
-    void useGles2(bool on) { m_UseGles2 = on; }
+    // The renderer of desktop/render/Renderers.h to draw with (before open).
+    void useRenderer(std::string name) { m_RendererName = std::move(name); }
     // Opens the window titled `title`; fails with the reason when it cannot.
     Result<> open(const std::string& title, int width, int height, bool fullscreen);
     // Runs until the run is done or the window is closed.
@@ -52,13 +48,11 @@ public:
     void drawFrame();
 
     SDL_Window* sdlWindow() const { return m_Window; }
-    SdlRenderer* renderer() const { return m_Renderer.get(); } // null with useGles2
-    zen::Gles2Renderer* gles2Renderer() const { return m_Gles2; }
+    // What draws the frames, once open.
+    zen::Renderer* renderer() const { return m_Renderer ? &m_Renderer->renderer() : nullptr; }
     bool hasVsync() const { return m_Vsync; }
 
 private:
-    Result<> openRenderer();
-    Result<> openGles2();
     // The drawable's size in pixels, whichever renderer draws it.
     bool outputSize(int& width, int& height) const;
     void handleEvents(GameRun& game);
@@ -77,14 +71,10 @@ private:
     void uncoverDisplay();
 
     SDL_Window* m_Window = nullptr;
-    std::unique_ptr<SdlRenderer> m_Renderer;
+    std::string m_RendererName{DefaultRenderer().name};
+    std::unique_ptr<WindowRenderer> m_Renderer; // open on m_Window
     HostOverlay m_Overlay;
     const GameRun* m_Game = nullptr; // the run whose host's screens are drawn
-    // Held as the interface, so that a build without GLES2 links none of it.
-    std::unique_ptr<zen::Renderer> m_GlesRenderer;
-    zen::Gles2Renderer* m_Gles2 = nullptr; // the same, for its own operations
-    void* m_GlContext = nullptr; // SDL_GLContext
-    bool m_UseGles2 = false;
     EventTranslator m_Translator;
     int m_ToldWidth = 0; // the drawable size the view was last given
     int m_ToldHeight = 0;

@@ -9,6 +9,7 @@
 // of our own before its parse, which is this parser again.
 #include "desktop/Options.h"
 
+#include "desktop/render/Renderers.h"
 #include "shell/CommandLine.h"
 #include "shell/Printable.h"
 #include "engine/base/Numbers.h"
@@ -166,12 +167,8 @@ const std::array kOptions{
     OptionSpec{"renderer", "NAME", "sdl (the default) or gles2: the OpenGL ES 2 renderer (headless: on EGL)", false,
                true,
                [](Options& o, std::string_view v) {
-                   if (v != "sdl" && v != "gles2")
-                       return InQuotes(v) + " is not a renderer (sdl or gles2)";
-#ifndef ZESTORA_HAVE_GLES2
-                   if (v == "gles2")
-                       return std::string("this build has no OpenGL ES 2 renderer");
-#endif
+                   if (std::string refused = RefuseRenderer(v); !refused.empty())
+                       return refused;
                    o.renderer = std::string(v);
                    return std::string();
                }},

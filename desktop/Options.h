@@ -9,6 +9,7 @@
 
 #include "desktop/Result.h"
 #include "desktop/host/DesktopHost.h"
+#include "desktop/render/Renderers.h"
 #include "shell/CommandLine.h"
 
 #include <map>
@@ -31,8 +32,8 @@ struct Options {
     bool fullscreen = false;
     // Headless: draw every frame into the null renderer, not only the frames looked at.
     bool drawEveryFrame = false;
-    // Which renderer draws the window and the screenshot: "sdl" or "gles2".
-    std::string renderer = "sdl";
+    // Which renderer draws the window and the screenshot (desktop/render/Renderers.h).
+    std::string renderer = std::string(DefaultRenderer().name);
     int windowWidth = 800;
     int windowHeight = 480;
     // Simulated seconds to run; headless without it: up to the screenshot, else 10 s.

@@ -1,10 +1,8 @@
 #include "desktop/Screenshot.h"
 
-#include "desktop/HostOverlay.h"
-#include "desktop/SdlRenderer.h"
-#include "engine/director/Director.h"
+#include "desktop/render/Renderers.h"
+#include "desktop/render/WindowRenderer.h"
 
-#include <SDL.h>
 #include <stb_image_write.h>
 
 #include <cerrno>
@@ -14,29 +12,15 @@
 
 namespace desktop {
 
-Result<Picture> RenderScenePicture(int width, int height, const std::vector<HostNotice>* hostOverlay)
+Result<Picture> RenderScenePicture(std::string_view renderer, int width, int height,
+                                   const std::vector<HostNotice>* hostOverlay)
 {
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32), &SDL_FreeSurface);
-    if (!surface)
-        return Failure{std::string("cannot make a picture surface: ") + SDL_GetError()};
-    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface.get());
-    if (!software)
-        return Failure{std::string("cannot make a software renderer: ") + SDL_GetError()};
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
-    {
-        // The renderer (and every texture made on it) goes before its surface.
-        SdlRenderer renderer(software, zen::Director::instance().getWinSize());
-        HostOverlay overlay;
-        overlay.drawScene(renderer, hostOverlay ? *hostOverlay : std::vector<HostNotice>{}, width, height);
-        if (SDL_RenderReadPixels(software, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0)
-            return Failure{std::string("cannot read the picture back: ") + SDL_GetError()};
+    const WindowRendererKind* kind = FindWindowRenderer(renderer);
+    if (!kind) {
+        const std::string refused = RefuseRenderer(renderer);
+        return Failure{refused.empty() ? "the window module has no " + std::string(renderer) + " renderer" : refused};
     }
-    Picture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.rgba = std::move(rgba);
-    return picture;
+    return kind->picture(width, height, hostOverlay);
 }
 
 namespace {

@@ -1,7 +1,7 @@
-// Pictures of the running scene without a window: the scene is drawn by the same
-// SdlRenderer code onto SDL's software renderer over a memory surface, read back as
-// RGBA and written as PNG with stb_image_write. Needs no display and no SDL_Init.
-// The OpenGL ES 2 picture draws on Mesa through EGL instead, also without a display.
+// Pictures of the running scene without a window, drawn by any renderer of
+// desktop/render/Renderers.h (SDL's on its software renderer over a memory surface,
+// OpenGL ES 2 on Mesa through EGL; neither needs a display), read back as RGBA and
+// written as PNG with stb_image_write.
 #pragma once
 
 #include "desktop/Result.h"
@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace desktop {
@@ -22,11 +23,11 @@ struct Picture {
     std::uint32_t at(int x, int y) const;
 };
 
-// Draws the running scene stretched over width x height pixels, and over it the host's
-// notices when given.
-Result<Picture> RenderScenePicture(int width, int height, const std::vector<HostNotice>* hostOverlay = nullptr);
-// The same through the OpenGL ES 2 renderer on an EGL pbuffer (the phone's drawing).
-Result<Picture> RenderScenePictureGles2(int width, int height, const std::vector<HostNotice>* hostOverlay = nullptr);
+// Draws the running scene with the named renderer stretched over width x height
+// pixels, and over it the host's notices when given; fails when this build has no
+// such renderer.
+Result<Picture> RenderScenePicture(std::string_view renderer, int width, int height,
+                                   const std::vector<HostNotice>* hostOverlay = nullptr);
 
 Result<> WritePng(const std::string& path, const Picture& picture);
 

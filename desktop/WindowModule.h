@@ -17,6 +17,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zen {
@@ -35,8 +36,9 @@ struct WindowBackEnds {
     int (*runWindowed)(const Options& options, const RunHooks& hooks, std::ostream& out, std::ostream& err);
     // The sound device's player; fails with the reason when there is no device.
     Result<std::unique_ptr<zen::AudioPlayer>> (*openAudio)();
-    Result<Picture> (*renderScenePicture)(int width, int height, const std::vector<HostNotice>* hostOverlay);
-    Result<Picture> (*renderScenePictureGles2)(int width, int height, const std::vector<HostNotice>* hostOverlay);
+    // A picture of the running scene by a renderer of desktop/render/Renderers.h.
+    Result<Picture> (*renderScenePicture)(std::string_view renderer, int width, int height,
+                                          const std::vector<HostNotice>* hostOverlay);
     Result<> (*writePng)(const std::string& path, const Picture& picture);
     // The system's folder for the game's data, where it is not the XDG one ("" if none).
     std::string (*preferenceFolder)();

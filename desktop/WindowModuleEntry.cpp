@@ -29,7 +29,7 @@ int RunWindowed(const Options& options, const RunHooks& hooks, std::ostream& out
         return prepared.failure().exitStatus; // told by the run
     const zen::GLView* view = zen::Director::instance().getOpenGLView();
     const std::string title = view ? view->getViewName() : std::string("Zestora");
-    window.useGles2(options.renderer == "gles2");
+    window.useRenderer(options.renderer);
     if (const Result<> opened = window.open(title, options.windowWidth, options.windowHeight, options.fullscreen);
         !opened) {
         err << "zestora: " << opened.failure().message << "\n";
@@ -58,7 +58,7 @@ std::string PreferenceFolder()
 }
 
 const WindowBackEnds kBackEnds{
-    RunWindowed, OpenAudio, RenderScenePicture, RenderScenePictureGles2, WritePng, PreferenceFolder,
+    RunWindowed, OpenAudio, RenderScenePicture, WritePng, PreferenceFolder,
 };
 
 } // namespace

@@ -95,9 +95,9 @@ std::unique_ptr<EglContext> ContextOrSkip(std::string& error)
 // Draws the running scene on both renderers and checks they agree.
 void ExpectSamePictures(const std::string& name, Tolerance tolerance)
 {
-    const Result<Picture> sdl = RenderScenePicture(800, 480);
+    const Result<Picture> sdl = RenderScenePicture("sdl", 800, 480);
     ASSERT_TRUE(sdl) << MessageOf(sdl);
-    const Result<Picture> gles2 = RenderScenePictureGles2(800, 480);
+    const Result<Picture> gles2 = RenderScenePicture("gles2", 800, 480);
     if (!gles2 && MessageOf(gles2).find("EGL") != std::string::npos)
         GTEST_SKIP() << "no EGL display to draw on (" << MessageOf(gles2) << ")";
     ASSERT_TRUE(gles2) << MessageOf(gles2);

@@ -3,7 +3,7 @@
 // colours where the tree puts them, at the design size and stretched. On failure the
 // picture is saved for a look.
 #include "desktop/Screenshot.h"
-#include "desktop/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 #include "desktop/DesktopTestSupport.h"
 #include "engine/io/FileUtils.h"
@@ -183,7 +183,7 @@ class RendererSizes : public RendererPicture, public ::testing::WithParamInterfa
 
 TEST_P(RendererSizes, DrawsEverySpriteWhereTheTreeSays)
 {
-    const auto picture = desktop::RenderScenePicture(GetParam().first, GetParam().second);
+    const auto picture = desktop::RenderScenePicture("sdl", GetParam().first, GetParam().second);
     ASSERT_TRUE(picture) << desktop::MessageOf(picture);
     CheckSamples(*picture);
 }
@@ -192,7 +192,7 @@ TEST_P(RendererSizes, DrawsEverySpriteWhereTheTreeSays)
 // The phone's renderer, on an EGL pbuffer, must show the same samples.
 TEST_P(RendererSizes, Gles2DrawsEverySpriteWhereTheTreeSays)
 {
-    const auto picture = desktop::RenderScenePictureGles2(GetParam().first, GetParam().second);
+    const auto picture = desktop::RenderScenePicture("gles2", GetParam().first, GetParam().second);
     if (!picture && desktop::MessageOf(picture).find("EGL") != std::string::npos)
         GTEST_SKIP() << "no EGL display to draw on (" << desktop::MessageOf(picture) << ")";
     ASSERT_TRUE(picture) << desktop::MessageOf(picture);
@@ -212,7 +212,7 @@ TEST(SdlRendererMapping, PutsTheDesignAreaOverTheWholeOutput)
 {
     zen::Quad quad;
     quad.size = {800, 480};
-    const auto corners = desktop::MapQuad(quad, {800, 480}, {1600, 720}, {});
+    const auto corners = zen::MapQuad(quad, {800, 480}, {1600, 720}, {});
     // Local (0,0) is the bottom left of the design area: the output's bottom row.
     EXPECT_EQ(corners.position[0].x, 0.0f);
     EXPECT_EQ(corners.position[0].y, 720.0f);
@@ -228,7 +228,7 @@ TEST_F(RendererFiles, TexturesWithoutPixelsAreReadFromTheirFileOrLeftOut)
     const TexturesFromFiles textures(*scene());
     ASSERT_TRUE(textures.written());
 
-    const auto rendered = desktop::RenderScenePicture(800, 480);
+    const auto rendered = desktop::RenderScenePicture("sdl", 800, 480);
     textures.restorePaths();
     ASSERT_TRUE(rendered) << desktop::MessageOf(rendered);
     const Picture& picture = *rendered;
@@ -249,7 +249,7 @@ TEST_F(RendererFiles, ATextureIsDrawnAfreshOnANewRendererAndWithNewPixels)
     sprite->setPosition(100, 100);
     scene()->addChild(sprite);
     const auto colourAtSprite = [] {
-        const auto picture = desktop::RenderScenePicture(800, 480);
+        const auto picture = desktop::RenderScenePicture("sdl", 800, 480);
         EXPECT_TRUE(picture) << desktop::MessageOf(picture);
         return picture ? picture->at(100, 380) : 0u;
     };

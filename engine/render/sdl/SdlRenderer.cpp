@@ -1,4 +1,4 @@
-#include "desktop/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 #include "engine/io/FileUtils.h"
 #include "engine/render/Texture2D.h"
@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-namespace desktop {
+namespace zen {
 
 struct SdlRenderer::Context {
     SDL_Renderer* renderer = nullptr;
@@ -266,4 +266,4 @@ SDL_Texture* SdlRenderer::lookUpTexture(const zen::Texture2D& texture, SDL_FPoin
     return slot.texture;
 }
 
-} // namespace desktop
+} // namespace zen

@@ -1,7 +1,8 @@
-// The engine's renderer on SDL2's renderer: every quad becomes two textured (or plain
-// coloured) triangles through SDL_RenderGeometry, batched while the texture stays the
-// same. The design area is stretched over the whole output (the exact-fit policy), so
-// the same code draws a resizable window and an off-screen picture of any size.
+// The engine's renderer on SDL2's renderer, the desktop's default: every quad becomes
+// two textured (or plain coloured) triangles through SDL_RenderGeometry, batched while
+// the texture stays the same. The design area is stretched over the whole output (the
+// exact-fit policy), so the same code draws a resizable window and an off-screen
+// picture of any size.
 //
 // Textures are made on first use from the Texture2D's RGBA pixels (or, when a headless
 // loader kept only the size, from its image file through FileUtils and the texture
@@ -20,7 +21,7 @@
 #include <memory>
 #include <vector>
 
-namespace desktop {
+namespace zen {
 
 // Where a quad's corners land on the output and in the texture. Exposed for tests.
 struct QuadCorners {
@@ -68,4 +69,4 @@ private:
     std::size_t m_MissingTextures = 0;
 };
 
-} // namespace desktop
+} // namespace zen
