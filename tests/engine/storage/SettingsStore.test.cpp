@@ -116,6 +116,24 @@ TEST_F(SettingsStoreTest, RemovedKeysStayRemoved)
     EXPECT_EQ(filesInFolder(), std::vector<std::string>{"settings.txt"}) << "an empty store, not a damaged one";
 }
 
+// A write killed before its rename leaves "settings.txt.tmp-" and six letters or digits;
+// only those go at the next opening. Anything else beside the file is the player's
+// (a copy named by hand, another program's file).
+TEST_F(SettingsStoreTest, OpeningRemovesOnlyTheTemporariesOfKilledWrites)
+{
+    const std::vector<std::string> leftovers{"settings.txt.tmp-Ab12Cd", "settings.txt.tmp-000000"};
+    const std::vector<std::string> kept{"settings.txt.tmp-my-bak", "settings.txt.tmp-old.01", "settings.txt.tmp-toolong",
+                                        "other.txt.tmp-Ab12Cd"};
+    for (const std::string& name : leftovers)
+        m_Temp.write(name, "x");
+    for (const std::string& name : kept)
+        m_Temp.write(name, "x");
+    reopen();
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(filesInFolder(), expected);
+}
+
 TEST_F(SettingsStoreTest, OpeningAnotherFileForgetsTheValues)
 {
     store().setIntegerForKey("Top_Level", 9);
