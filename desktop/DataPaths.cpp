@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace desktop {
 
@@ -98,21 +96,5 @@ std::string DefaultDataDir()
     return folder;
 }
 #endif
-
-bool ReadFileBytes(const std::string& path, std::string& bytes)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return false;
-    bytes = text.str();
-    return true;
-}
 
 } // namespace desktop

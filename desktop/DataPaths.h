@@ -23,7 +23,4 @@ std::vector<std::string> BuiltInContentPaths();
 // to give); an empty XDG_DATA_HOME is taken as unset, and left unset.
 std::string DefaultDataDir();
 
-// Reads a whole file as bytes; false when it does not exist or cannot be read.
-bool ReadFileBytes(const std::string& path, std::string& bytes);
-
 } // namespace desktop

@@ -307,9 +307,8 @@ Result<> GameRun::prepareFolders()
     }
     // Taken before the store opens it: a damaged file is moved aside on opening, and a
     // replay must meet the same damage.
-    std::string bytes;
-    if (!m_Options.recordFile.empty() && ReadFileBytes(settings, bytes))
-        m_Header.settings = std::move(bytes);
+    if (!m_Options.recordFile.empty())
+        m_Header.settings = shell::SettingsAsFound(data.string());
 
     zen::FileUtils& files = zen::FileUtils::instance();
     // One line for each content file that cannot be had, the first time it is asked for.

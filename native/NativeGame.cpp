@@ -83,23 +83,6 @@ bool IsPlainFileName(const std::string& name)
            name.find('\0') == std::string::npos;
 }
 
-// The file's bytes; none when it is not a file that can be read whole (a folder in its
-// place, a read error): the store then meets the same trouble and says so.
-std::optional<std::string> ReadWholeFile(const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return std::nullopt;
-    std::string bytes;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    const bool whole = !std::ferror(file);
-    std::fclose(file);
-    return whole ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
-}
-
 bool IsViewSize(int width, int height)
 {
     return width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide;
@@ -156,7 +139,7 @@ std::string NativeGame::start(const std::string& contentDir, const std::string& 
     const std::shared_ptr<std::string> launchProblem = InstallProblemReports();
     // Taken before the store opens it (a damaged file is moved aside on opening): a
     // recording replays from the settings this run found.
-    m_Journal.begin(ReadWholeFile(zen::SettingsStore::fileIn(dataDir)));
+    m_Journal.begin(shell::SettingsAsFound(dataDir));
     shell::OpenGameFolders({contentDir}, dataDir);
 
     shell::BootOptions boot;

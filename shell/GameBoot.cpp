@@ -7,6 +7,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/storage/StoredFile.h"
 
 namespace shell {
 
@@ -16,6 +17,14 @@ void OpenGameFolders(std::vector<std::string> contentDirs, const std::string& da
     files.setSearchPaths(std::move(contentDirs));
     files.setWritablePath(dataDir);
     zen::SettingsStore::instance().open(zen::SettingsStore::fileIn(dataDir));
+}
+
+std::optional<std::string> SettingsAsFound(const std::string& dataDir)
+{
+    std::string bytes;
+    if (zen::readStoredFile(zen::SettingsStore::fileIn(dataDir), bytes).outcome != zen::StoredFileRead::Outcome::Read)
+        return std::nullopt;
+    return bytes;
 }
 
 std::unique_ptr<GameApp> BootGame(BootOptions options)

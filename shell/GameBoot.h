@@ -33,6 +33,10 @@ struct BootOptions {
 // (zen::SettingsStore::fileIn). A front end that keeps a copy of the settings a run
 // started from reads it before: a damaged file is moved aside on opening.
 void OpenGameFolders(std::vector<std::string> contentDirs, const std::string& dataDir);
+// The bytes of the data folder's settings file as a run finds them, for a recording to
+// start from: none when no regular file stands there (absent, a folder, a FIFO, one that
+// cannot be read), as the store itself then reads no settings. Never waits on a FIFO.
+std::optional<std::string> SettingsAsFound(const std::string& dataDir);
 
 // Puts the director back to its first state, installs the audio and the view, and
 // launches the game on its main menu. The folders (OpenGameFolders) are the caller's

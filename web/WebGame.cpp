@@ -36,14 +36,6 @@ bool IsViewSize(int width, int height)
     return width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide;
 }
 
-std::optional<std::string> ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::optional<int> WholeNumber(const std::string& text)
 {
     int value = 0;
@@ -88,7 +80,7 @@ std::string WebGame::start(const std::string& contentDir, const std::string& dat
     // replay of this session must meet the same damage.
     m_Header = {};
     m_Header.version = kVersion;
-    m_Header.settings = ReadBytes(zen::SettingsStore::fileIn(dataDir));
+    m_Header.settings = shell::SettingsAsFound(dataDir);
     if (std::string bad = OpenFolders(contentDir, dataDir); !bad.empty())
         return bad;
     if (m_Hooks.hostOption)

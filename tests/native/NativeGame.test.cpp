@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -282,6 +283,16 @@ TEST_F(NativeGameTest, SettingsThatCannotBeSavedAreSaidInTheLog)
     frames(10);
     GameGlobalMgr::instance()->setBgMusic(false);
     EXPECT_NE(zen::lastLogMessage().find("settings"), std::string::npos) << zen::lastLogMessage();
+    EXPECT_TRUE(m_Game.isRunning());
+}
+
+// What a recording would start from is read before the store opens: a FIFO in the
+// settings' place must not stop the launch waiting for a writer.
+TEST_F(NativeGameTest, AFifoInTheSettingsPlaceDoesNotStopTheLaunch)
+{
+    ASSERT_EQ(::mkfifo((m_Data / "settings.txt").c_str(), 0600), 0);
+    ASSERT_EQ(init(), "");
+    frames(10);
     EXPECT_TRUE(m_Game.isRunning());
 }
 
