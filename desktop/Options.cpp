@@ -266,6 +266,9 @@ const std::array kOptions{
 };
 
 // --- One rule for every command line ------------------------------------------------
+// The game's options, the tools' arguments and a session's recorded options are split
+// and checked alike, by shell/CommandLine.h.
+
 const OptionSpec* FindOption(std::string_view name)
 {
     for (const OptionSpec& entry : kOptions) {
