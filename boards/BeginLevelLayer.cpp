@@ -168,7 +168,7 @@ void BeginLevelLayer::ShowGiftAds(zen::Ref*)
         m_LifeNum += 1;
         GameGlobalMgr::instance()->SetModeLife(m_LifeNum);
     }
-    CSoundMgr::instance()->PlayEffect("Gift_Reward.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundGiftReward);
 }
 
 // The heart over the slot of the life just given (the lives picture stays as it was).

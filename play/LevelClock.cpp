@@ -7,6 +7,7 @@
 #include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
+#include "core/SoundNames.h"
 #include "core/host/HostBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/node/Menu.h"
@@ -128,7 +129,7 @@ void PlayingGameLayer::ModeOneTick(int t)
              if (!p.PassModeOneCheckpoint(kFirstCheckpoint))
                  return;
              p.m_State.m_PatternIndex = 4;
-             p.ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
+             p.ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, PlayTimer::kProduceFruitsEvery, PlayTimer::kProduceFruits);
          }},
         {86, 86, -1, 0, [](PlayingGameLayer& p) { p.MoveFloorIn(); }},
         {112, 112, -1, 112, nullptr},
@@ -137,7 +138,7 @@ void PlayingGameLayer::ModeOneTick(int t)
          [](PlayingGameLayer& p) {
              p.MoveFloorOut();
              p.m_State.m_PatternIndex = 2;
-             p.ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
+             p.ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, PlayTimer::kProduceFruitsEvery, PlayTimer::kProduceFruits);
          }},
         {185, 185, -1, 0, [](PlayingGameLayer& p) { p.ShowWarningTimeOver(0.0f); }},
         {190, 190, -1, 0,
@@ -432,9 +433,9 @@ void PlayingGameLayer::ContinueGameStart(const LimitType limitType)
         if (m_PlayNumLayer)
             m_PlayNumLayer->UpdateKnifeNum(m_State.m_KnifeNum);
     }
-    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
-    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
-    ScheduleEvery(&PlayingGameLayer::ContinueTimeCount, 1.0f, PlayTimer::kContinueTimeCount);
+    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, PlayTimer::kFlyingCheckEvery, PlayTimer::kFlyingCheck);
+    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, PlayTimer::kUpdateTimeFlowEvery, PlayTimer::kUpdateTimeFlow);
+    ScheduleEvery(&PlayingGameLayer::ContinueTimeCount, PlayTimer::kContinueTimeCountEvery, PlayTimer::kContinueTimeCount);
     SetTouchEnabled(true);
     SetPauseMenuEnabled(true);
 }
@@ -442,7 +443,7 @@ void PlayingGameLayer::ContinueGameStart(const LimitType limitType)
 void PlayingGameLayer::ContinueTimeCount(float)
 {
     if (m_PlayNumLayer && m_PlayNumLayer->GetContinueCount() != 0) {
-        CSoundMgr::instance()->PlayEffect("ZS_score_2.mp3");
+        CSoundMgr::instance()->PlayEffect(kSoundScore2);
         m_PlayNumLayer->UpdateContinueCount();
         return;
     }
@@ -451,7 +452,7 @@ void PlayingGameLayer::ContinueTimeCount(float)
     // the countdown's end must not bring it back into play.
     if (HasLevelEnded())
         return;
-    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
+    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, PlayTimer::kUpdateTimeFlowEvery, PlayTimer::kUpdateTimeFlow);
     SetTouchEnabled(true);
     SetPauseMenuEnabled(true);
 }
@@ -465,7 +466,7 @@ void PlayingGameLayer::ContinuePlayingGame()
     // frames, so the run goes on as if it had never been paused.
     zen::Node* scene = getParent();
     if (scene && scene->isRunning())
-        scene->scheduleOnce([this](float) { ResumeHeldPlay(); }, 0.0f, PlayTimer::kResumeHeldPlay);
+        scene->scheduleOnce([this](float) { ResumeHeldPlay(); }, PlayTimer::kResumeHeldPlayAfter, PlayTimer::kResumeHeldPlay);
     else
         ResumeHeldPlay();
 }

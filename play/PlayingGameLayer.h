@@ -21,6 +21,7 @@
 #pragma once
 
 #include "core/FruitData.h"
+#include "core/FruitKinds.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/input/EventListener.h"
