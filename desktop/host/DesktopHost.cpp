@@ -233,42 +233,42 @@ std::optional<int> DesktopHost::callStatic(std::string_view method, std::string_
     finishDuePlays();
     // Best scores a failed save left in memory are saved at the first chance, as the
     // settings are: the folder may take writes again, the file be readable again.
-    if (m_Unsaved && method != "GoogleUploadLB")
+    if (m_Unsaved && method != HostOperationName("GoogleUploadLB"))
         saveUnsaved();
 
-    if (method == "GoogleUploadLB") {
+    if (method == HostOperationName("GoogleUploadLB")) {
         uploadScore(args[0], args[1]);
         return 0;
     }
-    if (method == "GetVideoADStatus")
+    if (method == HostOperationName("GetVideoADStatus"))
         return m_Options.videoReady ? 1 : 0;
-    if (method == "GetGiftADStatus")
+    if (method == HostOperationName("GetGiftADStatus"))
         return m_Options.giftReady ? 1 : 0;
-    if (method == "GetVideoADPlayStatus")
+    if (method == HostOperationName("GetVideoADPlayStatus"))
         return m_Video.status;
-    if (method == "GoogleHasIcon")
+    if (method == HostOperationName("GoogleHasIcon"))
         return m_Options.iconReady ? 1 : 0;
-    if (method == "GoogleHasNative")
+    if (method == HostOperationName("GoogleHasNative"))
         return m_Options.nativeReady ? 1 : 0;
-    if (method == "PlayVideoAD") {
+    if (method == HostOperationName("PlayVideoAD")) {
         startPlay(m_Video, "rewarded video", m_Options.videoReady);
         return 0;
     }
-    if (method == "PlayGiftAD") {
+    if (method == HostOperationName("PlayGiftAD")) {
         startPlay(m_Gift, "gift video", m_Options.giftReady);
         return 0;
     }
-    if (method == "GoogleExitGame") {
+    if (method == HostOperationName("GoogleExitGame")) {
         log("exit requested");
         if (m_OnExit)
             m_OnExit();
         return 0;
     }
-    if (method == "GoogleShowInterstitial2")
+    if (method == HostOperationName("GoogleShowInterstitial2"))
         showNotice("Advertisement", true);
-    else if (method == "GoogleLike")
+    else if (method == HostOperationName("GoogleLike"))
         showNotice("Like: the game's page would open here", false);
-    else if (method == "GoogleShare")
+    else if (method == HostOperationName("GoogleShare"))
         showNotice("Share: the share sheet would open here", false);
     // Banner, icon, native and ad loading show nothing here but the log's line.
     log(Describe(method, args));
