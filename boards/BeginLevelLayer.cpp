@@ -12,7 +12,7 @@
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/node/Armature.h"
-#include "engine/node/ArmatureDataManager.h"
+#include "engine/resources/ArmatureDataManager.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
@@ -100,10 +100,10 @@ bool BeginLevelLayer::init()
 
 void BeginLevelLayer::RegisterResources()
 {
-    zen::ArmatureDataManager* armatures = zen::ArmatureDataManager::getInstance();
-    armatures->addArmatureFileInfo("EXP/GiftAnimation0.png", "EXP/GiftAnimation0.plist",
+    zen::ArmatureDataManager& armatures = zen::ArmatureDataManager::instance();
+    armatures.addArmatureFileInfo("EXP/GiftAnimation0.png", "EXP/GiftAnimation0.plist",
                                    "EXP/GiftAnimation.ExportJson");
-    armatures->addArmatureFileInfo("EXP/PrizeFX0.png", "EXP/PrizeFX0.plist", "EXP/PrizeFX.ExportJson");
+    armatures.addArmatureFileInfo("EXP/PrizeFX0.png", "EXP/PrizeFX0.plist", "EXP/PrizeFX.ExportJson");
     zen::SpriteFrameCache::instance().addSpriteFramesWithFile("FruitSource.plist");
 }
 

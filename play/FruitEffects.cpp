@@ -10,7 +10,7 @@
 #include "core/SoundMgr.h"
 #include "engine/action/Actions.h"
 #include "engine/node/Armature.h"
-#include "engine/node/ArmatureDataManager.h"
+#include "engine/resources/ArmatureDataManager.h"
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
 #include "play/LeaderSprite.h"
@@ -285,9 +285,9 @@ void PlayingGameLayer::TheBigFruitBowOver(zen::Node* fruit)
     const zen::Vec2 at = fruit->getPosition();
     AddBurst(this, "Huge_Peach.plist", at, 3);
 
-    zen::ArmatureDataManager* armatures = zen::ArmatureDataManager::getInstance();
-    armatures->removeArmatureFileInfo("EXP/PEACH.ExportJson");
-    armatures->addArmatureFileInfo("EXP/PEACH0.png", "EXP/PEACH0.plist", "EXP/PEACH.ExportJson");
+    zen::ArmatureDataManager& armatures = zen::ArmatureDataManager::instance();
+    armatures.removeArmatureFileInfo("EXP/PEACH.ExportJson");
+    armatures.addArmatureFileInfo("EXP/PEACH0.png", "EXP/PEACH0.plist", "EXP/PEACH.ExportJson");
     if (zen::Armature* peach = zen::Armature::create("PEACH")) {
         peach->getAnimation()->playWithIndex(0);
         peach->setScale(1.2f);
