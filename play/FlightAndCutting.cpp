@@ -133,7 +133,7 @@ void PlayingGameLayer::ScoreFadeOverCaLL(zen::Node* node)
         return;
     // Points still on their way when the run ended arrive too late: the result board
     // already has the score.
-    if (HasLevelEnded()) {
+    if (m_State.HasLevelEnded()) {
         node->removeFromParentAndCleanup(true);
         return;
     }
@@ -247,7 +247,7 @@ bool PlayingGameLayer::CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Ve
     knife.m_HitCount += 1;
     // Knives still in flight after the end cut what they meet, but the level's counts
     // and score are settled: a late cut changes neither.
-    if (!HasLevelEnded()) {
+    if (!m_State.HasLevelEnded()) {
         if (knife.m_HitCount == 2)
             CountCombo(knife, f);
         ScoreCut(knife, hit, f);
@@ -269,7 +269,7 @@ void PlayingGameLayer::CutBomb(FlyingKnife& knife, zen::Sprite* bomb, zen::Vec2 
         return;
     }
     // A fire knife knocks the bomb away; in a deflect-bombs level that is the target.
-    if (m_State.m_TargetType == TargetType::DeflectBombs && !HasLevelEnded())
+    if (m_State.m_TargetType == TargetType::DeflectBombs && !m_State.HasLevelEnded())
         CountTargetCut(f);
     BombDeflectionCallFor(f, bomb, step.y, step.x);
 }

@@ -77,7 +77,7 @@ void PlayingGameLayer::CutEndBomb(zen::Vec2 pos, zen::Sprite*)
     // A level already ended (a second bomb during the explosion, a bomb after a
     // mode-1 checkpoint or after the last knife) must not end again: that would bring
     // in a second result board and settle the level twice. It only bursts.
-    const bool alreadyEnded = HasLevelEnded();
+    const bool alreadyEnded = m_State.HasLevelEnded();
     m_State.StopPlay();
     m_State.m_BombPos = pos;
     AddBurst(this, "OverBowFire.plist", pos, 3);

@@ -224,7 +224,7 @@ bool PlayingGameLayer::LevelTimeOver()
     unschedule(PlayTimer::kUpdateTimeFlow);
     // A clock that a continue or its countdown started again may still reach zero
     // after another ending: the level has its outcome, and the tick ends here.
-    return HasLevelEnded() || SettleLevel(LevelCause::TimeOver);
+    return m_State.HasLevelEnded() || SettleLevel(LevelCause::TimeOver);
 }
 
 // --- The end decision -------------------------------------------------------------------
@@ -450,7 +450,7 @@ void PlayingGameLayer::ContinueTimeCount(float)
     unschedule(PlayTimer::kContinueTimeCount);
     // The level may have ended again during the countdown (the five knives gone):
     // the countdown's end must not bring it back into play.
-    if (HasLevelEnded())
+    if (m_State.HasLevelEnded())
         return;
     ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, PlayTimer::kUpdateTimeFlowEvery, PlayTimer::kUpdateTimeFlow);
     SetTouchEnabled(true);
@@ -477,12 +477,12 @@ void PlayingGameLayer::ResumeHeldPlay()
     // was pressed. Without one, closing the board resumes a level in play, and is no
     // way back into a level that has ended.
     const bool held = m_PlayHold.isHolding();
-    const bool touch = held ? m_TouchBeforePause : !HasLevelEnded();
+    const bool touch = held ? m_TouchBeforePause : !m_State.HasLevelEnded();
     if (held)
         m_PlayHold.release();
     else
         resume();
     SetTouchEnabled(touch);
-    if (held || !HasLevelEnded())
+    if (held || !m_State.HasLevelEnded())
         SetPauseMenuEnabled(true);
 }

@@ -76,7 +76,7 @@ float PlayingGameLayer::CalculateAngel(zen::Vec2& a, zen::Vec2& b)
 bool PlayingGameLayer::onTouchBegan(zen::Touch*)
 {
     m_State.m_IsAiming = false;
-    if (HasLevelEnded() || m_State.m_KnifeNum < 1 || getChildByTag(kTagBoard))
+    if (m_State.HasLevelEnded() || m_State.m_KnifeNum < 1 || getChildByTag(kTagBoard))
         return false;
     m_State.m_IsAiming = true;
 
