@@ -221,7 +221,7 @@ DesktopHost::~DesktopHost()
     // The last chance for best scores that a failed save left in memory.
     if (!m_Unsaved || m_SavesBlocked)
         return;
-    if (!saveLeaderboards().empty())
+    if (!saveLeaderboards())
         warn("this run's best scores were not saved; '" + m_LeaderboardPath + "' is as it was");
 }
 
@@ -337,9 +337,10 @@ void DesktopHost::saveUnsaved()
 {
     if (m_SavesBlocked)
         return;
-    const std::string why = saveLeaderboards();
-    if (why.empty())
+    const desktop::Result<> saved = saveLeaderboards();
+    if (saved)
         return;
+    const std::string& why = saved.failure().message;
     log("leaderboards could not be saved to " + m_LeaderboardPath + " (" + why + ")");
     // Said once a run: every later best would fail the same way.
     if (!m_SaveFailureTold) {
@@ -452,8 +453,8 @@ void DesktopHost::warn(const std::string& line)
 
 // Another game on the same data folder may have saved since this one read the file:
 // under the folder's lock the file is read again and the larger score of each board
-// kept, so that neither game's best is lost. Returns "" when saved, else why not.
-std::string DesktopHost::saveLeaderboards()
+// kept, so that neither game's best is lost.
+desktop::Result<> DesktopHost::saveLeaderboards()
 {
     if (m_LeaderboardPath.empty() || m_SavesBlocked) {
         m_Unsaved = false;
@@ -464,10 +465,10 @@ std::string DesktopHost::saveLeaderboards()
     std::filesystem::create_directories(folder, error);
     const zen::FolderLock lock(folder.string());
     if (lock.busy())
-        return "another program is writing in its folder";
+        return desktop::Failure{"another program is writing in its folder"};
     auto file = readLeaderboardFile();
     if (!file)
-        return "it cannot be read: " + m_UnreadReason;
+        return desktop::Failure{"it cannot be read: " + m_UnreadReason};
     if (m_SavesBlocked)
         return {};
     for (const auto& [board, score] : m_Best) {
@@ -481,7 +482,9 @@ std::string DesktopHost::saveLeaderboards()
         text += std::to_string(board) + " " + std::to_string(score) + "\n";
     std::string why = WriteFileAtomically(m_LeaderboardPath, text);
     m_Unsaved = !why.empty();
-    return why;
+    if (m_Unsaved)
+        return desktop::Failure{std::move(why)};
+    return {};
 }
 
 void DesktopHost::log(const std::string& line) const
