@@ -22,9 +22,17 @@ const char* const kPreloadedEffects[] = {
 };
 
 const char* const kRequiredContent[] = {
-    "FruitsData.xml",  "LOGO.plist",    "LOGO.png", "FruitSource.plist",
-    "FruitSource.png", "Num.fnt",       "Num.png",  "EXP/GiftAnimation.ExportJson",
-    "ui_jy1.png",      kSoundMenuMusic,  "DeleteAccount/DeleteAccount_Boad.png",
+    "FruitsData.xml",
+    "LOGO.plist",
+    "LOGO.png",
+    "FruitSource.plist",
+    "FruitSource.png",
+    "Num.fnt",
+    "Num.png",
+    "EXP/GiftAnimation.ExportJson",
+    "ui_jy1.png",
+    kSoundMenuMusic,
+    "DeleteAccount/DeleteAccount_Boad.png",
 };
 
 } // namespace

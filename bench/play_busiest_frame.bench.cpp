@@ -109,8 +109,8 @@ void BM_BusiestLevelFrame(benchmark::State& state)
     auto stage = MakeStage();
     BusiestLayer* layer = nullptr;
     // A level 9 that cuts fruits on a knife budget: seeds are tried until one gives it.
-    for (unsigned seed = 1;
-         !layer || layer->state().m_TargetType != TargetType::CutFruit || layer->state().m_LimitType != LimitType::Knives;
+    for (unsigned seed = 1; !layer || layer->state().m_TargetType != TargetType::CutFruit ||
+         layer->state().m_LimitType != LimitType::Knives;
          ++seed) {
         SeedGameRand(seed);
         layer = RunLevel(9);

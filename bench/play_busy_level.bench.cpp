@@ -51,8 +51,8 @@ struct BusyLevel {
         stage->boot([] { GameGlobalMgr::instance()->LoadGameData(); });
         fruit = GameGlobalMgr::instance()->GetFruitList().at(5);
         // A level 9 that cuts fruits on a knife budget: seeds are tried until one gives it.
-        for (unsigned seed = 1;
-             !layer || layer->state().m_TargetType != TargetType::CutFruit || layer->state().m_LimitType != LimitType::Knives;
+        for (unsigned seed = 1; !layer || layer->state().m_TargetType != TargetType::CutFruit ||
+             layer->state().m_LimitType != LimitType::Knives;
              ++seed) {
             SeedGameRand(seed);
             GameGlobalMgr::instance()->SetGameMode(GameMode::Levels);

@@ -101,8 +101,7 @@ bool BeginLevelLayer::init()
 void BeginLevelLayer::RegisterResources()
 {
     zen::ArmatureDataManager& armatures = zen::ArmatureDataManager::instance();
-    armatures.addArmatureFileInfo("EXP/GiftAnimation0.png", "EXP/GiftAnimation0.plist",
-                                   "EXP/GiftAnimation.ExportJson");
+    armatures.addArmatureFileInfo("EXP/GiftAnimation0.png", "EXP/GiftAnimation0.plist", "EXP/GiftAnimation.ExportJson");
     armatures.addArmatureFileInfo("EXP/PrizeFX0.png", "EXP/PrizeFX0.plist", "EXP/PrizeFX.ExportJson");
     zen::SpriteFrameCache::instance().addSpriteFramesWithFile("FruitSource.plist");
 }

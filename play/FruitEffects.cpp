@@ -231,7 +231,8 @@ void PlayingGameLayer::CutFireFruitCall(zen::Vec2 pos, zen::Sprite*)
     if (getChildByTag(kTagFireBackdrop))
         return; // a running effect is neither restarted nor lengthened
     AddFireBackdrop(this);
-    ScheduleOnceAfter(&PlayingGameLayer::FireFruitBowOutOver, PlayTimer::kFireFruitOverAfter, PlayTimer::kFireFruitOver);
+    ScheduleOnceAfter(&PlayingGameLayer::FireFruitBowOutOver, PlayTimer::kFireFruitOverAfter,
+                      PlayTimer::kFireFruitOver);
     AddCaption(this, "ui_text_bombdeflection.png", {400.0f, 410.0f}, 2, 4.0f);
 }
 
@@ -249,7 +250,8 @@ void PlayingGameLayer::FireTheKinfe(zen::Node* flame)
     } else {
         // The effect ended while the flame was flying: this flame starts a new one.
         AddFireBackdrop(this);
-        ScheduleOnceAfter(&PlayingGameLayer::FireFruitBowOutOver, PlayTimer::kFireFruitOverFromFlameAfter, PlayTimer::kFireFruitOver);
+        ScheduleOnceAfter(&PlayingGameLayer::FireFruitBowOutOver, PlayTimer::kFireFruitOverFromFlameAfter,
+                          PlayTimer::kFireFruitOver);
         if (m_LeaderKnife && m_LeaderKnife->GetKnifeIsOnFire() == 0)
             m_LeaderKnife->SetKinfeOnFire();
     }

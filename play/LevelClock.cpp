@@ -129,7 +129,8 @@ void PlayingGameLayer::ModeOneTick(int t)
              if (!p.PassModeOneCheckpoint(kFirstCheckpoint))
                  return;
              p.m_State.m_PatternIndex = 4;
-             p.ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, PlayTimer::kProduceFruitsEvery, PlayTimer::kProduceFruits);
+             p.ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, PlayTimer::kProduceFruitsEvery,
+                             PlayTimer::kProduceFruits);
          }},
         {86, 86, -1, 0, [](PlayingGameLayer& p) { p.MoveFloorIn(); }},
         {112, 112, -1, 112, nullptr},
@@ -138,7 +139,8 @@ void PlayingGameLayer::ModeOneTick(int t)
          [](PlayingGameLayer& p) {
              p.MoveFloorOut();
              p.m_State.m_PatternIndex = 2;
-             p.ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, PlayTimer::kProduceFruitsEvery, PlayTimer::kProduceFruits);
+             p.ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, PlayTimer::kProduceFruitsEvery,
+                             PlayTimer::kProduceFruits);
          }},
         {185, 185, -1, 0, [](PlayingGameLayer& p) { p.ShowWarningTimeOver(0.0f); }},
         {190, 190, -1, 0,
@@ -435,7 +437,8 @@ void PlayingGameLayer::ContinueGameStart(const LimitType limitType)
     }
     ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, PlayTimer::kFlyingCheckEvery, PlayTimer::kFlyingCheck);
     ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, PlayTimer::kUpdateTimeFlowEvery, PlayTimer::kUpdateTimeFlow);
-    ScheduleEvery(&PlayingGameLayer::ContinueTimeCount, PlayTimer::kContinueTimeCountEvery, PlayTimer::kContinueTimeCount);
+    ScheduleEvery(&PlayingGameLayer::ContinueTimeCount, PlayTimer::kContinueTimeCountEvery,
+                  PlayTimer::kContinueTimeCount);
     SetTouchEnabled(true);
     SetPauseMenuEnabled(true);
 }
@@ -466,7 +469,8 @@ void PlayingGameLayer::ContinuePlayingGame()
     // frames, so the run goes on as if it had never been paused.
     zen::Node* scene = getParent();
     if (scene && scene->isRunning())
-        scene->scheduleOnce([this](float) { ResumeHeldPlay(); }, PlayTimer::kResumeHeldPlayAfter, PlayTimer::kResumeHeldPlay);
+        scene->scheduleOnce([this](float) { ResumeHeldPlay(); }, PlayTimer::kResumeHeldPlayAfter,
+                            PlayTimer::kResumeHeldPlay);
     else
         ResumeHeldPlay();
 }

@@ -22,8 +22,7 @@ inline constexpr const char* kHitCombo = "ZS_HitCombo.mp3";
 // An ordinary fruit cut: the blade's sound and the juice's, by kind.
 inline constexpr const char* kCutSounds[] = {"ZS_cutSound_1.mp3", "ZS_cutSound_2.mp3", "ZS_cutSound_3.mp3",
                                              "ZS_cutSound_4.mp3"};
-inline constexpr const char* kJuiceSounds[] = {"ZS_juiceSound_1.mp3", "ZS_juiceSound_2.mp3",
-                                               "ZS_juiceSound_3.mp3"};
+inline constexpr const char* kJuiceSounds[] = {"ZS_juiceSound_1.mp3", "ZS_juiceSound_2.mp3", "ZS_juiceSound_3.mp3"};
 // A bomb is thrown in.
 inline constexpr const char* kBombThrown = "ZS_BombSomke.mp3";
 // The special fruits cut.

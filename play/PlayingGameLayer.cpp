@@ -111,7 +111,8 @@ void PlayingGameLayer::SetUpLevelRules()
     }
     m_State.m_CurLevel = global->GetCurrentLevel();
     if (IsBonusStage(m_State.m_CurLevel))
-        ScheduleEvery(&PlayingGameLayer::BonusTimeStartPlay, PlayTimer::kBonusTimeStartEvery, PlayTimer::kBonusTimeStart);
+        ScheduleEvery(&PlayingGameLayer::BonusTimeStartPlay, PlayTimer::kBonusTimeStartEvery,
+                      PlayTimer::kBonusTimeStart);
     else
         LoadParamsOfGame();
 }
@@ -189,7 +190,8 @@ void PlayingGameLayer::LevelPlayingGame()
 {
     if (m_State.m_GameMode == GameMode::ScoreGame) {
         CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
-        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, PlayTimer::kProduceFruitsEvery, PlayTimer::kProduceFruits);
+        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, PlayTimer::kProduceFruitsEvery,
+                      PlayTimer::kProduceFruits);
         ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, PlayTimer::kUpdateTimeFlowEvery, PlayTimer::kUpdateTimeFlow);
         SetTouchEnabled(true);
         ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, PlayTimer::kFlyingCheckEvery, PlayTimer::kFlyingCheck);
@@ -210,7 +212,8 @@ void PlayingGameLayer::LevelPlayingGame()
         }
         // Without the intro board nothing would bring in the target board.
     }
-    ScheduleOnceAfter(&PlayingGameLayer::ShowTargetLayer, PlayTimer::kShowTargetLayerAfter, PlayTimer::kShowTargetLayer);
+    ScheduleOnceAfter(&PlayingGameLayer::ShowTargetLayer, PlayTimer::kShowTargetLayerAfter,
+                      PlayTimer::kShowTargetLayer);
 }
 
 void PlayingGameLayer::ShowTargetLayer(float)
@@ -241,7 +244,8 @@ void PlayingGameLayer::StartPlayGame()
     SetUpFruitsOfLevel();
 
     if (m_State.m_TargetType >= TargetType::CutFruit)
-        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, PlayTimer::kProduceFruitsInLevelEvery, PlayTimer::kProduceFruits);
+        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, PlayTimer::kProduceFruitsInLevelEvery,
+                      PlayTimer::kProduceFruits);
     ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, PlayTimer::kUpdateTimeFlowEvery, PlayTimer::kUpdateTimeFlow);
 
     if (m_LeaderKnife)
@@ -249,7 +253,8 @@ void PlayingGameLayer::StartPlayGame()
 
     if (m_State.m_LimitType == LimitType::Knives) {
         ScheduleEvery(&PlayingGameLayer::FlyingAddSchedule, PlayTimer::kFlyingAddEvery, PlayTimer::kFlyingAdd);
-        ScheduleOnceAfter(&PlayingGameLayer::FlyingAddScheduleEnd, PlayTimer::kFlyingAddEndAfter, PlayTimer::kFlyingAddEnd);
+        ScheduleOnceAfter(&PlayingGameLayer::FlyingAddScheduleEnd, PlayTimer::kFlyingAddEndAfter,
+                          PlayTimer::kFlyingAddEnd);
     }
 
     if (m_PlayNumLayer)

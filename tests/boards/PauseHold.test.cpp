@@ -46,10 +46,11 @@ std::string Snapshot(const PlayingGameLayer& play, bool stillOnly = false)
             particles(*child);
     };
     particles(play);
-    out += "score " + std::to_string(play.state().m_CurrentScore) + " knives " + std::to_string(play.state().m_KnifeNum) +
-        " cut " + std::to_string(play.state().m_CutCount) + " ticks " + std::to_string(play.state().m_TimeTicks) + " fruits " +
-        std::to_string(play.state().m_FlyingFruits.size()) + " flying knives " +
-        std::to_string(play.state().m_FlyingKnives.size()) + " over " + std::to_string(play.state().IsGameOver()) + '\n';
+    out += "score " + std::to_string(play.state().m_CurrentScore) + " knives " +
+        std::to_string(play.state().m_KnifeNum) + " cut " + std::to_string(play.state().m_CutCount) + " ticks " +
+        std::to_string(play.state().m_TimeTicks) + " fruits " + std::to_string(play.state().m_FlyingFruits.size()) +
+        " flying knives " + std::to_string(play.state().m_FlyingKnives.size()) + " over " +
+        std::to_string(play.state().IsGameOver()) + '\n';
     if (!stillOnly)
         out += "touch " + std::to_string(play.IsTouchEnabled()) + '\n';
     return out;

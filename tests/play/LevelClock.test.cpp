@@ -69,7 +69,8 @@ TEST_F(ClockTest, ModeOneChecksTheScoreAtTicks85And190Only)
     };
     for (const Case c : cases) {
         Start(1);
-        m_Layer->ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, PlayTimer::kUpdateTimeFlowEvery, PlayTimer::kUpdateTimeFlow);
+        m_Layer->ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, PlayTimer::kUpdateTimeFlowEvery,
+                               PlayTimer::kUpdateTimeFlow);
         m_Layer->stateForTests().m_PatternIndex = 9;
         m_Layer->stateForTests().m_CurrentScore = c.score;
         TickTo(c.tick);
@@ -101,7 +102,8 @@ TEST_F(ClockTest, AfterASecondCheckpointPassedTheScriptResumesAtTick16)
 TEST_F(ClockTest, ModeOneStopsAndRestartsTheProducer)
 {
     Start(1);
-    m_Layer->ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, PlayTimer::kProduceFruitsEvery, PlayTimer::kProduceFruits);
+    m_Layer->ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, PlayTimer::kProduceFruitsEvery,
+                           PlayTimer::kProduceFruits);
     TickTo(81);
     EXPECT_FALSE(m_Layer->isScheduled(PlayTimer::kProduceFruits));
     EXPECT_EQ(Warnings(), 1);
@@ -155,7 +157,8 @@ TEST_F(ClockTest, ALevelOfTSecondsEndsOnTickTPlusOne)
         ASSERT_LT(seconds, 60) << "the HUD clock counts seconds only under a minute";
         m_Layer->stateForTests().m_CutCount = c.cut;
         m_Layer->stateForTests().m_NeedCutTotal = c.total;
-        m_Layer->ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, PlayTimer::kFlyingCheckEvery, PlayTimer::kFlyingCheck);
+        m_Layer->ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, PlayTimer::kFlyingCheckEvery,
+                               PlayTimer::kFlyingCheck);
         Ticks(seconds);
         EXPECT_FALSE(m_Layer->state().IsGameOver());
         EXPECT_EQ(m_Stage->hud()->IsTimeOver(), 0);
