@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -135,6 +138,46 @@ TEST(HostBridge, EveryDeclaredOperationHasItsCaseAndNoOther)
     std::sort(declared.begin(), declared.end());
     std::sort(cased.begin(), cased.end());
     EXPECT_EQ(cased, declared);
+}
+
+std::string SourceText(const std::string& relative)
+{
+    std::ifstream in(std::string(ZESTORA_TEST_DIR) + "/../" + relative);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The hosts written in other languages answer by name, where the compiler cannot
+// check it: the page's host answers only declared operations, and the phone's test
+// host declares every one with its signature (a name spelt otherwise there is an
+// operation the game never reaches).
+TEST(HostBridge, TheOtherLanguagesHostsNameOnlyDeclaredOperations)
+{
+    const std::string page = SourceText("web/page/zestora-page.js");
+    ASSERT_FALSE(page.empty());
+    const std::regex pageCase(R"(case '(\w+)':)");
+    int answered = 0;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), pageCase); it != std::sregex_iterator(); ++it) {
+        const std::string name = (*it)[1];
+        EXPECT_TRUE(std::any_of(kHostOperations.begin(), kHostOperations.end(),
+                                [&](const HostOperation& op) { return op.name == name; }))
+            << name << " in the page's host";
+        ++answered;
+    }
+    EXPECT_GT(answered, 0);
+
+    const std::string java = SourceText("tests/native/jvm/java/com/brimlake/zestora/ZestoraNew.java");
+    ASSERT_FALSE(java.empty());
+    for (const HostOperation& op : kHostOperations) {
+        std::string parameters;
+        for (std::size_t i = 0; i + 3 < op.signature.size(); ++i)
+            parameters += (i ? R"(,\s*int\s+\w+)" : R"(int\s+\w+)");
+        const std::string result = op.signature.back() == 'I' ? "int" : "void";
+        const std::regex method("public static " + result + " " + std::string(op.name) + R"(\(\s*)" + parameters +
+                                R"(\s*\))");
+        EXPECT_TRUE(std::regex_search(java, method)) << op.name << op.signature << " in the phone's test host";
+    }
 }
 
 TEST(HostBridge, OnlyADeclaredNameSignatureAndArityIsAnOperation)
