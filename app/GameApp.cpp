@@ -3,26 +3,36 @@
 #include "app/PlayBoards.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
+#include "core/SoundNames.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
 #include "menus/GameBeginLayer.h"
+#include "play/PlaySounds.h"
 
 namespace {
 
 // Effects heard in play, loaded before the first level needs them.
 const char* const kPreloadedEffects[] = {
-    "ZS_blade_1.mp3",      "ZS_blade_2.mp3",      "ZS_blade_3.mp3",      "ZS_FireShoot.mp3",
-    "ZS_hitIron.mp3",      "ZS_HitCombo.mp3",     "ZS_ThrowFruit.mp3",   "ZS_BombSomke.mp3",
-    "ZS_cutSound_1.mp3",   "ZS_cutSound_2.mp3",   "ZS_cutSound_3.mp3",   "ZS_cutSound_4.mp3",
-    "ZS_juiceSound_1.mp3", "ZS_juiceSound_2.mp3", "ZS_juiceSound_3.mp3", "ZS_Gangban.mp3",
+    PlaySound::kBlades[0],      PlaySound::kBlades[1],      PlaySound::kBlades[2],      PlaySound::kFireShoot,
+    PlaySound::kHitIron,        PlaySound::kHitCombo,       PlaySound::kThrowFruit,     PlaySound::kBombThrown,
+    PlaySound::kCutSounds[0],   PlaySound::kCutSounds[1],   PlaySound::kCutSounds[2],   PlaySound::kCutSounds[3],
+    PlaySound::kJuiceSounds[0], PlaySound::kJuiceSounds[1], PlaySound::kJuiceSounds[2], PlaySound::kBarricade,
 };
 
 const char* const kRequiredContent[] = {
-    "FruitsData.xml",  "LOGO.plist",    "LOGO.png", "FruitSource.plist",
-    "FruitSource.png", "Num.fnt",       "Num.png",  "EXP/GiftAnimation.ExportJson",
-    "ui_jy1.png",      "ZS_bgm_1.mp3",  "DeleteAccount/DeleteAccount_Boad.png",
+    "FruitsData.xml",
+    "LOGO.plist",
+    "LOGO.png",
+    "FruitSource.plist",
+    "FruitSource.png",
+    "Num.fnt",
+    "Num.png",
+    "EXP/GiftAnimation.ExportJson",
+    "ui_jy1.png",
+    kSoundMenuMusic,
+    "DeleteAccount/DeleteAccount_Boad.png",
 };
 
 } // namespace

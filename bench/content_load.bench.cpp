@@ -16,7 +16,7 @@
 #include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
-#include "engine/node/ArmatureDataManager.h"
+#include "engine/resources/ArmatureDataManager.h"
 #include "engine/node/ParticleSystem.h"
 #include "engine/resources/BitmapFont.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -136,7 +136,7 @@ std::size_t LoadSet(Kind kind, const ContentSet& set, std::string& failed)
     }
     if (want(kArmatures)) {
         for (const ArmatureFiles& a : set.armatures) {
-            if (!zen::ArmatureDataManager::getInstance()->addArmatureFileInfo(a.image, a.plist, a.config)) {
+            if (!zen::ArmatureDataManager::instance().addArmatureFileInfo(a.image, a.plist, a.config)) {
                 failed = a.config;
             }
             ++loaded;

@@ -76,7 +76,7 @@ BusiestLayer* RunLevel(int level)
 void ThrowAt(zen::Stage& stage, const PlayingGameLayer& layer, zen::Vec2 target, std::size_t knives)
 {
     const zen::Vec2 launcher = layer.GetLeaderKnife()->getPosition();
-    for (int tries = 0; layer.GetFlyingKnives().size() < knives && tries < 20; ++tries) {
+    for (int tries = 0; layer.state().m_FlyingKnives.size() < knives && tries < 20; ++tries) {
         stage.touchDown(launcher.x, launcher.y);
         stage.touchMove(target.x, target.y + float(tries % 5 - 2) * 15.0f);
         stage.touchUp(target.x, target.y);
@@ -109,8 +109,8 @@ void BM_BusiestLevelFrame(benchmark::State& state)
     auto stage = MakeStage();
     BusiestLayer* layer = nullptr;
     // A level 9 that cuts fruits on a knife budget: seeds are tried until one gives it.
-    for (unsigned seed = 1;
-         !layer || layer->GetTargetType() != TargetType::CutFruit || layer->GetLimitType() != LimitType::Knives;
+    for (unsigned seed = 1; !layer || layer->state().m_TargetType != TargetType::CutFruit ||
+         layer->state().m_LimitType != LimitType::Knives;
          ++seed) {
         SeedGameRand(seed);
         layer = RunLevel(9);
@@ -127,16 +127,16 @@ void BM_BusiestLevelFrame(benchmark::State& state)
                 layer->CutNetFruitCall({400, 240}, nullptr);
             if (!layer->getChildByTag(kTagFireBackdrop))
                 layer->CutFireFruitCall({500, 300}, nullptr);
-            while (layer->GetFlyingFruits().size() < kFruits)
+            while (layer->state().m_FlyingFruits.size() < kFruits)
                 layer->SpriteBouceAction(FruitStageInfo{}, fruit);
             ThrowAt(*stage, *layer, {180, 240}, kKnives);
         }
         StepTimed(*stage, times, frame);
     }
-    if (layer->IsGameOver())
+    if (layer->state().IsGameOver())
         state.SkipWithError("the level ended during the measurement");
     ReportFrameTimes(state, times);
-    state.counters["fruits"] = double(layer->GetFlyingFruits().size());
+    state.counters["fruits"] = double(layer->state().m_FlyingFruits.size());
 }
 BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
@@ -152,7 +152,7 @@ void BM_BonusStageJuiceFrame(benchmark::State& state)
     for (auto _ : state) {
         if (frame++ % kTopUpEvery == 0) {
             layer->KeepPlaying();
-            for (const auto& entry : layer->GetFlyingFruits()) {
+            for (const auto& entry : layer->state().m_FlyingFruits) {
                 if (entry.data.Num == kKindGiant) {
                     ThrowAt(*stage, *layer, entry.sprite->getPosition(), kKnives);
                     break;
@@ -162,7 +162,7 @@ void BM_BonusStageJuiceFrame(benchmark::State& state)
         StepTimed(*stage, times, frame);
     }
     ReportFrameTimes(state, times);
-    state.counters["fruits"] = double(layer->GetFlyingFruits().size());
+    state.counters["fruits"] = double(layer->state().m_FlyingFruits.size());
 }
 BENCHMARK(BM_BonusStageJuiceFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 

@@ -51,8 +51,8 @@ struct BusyLevel {
         stage->boot([] { GameGlobalMgr::instance()->LoadGameData(); });
         fruit = GameGlobalMgr::instance()->GetFruitList().at(5);
         // A level 9 that cuts fruits on a knife budget: seeds are tried until one gives it.
-        for (unsigned seed = 1;
-             !layer || layer->GetTargetType() != TargetType::CutFruit || layer->GetLimitType() != LimitType::Knives;
+        for (unsigned seed = 1; !layer || layer->state().m_TargetType != TargetType::CutFruit ||
+             layer->state().m_LimitType != LimitType::Knives;
              ++seed) {
             SeedGameRand(seed);
             GameGlobalMgr::instance()->SetGameMode(GameMode::Levels);
@@ -70,10 +70,10 @@ struct BusyLevel {
     void TopUp()
     {
         layer->KeepPlaying();
-        while (layer->GetFlyingFruits().size() < kFruits)
+        while (layer->state().m_FlyingFruits.size() < kFruits)
             layer->SpriteBouceAction(FruitStageInfo{}, fruit);
         const zen::Vec2 launcher = layer->GetLeaderKnife()->getPosition();
-        for (int aim = 0; layer->GetFlyingKnives().size() < kKnives && aim < 50; ++aim) {
+        for (int aim = 0; layer->state().m_FlyingKnives.size() < kKnives && aim < 50; ++aim) {
             const zen::Vec2 finger = launcher + zen::Vec2(80.0f, float(aim % 9 - 4) * 20.0f);
             stage->touchDown(finger.x, finger.y);
             stage->touchMove(finger.x, finger.y);
@@ -91,10 +91,10 @@ void BM_BusyLevelOneSecond(benchmark::State& state)
             level.stage->stepFrames(12);
         }
     }
-    if (level.layer->IsGameOver())
+    if (level.layer->state().IsGameOver())
         state.SkipWithError("the level ended during the measurement");
-    state.counters["fruits"] = double(level.layer->GetFlyingFruits().size());
-    state.counters["knives"] = double(level.layer->GetFlyingKnives().size());
+    state.counters["fruits"] = double(level.layer->state().m_FlyingFruits.size());
+    state.counters["knives"] = double(level.layer->state().m_FlyingKnives.size());
 }
 BENCHMARK(BM_BusyLevelOneSecond)->ArgName("draw")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

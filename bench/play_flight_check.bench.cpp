@@ -66,8 +66,8 @@ void BM_FlightCheckTick(benchmark::State& state)
 
     for (auto _ : state)
         layer->FlyingCheckSchedule(0.0f);
-    state.counters["fruits"] = double(layer->GetFlyingFruits().size());
-    state.counters["knives"] = double(layer->GetFlyingKnives().size());
+    state.counters["fruits"] = double(layer->state().m_FlyingFruits.size());
+    state.counters["knives"] = double(layer->state().m_FlyingKnives.size());
     GameGlobalMgr::instance()->ResetToUnloadedState();
 }
 BENCHMARK(BM_FlightCheckTick)->Args({100, 20})->Args({30, 5})->Unit(benchmark::kMicrosecond);

@@ -12,7 +12,7 @@
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/node/Armature.h"
-#include "engine/node/ArmatureDataManager.h"
+#include "engine/resources/ArmatureDataManager.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
@@ -100,10 +100,9 @@ bool BeginLevelLayer::init()
 
 void BeginLevelLayer::RegisterResources()
 {
-    zen::ArmatureDataManager* armatures = zen::ArmatureDataManager::getInstance();
-    armatures->addArmatureFileInfo("EXP/GiftAnimation0.png", "EXP/GiftAnimation0.plist",
-                                   "EXP/GiftAnimation.ExportJson");
-    armatures->addArmatureFileInfo("EXP/PrizeFX0.png", "EXP/PrizeFX0.plist", "EXP/PrizeFX.ExportJson");
+    zen::ArmatureDataManager& armatures = zen::ArmatureDataManager::instance();
+    armatures.addArmatureFileInfo("EXP/GiftAnimation0.png", "EXP/GiftAnimation0.plist", "EXP/GiftAnimation.ExportJson");
+    armatures.addArmatureFileInfo("EXP/PrizeFX0.png", "EXP/PrizeFX0.plist", "EXP/PrizeFX.ExportJson");
     zen::SpriteFrameCache::instance().addSpriteFramesWithFile("FruitSource.plist");
 }
 
@@ -168,7 +167,7 @@ void BeginLevelLayer::ShowGiftAds(zen::Ref*)
         m_LifeNum += 1;
         GameGlobalMgr::instance()->SetModeLife(m_LifeNum);
     }
-    CSoundMgr::instance()->PlayEffect("Gift_Reward.mp3");
+    CSoundMgr::instance()->PlayEffect(kSoundGiftReward);
 }
 
 // The heart over the slot of the life just given (the lives picture stays as it was).

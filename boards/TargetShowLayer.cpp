@@ -2,6 +2,7 @@
 #include "boards/TargetShowLayer.h"
 
 #include "core/SceneNodes.h"
+#include "core/FruitKinds.h"
 #include "core/GameKinds.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"

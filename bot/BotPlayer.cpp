@@ -29,9 +29,8 @@ constexpr float kFullPull = 70.0f;
 // Finger down, a move and the lift, a frame apart: the knife leaves two frames after
 // the decision.
 constexpr float kWindUpSeconds = 2 * kFrameSeconds;
-// A fruit is reached within its size and this margin; the bot aims for a safer margin
+// A fruit is reached within play's reach (FruitReach); the bot aims for a safer margin
 // around what it must avoid.
-constexpr float kReachMargin = 14.0f;
 constexpr float kAvoidMargin = 30.0f;
 // Frames between throws, and a random extra, so that throws do not come like clockwork.
 constexpr std::uint64_t kThrowGapFrames = 8;
@@ -247,7 +246,7 @@ std::vector<BotTouch> BotPlayer::planThrow(const PlayingGameLayer& play)
         fruit.velocity = (track.positions[0] - track.positions[1]) * (1.0f / kFrameSeconds);
         fruit.acceleration = (track.positions[0] - track.positions[1] * 2.0f + track.positions[2]) *
             (1.0f / (kFrameSeconds * kFrameSeconds));
-        fruit.reach = float(entry.data.Size) + kReachMargin;
+        fruit.reach = FruitReach(entry.data.Size);
 
         const int worth = KindScore(play, entry.data.Num, fireKnife, spare);
         if (worth <= 0) {

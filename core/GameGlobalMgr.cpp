@@ -38,6 +38,12 @@ zen::SettingsStore& Store()
     return zen::SettingsStore::instance();
 }
 
+// The host may call back as soon as it is installed, before anything of the game has
+// asked for GameGlobalMgr: the receiver is in place before main (or, in the phone's
+// library, before its first entry point).
+[[maybe_unused]] const HostCallbackReceiver g_PreviousReceiver =
+    HostBridge::setCallbackReceiver(&GameGlobalMgr::StoreHostCallback);
+
 } // namespace
 
 GameGlobalMgr* GameGlobalMgr::instance()
@@ -111,6 +117,17 @@ void GameGlobalMgr::setEffectMusic(const bool on)
     m_Run.EffectMusic = on;
     Store().setIntegerForKey(kSoundKey, on ? 1 : 0);
     Store().flush();
+}
+
+void GameGlobalMgr::StoreHostCallback(const int type, const int value)
+{
+    GameGlobalMgr* global = instance();
+    if (type == 0)
+        global->setGoogleSigin(value);
+    else if (type > 0)
+        global->SetRewardNum(value == 0 ? -1 : value);
+    else
+        global->SetRelifeFlag(value == 1);
 }
 
 void GameGlobalMgr::StartNewRun()

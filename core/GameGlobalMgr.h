@@ -119,6 +119,11 @@ public:
     // The whole run state as one value (what a test or a diagnostic reads at once).
     const GameRunState& RunState() const { return m_Run; }
 
+    // The host's callback (HostBridge::onGameCall): type 0: sign-in state; type > 0:
+    // reward number (0 stored as -1); type < 0: relife flag (value 1 sets it). Safe on
+    // any thread: it only stores the three atomics.
+    static void StoreHostCallback(int type, int value);
+
     // Every field back to its state before the first LoadGameData: a game relaunched in
     // the same process (a phone's app, a test) starts from nothing of the last one.
     void ResetToUnloadedState();

@@ -16,3 +16,4 @@ inline constexpr const char* kSoundVictory = "ZS_Victory.mp3";
 inline constexpr const char* kSoundWin = "ZS_win.mp3";
 inline constexpr const char* kSoundFail = "ZS_fail.mp3";
 inline constexpr const char* kSoundNewRecord = "ZS_newRecord.mp3";
+inline constexpr const char* kSoundGiftReward = "Gift_Reward.mp3"; // the level intro's gift taken

@@ -18,8 +18,7 @@ using zen::Vec2;
 
 void PlayNumLayer::UpdateKnifeNum(const int num)
 {
-    if (m_State.GameMode == GameMode::ScoreGame || m_State.LimitType == LimitType::Time || IsBonusStage() ||
-        !m_Elements.KnifeLabel) {
+    if (IsScoreGame() || ShownLimit() == LimitType::Time || !m_Elements.KnifeLabel) {
         return;
     }
     char text[kHudTextSize];
@@ -65,14 +64,14 @@ void PlayNumLayer::ShowScore(const int score)
 
 void PlayNumLayer::UpdateNeedCut(const int num)
 {
-    if (m_State.GameMode == GameMode::ScoreGame) {
+    if (IsScoreGame()) {
         return;
     }
     if (IsBonusStage()) {
         ShowBonusCuts(num);
         return;
     }
-    if (m_State.TargetType != TargetType::CutFruit && m_State.TargetType != TargetType::DeflectBombs) {
+    if (!ShowsTargetCount()) {
         return;
     }
     ShowStillNeeded(num);
@@ -157,7 +156,7 @@ int PlayNumLayer::IsTimeOver()
 // Only a time-budget HUD shows the clock; with a knife budget it runs unseen.
 void PlayNumLayer::ShowClock()
 {
-    if (m_State.LimitType != LimitType::Time) {
+    if (ShownLimit() != LimitType::Time) {
         return;
     }
     char text[kHudTextSize];

@@ -24,14 +24,7 @@ bool PlayNumLayer::init(const PlayState& play)
         return false;
     }
     m_Play = &play;
-    GameGlobalMgr* global = GameGlobalMgr::instance();
-    m_State.GameMode = global->GetGameMode();
-    m_State.LimitType = global->GetLimitofGame();
-    m_State.TargetType = global->GetTargetType();
-    m_State.NeedCutType = global->GetNeedCutType();
-    m_State.CurLevel = global->GetCurrentLevel();
-    const int needTotal = global->GetNeedCutTotal();
-    const int record = global->GetRecordScore();
+    const int record = GameGlobalMgr::instance()->GetRecordScore();
 
     m_Elements.ContentLayer = zen::Layer::create();
     if (!m_Elements.ContentLayer) {
@@ -40,7 +33,7 @@ bool PlayNumLayer::init(const PlayState& play)
     addChild(m_Elements.ContentLayer, 1);
 
     SetUpClock();
-    BuildRows(needTotal, record);
+    BuildRows(record);
     BuildContinueCount();
     return true;
 }
@@ -51,7 +44,6 @@ void PlayNumLayer::SetUpClock()
     if (!IsBonusStage()) {
         return;
     }
-    m_State.LimitType = LimitType::Time;
     m_Elements.CutNumLabel = NewLabel("sz4.fnt", "");
     if (m_Elements.CutNumLabel) {
         m_Elements.CutNumLabel->setScale(3.0f);
@@ -59,18 +51,18 @@ void PlayNumLayer::SetUpClock()
     }
 }
 
-void PlayNumLayer::BuildRows(const int needTotal, const int record)
+void PlayNumLayer::BuildRows(const int record)
 {
-    if (m_State.GameMode == GameMode::ScoreGame) {
+    if (IsScoreGame()) {
         BuildModeOneRows(record);
         return;
     }
     BuildLimitRows();
     if (IsBonusStage()) {
         BuildBonusScoreRows();
-    } else if (m_State.TargetType == TargetType::CutFruit || m_State.TargetType == TargetType::DeflectBombs) {
-        BuildTargetRows(needTotal, record);
-    } else if (m_State.TargetType == TargetType::ClearScreen) {
+    } else if (ShowsTargetCount()) {
+        BuildTargetRows(record);
+    } else if (m_Play->m_TargetType == TargetType::ClearScreen) {
         BuildRecordRow({50.0f, 406.0f}, record);
     }
 }
@@ -94,7 +86,7 @@ void PlayNumLayer::BuildLimitRows()
     if (panel) {
         const zen::Size size = panel->getContentSize();
         PlaceNode(this, panel, {size.width / 2, win.height - size.height / 2});
-        m_Elements.LimitIcon = NewImage(m_State.LimitType == LimitType::Time ? "ui_051.png" : "ui_041.png");
+        m_Elements.LimitIcon = NewImage(ShownLimit() == LimitType::Time ? "ui_051.png" : "ui_041.png");
         if (m_Elements.LimitIcon) {
             m_State.LimitIconHome = {m_Elements.LimitIcon->getContentSize().width / 2, panel->getPositionY()};
             PlaceNode(this, m_Elements.LimitIcon, m_State.LimitIconHome);
@@ -102,7 +94,7 @@ void PlayNumLayer::BuildLimitRows()
     }
 
     char text[kHudTextSize];
-    if (m_State.LimitType == LimitType::Time) {
+    if (ShownLimit() == LimitType::Time) {
         FormatClockValue(text, m_Play->m_Clock.m_Minutes);
         m_Elements.MinuteLabel = NewLabel("Num.fnt", text);
         if (!PlaceNode(m_Elements.ContentLayer, m_Elements.MinuteLabel, {75.0f, 456.0f})) {
@@ -116,7 +108,7 @@ void PlayNumLayer::BuildLimitRows()
         m_Elements.SecondLabel = NewLabel("Num.fnt", text);
         PlaceNode(m_Elements.ContentLayer, m_Elements.SecondLabel,
                   BesideRightOf(separator, m_Elements.SecondLabel, 0.0f));
-    } else if (m_State.LimitType == LimitType::Knives && panel) {
+    } else if (ShownLimit() == LimitType::Knives && panel) {
         WriteNumber(text, GameGlobalMgr::instance()->GetKnifeTotal());
         m_Elements.KnifeLabel = NewLabel("Num.fnt", text);
         if (m_Elements.KnifeLabel) {
@@ -148,7 +140,7 @@ void PlayNumLayer::BuildBonusScoreRows()
 }
 
 // A fruit target: the pop-up number, the fruit picture, "cut / needed", the record.
-void PlayNumLayer::BuildTargetRows(const int needTotal, const int record)
+void PlayNumLayer::BuildTargetRows(const int record)
 {
     m_Elements.CutNumLabel = NewLabel("sz4.fnt", "");
     if (m_Elements.CutNumLabel) {
@@ -157,7 +149,7 @@ void PlayNumLayer::BuildTargetRows(const int needTotal, const int record)
     }
 
     const FruitList& fruits = GameGlobalMgr::instance()->GetFruitList();
-    const auto fruit = fruits.find(m_State.NeedCutType);
+    const auto fruit = fruits.find(m_Play->m_NeedCutType);
     if (fruit != fruits.end()) {
         m_Elements.NeedFruitSprite = zen::Sprite::createWithSpriteFrameName(fruit->second.Pic);
         if (m_Elements.NeedFruitSprite) {
@@ -175,7 +167,7 @@ void PlayNumLayer::BuildTargetRows(const int needTotal, const int record)
             slash->setScale(1.2f);
         }
         if (PlaceNode(m_Elements.ContentLayer, slash, m_Elements.CutCountLabel->getPosition() + Vec2(32.0f, 0.0f))) {
-            WriteNumber(text, needTotal);
+            WriteNumber(text, m_Play->m_NeedCutTotal);
             m_Elements.NeedTotalLabel = NewLabel("sz1.fnt", text);
             if (m_Elements.NeedTotalLabel) {
                 m_Elements.NeedTotalLabel->setScale(1.2f);

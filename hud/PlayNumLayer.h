@@ -2,11 +2,12 @@
 // target fruit and its counts, record, score), the level banner, the pop-up number at
 // a cut, the 3-2-1 countdown after a continue, and the play-over hand-over.
 //
-// It holds no game rules and keeps no count of the level's: the play layer (its
-// parent, kTagPlayLayer in the scene) owns the clock and the cut count in its
-// PlayState, changes them, and tells the HUD what changed; the HUD reads them from
-// there. It reads GameGlobalMgr only when built and at the play-over, and reaches the
-// play layer's nodes through getParent() and tags.
+// It holds no game rules and keeps no fact of the level's: the play layer (its
+// parent, kTagPlayLayer in the scene) owns the mode, the level, its limit, target and
+// target kind, the clock and the cut count in its PlayState, changes them, and tells
+// the HUD what changed; the HUD reads them from there. It reads GameGlobalMgr only for
+// the record when built, the total score and the play-over, and reaches the play
+// layer's nodes through getParent() and tags.
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -19,14 +20,9 @@ class Label;
 class Sprite;
 } // namespace zen
 
-// The values the HUD keeps: the layout read from GameGlobalMgr when built, where the
-// last cut was, and the countdown after a continue.
+// The values the HUD keeps of its own: where the last cut was, and the countdown after
+// a continue.
 struct PlayNumState {
-    ::GameMode GameMode = ::GameMode::None;
-    ::LimitType LimitType = ::LimitType::Knives;
-    ::TargetType TargetType = ::TargetType::ClearScreen;
-    int NeedCutType = 0;
-    int CurLevel = 0;
     zen::Vec2 CutPosition;
     zen::Vec2 LimitIconHome; // where the icon rests between warning shakes
     int ContinueCount = 3;
@@ -52,8 +48,8 @@ class PlayNumLayer : public zen::Layer {
 public:
     // The HUD of a level whose counts `play` holds; `play` outlives the HUD.
     static PlayNumLayer* create(const PlayState& play) { return zen::create<PlayNumLayer>(play); }
-    // Builds the layout for the mode, level and target read from GameGlobalMgr;
-    // false only when the base layer fails.
+    // Builds the layout for the mode, level and target `play` holds by now; false only
+    // when the base layer fails.
     bool init(const PlayState& play);
 
     void UpdateKnifeNum(int num);
@@ -98,14 +94,22 @@ public:
     const PlayNumElements& elements() const { return m_Elements; }
 
 private:
-    bool IsBonusStage() const { return ::IsBonusStage(m_State.CurLevel); }
+    // The level as play holds it. Mode 1 has no level number, so never a bonus stage.
+    bool IsScoreGame() const { return m_Play->m_GameMode == GameMode::ScoreGame; }
+    bool IsBonusStage() const { return ::IsBonusStage(m_Play->m_CurLevel); }
+    // A bonus stage runs on its clock, whatever limit the level before it had.
+    LimitType ShownLimit() const { return IsBonusStage() ? LimitType::Time : m_Play->m_LimitType; }
+    bool ShowsTargetCount() const
+    {
+        return m_Play->m_TargetType == TargetType::CutFruit || m_Play->m_TargetType == TargetType::DeflectBombs;
+    }
     // Construction steps, and the layout rows in the order they are built.
     void SetUpClock();
-    void BuildRows(int needTotal, int record);
+    void BuildRows(int record);
     void BuildContinueCount();
     void BuildLimitRows();
     void BuildBonusScoreRows();
-    void BuildTargetRows(int needTotal, int record);
+    void BuildTargetRows(int record);
     void BuildRecordRow(zen::Vec2 badgePosition, int record);
     void BuildModeOneRows(int record);
     void ShowClock();

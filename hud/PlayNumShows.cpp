@@ -32,7 +32,7 @@ void PlayNumLayer::StartGameShowLevel(const float dt)
     if (!IsBonusStage()) {
         SlideBannerPiece(NewImage("ui_zi_gq.png"), {-60.0f, 250.0f}, {340.0f, 250.0f}, 1.2f);
         char text[kHudTextSize];
-        WriteNumber(text, m_State.CurLevel);
+        WriteNumber(text, m_Play->m_CurLevel);
         SlideBannerPiece(NewLabel("sz3.fnt", text), {860.0f, 256.0f}, {480.0f, 256.0f}, 1.2f);
     } else {
         SlideBannerPiece(NewImage("ui_bon.png"), {-60.0f, 250.0f}, {330.0f, 250.0f}, 1.5f);
@@ -52,7 +52,7 @@ void PlayNumLayer::SlideBannerPiece(zen::Node* piece, const Vec2 from, const Vec
 
 void PlayNumLayer::ShakeTheLimite()
 {
-    if (m_State.GameMode == GameMode::ScoreGame) {
+    if (IsScoreGame()) {
         return;
     }
     if (m_Elements.LimitIcon) {
@@ -64,7 +64,7 @@ void PlayNumLayer::ShakeTheLimite()
             m_Elements.LimitIcon->runAction(shake);
         }
     }
-    if (m_State.TargetType == TargetType::DeflectBombs && m_Elements.NeedFruitSprite) {
+    if (m_Play->m_TargetType == TargetType::DeflectBombs && m_Elements.NeedFruitSprite) {
         auto* throb = zen::Sequence::create({zen::ScaleTo::create(0.4f, 0.9f), zen::ScaleTo::create(0.4f, 0.6f)});
         m_Elements.NeedFruitSprite->runAction(zen::Repeat::create(throb, 3));
     }
@@ -114,7 +114,7 @@ void PlayNumLayer::BigBowCallScore()
 void PlayNumLayer::DecideReviveOffer()
 {
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (m_State.GameMode == GameMode::ScoreGame && global->GetRelifeFlag()) {
+    if (IsScoreGame() && global->GetRelifeFlag()) {
         // A host that cannot be asked counts as having a video ready.
         global->SetRelifeFlag(HostBridge::GetVideoADStatus() == 1);
     }

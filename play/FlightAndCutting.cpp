@@ -18,6 +18,7 @@
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
 #include "hud/PlayNumLayer.h"
+#include "play/PlaySounds.h"
 #include "play/PlayTimers.h"
 
 #include <algorithm>
@@ -26,17 +27,10 @@
 
 namespace {
 
-// A fruit is reached when the knife comes within its radius plus this.
-constexpr int kReachMargin = 14;
 // A bomb outside this box cannot be reached.
 constexpr float kBombBoxMin = 30.0f;
 constexpr float kBombBoxMaxX = 770.0f;
 constexpr float kBombBoxMaxY = 450.0f;
-
-bool Ordinary(int kind)
-{
-    return kind < kKindOrdinaryBelow;
-}
 
 bool InBombBox(zen::Vec2 f)
 {
@@ -53,16 +47,16 @@ const char* CutSound(int kind)
     switch (kind) {
     case 5:
     case 7:
-    case 11: return "ZS_cutSound_1.mp3";
+    case 11: return PlaySound::kCutSounds[0];
     case 4:
     case 8:
-    case 10: return "ZS_cutSound_2.mp3";
+    case 10: return PlaySound::kCutSounds[1];
     case 6:
     case 9:
     case 12:
-    case 13: return "ZS_cutSound_3.mp3";
+    case 13: return PlaySound::kCutSounds[2];
     case 1:
-    case 2: return "ZS_cutSound_4.mp3";
+    case 2: return PlaySound::kCutSounds[3];
     default: return nullptr;
     }
 }
@@ -73,16 +67,16 @@ const char* JuiceSound(int kind)
     case 4:
     case 5:
     case 6:
-    case 12: return "ZS_juiceSound_1.mp3";
+    case 12: return PlaySound::kJuiceSounds[0];
     case 7:
     case 9:
     case 11:
-    case 13: return "ZS_juiceSound_2.mp3";
+    case 13: return PlaySound::kJuiceSounds[1];
     case 1:
     case 2:
     case 3:
     case 8:
-    case 10: return "ZS_juiceSound_3.mp3";
+    case 10: return PlaySound::kJuiceSounds[2];
     default: return nullptr;
     }
 }
@@ -122,7 +116,7 @@ int PlayingGameLayer::CheckIFCuted(const FruitData& data, zen::Sprite* fruit, ze
     if (f.y < 0)
         return -1;
     zen::Vec2 k = knife->getPosition();
-    return CaculateDistanceBetween(k, f) < float(data.Size + kReachMargin) ? 0 : -1;
+    return CaculateDistanceBetween(k, f) < FruitReach(data.Size) ? 0 : -1;
 }
 
 void PlayingGameLayer::CallBackForSplitOver(zen::Node* node)
@@ -139,7 +133,7 @@ void PlayingGameLayer::ScoreFadeOverCaLL(zen::Node* node)
         return;
     // Points still on their way when the run ended arrive too late: the result board
     // already has the score.
-    if (HasLevelEnded()) {
+    if (m_State.HasLevelEnded()) {
         node->removeFromParentAndCleanup(true);
         return;
     }
@@ -200,7 +194,7 @@ void PlayingGameLayer::BounceKnife(FlyingKnife& knife, zen::Vec2 p)
 
 void PlayingGameLayer::KnifeSpark(const FlyingKnife& knife, zen::Vec2 at)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_hitIron.mp3");
+    CSoundMgr::instance()->PlayEffect(PlaySound::kHitIron);
     Burst(this, knife.m_IsFire ? "Fire_Star.plist" : "Knife_Stars.plist", at, 2);
 }
 
@@ -216,7 +210,7 @@ PlayingGameLayer::FruitHit PlayingGameLayer::FindFruitInReach(zen::Sprite* knife
         const int kind = entry.data.Num;
         if (kind == kKindBomb && !InBombBox(entry.sprite->getPosition()))
             continue;
-        if (Ordinary(kind))
+        if (IsOrdinaryKind(kind))
             ++ordinarySeen;
         if (CheckIFCuted(entry.data, entry.sprite, knife) != 0) {
             refreshKnives = true;
@@ -253,7 +247,7 @@ bool PlayingGameLayer::CutFruit(FlyingKnife& knife, const FruitHit& hit, zen::Ve
     knife.m_HitCount += 1;
     // Knives still in flight after the end cut what they meet, but the level's counts
     // and score are settled: a late cut changes neither.
-    if (!HasLevelEnded()) {
+    if (!m_State.HasLevelEnded()) {
         if (knife.m_HitCount == 2)
             CountCombo(knife, f);
         ScoreCut(knife, hit, f);
@@ -275,7 +269,7 @@ void PlayingGameLayer::CutBomb(FlyingKnife& knife, zen::Sprite* bomb, zen::Vec2 
         return;
     }
     // A fire knife knocks the bomb away; in a deflect-bombs level that is the target.
-    if (m_State.m_TargetType == TargetType::DeflectBombs && !HasLevelEnded())
+    if (m_State.m_TargetType == TargetType::DeflectBombs && !m_State.HasLevelEnded())
         CountTargetCut(f);
     BombDeflectionCallFor(f, bomb, step.y, step.x);
 }
@@ -286,13 +280,13 @@ void PlayingGameLayer::CutSpecialFruit(int kind, zen::Vec2 f, zen::Sprite* fruit
         CutNetFruitCall(f, fruit);
     else if (kind == kKindFire)
         CutFireFruitCall(f, fruit);
-    else if (kind == kKindSmoke || kind >= 106)
-        CSoundMgr::instance()->PlayEffect("ZS_Smoke.mp3");
+    else if (IsSmokeKind(kind))
+        CSoundMgr::instance()->PlayEffect(PlaySound::kSmoke);
 }
 
 void PlayingGameLayer::CountCombo(const FlyingKnife& knife, zen::Vec2 f)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_HitCombo.mp3");
+    CSoundMgr::instance()->PlayEffect(PlaySound::kHitCombo);
     // A bonus stage counts no combos.
     if (IsBonusStage(m_State.m_CurLevel))
         return;

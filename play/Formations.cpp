@@ -153,7 +153,7 @@ void PlayingGameLayer::BonusTimeStartPlay(float)
     m_State.m_CutCount = 0;
     m_State.m_KnifeNum = 500;
     ProduceBonusFruitsSchedule(0.0f);
-    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
+    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, PlayTimer::kUpdateTimeFlowEvery, PlayTimer::kUpdateTimeFlow);
     SetTouchEnabled(true);
     const int k = (m_State.m_CurLevel - kFirstBonusStage) % 3;
     if (k == 2) {
@@ -162,7 +162,7 @@ void PlayingGameLayer::BonusTimeStartPlay(float)
         CutFireFruitCall({600.0f, 500.0f}, nullptr);
         CutFireFruitCall({900.0f, 500.0f}, nullptr);
     }
-    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
+    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, PlayTimer::kFlyingCheckEvery, PlayTimer::kFlyingCheck);
     ChangeDangBoard(1);
     ChangeDangBoard(0);
 }

@@ -10,11 +10,12 @@
 #include "core/SoundMgr.h"
 #include "engine/action/Actions.h"
 #include "engine/node/Armature.h"
-#include "engine/node/ArmatureDataManager.h"
+#include "engine/resources/ArmatureDataManager.h"
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
 #include "play/LeaderSprite.h"
 #include "play/ShakeAction.h"
+#include "play/PlaySounds.h"
 #include "play/PlayTimers.h"
 
 #include <cmath>
@@ -72,18 +73,18 @@ zen::Vec2 BombDeflectionEnd(zen::Vec2 pos, float dy, float dx, zen::Size win)
 void PlayingGameLayer::CutEndBomb(zen::Vec2 pos, zen::Sprite*)
 {
     CSoundMgr::instance()->StopAllEffect();
-    CSoundMgr::instance()->PlayEffect("ZS_Bomb.mp3");
+    CSoundMgr::instance()->PlayEffect(PlaySound::kBomb);
     // A level already ended (a second bomb during the explosion, a bomb after a
     // mode-1 checkpoint or after the last knife) must not end again: that would bring
     // in a second result board and settle the level twice. It only bursts.
-    const bool alreadyEnded = HasLevelEnded();
+    const bool alreadyEnded = m_State.HasLevelEnded();
     m_State.StopPlay();
     m_State.m_BombPos = pos;
     AddBurst(this, "OverBowFire.plist", pos, 3);
     if (alreadyEnded)
         return;
     m_State.m_LevelEnd = LevelEnd::Exploding;
-    ScheduleOnceAfter(&PlayingGameLayer::EndBombFire, 0.8f, PlayTimer::kEndBombFire);
+    ScheduleOnceAfter(&PlayingGameLayer::EndBombFire, PlayTimer::kEndBombFireAfter, PlayTimer::kEndBombFire);
     if (getScale() != 1.0f) {
         setScale(1.0f);
         setPosition(0.0f, 0.0f);
@@ -104,7 +105,7 @@ void PlayingGameLayer::CurrentLayerPositon()
     zen::Sprite* white = zen::Sprite::create("BaiSeBg.png");
     if (!white) {
         // The level must still end when the white-out picture is missing.
-        scheduleOnce([this](float) { TransToGameOverShow(); }, 2.0f, PlayTimer::kBombWhiteOut);
+        scheduleOnce([this](float) { TransToGameOverShow(); }, PlayTimer::kBombWhiteOutAfter, PlayTimer::kBombWhiteOut);
         return;
     }
     white->setPosition(kScreenCentre);
@@ -119,7 +120,7 @@ void PlayingGameLayer::CurrentLayerPositon()
 
 void PlayingGameLayer::BombDeflectionCallFor(zen::Vec2 pos, zen::Sprite* bomb, float dy, float dx)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_Zhadan-deflect.mp3");
+    CSoundMgr::instance()->PlayEffect(PlaySound::kBombDeflect);
     if (m_State.m_TargetType != TargetType::DeflectBombs)
         AddCaption(this, "ui_text_bombdeflection.png", pos, 2, 1.0f);
     m_State.m_FlyingFruits.erase(bomb);
@@ -131,7 +132,7 @@ void PlayingGameLayer::BombDeflectionCallFor(zen::Vec2 pos, zen::Sprite* bomb, f
 
 void PlayingGameLayer::BombDeflectionOverCall(zen::Node* bomb)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_Zhadan-deflect-explode.mp3");
+    CSoundMgr::instance()->PlayEffect(PlaySound::kBombDeflectBurst);
     zen::Sprite* smoke = zen::Sprite::createWithSpriteFrameName("deflection_bomb.png");
     if (smoke) {
         smoke->setPosition(bomb->getPosition());
@@ -146,7 +147,7 @@ void PlayingGameLayer::BombDeflectionOverCall(zen::Node* bomb)
 
 void PlayingGameLayer::CutNetFruitCall(zen::Vec2 pos, zen::Sprite*)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_Net.mp3");
+    CSoundMgr::instance()->PlayEffect(PlaySound::kNet);
     if (zen::Sprite* net = zen::Sprite::createWithSpriteFrameName("Net.png")) {
         net->setPosition(pos);
         addChild(net, 1);
@@ -163,8 +164,8 @@ void PlayingGameLayer::CutNetFruitCall(zen::Vec2 pos, zen::Sprite*)
         backdrop->setScale(0.0f);
         backdrop->runAction(zen::ScaleTo::create(0.3f, 1.0f));
     }
-    ScheduleEvery(&PlayingGameLayer::NetFruitCallSpecil, 1.0f, PlayTimer::kNetFruitTick);
-    ScheduleOnceAfter(&PlayingGameLayer::NetFruitBowOutOver, 10.0f, PlayTimer::kNetFruitOver);
+    ScheduleEvery(&PlayingGameLayer::NetFruitCallSpecil, PlayTimer::kNetFruitTickEvery, PlayTimer::kNetFruitTick);
+    ScheduleOnceAfter(&PlayingGameLayer::NetFruitBowOutOver, PlayTimer::kNetFruitOverAfter, PlayTimer::kNetFruitOver);
 }
 
 void PlayingGameLayer::NetFruitCallSpecil(float)
@@ -209,7 +210,7 @@ zen::Sprite* AddFireBackdrop(zen::Node* layer)
 
 void PlayingGameLayer::CutFireFruitCall(zen::Vec2 pos, zen::Sprite*)
 {
-    CSoundMgr::instance()->PlayEffect("ZS_Fire.mp3");
+    CSoundMgr::instance()->PlayEffect(PlaySound::kFire);
     if (zen::Sprite* ring = zen::Sprite::createWithSpriteFrameName("Cicle_Red.png")) {
         ring->setPosition(pos);
         addChild(ring, 1);
@@ -230,7 +231,8 @@ void PlayingGameLayer::CutFireFruitCall(zen::Vec2 pos, zen::Sprite*)
     if (getChildByTag(kTagFireBackdrop))
         return; // a running effect is neither restarted nor lengthened
     AddFireBackdrop(this);
-    ScheduleOnceAfter(&PlayingGameLayer::FireFruitBowOutOver, 10.0f, PlayTimer::kFireFruitOver);
+    ScheduleOnceAfter(&PlayingGameLayer::FireFruitBowOutOver, PlayTimer::kFireFruitOverAfter,
+                      PlayTimer::kFireFruitOver);
     AddCaption(this, "ui_text_bombdeflection.png", {400.0f, 410.0f}, 2, 4.0f);
 }
 
@@ -248,7 +250,8 @@ void PlayingGameLayer::FireTheKinfe(zen::Node* flame)
     } else {
         // The effect ended while the flame was flying: this flame starts a new one.
         AddFireBackdrop(this);
-        ScheduleOnceAfter(&PlayingGameLayer::FireFruitBowOutOver, 11.0f, PlayTimer::kFireFruitOver);
+        ScheduleOnceAfter(&PlayingGameLayer::FireFruitBowOutOver, PlayTimer::kFireFruitOverFromFlameAfter,
+                          PlayTimer::kFireFruitOver);
         if (m_LeaderKnife && m_LeaderKnife->GetKnifeIsOnFire() == 0)
             m_LeaderKnife->SetKinfeOnFire();
     }
@@ -273,7 +276,7 @@ void PlayingGameLayer::TheBigFruitBowOut()
     const FlyingFruitMap::Entry& first = *m_State.m_FlyingFruits.begin();
     if (first.data.Num != kKindGiant)
         return;
-    CSoundMgr::instance()->PlayEffect("ZS_EndFruitBow.mp3");
+    CSoundMgr::instance()->PlayEffect(PlaySound::kGiantBowOut);
     first.sprite->runAction(
         zen::Sequence::create({zen::Spawn::create({ShakeAction::create(0.6f, 20.0f), zen::ScaleTo::create(0.6f, 1.2f)}),
                                zen::CallFuncN::create([this](zen::Node* node) { TheBigFruitBowOver(node); })}));
@@ -284,9 +287,9 @@ void PlayingGameLayer::TheBigFruitBowOver(zen::Node* fruit)
     const zen::Vec2 at = fruit->getPosition();
     AddBurst(this, "Huge_Peach.plist", at, 3);
 
-    zen::ArmatureDataManager* armatures = zen::ArmatureDataManager::getInstance();
-    armatures->removeArmatureFileInfo("EXP/PEACH.ExportJson");
-    armatures->addArmatureFileInfo("EXP/PEACH0.png", "EXP/PEACH0.plist", "EXP/PEACH.ExportJson");
+    zen::ArmatureDataManager& armatures = zen::ArmatureDataManager::instance();
+    armatures.removeArmatureFileInfo("EXP/PEACH.ExportJson");
+    armatures.addArmatureFileInfo("EXP/PEACH0.png", "EXP/PEACH0.plist", "EXP/PEACH.ExportJson");
     if (zen::Armature* peach = zen::Armature::create("PEACH")) {
         peach->getAnimation()->playWithIndex(0);
         peach->setScale(1.2f);

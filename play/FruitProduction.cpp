@@ -29,11 +29,10 @@ bool FireGift(int gift)
     return gift == 4 || gift == 5;
 }
 
-// 102 for a draw of 0, else 106..108.
 int SmokeKind()
 {
-    const int q = GameRand() % 4;
-    return q == 0 ? kKindSmoke : kKindBomb + q;
+    constexpr int kSmokeKinds[] = {kKindSmoke, kKindSmoke2, kKindSmoke3, kKindSmoke4};
+    return kSmokeKinds[GameRand() % 4];
 }
 
 int SlotCount(const GameMode mode, const int level)
@@ -54,7 +53,7 @@ int BombTargetKind(const FruitKindInputs& in, int r)
             return FireGift(in.giftType) ? kKindFire : in.needCutType;
         if (in.curLevel == 12 || in.curLevel % 4 != 0)
             return kKindBomb;
-        return GameRand() % 4 == 0 ? kKindSmoke : 108;
+        return GameRand() % 4 == 0 ? kKindSmoke : kKindSmoke4;
     }
     return kKindBomb;
 }
@@ -146,7 +145,7 @@ int PlayingGameLayer::ChooseKind()
     if (choice.bombAdded) {
         ++m_State.m_BombCount;
         if (!m_State.IsGameOver())
-            CSoundMgr::instance()->PlayEffect("ZS_BombSomke.mp3");
+            CSoundMgr::instance()->PlayEffect(PlaySound::kBombThrown);
     }
     return choice.kind;
 }

@@ -7,6 +7,7 @@
 #include "core/GameRandom.h"
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
+#include "core/SoundNames.h"
 #include "core/host/HostBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/node/Menu.h"
@@ -128,7 +129,8 @@ void PlayingGameLayer::ModeOneTick(int t)
              if (!p.PassModeOneCheckpoint(kFirstCheckpoint))
                  return;
              p.m_State.m_PatternIndex = 4;
-             p.ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
+             p.ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, PlayTimer::kProduceFruitsEvery,
+                             PlayTimer::kProduceFruits);
          }},
         {86, 86, -1, 0, [](PlayingGameLayer& p) { p.MoveFloorIn(); }},
         {112, 112, -1, 112, nullptr},
@@ -137,7 +139,8 @@ void PlayingGameLayer::ModeOneTick(int t)
          [](PlayingGameLayer& p) {
              p.MoveFloorOut();
              p.m_State.m_PatternIndex = 2;
-             p.ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
+             p.ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, PlayTimer::kProduceFruitsEvery,
+                             PlayTimer::kProduceFruits);
          }},
         {185, 185, -1, 0, [](PlayingGameLayer& p) { p.ShowWarningTimeOver(0.0f); }},
         {190, 190, -1, 0,
@@ -223,7 +226,7 @@ bool PlayingGameLayer::LevelTimeOver()
     unschedule(PlayTimer::kUpdateTimeFlow);
     // A clock that a continue or its countdown started again may still reach zero
     // after another ending: the level has its outcome, and the tick ends here.
-    return HasLevelEnded() || SettleLevel(LevelCause::TimeOver);
+    return m_State.HasLevelEnded() || SettleLevel(LevelCause::TimeOver);
 }
 
 // --- The end decision -------------------------------------------------------------------
@@ -432,9 +435,10 @@ void PlayingGameLayer::ContinueGameStart(const LimitType limitType)
         if (m_PlayNumLayer)
             m_PlayNumLayer->UpdateKnifeNum(m_State.m_KnifeNum);
     }
-    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
-    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
-    ScheduleEvery(&PlayingGameLayer::ContinueTimeCount, 1.0f, PlayTimer::kContinueTimeCount);
+    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, PlayTimer::kFlyingCheckEvery, PlayTimer::kFlyingCheck);
+    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, PlayTimer::kUpdateTimeFlowEvery, PlayTimer::kUpdateTimeFlow);
+    ScheduleEvery(&PlayingGameLayer::ContinueTimeCount, PlayTimer::kContinueTimeCountEvery,
+                  PlayTimer::kContinueTimeCount);
     SetTouchEnabled(true);
     SetPauseMenuEnabled(true);
 }
@@ -442,16 +446,16 @@ void PlayingGameLayer::ContinueGameStart(const LimitType limitType)
 void PlayingGameLayer::ContinueTimeCount(float)
 {
     if (m_PlayNumLayer && m_PlayNumLayer->GetContinueCount() != 0) {
-        CSoundMgr::instance()->PlayEffect("ZS_score_2.mp3");
+        CSoundMgr::instance()->PlayEffect(kSoundScore2);
         m_PlayNumLayer->UpdateContinueCount();
         return;
     }
     unschedule(PlayTimer::kContinueTimeCount);
     // The level may have ended again during the countdown (the five knives gone):
     // the countdown's end must not bring it back into play.
-    if (HasLevelEnded())
+    if (m_State.HasLevelEnded())
         return;
-    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
+    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, PlayTimer::kUpdateTimeFlowEvery, PlayTimer::kUpdateTimeFlow);
     SetTouchEnabled(true);
     SetPauseMenuEnabled(true);
 }
@@ -465,7 +469,8 @@ void PlayingGameLayer::ContinuePlayingGame()
     // frames, so the run goes on as if it had never been paused.
     zen::Node* scene = getParent();
     if (scene && scene->isRunning())
-        scene->scheduleOnce([this](float) { ResumeHeldPlay(); }, 0.0f, PlayTimer::kResumeHeldPlay);
+        scene->scheduleOnce([this](float) { ResumeHeldPlay(); }, PlayTimer::kResumeHeldPlayAfter,
+                            PlayTimer::kResumeHeldPlay);
     else
         ResumeHeldPlay();
 }
@@ -476,12 +481,12 @@ void PlayingGameLayer::ResumeHeldPlay()
     // was pressed. Without one, closing the board resumes a level in play, and is no
     // way back into a level that has ended.
     const bool held = m_PlayHold.isHolding();
-    const bool touch = held ? m_TouchBeforePause : !HasLevelEnded();
+    const bool touch = held ? m_TouchBeforePause : !m_State.HasLevelEnded();
     if (held)
         m_PlayHold.release();
     else
         resume();
     SetTouchEnabled(touch);
-    if (held || !HasLevelEnded())
+    if (held || !m_State.HasLevelEnded())
         SetPauseMenuEnabled(true);
 }

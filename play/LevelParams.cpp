@@ -13,8 +13,6 @@ bool g_LevelParamsLoaded = false;
 
 namespace {
 
-constexpr int kBombKind = 105;
-
 TargetType DrawTargetType(int level)
 {
     if (level == 1 || level == 3)
@@ -148,7 +146,7 @@ LevelParams GenerateLevelParams(int level)
     else
         FruitTargetLevel(p);
     AdjustEarlyLevels(p);
-    p.needCutType = p.targetType == TargetType::DeflectBombs ? kBombKind : GameRand() % 13 + 1;
+    p.needCutType = p.targetType == TargetType::DeflectBombs ? kKindBomb : GameRand() % 13 + 1;
     return p;
 }
 

@@ -70,6 +70,14 @@ KnifeThrow ComputeKnifeThrow(float knifeRotation, float pull, float cap);
 
 // --- Cutting ---------------------------------------------------------------------------
 
+// The hit rule's reach: a knife reaches a fruit within the fruit's size plus a margin.
+// The flight tick cuts by it and the bot aims by it.
+constexpr int kFruitReachMargin = 14;
+constexpr float FruitReach(int fruitSize)
+{
+    return float(fruitSize + kFruitReachMargin);
+}
+
 // Mode-1 points of a cut: the fruit's score times the knife's cuts so far, 10..60.
 int CutPoints(int fruitScore, int hitCount);
 

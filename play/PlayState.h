@@ -3,7 +3,7 @@
 // Every operation of the play layer (production, throwing, the flight tick, the
 // special fruits, the clock) reads and writes these fields and nothing else of the
 // level's, so the whole of a level's standing can be seen and set up in one place:
-// the boards and the HUD read it through the layer's getters or state(), and a test
+// the boards and the HUD read it through state(), and a test
 // sets up the moment it needs through stateForTests() without reaching into the layer.
 // Scene-graph plumbing (the listener, the pause hold, the children found by tag)
 // stays on the layer.

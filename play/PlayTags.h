@@ -1,6 +1,6 @@
-// The node tags and fruit kinds that the play layer, its HUD and the boards over it
-// share: a board finds the HUD, the pause menu or the board in front by these numbers,
-// so they are written once here.
+// The node tags that the play layer, its HUD and the boards over it share: a board
+// finds the HUD, the pause menu or the board in front by these numbers, so they are
+// written once here. The fruit kinds are core's (core/FruitKinds.h).
 #pragma once
 
 // Tags of the play layer's children (and of the layer in its scene).
@@ -18,14 +18,4 @@ enum PlayTag {
     kTagFingerHint = 100,
     kTagFrontBoard = 102, // target board, pause board or continue prompt
     kTagHud = 222,
-};
-
-// Fruit kinds with rules of their own.
-enum FruitKind {
-    kKindGiant = 14,
-    kKindNet = 101,
-    kKindSmoke = 102,
-    kKindFire = 103,
-    kKindBomb = 105,
-    kKindOrdinaryBelow = 100,
 };

@@ -111,7 +111,8 @@ void PlayingGameLayer::SetUpLevelRules()
     }
     m_State.m_CurLevel = global->GetCurrentLevel();
     if (IsBonusStage(m_State.m_CurLevel))
-        ScheduleEvery(&PlayingGameLayer::BonusTimeStartPlay, 1.0f, PlayTimer::kBonusTimeStart);
+        ScheduleEvery(&PlayingGameLayer::BonusTimeStartPlay, PlayTimer::kBonusTimeStartEvery,
+                      PlayTimer::kBonusTimeStart);
     else
         LoadParamsOfGame();
 }
@@ -189,12 +190,13 @@ void PlayingGameLayer::LevelPlayingGame()
 {
     if (m_State.m_GameMode == GameMode::ScoreGame) {
         CSoundMgr::instance()->PlayEffect(PlaySound::kGameReady);
-        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
-        ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
+        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, PlayTimer::kProduceFruitsEvery,
+                      PlayTimer::kProduceFruits);
+        ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, PlayTimer::kUpdateTimeFlowEvery, PlayTimer::kUpdateTimeFlow);
         SetTouchEnabled(true);
-        ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
+        ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, PlayTimer::kFlyingCheckEvery, PlayTimer::kFlyingCheck);
         if (GameGlobalMgr::instance()->GetTipsTime() == 1)
-            ScheduleEvery(&PlayingGameLayer::FingerTipsShow, 1.9f, PlayTimer::kFingerTips);
+            ScheduleEvery(&PlayingGameLayer::FingerTipsShow, PlayTimer::kFingerTipsEvery, PlayTimer::kFingerTips);
         return;
     }
     // The bonus stage starts on its own timer; a mode other than 1 or 2 starts nothing.
@@ -210,7 +212,8 @@ void PlayingGameLayer::LevelPlayingGame()
         }
         // Without the intro board nothing would bring in the target board.
     }
-    ScheduleOnceAfter(&PlayingGameLayer::ShowTargetLayer, 0.6f, PlayTimer::kShowTargetLayer);
+    ScheduleOnceAfter(&PlayingGameLayer::ShowTargetLayer, PlayTimer::kShowTargetLayerAfter,
+                      PlayTimer::kShowTargetLayer);
 }
 
 void PlayingGameLayer::ShowTargetLayer(float)
@@ -241,24 +244,26 @@ void PlayingGameLayer::StartPlayGame()
     SetUpFruitsOfLevel();
 
     if (m_State.m_TargetType >= TargetType::CutFruit)
-        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 1.0f, PlayTimer::kProduceFruits);
-    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
+        ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, PlayTimer::kProduceFruitsInLevelEvery,
+                      PlayTimer::kProduceFruits);
+    ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, PlayTimer::kUpdateTimeFlowEvery, PlayTimer::kUpdateTimeFlow);
 
     if (m_LeaderKnife)
         m_LeaderKnife->runAction(zen::RotateBy::create(1.1f, 1100.0f));
 
     if (m_State.m_LimitType == LimitType::Knives) {
-        ScheduleEvery(&PlayingGameLayer::FlyingAddSchedule, 0.3f, PlayTimer::kFlyingAdd);
-        ScheduleOnceAfter(&PlayingGameLayer::FlyingAddScheduleEnd, 1.1f, PlayTimer::kFlyingAddEnd);
+        ScheduleEvery(&PlayingGameLayer::FlyingAddSchedule, PlayTimer::kFlyingAddEvery, PlayTimer::kFlyingAdd);
+        ScheduleOnceAfter(&PlayingGameLayer::FlyingAddScheduleEnd, PlayTimer::kFlyingAddEndAfter,
+                          PlayTimer::kFlyingAddEnd);
     }
 
     if (m_PlayNumLayer)
         m_PlayNumLayer->ShakeTheLimite();
 
     SetTouchEnabled(true);
-    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
+    ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, PlayTimer::kFlyingCheckEvery, PlayTimer::kFlyingCheck);
     if (GameGlobalMgr::instance()->GetTipsTime() == 1)
-        ScheduleEvery(&PlayingGameLayer::FingerTipsShow, 1.9f, PlayTimer::kFingerTips);
+        ScheduleEvery(&PlayingGameLayer::FingerTipsShow, PlayTimer::kFingerTipsEvery, PlayTimer::kFingerTips);
 
     SetPauseMenuEnabled(true);
 

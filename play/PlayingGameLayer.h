@@ -21,6 +21,7 @@
 #pragma once
 
 #include "core/FruitData.h"
+#include "core/FruitKinds.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/input/EventListener.h"
@@ -147,29 +148,17 @@ public:
     PlayState& stateForTests() { return m_State; }
     LeaderSprite* GetLeaderKnife() const { return m_LeaderKnife; }
     PlayNumLayer* GetPlayNumLayer() const { return m_PlayNumLayer; }
+    bool IsTouchEnabled() const { return m_TouchEnabled; }
+    // Copies of state() the built-in player still reads; everyone else reads state().
     const FlyingFruitMap& GetFlyingFruits() const { return m_State.m_FlyingFruits; }
     const std::list<FlyingKnife>& GetFlyingKnives() const { return m_State.m_FlyingKnives; }
     GameMode GetGameMode() const { return m_State.m_GameMode; }
     int GetCurLevel() const { return m_State.m_CurLevel; }
     TargetType GetTargetType() const { return m_State.m_TargetType; }
-    int GetPatternIndex() const { return m_State.m_PatternIndex; }
     LimitType GetLimitType() const { return m_State.m_LimitType; }
     int GetKnifeNum() const { return m_State.m_KnifeNum; }
-    int GetTimeTotal() const { return m_State.m_TimeTotal; }
     int GetNeedCutType() const { return m_State.m_NeedCutType; }
-    int GetNeedCutTotal() const { return m_State.m_NeedCutTotal; }
-    int GetCutCount() const { return m_State.m_CutCount; }
-    int GetCurrentScore() const { return m_State.m_CurrentScore; }
-    int GetComboCount() const { return m_State.m_ComboCount; }
-    int GetTimeTicks() const { return m_State.m_TimeTicks; }
-    int GetBombCount() const { return m_State.m_BombCount; }
-    int GetBombLimit() const { return m_State.m_BombLimit; }
-    int GetCompletePercent() const { return m_State.m_CompletePercent; }
-    bool IsGameOver() const { return m_State.IsGameOver(); }
-    LevelEnd GetLevelEnd() const { return m_State.m_LevelEnd; }
     bool HasLevelEnded() const { return m_State.HasLevelEnded(); }
-    bool IsTouchEnabled() const { return m_TouchEnabled; }
-    const std::vector<int>& GetFormationList() const { return m_State.m_FormationList; }
 
 protected:
     // Touches reach the layer only while enabled; the listener is made at creation.

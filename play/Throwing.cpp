@@ -8,7 +8,6 @@
 #include "core/GameGlobalMgr.h"
 #include "core/SoundMgr.h"
 #include "engine/action/Actions.h"
-#include "engine/director/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/math/SameMath.h"
 #include "engine/node/ParticleSystem.h"
@@ -77,7 +76,7 @@ float PlayingGameLayer::CalculateAngel(zen::Vec2& a, zen::Vec2& b)
 bool PlayingGameLayer::onTouchBegan(zen::Touch*)
 {
     m_State.m_IsAiming = false;
-    if (HasLevelEnded() || m_State.m_KnifeNum < 1 || getChildByTag(kTagBoard))
+    if (m_State.HasLevelEnded() || m_State.m_KnifeNum < 1 || getChildByTag(kTagBoard))
         return false;
     m_State.m_IsAiming = true;
 
@@ -115,7 +114,7 @@ bool PlayingGameLayer::onTouchBegan(zen::Touch*)
 void PlayingGameLayer::onTouchMoved(zen::Touch* touch)
 {
     m_State.m_TouchMoved = true;
-    zen::Vec2 p = zen::Director::instance().convertToGL(touch->getLocationInView());
+    zen::Vec2 p = touch->getLocation();
     if (!m_State.m_IsAiming || !m_LeaderKnife)
         return;
     zen::Vec2 launcher = m_LeaderKnife->getPosition();

@@ -1,10 +1,9 @@
 // The host bridge: the installed back end and the typed host operations on top of it.
 #include "core/host/HostBridge.h"
 
-#include "core/GameGlobalMgr.h"
-
 #include <algorithm>
 #include <atomic>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -17,18 +16,56 @@ std::unique_ptr<HostBackend>& InstalledBackend()
 
 // Atomic: the host's callback may read it on the host's own thread.
 std::atomic<HostObserver*> g_Observer{nullptr};
+// Constant-initialised, so a receiver installed while the program starts finds it.
+std::atomic<HostCallbackReceiver> g_Receiver{nullptr};
 
-void CallVoid(std::string_view method, std::string_view signature, std::initializer_list<int> args = {})
+// Each row of kHostOperations: a name of its own and a signature of ints only.
+consteval bool WellDeclared()
 {
-    HostBridge::call(method, signature, args);
+    for (std::size_t i = 0; i < kHostOperations.size(); ++i) {
+        const std::string_view signature = kHostOperations[i].signature;
+        if (kHostOperations[i].name.empty() || signature.size() < 3 || signature.front() != '(' ||
+            signature[signature.size() - 2] != ')' || (signature.back() != 'V' && signature.back() != 'I'))
+            return false;
+        for (std::size_t c = 1; c + 2 < signature.size(); ++c) {
+            if (signature[c] != 'I')
+                return false;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (kHostOperations[j].name == kHostOperations[i].name)
+                return false;
+        }
+    }
+    return true;
 }
+static_assert(WellDeclared(), "a host operation declared twice or with a signature other than ints");
 
 // What the game acts on when the host cannot be asked: anything but 1.
 constexpr int kSkippedAnswer = 0;
 
-int CallInt(std::string_view method, int skippedAnswer = kSkippedAnswer)
+// A call of the operation at `Op` in kHostOperations, its ints checked against the
+// signature declared there.
+template <std::size_t Op, typename... Ints>
+std::optional<int> CallDeclared(const Ints... args)
 {
-    return HostBridge::call(method, "()I").value_or(skippedAnswer);
+    constexpr HostOperation op = kHostOperations[Op];
+    static_assert((std::is_same_v<Ints, int> && ...), "every argument is an int");
+    static_assert(op.signature.size() == sizeof...(Ints) + 3, "one int argument per parameter of the signature");
+    return HostBridge::call(op.name, op.signature, {args...});
+}
+
+template <std::size_t Op, typename... Ints>
+void CallVoid(const Ints... args)
+{
+    static_assert(kHostOperations[Op].signature.back() == 'V', "the operation returns an int");
+    CallDeclared<Op>(args...);
+}
+
+template <std::size_t Op>
+int CallInt(const int skippedAnswer = kSkippedAnswer)
+{
+    static_assert(kHostOperations[Op].signature.back() == 'I', "the operation returns nothing");
+    return CallDeclared<Op>().value_or(skippedAnswer);
 }
 
 } // namespace
@@ -70,91 +107,91 @@ std::optional<int> HostBridge::call(std::string_view method, std::string_view si
 
 void HostBridge::GoogleUploadLB(int score, int board)
 {
-    CallVoid("GoogleUploadLB", "(II)V", {score, board});
+    CallVoid<HostOperationIndex("GoogleUploadLB")>(score, board);
 }
 int HostBridge::GoogleHasIcon()
 {
-    return CallInt("GoogleHasIcon");
+    return CallInt<HostOperationIndex("GoogleHasIcon")>();
 }
 void HostBridge::GoogleShowIcon(int a, int b, int c, int d)
 {
-    CallVoid("GoogleShowIcon", "(IIII)V", {a, b, c, d});
+    CallVoid<HostOperationIndex("GoogleShowIcon")>(a, b, c, d);
 }
 void HostBridge::GoogleHideIcon()
 {
-    CallVoid("GoogleHideIcon", "()V");
+    CallVoid<HostOperationIndex("GoogleHideIcon")>();
 }
 void HostBridge::GoogleLike()
 {
-    CallVoid("GoogleLike", "()V");
+    CallVoid<HostOperationIndex("GoogleLike")>();
 }
 void HostBridge::GoogleShare()
 {
-    CallVoid("GoogleShare", "()V");
+    CallVoid<HostOperationIndex("GoogleShare")>();
 }
 void HostBridge::GoogleExitGame()
 {
-    CallVoid("GoogleExitGame", "()V");
+    CallVoid<HostOperationIndex("GoogleExitGame")>();
 }
 void HostBridge::GoogleShowBanner()
 {
-    CallVoid("GoogleShowBanner", "()V");
+    CallVoid<HostOperationIndex("GoogleShowBanner")>();
 }
 void HostBridge::GoogleRemoveBanner()
 {
-    CallVoid("GoogleRemoveBanner", "()V");
+    CallVoid<HostOperationIndex("GoogleRemoveBanner")>();
 }
 void HostBridge::GoogleLoadAds()
 {
-    CallVoid("GoogleLoadAds", "()V");
+    CallVoid<HostOperationIndex("GoogleLoadAds")>();
 }
 int HostBridge::GetGiftADStatus()
 {
-    return CallInt("GetGiftADStatus");
+    return CallInt<HostOperationIndex("GetGiftADStatus")>();
 }
 void HostBridge::PlayGiftAD()
 {
-    CallVoid("PlayGiftAD", "()V");
+    CallVoid<HostOperationIndex("PlayGiftAD")>();
 }
 // A host that cannot be asked leaves the revive offer available.
 int HostBridge::GetVideoADStatus()
 {
-    return CallInt("GetVideoADStatus", 1);
+    return CallInt<HostOperationIndex("GetVideoADStatus")>(1);
 }
 void HostBridge::PlayVideoAD()
 {
-    CallVoid("PlayVideoAD", "()V");
+    CallVoid<HostOperationIndex("PlayVideoAD")>();
 }
 int HostBridge::GetVideoADPlayStatus()
 {
-    return CallInt("GetVideoADPlayStatus");
+    return CallInt<HostOperationIndex("GetVideoADPlayStatus")>();
 }
 void HostBridge::GoogleShowInterstitial2(int a, int b, int c)
 {
-    CallVoid("GoogleShowInterstitial2", "(III)V", {a, b, c});
+    CallVoid<HostOperationIndex("GoogleShowInterstitial2")>(a, b, c);
 }
 int HostBridge::GoogleHasNative()
 {
-    return CallInt("GoogleHasNative");
+    return CallInt<HostOperationIndex("GoogleHasNative")>();
 }
 void HostBridge::GoogleShowNative(int a, int b, int c, int d)
 {
-    CallVoid("GoogleShowNative", "(IIII)V", {a, b, c, d});
+    CallVoid<HostOperationIndex("GoogleShowNative")>(a, b, c, d);
 }
 void HostBridge::GoogleHideNative()
 {
-    CallVoid("GoogleHideNative", "()V");
+    CallVoid<HostOperationIndex("GoogleHideNative")>();
 }
 
 void HostBridge::onGameCall(const int type, const int value)
 {
     if (HostObserver* observer = g_Observer.load(std::memory_order_acquire))
         observer->onHostCallback(type, value);
-    GameGlobalMgr* global = GameGlobalMgr::instance();
-    if (type == 0)
-        global->setGoogleSigin(value);
-    else if (type > 0)
-        global->SetRewardNum(value == 0 ? -1 : value);
-    else
-        global->SetRelifeFlag(value == 1);
+    if (HostCallbackReceiver receiver = g_Receiver.load(std::memory_order_acquire))
+        receiver(type, value);
+}
+
+HostCallbackReceiver HostBridge::setCallbackReceiver(const HostCallbackReceiver receiver)
+{
+    return g_Receiver.exchange(receiver);
 }

@@ -26,19 +26,40 @@ struct HostOperation {
     std::string_view signature;
 };
 
-// Every operation the game may call, with the signature the host declares it with.
-inline constexpr std::array<HostOperation, 19> kHostOperations{{
-    {"GoogleUploadLB", "(II)V"},     {"GoogleHasIcon", "()I"},
-    {"GoogleShowIcon", "(IIII)V"},   {"GoogleHideIcon", "()V"},
-    {"GoogleLike", "()V"},           {"GoogleShare", "()V"},
-    {"GoogleExitGame", "()V"},       {"GoogleShowBanner", "()V"},
-    {"GoogleRemoveBanner", "()V"},   {"GoogleLoadAds", "()V"},
-    {"GetGiftADStatus", "()I"},      {"PlayGiftAD", "()V"},
-    {"GetVideoADStatus", "()I"},     {"PlayVideoAD", "()V"},
-    {"GetVideoADPlayStatus", "()I"}, {"GoogleShowInterstitial2", "(III)V"},
-    {"GoogleHasNative", "()I"},      {"GoogleShowNative", "(IIII)V"},
-    {"GoogleHideNative", "()V"},
-}};
+// Every operation the game may call, with the signature the host declares it with:
+// "(" + one 'I' per int parameter + ")" + 'V' or 'I'. The one place an operation is
+// declared: the typed calls of HostBridge and the hosts' answers name their operation
+// through HostOperationName, so a name missing here does not compile, and a typed
+// call's arguments and result are checked against the signature written here.
+inline constexpr std::array kHostOperations{
+    HostOperation{"GoogleUploadLB", "(II)V"},     HostOperation{"GoogleHasIcon", "()I"},
+    HostOperation{"GoogleShowIcon", "(IIII)V"},   HostOperation{"GoogleHideIcon", "()V"},
+    HostOperation{"GoogleLike", "()V"},           HostOperation{"GoogleShare", "()V"},
+    HostOperation{"GoogleExitGame", "()V"},       HostOperation{"GoogleShowBanner", "()V"},
+    HostOperation{"GoogleRemoveBanner", "()V"},   HostOperation{"GoogleLoadAds", "()V"},
+    HostOperation{"GetGiftADStatus", "()I"},      HostOperation{"PlayGiftAD", "()V"},
+    HostOperation{"GetVideoADStatus", "()I"},     HostOperation{"PlayVideoAD", "()V"},
+    HostOperation{"GetVideoADPlayStatus", "()I"}, HostOperation{"GoogleShowInterstitial2", "(III)V"},
+    HostOperation{"GoogleHasNative", "()I"},      HostOperation{"GoogleShowNative", "(IIII)V"},
+    HostOperation{"GoogleHideNative", "()V"},
+};
+
+// The place of a declared operation in kHostOperations. Evaluated while compiling: a
+// name that is not declared stops the build here instead of being skipped at run time.
+consteval std::size_t HostOperationIndex(const std::string_view name)
+{
+    for (std::size_t i = 0; i < kHostOperations.size(); ++i) {
+        if (kHostOperations[i].name == name)
+            return i;
+    }
+    throw "not an operation of kHostOperations";
+}
+
+// A declared operation's name, checked while compiling (see HostOperationIndex).
+consteval std::string_view HostOperationName(const std::string_view name)
+{
+    return kHostOperations[HostOperationIndex(name)].name;
+}
 
 // True when the pair is one of kHostOperations and argCount gives one int per
 // parameter of the signature: what a host that declares exactly these answers.
@@ -56,6 +77,9 @@ public:
     // Before the game stores the values; on the thread the callback arrives on.
     virtual void onHostCallback(int type, int value) = 0;
 };
+
+// What the host's callback changes in the game; called on the callback's thread.
+using HostCallbackReceiver = void (*)(int type, int value);
 
 class HostBridge {
 public:
@@ -93,8 +117,10 @@ public:
     static void GoogleHideNative();
 
     // The host's callback, free of JNI types (Java_com_DidoRorede_onGameCall forwards
-    // here). type 0: sign-in state; type > 0: reward number (0 stored as -1);
-    // type < 0: relife flag (value 1 sets it). Safe on any thread: it only stores
-    // single words of GameGlobalMgr.
+    // here): the observer sees it, then the receiver stores it (GameGlobalMgr's
+    // StoreHostCallback, installed as the program starts; with none, nothing is
+    // stored). Safe on any thread as long as the receiver is.
     static void onGameCall(int type, int value);
+    // Installs the receiver (null: none); returns the old one.
+    static HostCallbackReceiver setCallbackReceiver(HostCallbackReceiver receiver);
 };

@@ -148,7 +148,7 @@ DesktopHost::~DesktopHost()
     // The last chance for best scores that a failed save left in memory.
     if (!m_Unsaved || m_SavesBlocked)
         return;
-    if (!saveLeaderboards().empty())
+    if (!saveLeaderboards())
         warn("this run's best scores were not saved; '" + m_LeaderboardPath + "' is as it was");
 }
 
@@ -160,42 +160,42 @@ std::optional<int> DesktopHost::callStatic(std::string_view method, std::string_
     finishDuePlays();
     // Best scores a failed save left in memory are saved at the first chance, as the
     // settings are: the folder may take writes again, the file be readable again.
-    if (m_Unsaved && method != "GoogleUploadLB")
+    if (m_Unsaved && method != HostOperationName("GoogleUploadLB"))
         saveUnsaved();
 
-    if (method == "GoogleUploadLB") {
+    if (method == HostOperationName("GoogleUploadLB")) {
         uploadScore(args[0], args[1]);
         return 0;
     }
-    if (method == "GetVideoADStatus")
+    if (method == HostOperationName("GetVideoADStatus"))
         return m_Options.videoReady ? 1 : 0;
-    if (method == "GetGiftADStatus")
+    if (method == HostOperationName("GetGiftADStatus"))
         return m_Options.giftReady ? 1 : 0;
-    if (method == "GetVideoADPlayStatus")
+    if (method == HostOperationName("GetVideoADPlayStatus"))
         return m_Video.status;
-    if (method == "GoogleHasIcon")
+    if (method == HostOperationName("GoogleHasIcon"))
         return m_Options.iconReady ? 1 : 0;
-    if (method == "GoogleHasNative")
+    if (method == HostOperationName("GoogleHasNative"))
         return m_Options.nativeReady ? 1 : 0;
-    if (method == "PlayVideoAD") {
+    if (method == HostOperationName("PlayVideoAD")) {
         startPlay(m_Video, "rewarded video", m_Options.videoReady);
         return 0;
     }
-    if (method == "PlayGiftAD") {
+    if (method == HostOperationName("PlayGiftAD")) {
         startPlay(m_Gift, "gift video", m_Options.giftReady);
         return 0;
     }
-    if (method == "GoogleExitGame") {
+    if (method == HostOperationName("GoogleExitGame")) {
         log("exit requested");
         if (m_OnExit)
             m_OnExit();
         return 0;
     }
-    if (method == "GoogleShowInterstitial2")
+    if (method == HostOperationName("GoogleShowInterstitial2"))
         showNotice("Advertisement", true);
-    else if (method == "GoogleLike")
+    else if (method == HostOperationName("GoogleLike"))
         showNotice("Like: the game's page would open here", false);
-    else if (method == "GoogleShare")
+    else if (method == HostOperationName("GoogleShare"))
         showNotice("Share: the share sheet would open here", false);
     // Banner, icon, native and ad loading show nothing here but the log's line.
     log(Describe(method, args));
@@ -264,9 +264,10 @@ void DesktopHost::saveUnsaved()
 {
     if (m_SavesBlocked)
         return;
-    const std::string why = saveLeaderboards();
-    if (why.empty())
+    const desktop::Result<> saved = saveLeaderboards();
+    if (saved)
         return;
+    const std::string& why = saved.failure().message;
     log("leaderboards could not be saved to " + m_LeaderboardPath + " (" + why + ")");
     // Said once a run: every later best would fail the same way.
     if (!m_SaveFailureTold) {
@@ -379,8 +380,8 @@ void DesktopHost::warn(const std::string& line)
 
 // Another game on the same data folder may have saved since this one read the file:
 // under the folder's lock the file is read again and the larger score of each board
-// kept, so that neither game's best is lost. Returns "" when saved, else why not.
-std::string DesktopHost::saveLeaderboards()
+// kept, so that neither game's best is lost.
+desktop::Result<> DesktopHost::saveLeaderboards()
 {
     if (m_LeaderboardPath.empty() || m_SavesBlocked) {
         m_Unsaved = false;
@@ -391,10 +392,10 @@ std::string DesktopHost::saveLeaderboards()
     std::filesystem::create_directories(folder, error);
     const zen::FolderLock lock(folder.string());
     if (lock.busy())
-        return "another program is writing in its folder";
+        return desktop::Failure{"another program is writing in its folder"};
     auto file = readLeaderboardFile();
     if (!file)
-        return "it cannot be read: " + m_UnreadReason;
+        return desktop::Failure{"it cannot be read: " + m_UnreadReason};
     if (m_SavesBlocked)
         return {};
     for (const auto& [board, score] : m_Best) {
@@ -408,7 +409,9 @@ std::string DesktopHost::saveLeaderboards()
         text += std::to_string(board) + " " + std::to_string(score) + "\n";
     std::string why = WriteFileAtomically(m_LeaderboardPath, text);
     m_Unsaved = !why.empty();
-    return why;
+    if (m_Unsaved)
+        return desktop::Failure{std::move(why)};
+    return {};
 }
 
 void DesktopHost::log(const std::string& line) const

@@ -25,6 +25,7 @@
 #pragma once
 
 #include "core/host/HostBackend.h"
+#include "desktop/Result.h"
 
 #include <functional>
 #include <map>
@@ -106,8 +107,8 @@ private:
     std::optional<std::map<int, int>> readLeaderboardFile();
     void keepDamagedFileAside(const std::string& what, const char* kept);
     void saveUnsaved();
-    // "" when saved, else what failed and why.
-    std::string saveLeaderboards();
+    // Done, or a failure saying what failed and why.
+    desktop::Result<> saveLeaderboards();
     void warn(const std::string& line);
     void log(const std::string& line) const;
 

@@ -1,5 +1,7 @@
 #include "engine/app/Application.h"
 
+#include <cassert>
+
 namespace zen {
 
 namespace {
@@ -18,9 +20,15 @@ Application::~Application()
     }
 }
 
-Application* Application::getInstance()
+bool Application::exists()
 {
-    return g_Application;
+    return g_Application != nullptr;
+}
+
+Application& Application::instance()
+{
+    assert(g_Application && "no application object");
+    return *g_Application;
 }
 
 } // namespace zen

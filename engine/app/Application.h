@@ -12,8 +12,10 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // The one application object, or null.
-    static Application* getInstance();
+    // True while an application object exists (a front end made one).
+    static bool exists();
+    // The one application object; only while exists().
+    static Application& instance();
 
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;

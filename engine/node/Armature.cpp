@@ -1,7 +1,7 @@
 // Armatures and their animation clock.
 #include "engine/node/Armature.h"
 
-#include "engine/node/ArmatureDataManager.h"
+#include "engine/resources/ArmatureDataManager.h"
 #include "engine/node/NodeDescription.h"
 #include "engine/render/Renderer.h"
 
@@ -87,7 +87,7 @@ void ArmatureAnimation::update(float dt)
 
 bool Armature::init(const std::string& name)
 {
-    m_Data = ArmatureDataManager::getInstance()->getArmatureData(name);
+    m_Data = ArmatureDataManager::instance().getArmatureData(name);
     if (!m_Data) {
         return false;
     }

@@ -1,6 +1,6 @@
 #include "engine/resources/ResourceCaches.h"
 
-#include "engine/node/ArmatureDataManager.h"
+#include "engine/resources/ArmatureDataManager.h"
 #include "engine/resources/BitmapFont.h"
 #include "engine/resources/ParticleDescription.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -10,7 +10,7 @@ namespace zen {
 
 void purgeResourceCaches()
 {
-    ArmatureDataManager::getInstance()->removeAll();
+    ArmatureDataManager::instance().removeAll();
     BitmapFontCache::instance().removeAllFonts();
     ParticleDescriptionCache::instance().removeAll();
     SpriteFrameCache::instance().removeSpriteFrames();

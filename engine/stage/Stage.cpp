@@ -5,7 +5,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/io/FileUtils.h"
-#include "engine/node/ArmatureDataManager.h"
+#include "engine/resources/ArmatureDataManager.h"
 #include "engine/node/Label.h"
 #include "engine/node/Scene.h"
 #include "engine/resources/BitmapFont.h"
@@ -268,15 +268,15 @@ void Stage::pressBack()
 
 void Stage::sendToBackground()
 {
-    if (Application* app = Application::getInstance()) {
-        app->applicationDidEnterBackground();
+    if (Application::exists()) {
+        Application::instance().applicationDidEnterBackground();
     }
 }
 
 void Stage::bringToForeground()
 {
-    if (Application* app = Application::getInstance()) {
-        app->applicationWillEnterForeground();
+    if (Application::exists()) {
+        Application::instance().applicationWillEnterForeground();
     }
 }
 

@@ -409,7 +409,7 @@ TEST(BeginLevelLayer, TheLevelStartAppliesTheGift)
         ASSERT_TRUE(layer) << c.name;
         ASSERT_EQ(layer->state().m_LimitType, c.timeBudget ? LimitType::Time : LimitType::Knives) << c.name;
         const int knives = layer->state().m_KnifeNum;
-        const int seconds = layer->GetTimeTotal();
+        const int seconds = layer->state().m_TimeTotal;
         GameGlobalMgr::instance()->SetGiftType(c.gift); // as the intro would have
         stage.stepSeconds(0.6 + 2.7 + 0.1);
         ASSERT_EQ(Count(stage.sounds(), "ZS_gameready.mp3"), 1) << c.name;
@@ -469,7 +469,7 @@ TEST_F(IntroTest, TouchesOnTheFieldThrowNothingWhileTheIntroOrTheTargetBoardIsUp
 {
     PlayingGameLayer* layer = Start();
     ASSERT_TRUE(layer);
-    const int knives = layer->GetKnifeNum();
+    const int knives = layer->state().m_KnifeNum;
     auto throwAtTheField = [&] {
         m_Stage.drag({250, 420}, {200, 380});
         m_Stage.drag({600, 100}, {560, 140});
@@ -481,8 +481,8 @@ TEST_F(IntroTest, TouchesOnTheFieldThrowNothingWhileTheIntroOrTheTargetBoardIsUp
     m_Stage.stepSeconds(1.0);
     ASSERT_TRUE(TargetBoard(m_Stage));
     throwAtTheField();
-    EXPECT_TRUE(layer->GetFlyingKnives().empty());
-    EXPECT_EQ(layer->GetKnifeNum(), knives);
+    EXPECT_TRUE(layer->state().m_FlyingKnives.empty());
+    EXPECT_EQ(layer->state().m_KnifeNum, knives);
     EXPECT_EQ(Count(m_Stage.sounds(), "ZS_blade_2.mp3") + Count(m_Stage.sounds(), "ZS_blade_3.mp3"), 0);
 }
 

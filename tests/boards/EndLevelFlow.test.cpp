@@ -45,7 +45,7 @@ TEST_F(EndLevelFlowTest, BonusStagePlayedToItsEndBringsOneBoardAndLeadsOn)
     auto* next = dynamic_cast<PlayingGameLayer*>(game().stage().findByTagPath({kTagPlayLayer}));
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, stage);
-    EXPECT_EQ(next->GetCurLevel(), 11);
+    EXPECT_EQ(next->state().m_CurLevel, 11);
 }
 
 TEST_F(EndLevelFlowTest, ABoardWhoseSceneLeavesTakesNoLifeAndWritesNoRecord)

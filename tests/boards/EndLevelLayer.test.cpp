@@ -70,7 +70,7 @@ TEST_F(EndLevelTest, WonLevelShowsItsRowsOneByOneThenItsButtons)
     auto* next = dynamic_cast<PlayingGameLayer*>(game().stage().findByTagPath({kTagPlayLayer}));
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, static_cast<PlayingGameLayer*>(play()));
-    EXPECT_EQ(next->GetCurLevel(), 5);
+    EXPECT_EQ(next->state().m_CurLevel, 5);
     EXPECT_EQ(host().countOf("GoogleUploadLB"), 1);
     const Saved saved = readBack();
     EXPECT_EQ(saved.mode2Record, 195);
@@ -365,7 +365,7 @@ TEST_F(EndLevelTest, TouchesBelowTheBoardReachNothing)
     game().drag({120.0f, 240.0f}, {60.0f, 200.0f});
     game().stage().tap(35.0f, 44.0f); // the pause button
     step(0.5);
-    EXPECT_TRUE(play()->GetFlyingKnives().empty());
+    EXPECT_TRUE(play()->state().m_FlyingKnives.empty());
     EXPECT_EQ(play()->getChildByTag(kTagFrontBoard), nullptr);
 }
 

@@ -90,7 +90,7 @@ TEST_P(VideoStatusTest, WatchedVideoReplaysTheLevelWithOneLife)
     EXPECT_EQ(host().countOf("GetVideoADPlayStatus"), 4);
     auto* again = dynamic_cast<PlayingGameLayer*>(game().stage().findByTagPath({kTagPlayLayer}));
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->GetCurLevel(), 7);
+    EXPECT_EQ(again->state().m_CurLevel, 7);
     // The run goes on: its total was a record on the level board, no level is written.
     EXPECT_EQ(host().countOf("GoogleUploadLB"), 1);
     const Saved saved = readBack();
@@ -259,7 +259,7 @@ TEST_F(ReviveTest, ModeOneReviveContinuesTheSamePlayScene)
     step(0.35);
     EXPECT_EQ(board(), nullptr);
     EXPECT_FALSE(global()->GetRelifeFlag());
-    EXPECT_FALSE(play()->IsGameOver());
+    EXPECT_FALSE(play()->state().IsGameOver());
     EXPECT_TRUE(play()->IsTouchEnabled());
     EXPECT_EQ(sounds().back(), "ZS_gameready.mp3");
     EXPECT_EQ(game().stage().findByTagPath({kTagPlayLayer}), play());

@@ -46,10 +46,11 @@ std::string Snapshot(const PlayingGameLayer& play, bool stillOnly = false)
             particles(*child);
     };
     particles(play);
-    out += "score " + std::to_string(play.GetCurrentScore()) + " knives " + std::to_string(play.GetKnifeNum()) +
-        " cut " + std::to_string(play.GetCutCount()) + " ticks " + std::to_string(play.GetTimeTicks()) + " fruits " +
-        std::to_string(play.GetFlyingFruits().size()) + " flying knives " +
-        std::to_string(play.GetFlyingKnives().size()) + " over " + std::to_string(play.IsGameOver()) + '\n';
+    out += "score " + std::to_string(play.state().m_CurrentScore) + " knives " +
+        std::to_string(play.state().m_KnifeNum) + " cut " + std::to_string(play.state().m_CutCount) + " ticks " +
+        std::to_string(play.state().m_TimeTicks) + " fruits " + std::to_string(play.state().m_FlyingFruits.size()) +
+        " flying knives " + std::to_string(play.state().m_FlyingKnives.size()) + " over " +
+        std::to_string(play.state().IsGameOver()) + '\n';
     if (!stillOnly)
         out += "touch " + std::to_string(play.IsTouchEnabled()) + '\n';
     return out;

@@ -391,7 +391,7 @@ TEST_P(PauseBoardReplay, ALevelModeReplayCostsALife)
     PlayingGameLayer* next = m_Stage->playLayer();
     ASSERT_TRUE(next);
     EXPECT_NE(next, m_Play);
-    EXPECT_EQ(next->GetCurLevel(), c.levelAfter);
+    EXPECT_EQ(next->state().m_CurLevel, c.levelAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(ByLives, PauseBoardReplay,

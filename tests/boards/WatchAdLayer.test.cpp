@@ -52,7 +52,7 @@ protected:
         if (m_Layer->state().m_LimitType == LimitType::Knives) {
             m_Layer->stateForTests().m_KnifeNum = 1;
             m_Stage->drag({60, 240}, {60, 240}); // flat to the right, off the field
-            for (int i = 0; i < 120 && !m_Layer->GetFlyingKnives().empty(); ++i)
+            for (int i = 0; i < 120 && !m_Layer->state().m_FlyingKnives.empty(); ++i)
                 m_Stage->stepFrames(1);
         } else {
             for (int i = 0; i < 200 && m_Layer->isScheduled(PlayTimer::kUpdateTimeFlow); ++i)
@@ -131,7 +131,7 @@ TEST_P(ContinueByHostAnswer, LeadsWhereTheAnswerSaysAndNowhereElse)
     if (c.outcome == Outcome::NoPrompt) {
         EXPECT_FALSE(Prompt());
         EXPECT_EQ(PlayOvers(), 1);
-        EXPECT_TRUE(m_Layer->IsGameOver());
+        EXPECT_TRUE(m_Layer->state().IsGameOver());
         return;
     }
     ASSERT_TRUE(Prompt());
@@ -168,7 +168,7 @@ TEST_P(ContinueByHostAnswer, LeadsWhereTheAnswerSaysAndNowhereElse)
         if (!gone && !Prompt()) {
             gone = true;
             left = {Continues(), PlayOvers(), m_Layer->state().m_KnifeNum, m_Stage->hud()->IsTimeOver(),
-                    m_Layer->IsGameOver()};
+                    m_Layer->state().IsGameOver()};
         }
     }
 
@@ -272,7 +272,7 @@ TEST_F(ContinueTest, ASecondLossAfterAContinueEndsTheLevelWithoutASecondPrompt)
     // The five knives thrown away, one after the other.
     while (m_Layer->state().m_KnifeNum > 0) {
         m_Stage->drag({60, 240}, {60, 240});
-        for (int i = 0; i < 120 && !m_Layer->GetFlyingKnives().empty(); ++i)
+        for (int i = 0; i < 120 && !m_Layer->state().m_FlyingKnives.empty(); ++i)
             m_Stage->stepFrames(1);
     }
     m_Stage->stepSeconds(1.0);
@@ -322,7 +322,7 @@ TEST_F(ContinueTest, TouchesOnTheFieldThrowNothingWhileThePromptIsUp)
         m_Stage->drag(at, at + zen::Vec2{-40, -30});
         m_Stage->stepFrames(2);
     }
-    EXPECT_TRUE(m_Layer->GetFlyingKnives().empty());
+    EXPECT_TRUE(m_Layer->state().m_FlyingKnives.empty());
     EXPECT_EQ(m_Layer->state().m_KnifeNum, knives);
     EXPECT_TRUE(Prompt());
 }
@@ -341,7 +341,7 @@ TEST_F(ContinueTest, AnAimHeldWhenThePromptComesIsDroppedNotThrown)
     ASSERT_TRUE(Prompt());
     m_Stage->stage().touchUp(60, 250);
     m_Stage->stepFrames(2);
-    EXPECT_TRUE(m_Layer->GetFlyingKnives().empty());
+    EXPECT_TRUE(m_Layer->state().m_FlyingKnives.empty());
     EXPECT_EQ(Count(m_Stage->sounds(), "ZS_blade_1.mp3") + Count(m_Stage->sounds(), "ZS_blade_2.mp3") +
                   Count(m_Stage->sounds(), "ZS_blade_3.mp3"),
               throwsBefore);
@@ -352,7 +352,7 @@ TEST_F(ContinueTest, AnAimHeldWhenThePromptComesIsDroppedNotThrown)
     m_Stage->stepSeconds(1.0);
     ASSERT_FALSE(Prompt());
     m_Stage->drag({60, 240}, {60, 250});
-    EXPECT_EQ(m_Layer->GetFlyingKnives().size(), 1u);
+    EXPECT_EQ(m_Layer->state().m_FlyingKnives.size(), 1u);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // A HUD built the way the play scene builds it: the level's values put into the
-// global state first, the level's counts in a play state the fixture holds, then the
+// global state and into a play state the fixture holds, then the
 // HUD added as kTagHud to a play layer (kTagPlayLayer in a
 // running scene) that also holds a pause menu as kTagPauseMenu. Content comes from the
 // built content folder; audio and host are the recording ones.
@@ -85,6 +85,12 @@ protected:
         m_PauseMenu = zen::Menu::create();
         m_PlayLayer->addChild(m_PauseMenu, 1, kTagPauseMenu);
         m_Play = PlayState{};
+        m_Play.m_GameMode = GameModeOf(level.mode);
+        m_Play.m_CurLevel = level.mode == 2 ? level.level : 0; // mode 1 has no level number
+        m_Play.m_LimitType = LimitTypeOf(level.limit);
+        m_Play.m_TargetType = TargetTypeOf(level.target);
+        m_Play.m_NeedCutType = kTestFruitKind;
+        m_Play.m_NeedCutTotal = level.needTotal;
         m_Play.m_Clock.Start(LevelClockSeconds(level.level, level.timeTotal));
         PlayNumLayer* hud = PlayNumLayer::create(m_Play);
         if (hud) {

@@ -59,6 +59,29 @@ const LayoutCase kLayouts[] = {
 INSTANTIATE_TEST_SUITE_P(Configurations, HudLayoutTest, ::testing::ValuesIn(kLayouts),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The level's facts are the play state's: a global state still holding another level's
+// (a knife budget, a clear-the-screen target) does not change the layout.
+TEST_F(HudTest, LaysOutTheLevelThePlayStateHoldsWhateverTheGlobalStateSays)
+{
+    ASSERT_NE(buildHud({2, 5, 0, 0, 1, 30, 9, 0}), nullptr); // published: knives, clear the screen
+    PlayState play;
+    play.m_GameMode = GameMode::Levels;
+    play.m_CurLevel = 6;
+    play.m_LimitType = LimitType::Time;
+    play.m_TargetType = TargetType::CutFruit;
+    play.m_NeedCutType = kTestFruitKind;
+    play.m_NeedCutTotal = 9;
+    play.m_Clock.Start(40);
+    PlayNumLayer* hud = PlayNumLayer::create(play);
+    ASSERT_NE(hud, nullptr);
+    playLayer()->addChild(hud, 4);
+    EXPECT_EQ(hud->elements().KnifeLabel, nullptr);
+    EXPECT_NE(hud->elements().MinuteLabel, nullptr);
+    EXPECT_NE(hud->elements().NeedFruitSprite, nullptr);
+    EXPECT_EQ(TextOf(hud->elements().NeedTotalLabel), "9");
+    hud->removeFromParentAndCleanup(true); // before the state it reads goes
+}
+
 // The score panel hangs by its right edge at its own width from the left: in the top
 // left corner in mode 1, under the clock panel in a bonus stage (where the big cut
 // counter flies to). The score label, the fly-in target and mode 1's record badge

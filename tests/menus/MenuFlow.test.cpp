@@ -82,7 +82,7 @@ TEST_F(MenuFlow, FromLaunchThroughPlayBackToTheMenuAndOut)
     step(0.3);
     PlayingGameLayer* play = expectFadeInto<PlayingGameLayer>(0.6f);
     ASSERT_TRUE(play);
-    EXPECT_EQ(play->GetGameMode(), GameMode::Levels);
+    EXPECT_EQ(play->state().m_GameMode, GameMode::Levels);
 
     // Before the level has ended the Back key leaves nothing.
     step(3.0);
@@ -132,7 +132,7 @@ TEST_F(MenuFlow, EachSignStartsItsModeFromAZeroTotal)
         step(0.3);
         PlayingGameLayer* play = expectFadeInto<PlayingGameLayer>(0.6f);
         ASSERT_TRUE(play) << NumberOf(mode);
-        EXPECT_EQ(play->GetGameMode(), mode);
+        EXPECT_EQ(play->state().m_GameMode, mode);
         EXPECT_EQ(GameGlobalMgr::instance()->GetTotalScore(), 0) << NumberOf(mode);
         EXPECT_EQ(GameGlobalMgr::instance()->GetCurrentLevel(), 1) << NumberOf(mode);
         EXPECT_EQ(GameGlobalMgr::instance()->GetModeLife(), 3) << NumberOf(mode);
@@ -163,7 +163,7 @@ TEST_F(MenuFlow, TheFirstChoiceOnTheWayOutHolds)
     step(0.3);
     PlayingGameLayer* play = expectFadeInto<PlayingGameLayer>(0.6f);
     ASSERT_TRUE(play);
-    EXPECT_EQ(play->GetGameMode(), GameMode::ScoreGame);
+    EXPECT_EQ(play->state().m_GameMode, GameMode::ScoreGame);
 }
 
 } // namespace

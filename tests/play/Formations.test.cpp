@@ -192,12 +192,12 @@ TEST(BonusStage, StartsWithTheGiantFruitAndZeroOneOrTwoFireEffects)
         PlayingGameLayer* layer = stage.startPlay(2, c.level);
         ASSERT_TRUE(layer);
         stage.stepSeconds(0.9);
-        EXPECT_TRUE(layer->GetFlyingFruits().empty());
+        EXPECT_TRUE(layer->state().m_FlyingFruits.empty());
         stage.stepSeconds(0.2);
         EXPECT_EQ(Count(stage.sounds(), "ZS_Fire.mp3"), c.fires) << "level " << c.level;
-        ASSERT_EQ(layer->GetFlyingFruits().size(), 1u);
-        EXPECT_EQ(layer->GetFlyingFruits().begin()->data.Num, kKindGiant);
-        EXPECT_EQ(layer->GetKnifeNum(), 500);
+        ASSERT_EQ(layer->state().m_FlyingFruits.size(), 1u);
+        EXPECT_EQ(layer->state().m_FlyingFruits.begin()->data.Num, kKindGiant);
+        EXPECT_EQ(layer->state().m_KnifeNum, 500);
         EXPECT_TRUE(layer->IsTouchEnabled());
         EXPECT_FALSE(layer->isScheduled(PlayTimer::kBonusTimeStart));
         EXPECT_TRUE(layer->getChildByTag(kTagFloor));

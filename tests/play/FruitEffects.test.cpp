@@ -116,7 +116,8 @@ TEST_F(SpecialTest, TheGiantFruitBurstsOnlyWhenItIsFirst)
     giant = Fruit(kKindGiant, kMiddle, 90);
     m_Layer->stateForTests().m_CutCount = 17;
     GameGlobalMgr::instance()->SetTotalScore(100);
-    m_Layer->ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
+    m_Layer->ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, PlayTimer::kFlyingCheckEvery,
+                           PlayTimer::kFlyingCheck);
     m_Layer->TheBigFruitBowOut();
     EXPECT_EQ(Count(sounds(), "ZS_EndFruitBow.mp3"), 1);
     m_Stage->stepSeconds(0.5);

@@ -69,7 +69,8 @@ TEST_F(ClockTest, ModeOneChecksTheScoreAtTicks85And190Only)
     };
     for (const Case c : cases) {
         Start(1);
-        m_Layer->ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, 1.1f, PlayTimer::kUpdateTimeFlow);
+        m_Layer->ScheduleEvery(&PlayingGameLayer::Update_Time_Flow, PlayTimer::kUpdateTimeFlowEvery,
+                               PlayTimer::kUpdateTimeFlow);
         m_Layer->stateForTests().m_PatternIndex = 9;
         m_Layer->stateForTests().m_CurrentScore = c.score;
         TickTo(c.tick);
@@ -101,7 +102,8 @@ TEST_F(ClockTest, AfterASecondCheckpointPassedTheScriptResumesAtTick16)
 TEST_F(ClockTest, ModeOneStopsAndRestartsTheProducer)
 {
     Start(1);
-    m_Layer->ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, 0.8f, PlayTimer::kProduceFruits);
+    m_Layer->ScheduleEvery(&PlayingGameLayer::ProduceFruitsSchedule, PlayTimer::kProduceFruitsEvery,
+                           PlayTimer::kProduceFruits);
     TickTo(81);
     EXPECT_FALSE(m_Layer->isScheduled(PlayTimer::kProduceFruits));
     EXPECT_EQ(Warnings(), 1);
@@ -155,7 +157,8 @@ TEST_F(ClockTest, ALevelOfTSecondsEndsOnTickTPlusOne)
         ASSERT_LT(seconds, 60) << "the HUD clock counts seconds only under a minute";
         m_Layer->stateForTests().m_CutCount = c.cut;
         m_Layer->stateForTests().m_NeedCutTotal = c.total;
-        m_Layer->ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, 0.01f, PlayTimer::kFlyingCheck);
+        m_Layer->ScheduleEvery(&PlayingGameLayer::FlyingCheckSchedule, PlayTimer::kFlyingCheckEvery,
+                               PlayTimer::kFlyingCheck);
         Ticks(seconds);
         EXPECT_FALSE(m_Layer->state().IsGameOver());
         EXPECT_EQ(m_Stage->hud()->IsTimeOver(), 0);
@@ -177,10 +180,10 @@ TEST_F(ClockTest, ALevelWithoutItsHudStillRunsOutOfTime)
     const int seconds = GameGlobalMgr::instance()->GetTimeTotal();
     m_Layer->RemoveHud();
     Ticks(seconds);
-    EXPECT_FALSE(m_Layer->HasLevelEnded());
+    EXPECT_FALSE(m_Layer->state().HasLevelEnded());
     EXPECT_EQ(m_Layer->state().m_Clock.IsTimeOver(), 0);
     Ticks(1);
-    EXPECT_TRUE(m_Layer->HasLevelEnded());
+    EXPECT_TRUE(m_Layer->state().HasLevelEnded());
     m_Layer->ContinueGameStart(LimitType::Knives);
     EXPECT_EQ(m_Layer->state().m_Clock.IsTimeOver(), 10);
 }
@@ -381,9 +384,9 @@ TEST_P(LevelEndTest, TheFirstEndingStandsUntilAContinue)
     EXPECT_EQ(global->ReturnLevelComplete(), c.percent);
     EXPECT_EQ(m_Layer->state().m_CutCount, 10) << "cuts after the end do not count";
     EXPECT_EQ(global->GetTotalScore(), 500) << "points after the end do not count";
-    EXPECT_TRUE(m_Layer->HasLevelEnded());
+    EXPECT_TRUE(m_Layer->state().HasLevelEnded());
     if (c.mode == 2) {
-        EXPECT_TRUE(m_Layer->IsGameOver());
+        EXPECT_TRUE(m_Layer->state().IsGameOver());
     }
     EXPECT_FALSE(m_Layer->onTouchBegan(nullptr)) << "no throw after the end";
 }
@@ -442,8 +445,8 @@ TEST_P(PlayBehindTheBoardTest, RunsOnUntilABomb)
     host().setAnswer("GetVideoADStatus", 1);
     for (Event event : c.events)
         Run(event);
-    ASSERT_TRUE(m_Layer->HasLevelEnded());
-    EXPECT_EQ(m_Layer->IsGameOver(), c.stopped);
+    ASSERT_TRUE(m_Layer->state().HasLevelEnded());
+    EXPECT_EQ(m_Layer->state().IsGameOver(), c.stopped);
     const int before = Count(sounds(), "ZS_ThrowFruit.mp3");
     m_Layer->ProduceFruitsSchedule(0.0f);
     EXPECT_EQ(Count(sounds(), "ZS_ThrowFruit.mp3") - before, c.stopped ? 0 : 1);
@@ -471,7 +474,7 @@ TEST_F(ClockTest, ResumingFromThePauseDoesNotReopenAnEndedLevel)
     m_Stage->stepFrames(1); // play resumes once the frame's timers have had their turn
     EXPECT_FALSE(m_Layer->isPaused());
     EXPECT_FALSE(m_Layer->IsTouchEnabled());
-    EXPECT_TRUE(m_Layer->HasLevelEnded());
+    EXPECT_TRUE(m_Layer->state().HasLevelEnded());
 }
 
 // --- Continue and resume -------------------------------------------------------------------
@@ -503,11 +506,11 @@ TEST_F(ClockTest, TheClockKeepsItsRhythmThroughTheContinueCountdown)
     m_Layer->ContinueGameStart(LimitType::Knives);
     m_Layer->stateForTests().m_KnifeNum = 100; // nothing ends the level while we watch
     std::vector<int> tickFrames;
-    int ticks = m_Layer->GetTimeTicks();
+    int ticks = m_Layer->state().m_TimeTicks;
     for (int frame = 0; frame < 600; ++frame) {
         m_Stage->stepFrames(1);
-        if (m_Layer->GetTimeTicks() != ticks) {
-            ticks = m_Layer->GetTimeTicks();
+        if (m_Layer->state().m_TimeTicks != ticks) {
+            ticks = m_Layer->state().m_TimeTicks;
             tickFrames.push_back(frame);
         }
     }
@@ -553,11 +556,11 @@ TEST_P(ContinueClockTest, GivesTheTimeBackWhenTimeRanOut)
     } else {
         m_Layer->LevelFailShow();
     }
-    ASSERT_TRUE(m_Layer->HasLevelEnded());
+    ASSERT_TRUE(m_Layer->state().HasLevelEnded());
     m_Layer->ContinueGameStart(LimitTypeOf(c.limitType));
     EXPECT_EQ(m_Stage->hud()->IsTimeOver(), c.secondsAfter < 0 ? before : c.secondsAfter);
     m_Stage->stepSeconds(2.5);
-    EXPECT_FALSE(m_Layer->HasLevelEnded());
+    EXPECT_FALSE(m_Layer->state().HasLevelEnded());
     EXPECT_EQ(PlayOvers(), 1);
 }
 
@@ -574,7 +577,7 @@ class FingerHintTest : public ClockTest, public ::testing::WithParamInterface<bo
 TEST_P(FingerHintTest, StopsWhenABoardComesOverTheField)
 {
     const bool prompt = GetParam();
-    m_Layer->ScheduleEvery(&PlayingGameLayer::FingerTipsShow, 1.9f, PlayTimer::kFingerTips);
+    m_Layer->ScheduleEvery(&PlayingGameLayer::FingerTipsShow, PlayTimer::kFingerTipsEvery, PlayTimer::kFingerTips);
     m_Stage->stepSeconds(2.0);
     ASSERT_TRUE(m_Layer->getChildByTag(kTagFingerHint));
     m_Layer->stateForTests().m_LifeNum = 2;

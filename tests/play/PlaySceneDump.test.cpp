@@ -297,7 +297,7 @@ TEST(PlaySceneDumpDetail, AModeOneRunStartedAtAScoreShowsIt)
     start.score = 250;
     PlayingGameLayer* layer = stage.startPlay(1, 1, start);
     ASSERT_TRUE(layer);
-    EXPECT_EQ(layer->GetCurrentScore(), 250);
+    EXPECT_EQ(layer->state().m_CurrentScore, 250);
     const DumpJson dump = zen::test::ParseDump(stage.dumpScene());
     const DumpJson* hud = DumpChildByTags(dump["scene"], {1, 222});
     ASSERT_TRUE(hud);

@@ -35,7 +35,7 @@ TEST(PlayStart, StartsAFreshGameAtTheLevel)
         EXPECT_EQ(global->GetCurrentLevel(), c.stateLevel);
         EXPECT_EQ(global->GetModeLife(), 3);
         EXPECT_EQ(global->GetTotalScore(), 0);
-        EXPECT_EQ(NumberOf(layer->GetGameMode()), c.mode);
+        EXPECT_EQ(NumberOf(layer->state().m_GameMode), c.mode);
         EXPECT_EQ(layer->isScheduled(PlayTimer::kBonusTimeStart), c.bonus);
     }
 }

@@ -61,7 +61,7 @@ bool ChooseTarget(const PlayingGameLayer& layer, Aim& aim)
 {
     const zen::Vec2 launcher = layer.GetLeaderKnife()->getPosition();
     const FlyingFruitMap::Entry* best = nullptr;
-    for (const FlyingFruitMap::Entry& entry : layer.GetFlyingFruits()) {
+    for (const FlyingFruitMap::Entry& entry : layer.state().m_FlyingFruits) {
         const zen::Vec2 p = entry.sprite->getPosition();
         if (entry.data.Num >= 100 || p.x < 250 || p.x > 700 || p.y < 120 || p.y > 440)
             continue;
@@ -97,24 +97,24 @@ TEST_F(PlayLevelTest, AKnifeBudgetLevelIsPlayedToItsEnd)
     SeedGameRand(KnifeBudgetLevelOneSeed(1));
     PlayingGameLayer* layer = m_Stage.startPlay(2, 1);
     ASSERT_TRUE(layer);
-    ASSERT_EQ(layer->GetLimitType(), LimitType::Knives);
+    ASSERT_EQ(layer->state().m_LimitType, LimitType::Knives);
     const int banners = m_Stage.host().countOf("GoogleRemoveBanner");
     m_Stage.stepSeconds(kLevelStart);
     ASSERT_TRUE(layer->IsTouchEnabled());
 
     bool checkedFlight = false;
     int throws = 0;
-    for (int step = 0; step < 2000 && !layer->IsGameOver(); ++step) {
+    for (int step = 0; step < 2000 && !layer->state().IsGameOver(); ++step) {
         Aim aim;
-        if (layer->GetFlyingKnives().empty() && layer->GetKnifeNum() > 0 && ChooseTarget(*layer, aim)) {
-            const int knives = layer->GetKnifeNum();
+        if (layer->state().m_FlyingKnives.empty() && layer->state().m_KnifeNum > 0 && ChooseTarget(*layer, aim)) {
+            const int knives = layer->state().m_KnifeNum;
             m_Stage.drag(aim.finger, aim.finger);
             ++throws;
-            ASSERT_EQ(layer->GetKnifeNum(), knives - 1);
-            ASSERT_EQ(layer->GetFlyingKnives().size(), 1u);
+            ASSERT_EQ(layer->state().m_KnifeNum, knives - 1);
+            ASSERT_EQ(layer->state().m_FlyingKnives.size(), 1u);
             if (!checkedFlight) {
                 // The knife flies along the aim, from the launcher's front end.
-                zen::Sprite* knife = layer->GetFlyingKnives().front().m_Node;
+                zen::Sprite* knife = layer->state().m_FlyingKnives.front().m_Node;
                 const zen::Vec2 start = knife->getPosition();
                 EXPECT_LT(start.distance(layer->GetLeaderKnife()->getPosition()), 80.0f);
                 m_Stage.stepFrames(2);
@@ -127,17 +127,17 @@ TEST_F(PlayLevelTest, AKnifeBudgetLevelIsPlayedToItsEnd)
         m_Stage.stepSeconds(0.05);
     }
 
-    ASSERT_TRUE(layer->IsGameOver());
-    EXPECT_EQ(layer->GetKnifeNum(), 0);
+    ASSERT_TRUE(layer->state().IsGameOver());
+    EXPECT_EQ(layer->state().m_KnifeNum, 0);
     EXPECT_GT(throws, 10);
-    EXPECT_GT(layer->GetCutCount(), 2) << "the aimed knives cut fruits";
+    EXPECT_GT(layer->state().m_CutCount, 2) << "the aimed knives cut fruits";
     EXPECT_EQ(m_Stage.host().countOf("GoogleRemoveBanner") - banners, 1) << "one play-over";
     GameGlobalMgr* global = GameGlobalMgr::instance();
-    EXPECT_EQ(global->isLevelSuccess(), layer->GetCutCount() >= layer->GetNeedCutTotal());
-    EXPECT_EQ(global->ReturnLevelComplete(), layer->GetCutCount() * 100 / layer->GetNeedCutTotal());
+    EXPECT_EQ(global->isLevelSuccess(), layer->state().m_CutCount >= layer->state().m_NeedCutTotal);
+    EXPECT_EQ(global->ReturnLevelComplete(), layer->state().m_CutCount * 100 / layer->state().m_NeedCutTotal);
     ASSERT_TRUE(m_Stage.hud());
     EXPECT_TRUE(HudShows(*m_Stage.hud(), 0)) << "the knife counter";
-    EXPECT_TRUE(HudShows(*m_Stage.hud(), layer->GetCutCount())) << "the cut counter";
+    EXPECT_TRUE(HudShows(*m_Stage.hud(), layer->state().m_CutCount)) << "the cut counter";
     EXPECT_GE(Count(m_Stage.sounds(), "ZS_blade_1.mp3") + Count(m_Stage.sounds(), "ZS_blade_2.mp3") +
                   Count(m_Stage.sounds(), "ZS_blade_3.mp3"),
               throws);
@@ -160,7 +160,7 @@ TEST_F(PlayLevelTest, ModeOneRunsItsScriptToTheFirstCheckpoint)
          {Waypoint{39.0, 0, true}, Waypoint{40.0, 1, true}, Waypoint{62.0, 5, true}, Waypoint{89.5, 5, false}}) {
         m_Stage.stepSeconds(w.at - now);
         now = w.at;
-        EXPECT_EQ(layer->GetPatternIndex(), w.pattern) << "at " << w.at << " s";
+        EXPECT_EQ(layer->state().m_PatternIndex, w.pattern) << "at " << w.at << " s";
         EXPECT_EQ(layer->isScheduled(PlayTimer::kProduceFruits), w.producing) << "at " << w.at << " s";
     }
     EXPECT_EQ(m_Stage.host().countOf("GoogleRemoveBanner") - banners, 0);
@@ -168,7 +168,7 @@ TEST_F(PlayLevelTest, ModeOneRunsItsScriptToTheFirstCheckpoint)
     EXPECT_EQ(m_Stage.host().countOf("GoogleRemoveBanner") - banners, 1) << "the run ended at tick 85";
     EXPECT_FALSE(layer->isScheduled(PlayTimer::kUpdateTimeFlow));
     EXPECT_FALSE(GameGlobalMgr::instance()->isLevelSuccess());
-    EXPECT_GT(layer->GetFlyingFruits().size() + Count(m_Stage.sounds(), "ZS_ThrowFruit.mp3"), 80u);
+    EXPECT_GT(layer->state().m_FlyingFruits.size() + Count(m_Stage.sounds(), "ZS_ThrowFruit.mp3"), 80u);
 }
 
 // --- Nothing is left of a replaced scene --------------------------------------------------
@@ -233,11 +233,11 @@ protected:
 
 TEST_F(TouchTest, ALiftWithoutAMoveThrowsNothingAndTheKnifeKeepsSpinning)
 {
-    const int knives = m_Layer->GetKnifeNum();
+    const int knives = m_Layer->state().m_KnifeNum;
     m_Stage.stage().touchDown(300, 300);
     m_Stage.stage().touchUp(300, 300);
-    EXPECT_TRUE(m_Layer->GetFlyingKnives().empty());
-    EXPECT_EQ(m_Layer->GetKnifeNum(), knives);
+    EXPECT_TRUE(m_Layer->state().m_FlyingKnives.empty());
+    EXPECT_EQ(m_Layer->state().m_KnifeNum, knives);
     m_Stage.stepFrames(3);
     EXPECT_GT(m_Layer->GetLeaderKnife()->GetKnifeSprite()->getNumberOfRunningActions(), 0u);
 }
@@ -246,8 +246,8 @@ TEST_F(TouchTest, AFingerLeftOfTheLauncherThrowsFlatToTheRightWithoutTurningIt)
 {
     const float before = m_Layer->GetLeaderKnife()->getRotation();
     m_Stage.drag({20, 400}, {20, 400});
-    ASSERT_EQ(m_Layer->GetFlyingKnives().size(), 1u);
-    const FlyingKnife& knife = m_Layer->GetFlyingKnives().front();
+    ASSERT_EQ(m_Layer->state().m_FlyingKnives.size(), 1u);
+    const FlyingKnife& knife = m_Layer->state().m_FlyingKnives.front();
     EXPECT_EQ(m_Layer->GetLeaderKnife()->getRotation(), before);
     EXPECT_NEAR(knife.m_SpeedX, 40.0f, 1e-3);
     EXPECT_NEAR(knife.m_SpeedY, 0.0f, 1e-3);
@@ -261,8 +261,8 @@ TEST_F(TouchTest, TheSpeedGrowsWithThePullUpToTheCap)
     // A level-mode level has been set up: the cap is 40.
     for (const Case c : {Case{10, 10}, Case{25, 25}, Case{40, 40}, Case{200, 40}}) {
         m_Stage.drag(launcher() + zen::Vec2(c.distance, 0), launcher() + zen::Vec2(c.distance, 0));
-        ASSERT_FALSE(m_Layer->GetFlyingKnives().empty());
-        const FlyingKnife& knife = m_Layer->GetFlyingKnives().back();
+        ASSERT_FALSE(m_Layer->state().m_FlyingKnives.empty());
+        const FlyingKnife& knife = m_Layer->state().m_FlyingKnives.back();
         EXPECT_NEAR(std::hypot(knife.m_SpeedX, knife.m_SpeedY), c.speed, 1e-3) << "distance " << c.distance;
     }
 }
@@ -270,15 +270,15 @@ TEST_F(TouchTest, TheSpeedGrowsWithThePullUpToTheCap)
 TEST_F(TouchTest, TouchesAreRefusedOnceTheLevelIsOverOrTheKnivesAreGone)
 {
     m_Stage.drag({300, 300}, {300, 300});
-    EXPECT_EQ(m_Layer->GetFlyingKnives().size(), 1u);
-    while (m_Layer->GetKnifeNum() > 0)
+    EXPECT_EQ(m_Layer->state().m_FlyingKnives.size(), 1u);
+    while (m_Layer->state().m_KnifeNum > 0)
         m_Stage.drag({300, 300}, {300, 300});
-    const std::size_t inFlight = m_Layer->GetFlyingKnives().size();
+    const std::size_t inFlight = m_Layer->state().m_FlyingKnives.size();
     m_Stage.drag({300, 300}, {300, 300});
-    EXPECT_EQ(m_Layer->GetFlyingKnives().size(), inFlight) << "no knife left";
+    EXPECT_EQ(m_Layer->state().m_FlyingKnives.size(), inFlight) << "no knife left";
     m_Stage.stepSeconds(2.0);
-    EXPECT_TRUE(m_Layer->IsGameOver());
-    EXPECT_TRUE(m_Layer->GetFlyingKnives().empty());
+    EXPECT_TRUE(m_Layer->state().IsGameOver());
+    EXPECT_TRUE(m_Layer->state().m_FlyingKnives.empty());
 }
 
 TEST_F(TouchTest, TheFingerHintStopsAtTheFirstAcceptedTouch)
@@ -373,13 +373,13 @@ TEST_F(PlayLevelTest, EveryBonusStageIsPlayedToItsEnd)
         ASSERT_TRUE(layer);
         stage.stepSeconds(1.1);
         EXPECT_FALSE(layer->isScheduled(PlayTimer::kBonusTimeStart));
-        ASSERT_FALSE(layer->GetFlyingFruits().empty());
-        EXPECT_EQ(layer->GetFlyingFruits().begin()->data.Num, kKindGiant);
+        ASSERT_FALSE(layer->state().m_FlyingFruits.empty());
+        EXPECT_EQ(layer->state().m_FlyingFruits.begin()->data.Num, kKindGiant);
         EXPECT_TRUE(HudShows(*layer->GetPlayNumLayer(), 12)) << "the stage's clock";
         stage.stepSeconds(12 * 1.1);
-        EXPECT_FALSE(layer->IsGameOver());
+        EXPECT_FALSE(layer->state().IsGameOver());
         stage.stepSeconds(1.1);
-        EXPECT_TRUE(layer->IsGameOver());
+        EXPECT_TRUE(layer->state().IsGameOver());
         EXPECT_TRUE(GameGlobalMgr::instance()->isLevelSuccess());
     }
 }
@@ -399,10 +399,10 @@ TEST_F(PlayLevelTest, TheBackKeyDuringPlayOnlySilencesTheEffects)
     EXPECT_EQ(global->GetTotalScore(), 500);
     EXPECT_EQ(m_Stage.playLayer(), layer);
 
-    while (layer->GetKnifeNum() > 0)
+    while (layer->state().m_KnifeNum > 0)
         m_Stage.drag({300, 100}, {300, 100});
     m_Stage.stepSeconds(2.0);
-    ASSERT_TRUE(layer->IsGameOver());
+    ASSERT_TRUE(layer->state().IsGameOver());
     m_Stage.stage().pressBack();
     EXPECT_EQ(global->GetModeLife(), 3);
     EXPECT_EQ(global->GetCurrentLevel(), 1);

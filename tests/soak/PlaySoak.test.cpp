@@ -264,17 +264,17 @@ protected:
         ASSERT_LE(boards, 1) << "two result boards for one ending, " << Where();
         ASSERT_EQ(layer->GetPlayNumLayer(), hud) << Where();
 
-        ASSERT_GE(layer->GetKnifeNum(), 0) << "more knives thrown than the budget, " << Where();
+        ASSERT_GE(layer->state().m_KnifeNum, 0) << "more knives thrown than the budget, " << Where();
 
         std::set<const zen::Node*> fruits;
-        for (const FlyingFruitMap::Entry& entry : layer->GetFlyingFruits()) {
+        for (const FlyingFruitMap::Entry& entry : layer->state().m_FlyingFruits) {
             ASSERT_TRUE(entry.sprite) << Where();
             ASSERT_EQ(entry.sprite->getParent(), layer)
                 << "a fruit in flight (kind " << entry.data.Num << ") is not a child of the layer, " << Where();
             ASSERT_TRUE(fruits.insert(entry.sprite).second) << "a fruit listed twice, " << Where();
         }
         std::set<const zen::Node*> knives;
-        for (const FlyingKnife& knife : layer->GetFlyingKnives()) {
+        for (const FlyingKnife& knife : layer->state().m_FlyingKnives) {
             ASSERT_TRUE(knife.m_Node) << Where();
             ASSERT_EQ(knife.m_Node->getParent(), layer) << "a knife in flight without its parent, " << Where();
             ASSERT_TRUE(knives.insert(knife.m_Node).second) << "a knife listed twice, " << Where();
@@ -286,8 +286,8 @@ protected:
                 parked += SubtreeSize(child);
         }
         const Baseline now = Counts();
-        m_MostFruits = std::max(m_MostFruits, layer->GetFlyingFruits().size());
-        m_MostKnives = std::max(m_MostKnives, layer->GetFlyingKnives().size());
+        m_MostFruits = std::max(m_MostFruits, layer->state().m_FlyingFruits.size());
+        m_MostKnives = std::max(m_MostKnives, layer->state().m_FlyingKnives.size());
         m_MostNodes = std::max(m_MostNodes, now.nodes - parked - m_Baseline.nodes);
         m_MostActions = std::max(m_MostActions, now.actions - m_Baseline.actions);
         ASSERT_LE(now.nodes - parked, m_Baseline.nodes + kMostNodes) << "nodes pile up, " << Where();
@@ -318,7 +318,7 @@ protected:
             CheckInvariants();
             if (HasFatalFailure())
                 return;
-            if (m_Layer->IsGameOver() && ++m_OverFrames >= 3)
+            if (m_Layer->state().IsGameOver() && ++m_OverFrames >= 3)
                 Replay();
         }
     }
@@ -344,8 +344,8 @@ protected:
             // and the special fruits happen often.
             const zen::Vec2 launcher{100.0f, 240.0f};
             zen::Vec2 aim = ScreenPoint();
-            if (m_Layer && !m_Layer->GetFlyingFruits().empty()) {
-                const auto& fruits = m_Layer->GetFlyingFruits();
+            if (m_Layer && !m_Layer->state().m_FlyingFruits.empty()) {
+                const auto& fruits = m_Layer->state().m_FlyingFruits;
                 auto it = fruits.begin();
                 std::advance(it, Uniform(0, static_cast<int>(fruits.size()) - 1));
                 aim = it->sprite->getPosition();
@@ -398,7 +398,7 @@ protected:
         } else if (what < 58) {
             // After the level has ended (or with a board up) the Back key leaves for
             // the mode choice.
-            const bool leaves = m_Layer && (m_Layer->IsGameOver() || m_Layer->getChildByTag(kTagBoard));
+            const bool leaves = m_Layer && (m_Layer->state().IsGameOver() || m_Layer->getChildByTag(kTagBoard));
             m_Followed = Followed::Nothing;
             m_Game->stage().pressBack();
             if (leaves) {
@@ -433,7 +433,7 @@ protected:
         } else if (what < 75) {
             // The effect of a fire or net fruit starts as a cut one starts it (these
             // draw nothing), so that fire knives meet bombs in every kind of level.
-            if (m_Layer && !m_Layer->IsGameOver()) {
+            if (m_Layer && !m_Layer->state().IsGameOver()) {
                 if (Uniform(0, 1) == 0)
                     m_Layer->CutFireFruitCall(ScreenPoint(), nullptr);
                 else

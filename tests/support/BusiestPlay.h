@@ -30,8 +30,8 @@ public:
         m_Stage = std::make_unique<Stage>(options);
         m_Stage->boot([] { GameGlobalMgr::instance()->LoadGameData(); });
         // A level 9 that cuts fruits on a knife budget: seeds are tried until one gives it.
-        for (unsigned seed = 1; !m_Layer || m_Layer->GetTargetType() != TargetType::CutFruit ||
-             m_Layer->GetLimitType() != LimitType::Knives;
+        for (unsigned seed = 1; !m_Layer || m_Layer->state().m_TargetType != TargetType::CutFruit ||
+             m_Layer->state().m_LimitType != LimitType::Knives;
              ++seed) {
             SeedGameRand(seed);
             m_Layer = startLevel(9);
@@ -91,11 +91,11 @@ private:
         if (!m_Layer->getChildByTag(kTagFireBackdrop))
             m_Layer->CutFireFruitCall({500, 300}, nullptr);
         const FruitData fruit = GameGlobalMgr::instance()->GetFruitList().at(5);
-        while (m_Layer->GetFlyingFruits().size() < kFruits)
+        while (m_Layer->state().m_FlyingFruits.size() < kFruits)
             m_Layer->SpriteBouceAction(FruitStageInfo{}, fruit);
         const Vec2 launcher = m_Layer->GetLeaderKnife()->getPosition();
         const Vec2 target{180, 240};
-        for (int tries = 0; m_Layer->GetFlyingKnives().size() < kKnives && tries < 20; ++tries) {
+        for (int tries = 0; m_Layer->state().m_FlyingKnives.size() < kKnives && tries < 20; ++tries) {
             m_Stage->touchDown(launcher.x, launcher.y);
             m_Stage->touchMove(target.x, target.y + float(tries % 5 - 2) * 15.0f);
             m_Stage->touchUp(target.x, target.y);

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -120,6 +124,72 @@ TEST_P(HostOperationCall, IsSkippedWithNoHostInstalled)
 
 INSTANTIATE_TEST_SUITE_P(HostBridge, HostOperationCall, testing::ValuesIn(kOperationCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The table above is read against the declarations: an operation declared without a
+// case here, or a case whose name or signature is not declared, fails.
+TEST(HostBridge, EveryDeclaredOperationHasItsCaseAndNoOther)
+{
+    std::vector<std::string> declared;
+    for (const HostOperation& op : kHostOperations)
+        declared.push_back(std::string(op.name) + std::string(op.signature));
+    std::vector<std::string> cased;
+    for (const OperationCase& c : kOperationCases)
+        cased.push_back(std::string(c.name) + c.signature);
+    std::sort(declared.begin(), declared.end());
+    std::sort(cased.begin(), cased.end());
+    EXPECT_EQ(cased, declared);
+}
+
+std::string SourceText(const std::string& relative)
+{
+    std::ifstream in(std::string(ZESTORA_TEST_DIR) + "/../" + relative);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The hosts written in other languages answer by name, where the compiler cannot
+// check it: the page's host answers only declared operations, and the phone's test
+// host declares every one with its signature (a name spelt otherwise there is an
+// operation the game never reaches).
+TEST(HostBridge, TheOtherLanguagesHostsNameOnlyDeclaredOperations)
+{
+    const std::string page = SourceText("web/page/zestora-page.js");
+    ASSERT_FALSE(page.empty());
+    const std::regex pageCase(R"(case '(\w+)':)");
+    int answered = 0;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), pageCase); it != std::sregex_iterator(); ++it) {
+        const std::string name = (*it)[1];
+        EXPECT_TRUE(std::any_of(kHostOperations.begin(), kHostOperations.end(),
+                                [&](const HostOperation& op) { return op.name == name; }))
+            << name << " in the page's host";
+        ++answered;
+    }
+    EXPECT_GT(answered, 0);
+
+    const std::string java = SourceText("tests/native/jvm/java/com/brimlake/zestora/ZestoraNew.java");
+    ASSERT_FALSE(java.empty());
+    for (const HostOperation& op : kHostOperations) {
+        std::string parameters;
+        for (std::size_t i = 0; i + 3 < op.signature.size(); ++i)
+            parameters += (i ? R"(,\s*int\s+\w+)" : R"(int\s+\w+)");
+        const std::string result = op.signature.back() == 'I' ? "int" : "void";
+        const std::regex method("public static " + result + " " + std::string(op.name) + R"(\(\s*)" + parameters +
+                                R"(\s*\))");
+        EXPECT_TRUE(std::regex_search(java, method)) << op.name << op.signature << " in the phone's test host";
+    }
+}
+
+TEST(HostBridge, OnlyADeclaredNameSignatureAndArityIsAnOperation)
+{
+    EXPECT_TRUE(IsHostOperation("GoogleUploadLB", "(II)V", 2));
+    EXPECT_FALSE(IsHostOperation("GoogleUpladLB", "(II)V", 2)) << "a typo";
+    EXPECT_FALSE(IsHostOperation("googleUploadLB", "(II)V", 2)) << "names are case-sensitive";
+    EXPECT_FALSE(IsHostOperation("GoogleUploadLB", "(II)I", 2)) << "another result";
+    EXPECT_FALSE(IsHostOperation("GoogleUploadLB", "(II)V", 1)) << "too few arguments";
+    EXPECT_FALSE(IsHostOperation("", "", 0));
+    static_assert(HostOperationName("GetVideoADStatus") == "GetVideoADStatus");
+}
 
 TEST(HostBridge, AGenericCallUnlikeTheDeclarationFindsNothing)
 {
@@ -241,6 +311,26 @@ TEST(HostCallback, RelifeFlagCanBeSetAgain)
     GameGlobalMgr::instance()->SetRelifeFlag(false);
     HostBridge::onGameCall(-1, 1);
     EXPECT_TRUE(GameGlobalMgr::instance()->GetRelifeFlag());
+}
+
+// The bridge names no part of the game: what a callback stores is the game state's
+// rule, in place before anything of the game has run, and the bridge calls whatever
+// receiver is installed.
+TEST(HostCallback, GoesToTheInstalledReceiver)
+{
+    CoreTestEnv env;
+    GameGlobalMgr::instance()->LoadGameData();
+    static std::vector<std::pair<int, int>> received;
+    received.clear();
+    const HostCallbackReceiver game =
+        HostBridge::setCallbackReceiver([](int type, int value) { received.emplace_back(type, value); });
+    EXPECT_EQ(game, &GameGlobalMgr::StoreHostCallback);
+    HostBridge::onGameCall(1, 9);
+    HostBridge::setCallbackReceiver(nullptr);
+    HostBridge::onGameCall(1, 8); // no receiver: nothing is stored anywhere
+    HostBridge::setCallbackReceiver(game);
+    EXPECT_EQ(received, (std::vector<std::pair<int, int>>{{1, 9}}));
+    EXPECT_EQ(GameGlobalMgr::instance()->GetRewardNum(), 0);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "engine/node/Armature.h"
 
-#include "engine/node/ArmatureDataManager.h"
+#include "engine/resources/ArmatureDataManager.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "support/EngineTest.h"
@@ -42,7 +42,7 @@ protected:
     {
         return manager().addArmatureFileInfo("EXP/Hero0.png", "EXP/Hero0.plist", "EXP/Hero.ExportJson");
     }
-    static ArmatureDataManager& manager() { return *ArmatureDataManager::getInstance(); }
+    static ArmatureDataManager& manager() { return ArmatureDataManager::instance(); }
     static std::string shown(const Armature& a)
     {
         for (const char* name : {"Hero_0.png", "Hero_1.png", "Hero_2.png"}) {

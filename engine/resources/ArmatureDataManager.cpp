@@ -1,5 +1,5 @@
 // Registering and removing armature files.
-#include "engine/node/ArmatureDataManager.h"
+#include "engine/resources/ArmatureDataManager.h"
 
 #include "engine/io/FileUtils.h"
 #include "engine/resources/ContentPath.h"
@@ -9,10 +9,10 @@
 
 namespace zen {
 
-ArmatureDataManager* ArmatureDataManager::getInstance()
+ArmatureDataManager& ArmatureDataManager::instance()
 {
     static ArmatureDataManager manager;
-    return &manager;
+    return manager;
 }
 
 bool ArmatureDataManager::addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath,

@@ -20,7 +20,7 @@ namespace zen {
 
 class ArmatureDataManager {
 public:
-    static ArmatureDataManager* getInstance();
+    static ArmatureDataManager& instance();
 
     // True when the file's armatures are registered (now or before).
     bool addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath,
