@@ -3,6 +3,7 @@
 #include "app/GameApp.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/stage/SceneDump.h"
 #include "engine/stage/Stage.h"
 #include "engine/storage/SettingsStore.h"
 #include "play/PlayStart.h"
@@ -141,8 +142,9 @@ std::string WebGame::applyShaping(const std::map<std::string, std::string>& opti
 }
 
 std::string WebGame::replay(const std::string& sessionFile, const std::string& contentDir, const std::string& dataDir,
-                            int width, int height)
+                            int width, int height, std::optional<std::uint64_t> dumpFrame)
 {
+    m_ReplayDump.clear();
     if (m_App)
         return "the game is already running";
     shell::Result<shell::Session> loaded = shell::LoadSession(sessionFile);
@@ -189,15 +191,28 @@ std::string WebGame::replay(const std::string& sessionFile, const std::string& c
 
     // As the desktop replays: the events due, then a frame, until the end frame, or
     // until the game is held in the background with no event left to bring it back.
+    // A session cut at a frame F keeps the events before F (those of frame 0 when F is
+    // 0) and ends there: its last scene is the one before F's events, after frame 0's.
     zen::Director& director = zen::Director::instance();
     std::size_t next = 0;
+    bool dumped = !dumpFrame;
     for (;;) {
+        if (!dumped && *dumpFrame > 0 && director.getTotalFrames() >= *dumpFrame) {
+            m_ReplayDump = zen::dumpSceneJson();
+            dumped = true;
+        }
         while (next < session.events.size() && session.events[next].frame <= director.getTotalFrames())
             apply(session.events[next++]);
+        if (!dumped && *dumpFrame == 0) {
+            m_ReplayDump = zen::dumpSceneJson();
+            dumped = true;
+        }
         if (director.getTotalFrames() >= session.endFrame || director.isAnimationStopped())
             break;
         step();
     }
+    if (!dumped)
+        m_ReplayDump = zen::dumpSceneJson();
     return {};
 }
 

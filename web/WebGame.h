@@ -52,9 +52,12 @@ public:
     std::string start(const std::string& contentDir, const std::string& dataDir, int width, int height);
     // Plays the session in `sessionFile` to its end, as fast as it goes, with a data
     // folder of its own (`dataDir`, emptied first) holding the settings it was recorded
-    // from. "" when it ran to its end, else why it could not.
+    // from. "" when it ran to its end, else why it could not. With a `dumpFrame`, the
+    // scene is dumped on the way where a replay of the session cut at that frame ends
+    // (the desktop's --dump-scene --at), kept for replayDump().
     std::string replay(const std::string& sessionFile, const std::string& contentDir, const std::string& dataDir,
-                       int width, int height);
+                       int width, int height, std::optional<std::uint64_t> dumpFrame = std::nullopt);
+    const std::string& replayDump() const { return m_ReplayDump; }
     void stop();
     // After a replay: the game goes on from its last frame, live (benchmarks play on
     // from a busy moment of a recorded session).
@@ -98,6 +101,7 @@ private:
     std::vector<shell::InputEvent> m_Events; // what the player did, for the recording
     bool m_Hidden = false;
     bool m_Replay = false;
+    std::string m_ReplayDump;
     bool m_Down = false;
     int m_Width = 0;
     int m_Height = 0;

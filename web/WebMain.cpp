@@ -13,7 +13,9 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -172,10 +174,20 @@ EMSCRIPTEN_KEEPALIVE const char* zestora_start(int width, int height)
 }
 
 // Plays the session the script wrote to /tmp/session.jsonl; "" when it ran to its end.
-EMSCRIPTEN_KEEPALIVE const char* zestora_replay(int width, int height)
+// A `dumpFrame` of 0 or more dumps the scene on the way (zestora_replay_dump).
+EMSCRIPTEN_KEEPALIVE const char* zestora_replay(int width, int height, int dumpFrame)
 {
     HostBridge::setBackend(std::make_unique<PageHost>());
-    return Hand(Game().replay(kSessionFile, kContentDir, kReplayDataDir, width, height));
+    std::optional<std::uint64_t> dump;
+    if (dumpFrame >= 0)
+        dump = static_cast<std::uint64_t>(dumpFrame);
+    return Hand(Game().replay(kSessionFile, kContentDir, kReplayDataDir, width, height, dump));
+}
+
+// The scene the last replay dumped on its way, "" when it was not asked for one.
+EMSCRIPTEN_KEEPALIVE const char* zestora_replay_dump()
+{
+    return Hand(Game().replayDump());
 }
 
 EMSCRIPTEN_KEEPALIVE void zestora_go_live()

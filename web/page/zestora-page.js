@@ -7,6 +7,8 @@
   'use strict';
   const params = new URLSearchParams(window.location.search);
   const replayUrl = params.get('replay');
+  // With a replay, ?dumpAt=FRAME keeps the scene at that frame (zestora_replay_dump).
+  const dumpAt = /^[0-9]{1,9}$/.test(params.get('dumpAt') || '') ? Number(params.get('dumpAt')) : -1;
   const recording = params.get('record') === '1';
   // With a replay: once it has run, the game goes on live from its last frame.
   const liveAfterReplay = params.get('live') === '1';
@@ -555,7 +557,7 @@
       }
       FS.writeFile('/tmp/session.jsonl', text);
       host.folder = REPLAY_DATA;
-      const why = UTF8ToString(Module._zestora_replay(w, h));
+      const why = UTF8ToString(Module._zestora_replay(w, h, dumpAt));
       if (why) {
         showFailure('The session cannot be replayed: ' + why);
         return;
