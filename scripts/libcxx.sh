@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The game built and tested with clang and libc++ (the C++ library of the phone's
-# toolchain and of the browser build) instead of g++ and libstdc++: the CMake preset
-# `libcxx`. The C++ libraries it links must be built with libc++ too: TinyXML (with
+# toolchain and of the browser build) instead of g++ and libstdc++, under the address
+# and undefined-behaviour sanitizers: the CMake preset `libcxx`. The game code is
+# optimised (-O1) so that the sanitized replays of the same-game table stay quick; the
+# tests' own sources are not (their compile is most of the build's time). The C++ libraries it links must be built with libc++ too: TinyXML (with
 # libpng and zlib) by scripts/third-party.sh, GoogleTest from Debian's source in
 # /usr/src/googletest, both into build/third-party/libcxx, once. The benchmarks are
 # left out (Debian's Google Benchmark is built for libstdc++). The tests include the

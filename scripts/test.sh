@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the release build, then the address and
-# undefined-behaviour sanitizer build, the host callback storm under the thread
-# sanitizer (scripts/tsan.sh), the clang and libc++ build (scripts/libcxx.sh), the page
-# in headless Chromium (scripts/web-test.sh) and the arm64 build under the emulator
+# Builds everything and runs every test: the release build, then the clang and libc++
+# build under the address and undefined-behaviour sanitizers (scripts/libcxx.sh), the host
+# callback storm under the thread sanitizer (scripts/tsan.sh), the page in headless
+# Chromium (scripts/web-test.sh) and the arm64 build under the emulator
 # (scripts/arm64.sh); the same-game table is replayed by the release, libc++, page and
-# arm64 builds. Pass --quick for the release build's tests alone.
+# arm64 builds. Pass --quick for the release build's tests alone. (The `asan` preset,
+# the same sanitizers with g++ and libstdc++, is there for a developer's own runs.)
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
@@ -28,9 +29,8 @@ run_preset() {
 
 run_preset release
 if ((quick == 0)); then
-  run_preset asan
-  bash scripts/tsan.sh
   bash scripts/libcxx.sh
+  bash scripts/tsan.sh
   bash scripts/web-test.sh --same-game
   bash scripts/arm64.sh
 fi

@@ -36,7 +36,9 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 # pointed to for a leak, and SDL unloads the GL driver when it quits. So the driver
 # is loaded for the whole run (after the sanitizer runtimes, which must come first),
 # and the system libraries' own leaks are named in lsan.supp.
-if ldd "$1" 2>/dev/null | grep -q 'libasan'; then
+# g++ links the runtimes as libraries; clang links them into the program, which then
+# exports the sanitizer's own entry points.
+if ldd "$1" 2>/dev/null | grep -q 'libasan' || nm -D --defined-only "$1" 2>/dev/null | grep -q ' __asan_init$'; then
   preload=()
   while read -r runtime; do preload+=("$runtime"); done < <(ldd "$1" | awk '$1 ~ /^lib(asan|ubsan)\.so/ {print $3}')
   # This machine's own driver: with a second architecture's Mesa installed (for the

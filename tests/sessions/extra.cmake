@@ -1,9 +1,16 @@
 # The same-game table: the sessions of this folder replayed by this build's zestora give
 # the x86-64 release build's final lines and scene dumps (scripts/same-game.sh). The
 # arm64 and libc++ builds run the same script in scripts/arm64.sh and scripts/libcxx.sh.
-# The sanitizer builds leave it out: it asks whether a platform plays the same game,
-# and under them it would take minutes of CI.
-if(TARGET zestora AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+# The g++ sanitizer build leaves it out (ZESTORA_SAME_GAME=OFF): it asks whether a
+# platform plays the same game, and its unoptimised replays would take minutes of CI.
+# The libc++ build runs it under its sanitizers, its game code optimised.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize" AND NOT CMAKE_CXX_FLAGS MATCHES "-stdlib=libc[+][+]")
+  set(same_game_default OFF)
+else()
+  set(same_game_default ON)
+endif()
+option(ZESTORA_SAME_GAME "Replay the same-game table among the tests" ${same_game_default})
+if(TARGET zestora AND ZESTORA_SAME_GAME)
   # A cross build's zestora runs under its emulator (qemu-aarch64 for arm64).
   add_test(NAME same_game_table
            COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/same-game.sh ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:zestora>)
