@@ -527,6 +527,97 @@ INSTANTIATE_TEST_SUITE_P(
                       SeenLaterCase{"SlowThenFast", {1.0f / 60, 1.0f / 60, 1.0f / 60, 1.0f / 20}, {40, 41, 100}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// --- Later emitters of a kind: the first one's timeline, then their own lives ------------
+//
+// An emitter like one that ran before (the same file, frame length and settings) follows
+// the first one's particle counts and keeps no lives of its own until it is drawn,
+// changed or runs past what the first one lived. Whatever it met, it must count, stop,
+// remove itself and draw exactly as an emitter that kept every life from the start.
+struct LaterEmitterCase {
+    const char* name;
+    int pioneerSteps; // how long the first emitter of the kind ran
+    std::vector<float> frameLengths; // taken in turn, round and round
+    std::vector<int> moments; // the frames after which both are drawn
+    int changeAt; // the frame before which both are changed (-1: never)
+    void (*change)(ParticleSystem&);
+};
+void PrintTo(const LaterEmitterCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LaterEmitters : public ParticleTest, public ::testing::WithParamInterface<LaterEmitterCase> { };
+
+TEST_P(LaterEmitters, CountAndDrawAsEmittersKeepingEveryLife)
+{
+    const LaterEmitterCase& row = GetParam();
+    const Description d = Description()
+                              .set("duration", "<real>0.4</real>")
+                              .set("maxParticles", "<integer>30</integer>")
+                              .set("emissionRate", "<real>90</real>")
+                              .set("life", "<real>0.5</real>")
+                              .set("lifeVariance", "<real>0.3</real>")
+                              .set("speed", "<real>60</real>")
+                              .set("angleVariance", "<real>180</real>")
+                              .set("gravityY", "<real>-100</real>")
+                              .set("endSpin", "<real>90</real>");
+    const float steady = row.frameLengths[0];
+    RefPtr<ParticleSystem> pioneer = make(d);
+    ASSERT_TRUE(pioneer);
+    for (int i = 0; i < row.pioneerSteps; ++i)
+        pioneer->update(steady);
+    // The later one shares the pioneer's description; the reference, loaded anew, is the
+    // first of its own kind and keeps every life.
+    RefPtr<ParticleSystem> later = ParticleSystem::create("fx/p.plist");
+    ParticleDescriptionCache::instance().removeAll();
+    RefPtr<ParticleSystem> reference = ParticleSystem::create("fx/p.plist");
+    ASSERT_TRUE(later && reference);
+    RefPtr<Node> holders[2] = {Node::create(), Node::create()};
+    holders[0]->addChild(later.get());
+    holders[1]->addChild(reference.get());
+    std::size_t moment = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        const float dt = row.frameLengths[std::size_t(frame) % row.frameLengths.size()];
+        for (ParticleSystem* p : {later.get(), reference.get()}) {
+            p->setAutoRemoveOnFinish(true);
+            if (frame == row.changeAt)
+                row.change(*p);
+            p->update(dt);
+            p->setPosition(p->getPositionX() + 2.0f, 40.0f + float(frame % 5));
+            p->setRotation(float(frame) * 3.0f);
+        }
+        ASSERT_EQ(later->getParticleCount(), reference->getParticleCount()) << "frame " << frame;
+        ASSERT_EQ(later->isActive(), reference->isActive()) << "frame " << frame;
+        ASSERT_EQ(later->getParent() == nullptr, reference->getParent() == nullptr) << "frame " << frame;
+        if (moment < row.moments.size() && frame == row.moments[std::size_t(moment)]) {
+            RecordingRenderer a, b;
+            later->draw(a, later->getNodeToWorldTransform(), 255);
+            reference->draw(b, reference->getNodeToWorldTransform(), 255);
+            EXPECT_EQ(exactQuads(a.quads), exactQuads(b.quads)) << "frame " << frame;
+            ++moment;
+        }
+    }
+    EXPECT_EQ(later->getParent(), nullptr) << "both emitters finished and removed themselves";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LaterEmitters,
+    ::testing::Values(
+        LaterEmitterCase{"DrawnOnceLate", 200, {1.0f / 60}, {45}, -1, nullptr},
+        LaterEmitterCase{"DrawnEarlyAndOften", 200, {1.0f / 60}, {0, 1, 2, 9, 30, 31}, -1, nullptr},
+        LaterEmitterCase{"NeverDrawn", 200, {1.0f / 60}, {}, -1, nullptr},
+        // The first one was dropped before its particles died: the later one goes on
+        // from where the timeline ends, and writes it further.
+        LaterEmitterCase{"OutlivesTheFirst", 12, {1.0f / 60}, {50}, -1, nullptr},
+        LaterEmitterCase{"FrameLengthChanges", 200, {1.0f / 60, 1.0f / 60, 1.0f / 60, 1.0f / 30}, {20, 60}, -1,
+                         nullptr},
+        LaterEmitterCase{"RateChangedMidway", 200, {1.0f / 60}, {40}, 10,
+                         [](ParticleSystem& p) { p.setEmissionRate(200.0f); }},
+        LaterEmitterCase{"StoppedMidway", 200, {1.0f / 60}, {15}, 8, [](ParticleSystem& p) { p.stopSystem(); }},
+        LaterEmitterCase{"FreeThenGrouped", 200, {1.0f / 60}, {35}, 6,
+                         [](ParticleSystem& p) { p.setPositionType(ParticlePositionType::Grouped); }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(ParticleTest, TextureMayBeASpriteFrame)
 {
     content.writePng("fx/sheet.png", 32, 32);
