@@ -534,15 +534,39 @@ void ParticleSystem::step(Particle& p, float dt) const
     p.rotation += p.deltaRotation * dt;
 }
 
-AffineTransform ParticleSystem::emissionFrame() const
+AffineTransform ParticleSystem::emissionFrame()
 {
-    if (m_PositionType == ParticlePositionType::Free) {
-        return getNodeToWorldTransform();
+    if (m_PositionType == ParticlePositionType::Grouped) {
+        return {};
     }
-    if (m_PositionType == ParticlePositionType::Relative) {
-        return getNodeToParentTransform();
+    // Free: the world transform, made of every node up to the root; relative: this
+    // node's own.
+    const bool world = m_PositionType == ParticlePositionType::Free;
+    if (m_FrameChainLength > 0 && m_FrameChainIsWorld == world) {
+        const Node* node = this;
+        int i = 0;
+        for (; i < m_FrameChainLength && node; ++i, node = node->getParent()) {
+            if (node != m_FrameChain[i].node || node->getTransformVersion() != m_FrameChain[i].version) {
+                break;
+            }
+        }
+        if (i == m_FrameChainLength && (!world || !node)) {
+            return m_ChainFrame; // the same inputs: the same floats
+        }
     }
-    return {};
+    m_ChainFrame = world ? getNodeToWorldTransform() : getNodeToParentTransform();
+    m_FrameChainIsWorld = world;
+    int length = 0;
+    const Node* node = this;
+    for (; node && length < kMostFrameChain; node = node->getParent()) {
+        m_FrameChain[length++] = {node, node->getTransformVersion()};
+        if (!world) {
+            break;
+        }
+    }
+    // Kept when every node it depends on fits (a deeper one is worked out every time).
+    m_FrameChainLength = (!world || !node) ? length : 0;
+    return m_ChainFrame;
 }
 
 void ParticleSystem::update(float dt)

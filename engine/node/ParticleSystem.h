@@ -114,7 +114,7 @@ private:
     // The timeline of emitters like this one stepped by dt (null past the kinds kept).
     Timeline* timelineFor(float dt) const;
     // Where the emitter stands for the particles it emits now, as its position type says.
-    AffineTransform emissionFrame() const;
+    AffineTransform emissionFrame();
     // Keeps every life from now on: replays the steps taken on the timeline.
     void materialize();
     void reserveLists();
@@ -202,6 +202,19 @@ private:
     TimelineUse m_TimelineUse = TimelineUse::Unchosen;
     std::uint32_t m_TimelineStep = 0;
     std::vector<PendingFrame> m_PendingFrames;
+
+    // The last place worked out for an emission, and the nodes (this one, then its
+    // parents) with their transform versions it came from: an emitter standing still
+    // under still parents emits frame after frame without working it out again.
+    static constexpr int kMostFrameChain = 6;
+    struct FrameSource {
+        const Node* node;
+        std::uint64_t version;
+    };
+    FrameSource m_FrameChain[kMostFrameChain]{};
+    int m_FrameChainLength = 0; // 0: nothing kept
+    bool m_FrameChainIsWorld = false;
+    AffineTransform m_ChainFrame;
 };
 
 } // namespace zen

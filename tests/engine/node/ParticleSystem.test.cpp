@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <map>
 #include <ostream>
@@ -526,6 +527,67 @@ INSTANTIATE_TEST_SUITE_P(
                       SeenLaterCase{"UnevenFrames", {1.0f / 60, 1.0f / 30, 0.005f, 0.0f, 0.02f}, {3, 80, 81, 190}},
                       SeenLaterCase{"SlowThenFast", {1.0f / 60, 1.0f / 60, 1.0f / 60, 1.0f / 20}, {40, 41, 100}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A still emitter under still parents keeps the place it worked out for its last
+// emission; any change to it or to a node above it, and any move to another parent,
+// must be seen by the next particle emitted.
+TEST_F(ParticleTest, EachParticleStartsWhereTheEmitterStoodWhateverMovedIt)
+{
+    ParticleSystem* p = make(Description()
+                                 .set("duration", "<real>-1</real>")
+                                 .set("maxParticles", "<integer>100</integer>")
+                                 .set("emissionRate", "<real>60</real>")
+                                 .set("life", "<real>100</real>")
+                                 .set("startSize", "<real>2</real>"));
+    ASSERT_NE(p, nullptr);
+    Node* grandparent = Node::create();
+    Node* parent = Node::create();
+    Node* elsewhere = Node::create();
+    grandparent->addChild(parent);
+    grandparent->addChild(elsewhere);
+    parent->addChild(p);
+    scene()->addChild(grandparent);
+    grandparent->setPosition(100, 100);
+    parent->setPosition(10, 20);
+    elsewhere->setPosition(300, 10);
+    elsewhere->setRotation(30);
+    const std::vector<std::function<void()>> changes = {
+        [] {}, // nothing moves: the same place again
+        [&] { p->setPosition(5, 5); },
+        [&] { parent->setPositionX(40); },
+        [&] { grandparent->setPositionY(200); },
+        [&] { grandparent->setScale(2.0f); },
+        [&] { parent->setRotation(90); },
+        [&] { grandparent->setAnchorPoint({0.5f, 0.5f}); },
+        [&] { grandparent->setContentSize({100, 60}); },
+        [&] { grandparent->setIgnoreAnchorPointForPosition(true); },
+        [&] { p->setScale(3.0f, 0.5f); },
+        [&] {
+            p->retain();
+            p->removeFromParent();
+            elsewhere->addChild(p); // the same place in its new parent, another in the world
+            p->release();
+        },
+        [] {},
+        [&] { elsewhere->setScaleY(0.25f); },
+    };
+    std::vector<Vec2> expected;
+    for (const auto& change : changes) {
+        change();
+        p->update(1.0f / 60);
+        ASSERT_EQ(p->getParticleCount(), expected.size() + 1);
+        expected.push_back(p->getNodeToWorldTransform().apply({0, 0}));
+    }
+    RecordingRenderer renderer;
+    p->draw(renderer, p->getNodeToWorldTransform(), 255);
+    ASSERT_EQ(renderer.quads.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        // The particle's centre, a square of size 2 about its emission point.
+        const Vec2 centre = renderer.quads[i].transform.apply({1, 1});
+        EXPECT_NEAR(centre.x, expected[i].x, 1e-3) << "particle " << i;
+        EXPECT_NEAR(centre.y, expected[i].y, 1e-3) << "particle " << i;
+    }
+}
 
 // --- Later emitters of a kind: the first one's timeline, then their own lives ------------
 //
