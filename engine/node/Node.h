@@ -20,6 +20,8 @@
 namespace zen {
 
 class Action;
+class Menu;
+class MenuItem;
 class NodeDescription;
 class Renderer;
 
@@ -233,6 +235,10 @@ public:
     unsigned timerCount() const { return m_TimerCount; }
     // The class's name as the code names it, for tree dumps.
     virtual const char* typeName() const { return "Node"; }
+    // This node as a menu or a menu item, null for any other kind: what a walk of the
+    // tree looking for buttons asks of every node, without a dynamic_cast.
+    virtual Menu* asMenu() { return nullptr; }
+    virtual MenuItem* asMenuItem() { return nullptr; }
     // What the node says about itself when a run is inspected: its type, tag, z-order,
     // geometry, look, running actions and timer names. A class with more to show
     // overrides this, calls its base first and adds its own fields. Only a dump calls
