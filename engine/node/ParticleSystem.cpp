@@ -790,6 +790,10 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     quad.textureRotated = m_TextureRotated;
     quad.additive = isBlendAdditive();
     const Color3B& tint = getColor();
+    // Emitters are mostly untinted and fully opaque: a byte times 255 over 255 is the
+    // byte itself, so those channels skip the product.
+    const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    const bool opaque = displayedOpacity == 255;
     for (const std::uint32_t slot : m_Order) {
         const Particle& p = m_Particles[slot];
         if (p.size <= 0.0f) {
@@ -797,10 +801,16 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         }
         quad.transform = particleTransform(bases[grouped ? 0 : p.frame], p.pos, p.size, p.rotation);
         quad.size = {p.size, p.size};
-        quad.color = {static_cast<std::uint8_t>(toByte(p.color[0]) * tint.r / 255),
-                      static_cast<std::uint8_t>(toByte(p.color[1]) * tint.g / 255),
-                      static_cast<std::uint8_t>(toByte(p.color[2]) * tint.b / 255),
-                      static_cast<std::uint8_t>(toByte(p.color[3]) * displayedOpacity / 255)};
+        if (untinted) {
+            quad.color.r = toByte(p.color[0]);
+            quad.color.g = toByte(p.color[1]);
+            quad.color.b = toByte(p.color[2]);
+        } else {
+            quad.color.r = static_cast<std::uint8_t>(toByte(p.color[0]) * tint.r / 255);
+            quad.color.g = static_cast<std::uint8_t>(toByte(p.color[1]) * tint.g / 255);
+            quad.color.b = static_cast<std::uint8_t>(toByte(p.color[2]) * tint.b / 255);
+        }
+        quad.color.a = opaque ? toByte(p.color[3]) : static_cast<std::uint8_t>(toByte(p.color[3]) * displayedOpacity / 255);
         renderer.drawQuad(quad);
     }
 }
