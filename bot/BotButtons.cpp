@@ -22,10 +22,10 @@ void Collect(zen::Node& node, const zen::Node* skip, bool menuEnabled, std::vect
     if (!node.isVisible() || &node == skip)
         return;
     if (node.getChildrenCount() > 0) {
-        if (auto* menu = dynamic_cast<zen::Menu*>(&node))
+        if (zen::Menu* menu = node.asMenu())
             menuEnabled = menu->isEnabled();
     }
-    if (auto* item = menuEnabled ? dynamic_cast<zen::MenuItem*>(&node) : nullptr) {
+    if (zen::MenuItem* item = menuEnabled ? node.asMenuItem() : nullptr) {
         const zen::Rect rect = item->getWorldRect();
         const zen::Vec2 centre{rect.getMidX(), rect.getMidY()};
         const bool hasArea = rect.size.width > 1.0f && rect.size.height > 1.0f;

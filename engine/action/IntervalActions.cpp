@@ -276,10 +276,10 @@ std::vector<T> retainAll(const std::vector<FiniteTimeAction*>& actions)
 }
 
 // Reverses each action; null when one of them cannot be reversed.
-template <class T>
-bool reverseAll(const std::vector<T>& entries, std::vector<FiniteTimeAction*>& out)
+template <class List>
+bool reverseAll(const List& entries, std::vector<FiniteTimeAction*>& out)
 {
-    for (const T& entry : entries) {
+    for (const auto& entry : entries) {
         FiniteTimeAction* reversed = entry.action->reverse();
         if (!reversed) {
             return false;

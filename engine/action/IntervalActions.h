@@ -9,7 +9,9 @@
 #include "engine/action/Action.h"
 #include "engine/base/Geometry.h"
 
+#include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace zen {
@@ -188,6 +190,45 @@ public:
     DelayTime* reverse() const override { return DelayTime::create(m_Duration); }
 };
 
+// The children of a composite, made once when it is made: up to three (almost every
+// sequence and spawn the game makes) inside the composite itself, so that a step reads
+// them without another trip to memory; more in one allocation of their own.
+template <class T>
+class CompositeChildren {
+public:
+    CompositeChildren() = default;
+    CompositeChildren(const CompositeChildren&) = delete;
+    CompositeChildren& operator=(const CompositeChildren&) = delete;
+    CompositeChildren& operator=(std::vector<T>&& children)
+    {
+        m_Size = children.size();
+        T* to = m_Inline;
+        if (m_Size > kInline) {
+            m_Heap = std::make_unique<T[]>(m_Size);
+            to = m_Heap.get();
+        }
+        for (std::size_t i = 0; i < m_Size; ++i) {
+            to[i] = std::move(children[i]);
+        }
+        m_Data = to;
+        return *this;
+    }
+    std::size_t size() const { return m_Size; }
+    T& operator[](std::size_t i) { return m_Data[i]; }
+    const T& operator[](std::size_t i) const { return m_Data[i]; }
+    T* begin() { return m_Data; }
+    T* end() { return m_Data + m_Size; }
+    const T* begin() const { return m_Data; }
+    const T* end() const { return m_Data + m_Size; }
+
+private:
+    static constexpr std::size_t kInline = 3;
+    T m_Inline[kInline]{};
+    std::unique_ptr<T[]> m_Heap;
+    T* m_Data = m_Inline;
+    std::size_t m_Size = 0;
+};
+
 // Runs its actions one after the other; null entries are skipped.
 class Sequence : public ActionInterval {
 public:
@@ -211,7 +252,7 @@ private:
         ActionInterval* interval; // the same action, null where instant
         double end; // its end time within the sequence
     };
-    std::vector<Step> m_Steps;
+    CompositeChildren<Step> m_Steps;
     int m_Current = -1; // the action started last, -1 before the first
 };
 
@@ -238,7 +279,7 @@ private:
         ActionInterval* interval; // the same action, null where instant
         bool finished;
     };
-    std::vector<Part> m_Parts;
+    CompositeChildren<Part> m_Parts;
 };
 
 class Repeat : public ActionInterval {

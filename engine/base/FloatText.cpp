@@ -141,6 +141,21 @@ std::from_chars_result Read(const char* first, const char* last, Real& value)
         return {at, std::errc()};
     }
 
+    // A whole number of up to seven digits (the atlases' rectangles) is exact in a
+    // float: what strtof gives, without the copy and the locale.
+    {
+        const char* end = at;
+        while (end < last && end - at < 8 && IsDigit(*end))
+            ++end;
+        const bool more = end < last && (IsDigit(*end) || *end == '.' || *end == 'e' || *end == 'E');
+        if (end > at && end - at <= 7 && !more) {
+            long whole = 0;
+            for (const char* d = at; d < end; ++d)
+                whole = whole * 10 + (*d - '0');
+            value = negative ? -static_cast<Real>(whole) : static_cast<Real>(whole);
+            return {end, std::errc()};
+        }
+    }
     const char point = LocaleDecimalPoint();
     std::string text = negative ? "-" : "";
     std::size_t digits = 0;

@@ -4,6 +4,11 @@
 
 namespace zen {
 
+namespace {
+// Dead timers left in the list before it is swept.
+constexpr std::size_t kDeadTimersKept = 32;
+} // namespace
+
 std::size_t Scheduler::indexOf(const Node* target, const std::string& key) const
 {
     for (std::size_t i = 0; i < m_Timers.size(); ++i) {
@@ -85,6 +90,8 @@ void Scheduler::kill(Timer& timer)
     }
     timer.dead = true;
     --timer.target->timerCountForScheduler();
+    m_Killed.push_back(static_cast<std::size_t>(&timer - m_Timers.data()));
+    ++m_DeadTimers;
     m_NeedsCompact = true;
 }
 
@@ -139,8 +146,18 @@ void Scheduler::compact()
     if (!m_NeedsCompact) {
         return;
     }
-    std::erase_if(m_Timers, [](const Timer& t) { return t.dead; });
     m_NeedsCompact = false;
+    // Indexed, and each callback moved out before it goes: its last release may
+    // schedule or kill timers (growing both lists).
+    for (std::size_t i = 0; i < m_Killed.size(); ++i) {
+        std::function<void(float)> gone = std::move(m_Timers[m_Killed[i]].callback);
+        m_Timers[m_Killed[i]].callback = nullptr;
+    }
+    m_Killed.clear();
+    if (m_DeadTimers >= kDeadTimersKept || m_DeadTimers * 2 > m_Timers.size()) {
+        std::erase_if(m_Timers, [](const Timer& t) { return t.dead; });
+        m_DeadTimers = 0;
+    }
 }
 
 void Scheduler::fire(std::size_t index, float argument)

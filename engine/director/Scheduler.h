@@ -62,6 +62,11 @@ private:
     void compact();
 
     std::vector<Timer> m_Timers;
+    // Dead timers stay in the list (skipped) until they are many: dropping one from the
+    // middle moves every timer after it. Their callbacks go at once all the same, at
+    // the moments a removal always let them go; m_Killed holds where they are.
+    std::vector<std::size_t> m_Killed;
+    std::size_t m_DeadTimers = 0;
     bool m_FrameUnderWay = false;
     bool m_Updating = false;
     bool m_NeedsCompact = false;

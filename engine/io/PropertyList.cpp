@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -150,11 +151,7 @@ public:
     {
         if (m_Text.find('\0') != std::string_view::npos || !wellFormedUtf8(m_Text))
             return false;
-        while (m_Pos < m_Text.size()) {
-            if (m_Text[m_Pos] != '<') {
-                ++m_Pos;
-                continue;
-            }
+        while ((m_Pos = m_Text.find('<', m_Pos)) != std::string_view::npos) {
             if (!markup())
                 return false;
         }
@@ -168,6 +165,16 @@ private:
     static bool wellFormedUtf8(std::string_view text)
     {
         for (std::size_t i = 0; i < text.size();) {
+            // Most of a file is ASCII: eight bytes without a high bit at a time.
+            std::uint64_t eight = 0;
+            while (text.size() - i >= sizeof eight) {
+                std::memcpy(&eight, text.data() + i, sizeof eight);
+                if (eight & 0x8080808080808080ull)
+                    break;
+                i += sizeof eight;
+            }
+            if (i == text.size())
+                break;
             const auto lead = static_cast<unsigned char>(text[i]);
             std::size_t length = 1;
             if (lead >= 0xc2 && lead <= 0xdf)
@@ -443,6 +450,9 @@ std::optional<PlistValue> parsePropertyList(const char* data, std::size_t size)
     text.append(4, '\0');
 
     TiXmlDocument document;
+    // Nothing asks where in the text a node was: without a tab size TinyXML does not
+    // count rows and columns at every node.
+    document.SetTabSize(0);
     {
         KeepWhiteSpace keep;
         document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);

@@ -387,6 +387,11 @@ float pow(float xf, float yf)
         return 1.0f;
     if (std::isnan(xf) || std::isnan(yf))
         return xf + yf;
+    // The eases' commonest rate. The logarithm and exponential below give x itself for
+    // every float x (all 2^32 were compared once, off the test run): the same bits,
+    // without their cost.
+    if (yf == 1.0f)
+        return xf;
     const bool yOdd = isOddInteger(yf);
     if (xf == 0.0f) {
         const float mag = yf < 0.0f ? std::numeric_limits<float>::infinity() : 0.0f;

@@ -207,7 +207,7 @@ MenuItem* Menu::itemForTouch(const Touch* touch) const
     Vec2 point = touch->getLocation();
     const auto& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        auto* item = dynamic_cast<MenuItem*>(*it);
+        MenuItem* item = (*it)->asMenuItem();
         if (item && item->isVisible() && item->isEnabled() && Pressable(item->getWorldRect(), point)) {
             return item;
         }

@@ -22,6 +22,7 @@ public:
     static MenuItem* create(Callback callback) { return zen::create<MenuItem>(std::move(callback)); }
     bool init(Callback callback);
     const char* typeName() const override { return "MenuItem"; }
+    MenuItem* asMenuItem() final { return this; }
 
     virtual void setEnabled(bool enabled) { m_Enabled = enabled; }
     bool isEnabled() const { return m_Enabled; }
@@ -105,6 +106,7 @@ public:
     bool init(const std::vector<MenuItem*>& items);
     ~Menu() override;
     const char* typeName() const override { return "Menu"; }
+    Menu* asMenu() final { return this; }
 
     void setEnabled(bool enabled) { m_Enabled = enabled; }
     bool isEnabled() const { return m_Enabled; }

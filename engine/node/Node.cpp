@@ -6,6 +6,7 @@
 #include "engine/node/NodeDescription.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 
@@ -18,6 +19,10 @@ std::uint64_t g_NextArrival = 0;
 
 Node::Node()
 {
+    // Each node counts its changes from a start of its own, 2^32 apart: a node made
+    // where another was freed never shows that one's version.
+    static std::atomic<std::uint64_t> made{0};
+    m_TransformVersion = (made.fetch_add(1, std::memory_order_relaxed) + 1) << 32;
     ++g_LiveNodes;
 }
 
@@ -134,6 +139,7 @@ void Node::addChild(Node* child, int localZOrder, int tag)
     }
     child->retain();
     child->m_Parent = this;
+    child->transformChanged();
     child->m_LocalZOrder = localZOrder;
     child->m_Tag = tag;
     child->m_OrderOfArrival = ++g_NextArrival;
@@ -270,6 +276,7 @@ void Node::detachChild(Node* child, bool cleanup)
         std::erase(m_TaggedChildren, child);
     }
     child->m_Parent = nullptr;
+    child->transformChanged();
     // The parent's reference goes to the pool: a node removed inside a callback stays
     // valid until the frame ends.
     child->autorelease();

@@ -20,6 +20,8 @@
 namespace zen {
 
 class Action;
+class Menu;
+class MenuItem;
 class NodeDescription;
 class Renderer;
 
@@ -40,42 +42,87 @@ public:
     bool init() { return true; }
 
     // --- Transform -------------------------------------------------------------
-    void setPosition(Vec2 position) { m_Position = position; }
-    void setPosition(float x, float y) { m_Position = {x, y}; }
+    void setPosition(Vec2 position)
+    {
+        m_Position = position;
+        transformChanged();
+    }
+    void setPosition(float x, float y)
+    {
+        m_Position = {x, y};
+        transformChanged();
+    }
     Vec2 getPosition() const { return m_Position; }
     float getPositionX() const { return m_Position.x; }
     float getPositionY() const { return m_Position.y; }
-    void setPositionX(float x) { m_Position.x = x; }
-    void setPositionY(float y) { m_Position.y = y; }
+    void setPositionX(float x)
+    {
+        m_Position.x = x;
+        transformChanged();
+    }
+    void setPositionY(float y)
+    {
+        m_Position.y = y;
+        transformChanged();
+    }
 
-    void setAnchorPoint(Vec2 anchor) { m_AnchorPoint = anchor; }
+    void setAnchorPoint(Vec2 anchor)
+    {
+        m_AnchorPoint = anchor;
+        transformChanged();
+    }
     Vec2 getAnchorPoint() const { return m_AnchorPoint; }
     Vec2 getAnchorPointInPoints() const
     {
         return {m_AnchorPoint.x * m_ContentSize.width, m_AnchorPoint.y * m_ContentSize.height};
     }
     // Scenes and layers place their lower left corner at the position.
-    void setIgnoreAnchorPointForPosition(bool ignore) { m_IgnoreAnchorForPosition = ignore; }
+    void setIgnoreAnchorPointForPosition(bool ignore)
+    {
+        m_IgnoreAnchorForPosition = ignore;
+        transformChanged();
+    }
     bool isIgnoreAnchorPointForPosition() const { return m_IgnoreAnchorForPosition; }
 
-    virtual void setContentSize(const Size& size) { m_ContentSize = size; }
+    virtual void setContentSize(const Size& size)
+    {
+        m_ContentSize = size;
+        transformChanged();
+    }
     const Size& getContentSize() const { return m_ContentSize; }
 
-    void setScale(float scale) { m_ScaleX = m_ScaleY = scale; }
+    void setScale(float scale)
+    {
+        m_ScaleX = m_ScaleY = scale;
+        transformChanged();
+    }
     void setScale(float sx, float sy)
     {
         m_ScaleX = sx;
         m_ScaleY = sy;
+        transformChanged();
     }
-    void setScaleX(float sx) { m_ScaleX = sx; }
-    void setScaleY(float sy) { m_ScaleY = sy; }
+    void setScaleX(float sx)
+    {
+        m_ScaleX = sx;
+        transformChanged();
+    }
+    void setScaleY(float sy)
+    {
+        m_ScaleY = sy;
+        transformChanged();
+    }
     // The x scale; meaningful when both are equal.
     float getScale() const { return m_ScaleX; }
     float getScaleX() const { return m_ScaleX; }
     float getScaleY() const { return m_ScaleY; }
 
     // Degrees, clockwise.
-    void setRotation(float degrees) { m_Rotation = degrees; }
+    void setRotation(float degrees)
+    {
+        m_Rotation = degrees;
+        transformChanged();
+    }
     float getRotation() const { return m_Rotation; }
 
     virtual void setVisible(bool visible) { m_Visible = visible; }
@@ -94,6 +141,10 @@ public:
 
     AffineTransform getNodeToParentTransform() const;
     AffineTransform getNodeToWorldTransform() const;
+    // Changes whenever what getNodeToParentTransform depends on changes, or the node
+    // gets or leaves a parent; never the same for two nodes. A node keeping a transform
+    // worked out from a chain of nodes compares each one's to know it still holds.
+    std::uint64_t getTransformVersion() const { return m_TransformVersion; }
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
     Vec2 convertToNodeSpace(Vec2 worldPoint) const;
     Vec2 convertToWorldSpace(Vec2 nodePoint) const;
@@ -184,6 +235,10 @@ public:
     unsigned timerCount() const { return m_TimerCount; }
     // The class's name as the code names it, for tree dumps.
     virtual const char* typeName() const { return "Node"; }
+    // This node as a menu or a menu item, null for any other kind: what a walk of the
+    // tree looking for buttons asks of every node, without a dynamic_cast.
+    virtual Menu* asMenu() { return nullptr; }
+    virtual MenuItem* asMenuItem() { return nullptr; }
     // What the node says about itself when a run is inspected: its type, tag, z-order,
     // geometry, look, running actions and timer names. A class with more to show
     // overrides this, calls its base first and adds its own fields. Only a dump calls
@@ -216,6 +271,8 @@ private:
     unsigned& listenerCountForDispatcher() { return m_ListenerCount; }
     unsigned listenerCountForDispatcher() const { return m_ListenerCount; }
 
+    void transformChanged() { ++m_TransformVersion; }
+
     Vec2 m_Position;
     Vec2 m_AnchorPoint;
     Size m_ContentSize;
@@ -226,6 +283,7 @@ private:
     bool m_CascadeOpacity = true;
     bool m_Visible = true;
     bool m_IgnoreAnchorForPosition = false;
+    std::uint64_t m_TransformVersion; // a range of its own per node: see the constructor
     Color3B m_Color;
 
     Node* m_Parent = nullptr;

@@ -162,7 +162,55 @@ LifeSteps& lifeSteps()
 // stays put); past this many, the particles catch up at once and the runs start over.
 constexpr std::size_t kMostStepRuns = 32;
 
+// A timeline is written for this many steps at most (over four minutes at 60 a
+// second); an emitter that lives longer keeps its lives from then on.
+constexpr std::size_t kMostTimelineSteps = std::size_t{1} << 14;
+// An emitter defers its lives for this many steps at most (17 s at 60 a second), so
+// that a draw after a long dark (a window restored) replays no more than that.
+constexpr std::size_t kMostDeferredSteps = 1024;
+// Kinds of emitters given a timeline; past them, emitters keep their lives.
+constexpr std::size_t kMostTimelines = 256;
+
+bool sameBits(float x, float y)
+{
+    return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
 } // namespace
+
+struct ParticleSystem::Timeline {
+    struct Step {
+        std::uint32_t count; // particles alive after the step
+        bool emitted; // the step emitted (and so looked up where the emitter stood)
+        bool emitting; // still emitting after the step
+    };
+    // What makes the lives: held, so that a description freed and another made at its
+    // address is never taken for it.
+    std::shared_ptr<const ParticleDescription> description;
+    float duration;
+    float emissionRate;
+    int maxParticles;
+    float dt;
+    std::vector<Step> steps;
+};
+
+ParticleSystem::Timeline* ParticleSystem::timelineFor(float dt) const
+{
+    // Emitters live on the main thread; a thread of tests of its own gets its own.
+    thread_local std::vector<std::unique_ptr<Timeline>> timelines;
+    for (const auto& t : timelines) {
+        if (t->description == m_Description && sameBits(t->duration, m_Duration) &&
+            sameBits(t->emissionRate, m_EmissionRate) && t->maxParticles == m_MaxParticles && sameBits(t->dt, dt)) {
+            return t.get();
+        }
+    }
+    if (timelines.size() == kMostTimelines) {
+        return nullptr;
+    }
+    timelines.push_back(std::make_unique<Timeline>(Timeline{m_Description, m_Duration, m_EmissionRate,
+                                                            m_MaxParticles, dt, {}}));
+    return timelines.back().get();
+}
 
 bool ParticleSystem::init(const std::string& file)
 {
@@ -196,6 +244,59 @@ bool ParticleSystem::init(const std::string& file)
     m_MaxParticles = d.maxParticles;
     m_PositionType = static_cast<ParticlePositionType>(d.positionType);
     m_RandomState = kRandomSeed;
+    resetSystem();
+    m_TimelineUse = TimelineUse::Unchosen; // as made: like every emitter of its file
+    return true;
+}
+
+void ParticleSystem::stopSystem()
+{
+    leaveTimeline(false);
+    m_Emitting = false;
+    m_EmitCounter = 0.0;
+}
+
+void ParticleSystem::setDuration(float seconds)
+{
+    leaveTimeline(true);
+    m_Duration = seconds;
+}
+
+void ParticleSystem::setEmissionRate(float perSecond)
+{
+    leaveTimeline(true);
+    m_EmissionRate = perSecond > 0.0f ? perSecond : 0.0f;
+}
+
+bool ParticleSystem::isActive() const
+{
+    if (m_TimelineUse == TimelineUse::Deferred) {
+        return m_TimelineStep == 0 || m_Timeline->steps[m_TimelineStep - 1].emitting;
+    }
+    return m_Emitting;
+}
+
+std::size_t ParticleSystem::getParticleCount() const
+{
+    if (m_TimelineUse == TimelineUse::Deferred) {
+        return m_TimelineStep == 0 ? 0 : m_Timeline->steps[m_TimelineStep - 1].count;
+    }
+    return m_Order.size();
+}
+
+void ParticleSystem::leaveTimeline(bool settingOnly)
+{
+    if (m_TimelineUse == TimelineUse::Deferred) {
+        materialize();
+    }
+    if (!(settingOnly && m_TimelineUse == TimelineUse::Unchosen)) {
+        m_TimelineUse = TimelineUse::Off;
+        m_Timeline = nullptr;
+    }
+}
+
+void ParticleSystem::reserveLists()
+{
     // Room for a burst at once: most emitters are bursts, made and dropped by the
     // dozen a second, and growing two lists a particle at a time costs more than their
     // particles' lives.
@@ -203,18 +304,28 @@ bool ParticleSystem::init(const std::string& file)
     m_Lives.reserve(room);
     m_Particles.reserve(room);
     m_Order.reserve(room);
-    resetSystem();
-    return true;
 }
 
-void ParticleSystem::stopSystem()
+void ParticleSystem::materialize()
 {
-    m_Emitting = false;
-    m_EmitCounter = 0.0;
+    m_TimelineUse = TimelineUse::Following;
+    reserveLists();
+    // The same steps, in the same order, from the places the emitter stood at.
+    std::size_t next = 0;
+    AffineTransform frame;
+    for (std::uint32_t i = 0; i < m_TimelineStep; ++i) {
+        while (next < m_PendingFrames.size() && m_PendingFrames[next].step <= i) {
+            frame = m_PendingFrames[next++].frame;
+        }
+        stepLives(m_Timeline->dt, &frame);
+    }
+    m_PendingFrames.clear();
+    m_PendingFrames.shrink_to_fit();
 }
 
 void ParticleSystem::resetSystem()
 {
+    leaveTimeline(false);
     m_Emitting = true;
     m_Elapsed = 0.0;
     m_EmitCounter = 0.0;
@@ -230,7 +341,7 @@ void ParticleSystem::resetSystem()
 void ParticleSystem::describe(NodeDescription& out) const
 {
     Node::describe(out);
-    out.setInt("particles", static_cast<long long>(m_Order.size()));
+    out.setInt("particles", static_cast<long long>(getParticleCount()));
 }
 
 void ParticleSystem::onEnter()
@@ -423,11 +534,100 @@ void ParticleSystem::step(Particle& p, float dt) const
     p.rotation += p.deltaRotation * dt;
 }
 
+AffineTransform ParticleSystem::emissionFrame()
+{
+    if (m_PositionType == ParticlePositionType::Grouped) {
+        return {};
+    }
+    // Free: the world transform, made of every node up to the root; relative: this
+    // node's own.
+    const bool world = m_PositionType == ParticlePositionType::Free;
+    if (m_FrameChainLength > 0 && m_FrameChainIsWorld == world) {
+        const Node* node = this;
+        int i = 0;
+        for (; i < m_FrameChainLength && node; ++i, node = node->getParent()) {
+            if (node != m_FrameChain[i].node || node->getTransformVersion() != m_FrameChain[i].version) {
+                break;
+            }
+        }
+        if (i == m_FrameChainLength && (!world || !node)) {
+            return m_ChainFrame; // the same inputs: the same floats
+        }
+    }
+    m_ChainFrame = world ? getNodeToWorldTransform() : getNodeToParentTransform();
+    m_FrameChainIsWorld = world;
+    int length = 0;
+    const Node* node = this;
+    for (; node && length < kMostFrameChain; node = node->getParent()) {
+        m_FrameChain[length++] = {node, node->getTransformVersion()};
+        if (!world) {
+            break;
+        }
+    }
+    // Kept when every node it depends on fits (a deeper one is worked out every time).
+    m_FrameChainLength = (!world || !node) ? length : 0;
+    return m_ChainFrame;
+}
+
 void ParticleSystem::update(float dt)
+{
+    if (m_TimelineUse == TimelineUse::Unchosen) {
+        // The first step chooses the timeline, and writes it if it is new.
+        m_Timeline = timelineFor(dt);
+        if (!m_Timeline) {
+            m_TimelineUse = TimelineUse::Off;
+        } else if (m_Timeline->steps.empty()) {
+            m_TimelineUse = TimelineUse::Following;
+        } else {
+            m_TimelineUse = TimelineUse::Deferred;
+        }
+        if (m_TimelineUse != TimelineUse::Deferred) {
+            reserveLists();
+        }
+    }
+    if (m_Timeline && !sameBits(dt, m_Timeline->dt)) {
+        leaveTimeline(false);
+    }
+    if (m_TimelineUse == TimelineUse::Deferred) {
+        if (m_TimelineStep < std::min(m_Timeline->steps.size(), kMostDeferredSteps)) {
+            const Timeline::Step& step = m_Timeline->steps[m_TimelineStep];
+            if (step.emitted) {
+                const AffineTransform frame = emissionFrame();
+                if (m_PendingFrames.empty() || !sameTransform(m_PendingFrames.back().frame, frame)) {
+                    m_PendingFrames.push_back({m_TimelineStep, frame});
+                }
+            }
+            ++m_TimelineStep;
+            if (m_AutoRemove && !step.emitting && step.count == 0) {
+                // The scheduler holds this node for the length of the call: removing here is safe.
+                removeFromParentAndCleanup(true);
+            }
+            return;
+        }
+        materialize(); // and on, writing the timeline further if this is its end
+    }
+    const bool emitted = stepLives(dt, nullptr);
+    if (m_TimelineUse == TimelineUse::Following) {
+        std::vector<Timeline::Step>& steps = m_Timeline->steps;
+        if (m_TimelineStep == steps.size()) {
+            steps.push_back({static_cast<std::uint32_t>(m_Order.size()), emitted, m_Emitting});
+        }
+        if (++m_TimelineStep == kMostTimelineSteps) {
+            leaveTimeline(false);
+        }
+    }
+    if (m_AutoRemove && !m_Emitting && m_Order.empty()) {
+        // The scheduler holds this node for the length of the call: removing here is safe.
+        removeFromParentAndCleanup(true);
+    }
+}
+
+bool ParticleSystem::stepLives(float dt, const AffineTransform* given)
 {
     if (!(dt == m_LifeDt)) {
         changeLifeStep(dt);
     }
+    bool emitted = false;
     if (m_Emitting) {
         if (m_EmissionRate > 0.0f) {
             const double interval = 1.0 / m_EmissionRate;
@@ -439,13 +639,8 @@ void ParticleSystem::update(float dt)
             while (m_Order.size() < most && m_EmitCounter > interval) {
                 if (frameIndex == kUnusedFrame) {
                     // Only a frame that emits needs the emitter's place.
-                    AffineTransform frame;
-                    if (m_PositionType == ParticlePositionType::Free) {
-                        frame = getNodeToWorldTransform();
-                    } else if (m_PositionType == ParticlePositionType::Relative) {
-                        frame = getNodeToParentTransform();
-                    }
-                    frameIndex = internFrame(frame);
+                    frameIndex = internFrame(given ? *given : emissionFrame());
+                    emitted = true;
                 }
                 emit(frameIndex);
                 m_EmitCounter -= interval;
@@ -453,7 +648,8 @@ void ParticleSystem::update(float dt)
         }
         m_Elapsed += dt;
         if (m_Duration >= 0.0f && m_Elapsed > m_Duration) {
-            stopSystem();
+            m_Emitting = false;
+            m_EmitCounter = 0.0;
         }
     }
     // A particle that lives through this step is moved by it: when it is next drawn.
@@ -462,10 +658,7 @@ void ParticleSystem::update(float dt)
     if (m_Frames.size() > 2 * m_Order.size() + 8) {
         pruneFrames();
     }
-    if (m_AutoRemove && !m_Emitting && m_Order.empty()) {
-        // The scheduler holds this node for the length of the call: removing here is safe.
-        removeFromParentAndCleanup(true);
-    }
+    return emitted;
 }
 
 void ParticleSystem::removeParticle(std::size_t place)
@@ -582,6 +775,9 @@ const AffineTransform* ParticleSystem::frameBases(const AffineTransform& nodeToW
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity)
 {
+    if (m_TimelineUse == TimelineUse::Deferred) {
+        materialize(); // and on along the timeline, keeping every life
+    }
     if (m_Order.empty()) {
         return;
     }
@@ -594,6 +790,10 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     quad.textureRotated = m_TextureRotated;
     quad.additive = isBlendAdditive();
     const Color3B& tint = getColor();
+    // Emitters are mostly untinted and fully opaque: a byte times 255 over 255 is the
+    // byte itself, so those channels skip the product.
+    const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    const bool opaque = displayedOpacity == 255;
     for (const std::uint32_t slot : m_Order) {
         const Particle& p = m_Particles[slot];
         if (p.size <= 0.0f) {
@@ -601,10 +801,16 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         }
         quad.transform = particleTransform(bases[grouped ? 0 : p.frame], p.pos, p.size, p.rotation);
         quad.size = {p.size, p.size};
-        quad.color = {static_cast<std::uint8_t>(toByte(p.color[0]) * tint.r / 255),
-                      static_cast<std::uint8_t>(toByte(p.color[1]) * tint.g / 255),
-                      static_cast<std::uint8_t>(toByte(p.color[2]) * tint.b / 255),
-                      static_cast<std::uint8_t>(toByte(p.color[3]) * displayedOpacity / 255)};
+        if (untinted) {
+            quad.color.r = toByte(p.color[0]);
+            quad.color.g = toByte(p.color[1]);
+            quad.color.b = toByte(p.color[2]);
+        } else {
+            quad.color.r = static_cast<std::uint8_t>(toByte(p.color[0]) * tint.r / 255);
+            quad.color.g = static_cast<std::uint8_t>(toByte(p.color[1]) * tint.g / 255);
+            quad.color.b = static_cast<std::uint8_t>(toByte(p.color[2]) * tint.b / 255);
+        }
+        quad.color.a = opaque ? toByte(p.color[3]) : static_cast<std::uint8_t>(toByte(p.color[3]) * displayedOpacity / 255);
         renderer.drawQuad(quad);
     }
 }

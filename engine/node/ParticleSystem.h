@@ -21,6 +21,15 @@
 // when a frame is next drawn: the same float operations in the same order, so the
 // picture is the one an emitter simulated every frame would draw, bit for bit. Runs
 // that draw no frame (headless, a minimised window) pay for lives only.
+//
+// Lives are the same for every emitter of one description stepped by one frame length:
+// the generator starts from one seed, and what is emitted and when it dies follows from
+// the description and the frame lengths alone. The first such emitter writes down its
+// particle count step by step (its kind's timeline); the next ones, while they are
+// stepped by that frame length and left as made, keep only their step in it and the
+// places they stood at when they emitted. Drawn, changed or past what the timeline
+// knows, an emitter replays its steps in full from those places first: from then on
+// it is what it would have been had it kept every life all along.
 #pragma once
 
 #include "engine/base/Ref.h"
@@ -55,13 +64,13 @@ public:
     // Starts over: no particles, emitting again for the whole duration.
     void resetSystem();
     // True while emitting. (Node::isActive, whether timers may run, is another thing.)
-    bool isActive() const { return m_Emitting; }
-    std::size_t getParticleCount() const { return m_Order.size(); }
+    bool isActive() const;
+    std::size_t getParticleCount() const;
 
     float getDuration() const { return m_Duration; }
-    void setDuration(float seconds) { m_Duration = seconds; }
+    void setDuration(float seconds);
     float getEmissionRate() const { return m_EmissionRate; }
-    void setEmissionRate(float perSecond) { m_EmissionRate = perSecond > 0.0f ? perSecond : 0.0f; }
+    void setEmissionRate(float perSecond);
     int getTotalParticles() const { return m_MaxParticles; }
     bool isBlendAdditive() const { return m_Description->blendAdditive; }
     Texture2D* getTexture() const { return m_Texture.get(); }
@@ -91,6 +100,27 @@ private:
         float dt;
     };
 
+    struct Timeline;
+    // The places an emitter stood at when it emitted, while it follows its timeline:
+    // `frame` from step `step` on, until the next entry.
+    struct PendingFrame {
+        std::uint32_t step;
+        AffineTransform frame;
+    };
+
+    // Steps the lives and the emission by dt; true when it emitted. `given`, when not
+    // null, is where the emitter stood at this step (a replay), else it is looked up.
+    bool stepLives(float dt, const AffineTransform* given);
+    // The timeline of emitters like this one stepped by dt (null past the kinds kept).
+    Timeline* timelineFor(float dt) const;
+    // Where the emitter stands for the particles it emits now, as its position type says.
+    AffineTransform emissionFrame();
+    // Keeps every life from now on: replays the steps taken on the timeline.
+    void materialize();
+    void reserveLists();
+    // Stops following the timeline (the emitter is changed): lives kept from now on.
+    // A setting given before the first step only chooses the timeline it takes.
+    void leaveTimeline(bool settingOnly);
     // Uniform in [-1, 1]; advances the given generator state.
     static float random11(std::uint32_t& state);
     float drawLife(std::uint32_t& state) const;
@@ -163,6 +193,28 @@ private:
     // not each particle.
     std::vector<AffineTransform> m_Frames;
     std::vector<AffineTransform> m_FrameBases; // kept between draws to spare allocations
+
+    // Its kind's timeline, while it follows it (from its first step on, by one frame
+    // length, unchanged); m_TimelineStep is its steps taken so far. Deferred: the lives
+    // above are not kept; the timeline and m_PendingFrames tell them.
+    enum class TimelineUse : std::uint8_t { Unchosen, Following, Deferred, Off };
+    Timeline* m_Timeline = nullptr;
+    TimelineUse m_TimelineUse = TimelineUse::Unchosen;
+    std::uint32_t m_TimelineStep = 0;
+    std::vector<PendingFrame> m_PendingFrames;
+
+    // The last place worked out for an emission, and the nodes (this one, then its
+    // parents) with their transform versions it came from: an emitter standing still
+    // under still parents emits frame after frame without working it out again.
+    static constexpr int kMostFrameChain = 6;
+    struct FrameSource {
+        const Node* node;
+        std::uint64_t version;
+    };
+    FrameSource m_FrameChain[kMostFrameChain]{};
+    int m_FrameChainLength = 0; // 0: nothing kept
+    bool m_FrameChainIsWorld = false;
+    AffineTransform m_ChainFrame;
 };
 
 } // namespace zen

@@ -221,6 +221,32 @@ TEST_F(ActionTest, CallbacksFireOnceInOrderInTheFrameTheirTimeIsReached)
     EXPECT_EQ(log[2].second, 59u);
 }
 
+// Composites keep a few children inside themselves and more apart: one to five
+// children, each moving on its own, all run to their ends and reverse to the start.
+TEST_F(ActionTest, CompositesOfAnyFewChildrenRunEachToItsEnd)
+{
+    for (int children = 1; children <= 5; ++children) {
+        for (const bool together : {false, true}) {
+            Node* node = addNode();
+            node->setPosition(0, 0);
+            std::vector<FiniteTimeAction*> moves;
+            float total = 0.0f;
+            for (int k = 1; k <= children; ++k) {
+                moves.push_back(MoveBy::create(0.25f, {float(k), 0}));
+                total += float(k);
+            }
+            ActionInterval* composite =
+                together ? static_cast<ActionInterval*>(Spawn::create(moves)) : Sequence::create(moves);
+            node->runAction(Sequence::create({composite, composite->reverse()}));
+            director().stepSeconds(0.25f * float(together ? 1 : children));
+            EXPECT_NEAR(node->getPositionX(), total, 1e-4) << children << (together ? " together" : " in turn");
+            director().stepSeconds(0.25f * float(together ? 1 : children) + 0.1f);
+            EXPECT_NEAR(node->getPositionX(), 0.0f, 1e-4) << children << (together ? " together" : " in turn");
+            EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+        }
+    }
+}
+
 TEST_F(ActionTest, OvershootCarriesIntoTheNextStep)
 {
     director().setAnimationInterval(0.3f);

@@ -153,7 +153,8 @@ TEST(FloatText, ReadsTheEdgesOfTheFormatAsTheStandardLibraryDoes)
     const char* const cases[] = {
         // plain numbers and what the settings file holds
         "0", "-0", "1", "-1", "0.5", ".5", "5.", "-.5", "1.25", "3.14159265358979", "0.016666668", "100", "1e3", "1E3",
-        "1e-3", "1e+3", "2.5e10", "123456789", "16777217", "0.1", "0.3",
+        "1e-3", "1e+3", "2.5e10", "123456789", "16777217", "0.1", "0.3", "9999999", "-9999999", "10000000",
+        "0000000", "-0000012", "00000012", "1234567.", "7e1",
         // partial reads: the number stops where the format does
         "1e", "1e+", "1e-x", "1.5x", "12,5", "1..2", "-", "", ".", "-.", "e5", "+1", " 1", "1 ", "0x10", "00012",
         // specials, in any case, with what follows them

@@ -127,6 +127,47 @@ TEST_F(SchedulerTest, CallbackUnschedulingASiblingStopsItThisFrame)
     EXPECT_EQ(second, 0);
 }
 
+// Timers come and go by the dozen a second (every particle emitter has one): many
+// removed, in and out of the pass, the rest fire on in the order they were made, one
+// scheduled again under a removed one's key is a new timer at the end, and what a
+// removed timer's callback holds is let go when it is removed (or, removed during the
+// pass, when the pass ends), never later.
+TEST_F(SchedulerTest, ManyTimersRemovedLeaveTheRestInOrderAndLetGoOfWhatTheyHeld)
+{
+    Node* node = addNode();
+    std::vector<int> fired;
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = held;
+    for (int i = 0; i < 100; ++i) {
+        node->schedule([&fired, i, token = held](float) { fired.push_back(i); }, 0.0f, "t" + std::to_string(i));
+    }
+    held.reset();
+    // Outside the pass: every third timer goes.
+    for (int i = 0; i < 100; i += 3)
+        node->unschedule("t" + std::to_string(i));
+    // During the pass: timer 1 removes every third from 2 on, and itself.
+    node->schedule(
+        [&](float) {
+            for (int i = 2; i < 100; i += 3)
+                node->unschedule("t" + std::to_string(i));
+            node->unschedule("remover");
+        },
+        0.0f, "remover");
+    node->schedule([&fired](float) { fired.push_back(-1); }, 0.0f, "t0"); // again, so last
+    director().stepFrame(); // the remover fires after the others this first frame
+    fired.clear();
+    director().stepFrame();
+    std::vector<int> expected;
+    for (int i = 1; i < 100; i += 3)
+        expected.push_back(i);
+    expected.push_back(-1);
+    EXPECT_EQ(fired, expected);
+    EXPECT_EQ(director().getScheduler().timerCount(), expected.size());
+    EXPECT_EQ(watch.use_count(), long(expected.size() - 1)) << "only the live timers hold the token";
+    node->unscheduleAllCallbacks();
+    EXPECT_TRUE(watch.expired()) << "removed outside the pass: let go at once";
+}
+
 TEST_F(SchedulerTest, RemovingTheNodeFromItsOwnTimerIsSafe)
 {
     Node* node = addNode();

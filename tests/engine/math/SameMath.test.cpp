@@ -222,7 +222,8 @@ TEST(SameMath, SpecialArgumentsGiveWhatTheCLibraryGives)
         {-0.0f, 2.0f, 0.0f}, {0.0f, -1.0f, inf}, {-0.0f, -1.0f, -inf}, {-1.0f, inf, 1.0f},
         {0.5f, inf, 0.0f}, {2.0f, inf, inf}, {0.5f, -inf, inf}, {inf, -2.0f, 0.0f},
         {-inf, 3.0f, -inf}, {-inf, 2.0f, inf}, {-8.0f, 3.0f, -512.0f}, {2.0f, 200.0f, inf},
-        {2.0f, -200.0f, 0.0f}, {0.5f, 1.0f, 0.5f},
+        {2.0f, -200.0f, 0.0f}, {0.5f, 1.0f, 0.5f}, {-0.0f, 1.0f, -0.0f}, {-3.5f, 1.0f, -3.5f},
+        {0x1p-149f, 1.0f, 0x1p-149f}, {0x1.fffffep+127f, 1.0f, 0x1.fffffep+127f}, {-inf, 1.0f, -inf},
     };
     for (const PowCase& c : pows)
         EXPECT_EQ(Bits(zen::math::pow(c.x, c.y)), Bits(c.want)) << "pow(" << c.x << ", " << c.y << ")";

@@ -49,6 +49,28 @@ TEST_F(MenuItemImageTest, ShowsThePressedImageWhileHeldAndFiresOnRelease)
     EXPECT_TRUE(item->getNormalImage()->isVisible());
 }
 
+TEST_F(MenuItemImageTest, EachKindSaysWhetherItIsAMenuOrAnItem)
+{
+    Node* plain = Node::create();
+    Layer* layer = Layer::create();
+    MenuItem* item = MenuItem::create(nullptr);
+    MenuItemSprite* sprite = MenuItemSprite::create(Node::create(), nullptr, nullptr, nullptr);
+    MenuItemImage* image = MenuItemImage::create("up.png", "down.png", nullptr);
+    Menu* menu = Menu::create({});
+    ASSERT_TRUE(item && sprite && image && menu);
+    const struct {
+        Node* node;
+        bool isMenu, isItem;
+    } rows[] = {{plain, false, false}, {layer, false, false}, {item, false, true},
+                {sprite, false, true}, {image, false, true},  {menu, true, false}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.node->asMenu() != nullptr, row.isMenu) << row.node->typeName();
+        EXPECT_EQ(row.node->asMenuItem() != nullptr, row.isItem) << row.node->typeName();
+        EXPECT_EQ(row.node->asMenu(), dynamic_cast<Menu*>(row.node)) << row.node->typeName();
+        EXPECT_EQ(row.node->asMenuItem(), dynamic_cast<MenuItem*>(row.node)) << row.node->typeName();
+    }
+}
+
 TEST_F(MenuItemImageTest, DisabledImageShowsWhenDisabled)
 {
     MenuItemImage* item = MenuItemImage::create("up.png", "down.png", "off.png", nullptr);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <map>
 #include <ostream>
@@ -525,6 +526,158 @@ INSTANTIATE_TEST_SUITE_P(
                       // between draws before it catches up on its own.
                       SeenLaterCase{"UnevenFrames", {1.0f / 60, 1.0f / 30, 0.005f, 0.0f, 0.02f}, {3, 80, 81, 190}},
                       SeenLaterCase{"SlowThenFast", {1.0f / 60, 1.0f / 60, 1.0f / 60, 1.0f / 20}, {40, 41, 100}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A still emitter under still parents keeps the place it worked out for its last
+// emission; any change to it or to a node above it, and any move to another parent,
+// must be seen by the next particle emitted.
+TEST_F(ParticleTest, EachParticleStartsWhereTheEmitterStoodWhateverMovedIt)
+{
+    ParticleSystem* p = make(Description()
+                                 .set("duration", "<real>-1</real>")
+                                 .set("maxParticles", "<integer>100</integer>")
+                                 .set("emissionRate", "<real>60</real>")
+                                 .set("life", "<real>100</real>")
+                                 .set("startSize", "<real>2</real>"));
+    ASSERT_NE(p, nullptr);
+    Node* grandparent = Node::create();
+    Node* parent = Node::create();
+    Node* elsewhere = Node::create();
+    grandparent->addChild(parent);
+    grandparent->addChild(elsewhere);
+    parent->addChild(p);
+    scene()->addChild(grandparent);
+    grandparent->setPosition(100, 100);
+    parent->setPosition(10, 20);
+    elsewhere->setPosition(300, 10);
+    elsewhere->setRotation(30);
+    const std::vector<std::function<void()>> changes = {
+        [] {}, // nothing moves: the same place again
+        [&] { p->setPosition(5, 5); },
+        [&] { parent->setPositionX(40); },
+        [&] { grandparent->setPositionY(200); },
+        [&] { grandparent->setScale(2.0f); },
+        [&] { parent->setRotation(90); },
+        [&] { grandparent->setAnchorPoint({0.5f, 0.5f}); },
+        [&] { grandparent->setContentSize({100, 60}); },
+        [&] { grandparent->setIgnoreAnchorPointForPosition(true); },
+        [&] { p->setScale(3.0f, 0.5f); },
+        [&] {
+            p->retain();
+            p->removeFromParent();
+            elsewhere->addChild(p); // the same place in its new parent, another in the world
+            p->release();
+        },
+        [] {},
+        [&] { elsewhere->setScaleY(0.25f); },
+    };
+    std::vector<Vec2> expected;
+    for (const auto& change : changes) {
+        change();
+        p->update(1.0f / 60);
+        ASSERT_EQ(p->getParticleCount(), expected.size() + 1);
+        expected.push_back(p->getNodeToWorldTransform().apply({0, 0}));
+    }
+    RecordingRenderer renderer;
+    p->draw(renderer, p->getNodeToWorldTransform(), 255);
+    ASSERT_EQ(renderer.quads.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        // The particle's centre, a square of size 2 about its emission point.
+        const Vec2 centre = renderer.quads[i].transform.apply({1, 1});
+        EXPECT_NEAR(centre.x, expected[i].x, 1e-3) << "particle " << i;
+        EXPECT_NEAR(centre.y, expected[i].y, 1e-3) << "particle " << i;
+    }
+}
+
+// --- Later emitters of a kind: the first one's timeline, then their own lives ------------
+//
+// An emitter like one that ran before (the same file, frame length and settings) follows
+// the first one's particle counts and keeps no lives of its own until it is drawn,
+// changed or runs past what the first one lived. Whatever it met, it must count, stop,
+// remove itself and draw exactly as an emitter that kept every life from the start.
+struct LaterEmitterCase {
+    const char* name;
+    int pioneerSteps; // how long the first emitter of the kind ran
+    std::vector<float> frameLengths; // taken in turn, round and round
+    std::vector<int> moments; // the frames after which both are drawn
+    int changeAt; // the frame before which both are changed (-1: never)
+    void (*change)(ParticleSystem&);
+};
+void PrintTo(const LaterEmitterCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LaterEmitters : public ParticleTest, public ::testing::WithParamInterface<LaterEmitterCase> { };
+
+TEST_P(LaterEmitters, CountAndDrawAsEmittersKeepingEveryLife)
+{
+    const LaterEmitterCase& row = GetParam();
+    const Description d = Description()
+                              .set("duration", "<real>0.4</real>")
+                              .set("maxParticles", "<integer>30</integer>")
+                              .set("emissionRate", "<real>90</real>")
+                              .set("life", "<real>0.5</real>")
+                              .set("lifeVariance", "<real>0.3</real>")
+                              .set("speed", "<real>60</real>")
+                              .set("angleVariance", "<real>180</real>")
+                              .set("gravityY", "<real>-100</real>")
+                              .set("endSpin", "<real>90</real>");
+    const float steady = row.frameLengths[0];
+    RefPtr<ParticleSystem> pioneer = make(d);
+    ASSERT_TRUE(pioneer);
+    for (int i = 0; i < row.pioneerSteps; ++i)
+        pioneer->update(steady);
+    // The later one shares the pioneer's description; the reference, loaded anew, is the
+    // first of its own kind and keeps every life.
+    RefPtr<ParticleSystem> later = ParticleSystem::create("fx/p.plist");
+    ParticleDescriptionCache::instance().removeAll();
+    RefPtr<ParticleSystem> reference = ParticleSystem::create("fx/p.plist");
+    ASSERT_TRUE(later && reference);
+    RefPtr<Node> holders[2] = {Node::create(), Node::create()};
+    holders[0]->addChild(later.get());
+    holders[1]->addChild(reference.get());
+    std::size_t moment = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        const float dt = row.frameLengths[std::size_t(frame) % row.frameLengths.size()];
+        for (ParticleSystem* p : {later.get(), reference.get()}) {
+            p->setAutoRemoveOnFinish(true);
+            if (frame == row.changeAt)
+                row.change(*p);
+            p->update(dt);
+            p->setPosition(p->getPositionX() + 2.0f, 40.0f + float(frame % 5));
+            p->setRotation(float(frame) * 3.0f);
+        }
+        ASSERT_EQ(later->getParticleCount(), reference->getParticleCount()) << "frame " << frame;
+        ASSERT_EQ(later->isActive(), reference->isActive()) << "frame " << frame;
+        ASSERT_EQ(later->getParent() == nullptr, reference->getParent() == nullptr) << "frame " << frame;
+        if (moment < row.moments.size() && frame == row.moments[std::size_t(moment)]) {
+            RecordingRenderer a, b;
+            later->draw(a, later->getNodeToWorldTransform(), 255);
+            reference->draw(b, reference->getNodeToWorldTransform(), 255);
+            EXPECT_EQ(exactQuads(a.quads), exactQuads(b.quads)) << "frame " << frame;
+            ++moment;
+        }
+    }
+    EXPECT_EQ(later->getParent(), nullptr) << "both emitters finished and removed themselves";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LaterEmitters,
+    ::testing::Values(
+        LaterEmitterCase{"DrawnOnceLate", 200, {1.0f / 60}, {45}, -1, nullptr},
+        LaterEmitterCase{"DrawnEarlyAndOften", 200, {1.0f / 60}, {0, 1, 2, 9, 30, 31}, -1, nullptr},
+        LaterEmitterCase{"NeverDrawn", 200, {1.0f / 60}, {}, -1, nullptr},
+        // The first one was dropped before its particles died: the later one goes on
+        // from where the timeline ends, and writes it further.
+        LaterEmitterCase{"OutlivesTheFirst", 12, {1.0f / 60}, {50}, -1, nullptr},
+        LaterEmitterCase{"FrameLengthChanges", 200, {1.0f / 60, 1.0f / 60, 1.0f / 60, 1.0f / 30}, {20, 60}, -1,
+                         nullptr},
+        LaterEmitterCase{"RateChangedMidway", 200, {1.0f / 60}, {40}, 10,
+                         [](ParticleSystem& p) { p.setEmissionRate(200.0f); }},
+        LaterEmitterCase{"StoppedMidway", 200, {1.0f / 60}, {15}, 8, [](ParticleSystem& p) { p.stopSystem(); }},
+        LaterEmitterCase{"FreeThenGrouped", 200, {1.0f / 60}, {35}, 6,
+                         [](ParticleSystem& p) { p.setPositionType(ParticlePositionType::Grouped); }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ParticleTest, TextureMayBeASpriteFrame)
