@@ -67,7 +67,7 @@ struct Target {
 int KindScore(const PlayingGameLayer& play, int kind, bool fireKnife, bool spare)
 {
     const bool deflectBombs =
-        play.GetGameMode() == GameMode::Levels && play.GetTargetType() == TargetType::DeflectBombs;
+        play.state().m_GameMode == GameMode::Levels && play.state().m_TargetType == TargetType::DeflectBombs;
     switch (kind) {
     case kKindBomb: return deflectBombs && fireKnife ? 100 : 0;
     case kKindGiant: return 90;
@@ -77,11 +77,11 @@ int KindScore(const PlayingGameLayer& play, int kind, bool fireKnife, bool spare
     }
     if (!Ordinary(kind))
         return 0; // smoke: it hides the field
-    if (play.GetGameMode() != GameMode::Levels)
+    if (play.state().m_GameMode != GameMode::Levels)
         return 50;
-    switch (play.GetTargetType()) {
+    switch (play.state().m_TargetType) {
     case TargetType::ClearScreen: return 80; // clear the screen: every fruit counts
-    case TargetType::CutFruit: return kind == play.GetNeedCutType() ? 80 : (spare ? 0 : 20);
+    case TargetType::CutFruit: return kind == play.state().m_NeedCutType ? 80 : (spare ? 0 : 20);
     default: return spare ? 0 : 10;
     }
 }
@@ -162,7 +162,7 @@ void BotPlayer::trackFruits(const PlayingGameLayer& play)
     // Both lists keep the level's order, so the last frame's track of a fruit is found
     // from where the previous one was.
     auto before = m_FruitsBefore.begin();
-    for (const FlyingFruitMap::Entry& entry : play.GetFlyingFruits()) {
+    for (const FlyingFruitMap::Entry& entry : play.state().m_FlyingFruits) {
         Track track;
         auto old =
             std::find_if(before, m_FruitsBefore.end(), [&entry](const Tracked& t) { return t.fruit == entry.sprite; });
@@ -195,7 +195,7 @@ std::uint64_t BotPlayer::sightSignature(const PlayingGameLayer& play) const
             fold(reinterpret_cast<std::uintptr_t>(tracked.fruit));
     for (const auto& [fruit, until] : m_Claimed)
         fold(reinterpret_cast<std::uintptr_t>(fruit) ^ until);
-    fold(std::uint64_t(play.GetKnifeNum()));
+    fold(std::uint64_t(play.state().m_KnifeNum));
     fold(std::uint64_t(play.GetLeaderKnife()->GetKnifeIsOnFire()));
     return signature;
 }
@@ -207,7 +207,7 @@ bool BotPlayer::planDue(const PlayingGameLayer& play) const
 
 bool BotPlayer::playFieldOpen(const PlayingGameLayer& play) const
 {
-    return !play.HasLevelEnded() && play.IsTouchEnabled() && play.GetKnifeNum() > 0 && play.GetLeaderKnife() &&
+    return !play.state().HasLevelEnded() && play.IsTouchEnabled() && play.state().m_KnifeNum > 0 && play.GetLeaderKnife() &&
         !play.getChildByTag(kTagBoard) && !play.getChildByTag(kTagFrontBoard);
 }
 
@@ -233,11 +233,11 @@ std::vector<BotTouch> BotPlayer::planThrow(const PlayingGameLayer& play)
     const KnifeFlight knife{launcher, kFrontReach, kKnifeSpeed, kWindUpSeconds};
     const bool fireKnife = play.GetLeaderKnife()->GetKnifeIsOnFire() == 1;
     // A knife budget is spent on what the level counts; a clock lets every fruit be tried.
-    const bool spare = play.GetGameMode() == GameMode::Levels && play.GetLimitType() == LimitType::Knives;
+    const bool spare = play.state().m_GameMode == GameMode::Levels && play.state().m_LimitType == LimitType::Knives;
 
     std::vector<Mover> avoid;
     std::optional<Target> best;
-    for (const FlyingFruitMap::Entry& entry : play.GetFlyingFruits()) {
+    for (const FlyingFruitMap::Entry& entry : play.state().m_FlyingFruits) {
         const Track& track = trackOf(entry.sprite);
         if (track.seen < 3)
             continue; // not enough frames yet to tell where it goes

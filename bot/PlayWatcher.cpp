@@ -45,10 +45,10 @@ void PlayWatcher::followLevel(PlayingGameLayer* play)
     if (!play)
         return;
     // Bonus stages are not levels reached.
-    if (!IsBonusStage(play->GetCurLevel()))
-        m_Counts.maxLevel = std::max(m_Counts.maxLevel, play->GetCurLevel());
+    if (!IsBonusStage(play->state().m_CurLevel))
+        m_Counts.maxLevel = std::max(m_Counts.maxLevel, play->state().m_CurLevel);
     // A continue brings a level back from its end; the outcome that counts is the last.
-    if (play->HasLevelEnded()) {
+    if (play->state().HasLevelEnded()) {
         m_SeenOver = true;
         m_LastWon = GameGlobalMgr::instance()->isLevelSuccess();
     }
@@ -73,7 +73,7 @@ void PlayWatcher::countKnives(const PlayingGameLayer& play)
         return std::find_if(list.begin(), list.end(), [node](const auto& entry) { return entry.first == node; });
     };
     m_KnifeHitsNow.clear();
-    for (const FlyingKnife& knife : play.GetFlyingKnives()) {
+    for (const FlyingKnife& knife : play.state().m_FlyingKnives) {
         auto seen = find(m_KnifeHits, knife.m_Node);
         if (seen == m_KnifeHits.end())
             ++m_Counts.knivesThrown;

@@ -149,16 +149,6 @@ public:
     LeaderSprite* GetLeaderKnife() const { return m_LeaderKnife; }
     PlayNumLayer* GetPlayNumLayer() const { return m_PlayNumLayer; }
     bool IsTouchEnabled() const { return m_TouchEnabled; }
-    // Copies of state() the built-in player still reads; everyone else reads state().
-    const FlyingFruitMap& GetFlyingFruits() const { return m_State.m_FlyingFruits; }
-    const std::list<FlyingKnife>& GetFlyingKnives() const { return m_State.m_FlyingKnives; }
-    GameMode GetGameMode() const { return m_State.m_GameMode; }
-    int GetCurLevel() const { return m_State.m_CurLevel; }
-    TargetType GetTargetType() const { return m_State.m_TargetType; }
-    LimitType GetLimitType() const { return m_State.m_LimitType; }
-    int GetKnifeNum() const { return m_State.m_KnifeNum; }
-    int GetNeedCutType() const { return m_State.m_NeedCutType; }
-    bool HasLevelEnded() const { return m_State.HasLevelEnded(); }
 
 protected:
     // Touches reach the layer only while enabled; the listener is made at creation.
