@@ -49,15 +49,15 @@ std::string Countdown(const char* what, double secondsLeft)
     return std::string(what) + " \u2014 " + std::to_string(whole) + " s left";
 }
 
-// Returns "" or what failed and why.
-std::string WriteFileAtomically(const std::string& path, const std::string& text)
+desktop::Result<> WriteFileAtomically(const std::string& path, const std::string& text)
 {
     const zen::DurableWrite written = zen::writeFileDurably(path, text, kTempInfix);
+    const auto failure = [&](const char* what) { return desktop::Failure{what + std::string(std::strerror(written.error))}; };
     switch (written.failed) {
     case zen::DurableWrite::Step::None: return {};
-    case zen::DurableWrite::Step::Create: return std::string("cannot make a file beside it: ") + std::strerror(written.error);
-    case zen::DurableWrite::Step::Write: return std::string("cannot write: ") + std::strerror(written.error);
-    case zen::DurableWrite::Step::Rename: return std::string("cannot put it in place: ") + std::strerror(written.error);
+    case zen::DurableWrite::Step::Create: return failure("cannot make a file beside it: ");
+    case zen::DurableWrite::Step::Write: return failure("cannot write: ");
+    case zen::DurableWrite::Step::Rename: return failure("cannot put it in place: ");
     }
     return {};
 }
@@ -407,11 +407,9 @@ desktop::Result<> DesktopHost::saveLeaderboards()
     std::string text = "# Zestora leaderboards: board best-score\n";
     for (const auto& [board, score] : m_Best)
         text += std::to_string(board) + " " + std::to_string(score) + "\n";
-    std::string why = WriteFileAtomically(m_LeaderboardPath, text);
-    m_Unsaved = !why.empty();
-    if (m_Unsaved)
-        return desktop::Failure{std::move(why)};
-    return {};
+    desktop::Result<> written = WriteFileAtomically(m_LeaderboardPath, text);
+    m_Unsaved = !written;
+    return written;
 }
 
 void DesktopHost::log(const std::string& line) const
