@@ -36,9 +36,11 @@ CC=clang CXX=clang++ cmake -S . -B "$dir" -DZESTORA_FUZZ=ON -DZESTORA_DESKTOP=OF
   -DZESTORA_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$dir" -j "${ZESTORA_FUZZ_BUILD_JOBS:-$(nproc)}" >/dev/null
 
-# The targets' scratch files live in one folder of this run's, gone however it ends.
+# The targets' scratch files live in one folder of this run's, gone however it ends;
+# only what a stopped run of the phone target left there (the inputs its finding may
+# need, see fuzz/phone.fuzz.cpp) goes to the findings first.
 scratch=$(mktemp -d "$( [[ -w /dev/shm ]] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/zestora-fuzz-XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+trap 'mkdir -p "$dir/findings" && find "$scratch" -maxdepth 1 -name "phone-life-*" -exec mv -t "$dir/findings" {} + 2>/dev/null; rm -rf "$scratch"' EXIT
 runs_limit=${ZESTORA_FUZZ_RUNS:-}
 [[ -z "$runs_limit" || "$runs_limit" =~ ^[0-9]+$ ]] || { echo "fuzz.sh: ZESTORA_FUZZ_RUNS must be a whole number, not '$runs_limit'" >&2; exit 2; }
 
