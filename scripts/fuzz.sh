@@ -75,6 +75,17 @@ max_len() {
   esac
 }
 
+# Flags of libFuzzer's that a target needs. The phone target's game and the formation
+# target's play layer live on from one input to the next, holding more memory after an
+# input than before by design: libFuzzer would take each such input for a leak, run it
+# again and scan the whole heap, which then costs more than the fuzzing. LeakSanitizer
+# still looks for leaks when the run ends.
+target_flags() {
+  case "$1" in
+    phone | formation) echo -detect_leaks=0 ;;
+  esac
+}
+
 # Runs fuzz/BINARY over CORPUS; writes "NAME RUNS FOUND" to the result file. A run
 # counts as a finding when it left an input behind, ended with another status than 0,
 # or logged a sanitizer's "runtime error" (a report from code built with recovery on).
@@ -113,14 +124,14 @@ run_target() {
   if ((copies == 1)); then
     [[ -n "$runs_limit" ]] && limit=(-runs="$runs_limit")
     fuzz_once "$name" "fuzz_$name" "$corpus" "$dir/findings" "$dir/logs/$name.log" "$dir/logs/$name.result" \
-      -max_total_time="$seconds" -max_len="$(max_len "$name")" "${limit[@]}"
+      -max_total_time="$seconds" -max_len="$(max_len "$name")" $(target_flags "$name") "${limit[@]}"
     return
   fi
   [[ -n "$runs_limit" ]] && limit=(-runs="$(((runs_limit + copies - 1) / copies))")
   local k runs=0 found=0 copy_runs copy_found
   for ((k = 1; k <= copies; k++)); do
     fuzz_once "$name.$k" "fuzz_$name" "$corpus" "$dir/findings" "$dir/logs/$name.$k.log" "$dir/logs/$name.$k.result" \
-      -max_total_time="$seconds" -max_len="$(max_len "$name")" "${limit[@]}" &
+      -max_total_time="$seconds" -max_len="$(max_len "$name")" $(target_flags "$name") "${limit[@]}" &
   done
   wait
   for ((k = 1; k <= copies; k++)); do
@@ -130,7 +141,7 @@ run_target() {
   done
   echo "$name $runs $found" >"$dir/logs/$name.result"
 }
-export -f run_target fuzz_once content_seeds max_len
+export -f run_target fuzz_once content_seeds max_len target_flags
 export dir seconds content scratch runs_limit copies
 
 # The planted fault, in a corpus of its own that holds the input reaching it: each
