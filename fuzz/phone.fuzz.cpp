@@ -2,14 +2,21 @@
 // them. An input is a program: life-cycle calls with any values (view sizes, frame
 // times, touch actions and ids, key codes, coordinates of any bits), the host's
 // callbacks with any type and value, arriving between calls or while the game is in a
-// host call, and the host's answers to every call the game makes. Each input ends
-// with the game destroyed, so the next one starts as the app's process does. The
-// first byte chooses whether the game draws (into a renderer that keeps nothing).
+// host call, and the host's answers to every call the game makes. The first byte
+// chooses whether the game draws (into a renderer that keeps nothing).
 //
-// Two faults of the library are known and not yet mended; the program keeps away from
-// them unless built with the CMake option ZESTORA_FUZZ_PHONE_KNOWN_FAULTS: frame times
-// far enough apart to overflow the frame clock's arithmetic, and negative touch ids
-// (which the game takes for "no finger down").
+// Booting reads and lays out the whole content, which costs far more than anything an
+// input does with the game after: so a game lives on from one input to the next, as
+// an app's does between the calls its view makes, and is destroyed after
+// kInputsPerLife of them (an input may destroy it and start another once in that
+// time). A finding may thus need the inputs before it in that life: a fuzzing run
+// keeps them, one file each in the order they ran, in a folder "phone-life-PID" of
+// the scratch base (which scripts/fuzz.sh moves to its findings), and `fuzz_phone
+// FOLDER/*` replays them in a process of its own. The folder goes at a normal exit.
+//
+// Frame times may jump anywhere in the 64-bit range, and touch ids may be negative (the
+// game takes those for "no finger down"): the frame clock once overflowed on the one,
+// the touches misread the other, and the library must take both.
 #include "core/host/HostBackend.h"
 #include "core/host/HostBridge.h"
 #include "engine/render/Renderer.h"
@@ -20,12 +27,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -78,33 +89,85 @@ native::NativeGame& Game(bool drawing)
 
 std::int64_t NextFrameTime(fuzz::Input& input, std::int64_t last)
 {
-#ifdef ZESTORA_FUZZ_PHONE_KNOWN_FAULTS
-    (void)last;
-    return input.i64();
-#else
-    // Steps from a second back to a minute on; a restart may land anywhere within
-    // 2^62 ns (146 years) of zero.
+    // Mostly steps from a second back to a minute on, as a player's frames come; one in
+    // sixteen anywhere at all (a restart, a clock that jumps).
     const std::uint8_t kind = input.byte();
     if (kind % 16 == 0)
-        return input.i64() >> 2;
-    const std::int64_t step = std::int64_t(input.i32()) % 60'000'000'000LL;
-    return last + (step < -1'000'000'000LL ? -1'000'000'000LL : step);
-#endif
+        return input.i64();
+    std::int64_t step = std::int64_t(input.i32()) % 60'000'000'000LL;
+    step = step < -1'000'000'000LL ? -1'000'000'000LL : step;
+    // Near an end of the range the step wraps round, one more jump.
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(last) + static_cast<std::uint64_t>(step));
 }
 
 int TouchId(fuzz::Input& input)
 {
-    const int id = input.i32();
-#ifdef ZESTORA_FUZZ_PHONE_KNOWN_FAULTS
-    return id;
-#else
-    return id == std::numeric_limits<int>::min() ? 0 : (id < 0 ? -id : id);
-#endif
+    return input.i32();
 }
 
-void Run(fuzz::Input& input, native::NativeGame& game)
+// The inputs of the present life, one file each, numbered in the order they ran; kept
+// only in a fuzzing run (a replay must not clear the folder it is reading).
+class LifeRecord {
+public:
+    void setFolder(std::string folder) { m_Folder = std::move(folder); }
+
+    void begin()
+    {
+        if (m_Folder.empty())
+            return;
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+        std::filesystem::create_directories(m_Folder, ignored);
+        m_Count = 0;
+        if (!m_RemovedAtExit)
+            m_RemovedAtExit = std::atexit([] { Life().end(); }) == 0;
+    }
+
+    void add(const std::uint8_t* data, std::size_t size)
+    {
+        if (m_Folder.empty())
+            return;
+        char name[16];
+        std::snprintf(name, sizeof name, "%04d", m_Count++);
+        fuzz::WriteFile(m_Folder + "/" + name, data, size);
+    }
+
+    void end() const
+    {
+        if (m_Folder.empty())
+            return;
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+
+    static LifeRecord& Life()
+    {
+        static LifeRecord record;
+        return record;
+    }
+
+private:
+    std::string m_Folder;
+    int m_Count = 0;
+    bool m_RemovedAtExit = false;
+};
+
+// A life of one game over several inputs: kInputsPerLife of them, in which an input
+// may destroy the game once, from the kShortestLife-th on (a later one starts another).
+constexpr int kInputsPerLife = 64;
+constexpr int kShortestLife = 32;
+
+struct GameLife {
+    native::NativeGame* game = nullptr;
+    int inputs = 0;
+    bool relaunched = false;
+    std::int64_t now = 0; // the last frame time the view gave
+};
+
+void Run(fuzz::Input& input, GameLife& life)
 {
-    std::int64_t now = 0;
+    native::NativeGame& game = *life.game;
+    std::int64_t& now = life.now;
     const std::string data = fuzz::Folder("phone");
     while (!input.empty()) {
         switch (input.byte() % 12) {
@@ -152,6 +215,10 @@ void Run(fuzz::Input& input, native::NativeGame& game)
             HostBridge::onGameCall(input.i32(), input.i32());
             break;
         case 11:
+            // Once a life, in its second half: the next start boots again, the costly part.
+            if (life.inputs < kShortestLife || life.relaunched)
+                break;
+            life.relaunched = true;
             game.destroy();
             FUZZ_CHECK(!game.isRunning() && game.summaryLine().empty(), "a destroyed game is gone");
             break;
@@ -161,14 +228,37 @@ void Run(fuzz::Input& input, native::NativeGame& game)
 
 } // namespace
 
+// Lives' records are kept only by a fuzzing run (one that writes findings), in the
+// scratch base, which holds the many small writes in memory.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    const std::string_view flag = "-artifact_prefix=";
+    for (int i = 1; i < *argc; ++i) {
+        if (std::string_view((*argv)[i]).substr(0, flag.size()) != flag)
+            continue;
+        const std::string folder = fuzz::ScratchBase() + "/phone-life-" + std::to_string(::getpid());
+        std::fprintf(stderr, "fuzz_phone: the inputs of the game's present life are in %s\n", folder.c_str());
+        LifeRecord::Life().setFolder(folder);
+    }
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static GameLife life;
     fuzz::Input input(data, size);
-    native::NativeGame& game = Game(input.byte() % 4 == 0);
+    const bool drawing = input.byte() % 4 == 0;
+    if (!life.game || life.inputs == kInputsPerLife) {
+        if (life.game)
+            life.game->destroy();
+        life = GameLife{&Game(drawing)};
+        LifeRecord::Life().begin();
+    }
+    ++life.inputs;
+    LifeRecord::Life().add(data, size);
     g_Input = &input;
-    Run(input, game);
-    FUZZ_CHECK(!game.isRunning() || !game.summaryLine().empty(), "a running game has a summary line");
-    game.destroy();
+    Run(input, life);
+    FUZZ_CHECK(!life.game->isRunning() || !life.game->summaryLine().empty(), "a running game has a summary line");
     g_Input = nullptr;
     return 0;
 }

@@ -16,7 +16,8 @@
 #
 # Environment: ZESTORA_FUZZ_DIR (build folder, default build/fuzz), ZESTORA_FUZZ_JOBS
 # (targets run at once, default 2), ZESTORA_FUZZ_TARGETS (names to run, default all),
-# ZESTORA_FUZZ_RUNS (a target also stops after this many executions),
+# ZESTORA_FUZZ_RUNS (a target also stops after this many executions, summed over its
+# copies), ZESTORA_FUZZ_COPIES (runs of each target side by side, default 1),
 # ZESTORA_FUZZ_BUILD_JOBS (compile jobs, default every core).
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -36,11 +37,15 @@ CC=clang CXX=clang++ cmake -S . -B "$dir" -DZESTORA_FUZZ=ON -DZESTORA_DESKTOP=OF
   -DZESTORA_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$dir" -j "${ZESTORA_FUZZ_BUILD_JOBS:-$(nproc)}" >/dev/null
 
-# The targets' scratch files live in one folder of this run's, gone however it ends.
+# The targets' scratch files live in one folder of this run's, gone however it ends;
+# only what a stopped run of the phone target left there (the inputs its finding may
+# need, see fuzz/phone.fuzz.cpp) goes to the findings first.
 scratch=$(mktemp -d "$( [[ -w /dev/shm ]] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/zestora-fuzz-XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+trap 'mkdir -p "$dir/findings" && find "$scratch" -maxdepth 1 -name "phone-life-*" -exec mv -t "$dir/findings" {} + 2>/dev/null; rm -rf "$scratch"' EXIT
 runs_limit=${ZESTORA_FUZZ_RUNS:-}
 [[ -z "$runs_limit" || "$runs_limit" =~ ^[0-9]+$ ]] || { echo "fuzz.sh: ZESTORA_FUZZ_RUNS must be a whole number, not '$runs_limit'" >&2; exit 2; }
+copies=${ZESTORA_FUZZ_COPIES:-1}
+[[ "$copies" =~ ^[0-9]+$ ]] && ((copies > 0)) || { echo "fuzz.sh: ZESTORA_FUZZ_COPIES must be a whole number above 0, not '$copies'" >&2; exit 2; }
 
 all=$(cd fuzz && ls ./*.fuzz.cpp | sed 's|^\./||; s|\.fuzz\.cpp$||')
 targets=${ZESTORA_FUZZ_TARGETS:-$all}
@@ -70,6 +75,17 @@ max_len() {
   esac
 }
 
+# Flags of libFuzzer's that a target needs. The phone target's game and the formation
+# target's play layer live on from one input to the next, holding more memory after an
+# input than before by design: libFuzzer would take each such input for a leak, run it
+# again and scan the whole heap, which then costs more than the fuzzing. LeakSanitizer
+# still looks for leaks when the run ends.
+target_flags() {
+  case "$1" in
+    phone | formation) echo -detect_leaks=0 ;;
+  esac
+}
+
 # Runs fuzz/BINARY over CORPUS; writes "NAME RUNS FOUND" to the result file. A run
 # counts as a finding when it left an input behind, ended with another status than 0,
 # or logged a sanitizer's "runtime error" (a report from code built with recovery on).
@@ -96,18 +112,37 @@ fuzz_once() {
   echo "$name ${runs:-0} $found" >"$result"
 }
 
+# With COPIES above 1, that many runs of the target share its corpus side by side (each
+# picks up what the others add), each with its own log and its share of RUNS; the
+# target's line sums their executions and findings.
 run_target() {
   local name=$1 corpus=$dir/corpus/$1
   mkdir -p "$corpus"
   [[ -d fuzz/corpus/$name ]] && cp -n fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true
   content_seeds "$name" | while read -r f; do cp -n "$f" "$corpus/seed-$(basename "$f")"; done
   local limit=()
-  [[ -n "$runs_limit" ]] && limit=(-runs="$runs_limit")
-  fuzz_once "$name" "fuzz_$name" "$corpus" "$dir/findings" "$dir/logs/$name.log" "$dir/logs/$name.result" \
-    -max_total_time="$seconds" -max_len="$(max_len "$name")" "${limit[@]}"
+  if ((copies == 1)); then
+    [[ -n "$runs_limit" ]] && limit=(-runs="$runs_limit")
+    fuzz_once "$name" "fuzz_$name" "$corpus" "$dir/findings" "$dir/logs/$name.log" "$dir/logs/$name.result" \
+      -max_total_time="$seconds" -max_len="$(max_len "$name")" $(target_flags "$name") "${limit[@]}"
+    return
+  fi
+  [[ -n "$runs_limit" ]] && limit=(-runs="$(((runs_limit + copies - 1) / copies))")
+  local k runs=0 found=0 copy_runs copy_found
+  for ((k = 1; k <= copies; k++)); do
+    fuzz_once "$name.$k" "fuzz_$name" "$corpus" "$dir/findings" "$dir/logs/$name.$k.log" "$dir/logs/$name.$k.result" \
+      -max_total_time="$seconds" -max_len="$(max_len "$name")" $(target_flags "$name") "${limit[@]}" &
+  done
+  wait
+  for ((k = 1; k <= copies; k++)); do
+    read -r _ copy_runs copy_found <"$dir/logs/$name.$k.result"
+    runs=$((runs + copy_runs))
+    found=$((found + copy_found))
+  done
+  echo "$name $runs $found" >"$dir/logs/$name.result"
 }
-export -f run_target fuzz_once content_seeds max_len
-export dir seconds content scratch runs_limit
+export -f run_target fuzz_once content_seeds max_len target_flags
+export dir seconds content scratch runs_limit copies
 
 # The planted fault, in a corpus of its own that holds the input reaching it: each
 # variant must come out as a finding, or the counts below would mean nothing.

@@ -253,8 +253,10 @@ Result<Session> LoadSession(const std::string& path)
     std::uint64_t backgroundSince = kInForeground;
     // One byte more than the longest line and its line end: a line that fills it is too
     // long. Left unfilled: a session is read often (every replay, the tests), mostly short.
+    // One per thread, kept for its next read: a fresh megabyte for every load is what
+    // reading many sessions (the fuzz target's millions) would spend most of its time on.
     constexpr std::size_t kBufferBytes = kMaxSessionLineBytes + 2;
-    const std::unique_ptr<char[]> buffer(new char[kBufferBytes]); // filled by each read before use
+    thread_local const std::unique_ptr<char[]> buffer(new char[kBufferBytes]); // filled by each read before use
     for (;;) {
         in.getline(buffer.get(), std::streamsize(kBufferBytes));
         const std::size_t got = std::size_t(in.gcount());

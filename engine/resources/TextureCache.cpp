@@ -46,6 +46,16 @@ bool isPng(const unsigned char* data, std::size_t size)
     return size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
 }
 
+// stb (Debian's, of 2022) reads a 16-bit PNM file past the end of a buffer of its own:
+// it widens the samples to four channels as 8-bit ones, then narrows the result as
+// 16-bit ones. The game's pictures are 8-bit; such a file is refused before stb
+// decodes it.
+bool isSixteenBitPnm(const unsigned char* data, std::size_t size)
+{
+    return size >= 2 && data[0] == 'P' && (data[1] == '5' || data[1] == '6') &&
+           stbi_is_16_bit_from_memory(data, static_cast<int>(std::min<std::size_t>(size, INT_MAX))) != 0;
+}
+
 // Straight into one buffer of the final size: no second copy, no memory touched twice.
 std::optional<DecodedImage> decodePngRGBA(const unsigned char* data, std::size_t size)
 {
@@ -104,7 +114,7 @@ std::optional<ImageSize> readImageSize(const unsigned char* data, std::size_t si
         return std::nullopt;
     }
     int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels)) {
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) || isSixteenBitPnm(data, size)) {
         return std::nullopt;
     }
     if (!sideAccepted(width) || !sideAccepted(height) || !plausibleForItsFile(width, height, size)) {
@@ -127,7 +137,7 @@ std::optional<ImageSize> readImageSizeOfPrefix(const unsigned char* data, std::s
         return std::nullopt;
     }
     int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels)) {
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) || isSixteenBitPnm(data, size)) {
         return std::nullopt;
     }
     if (!sideAccepted(width) || !sideAccepted(height) || !plausibleForItsFile(width, height, fileSize)) {

@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(Images, TextureCacheRefuses,
                                                     pngHeader(kMaxTextureSide + 1, kMaxTextureSide) +
                                                         std::string(std::size_t(kMaxTextureSide) * 160, '\x55')},
                                            BadImage{"TinyFileDeclaringHugeImage",
-                                                    std::string("\x89\x00\x0aP\x00HD\r\x00\x00\x9f\xff\xff\x34\xfe\x3c\x08", 17)}),
+                                                    std::string("\x89\x00\x0aP\x00HD\r\x00\x00\x9f\xff\xff\x34\xfe\x3c\x08", 17)},
+                                           // stb would read past its own buffer decoding it.
+                                           BadImage{"SixteenBitPnm", "P6\n2 2\n65535\n" + std::string(24, '\x7f')}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(TextureCacheTest, MissingFileGivesNull)
@@ -164,6 +166,15 @@ TEST_F(TextureCacheTest, SizesComeFromTheHeaderWhereverItLies)
         }
     }
     cache().setKeepPixels(false);
+}
+
+TEST(ImageDecoder, ReadsEightBitPnmAsBefore)
+{
+    const std::string pnm = "P6\n2 1\n255\n" + std::string("\x01\x02\x03\x04\x05\x06", 6);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(pnm.data());
+    const auto decoded = decodeImageRGBA(bytes, pnm.size());
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->rgba, (std::vector<std::uint8_t>{1, 2, 3, 255, 4, 5, 6, 255}));
 }
 
 class DecoderMatchesStb : public ::testing::TestWithParam<int> { };
