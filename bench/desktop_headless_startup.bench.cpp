@@ -5,38 +5,28 @@
 // own (user and system, from wait4), so the spawning itself is left out of both.
 //
 // Counters: game_ms and empty_ms (medians), ratio (game / empty).
+#include "bench/SpawnQuietly.h"
+
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 // The child's CPU seconds, or a negative value when it could not run or failed.
 double ChildCpuSeconds(std::vector<std::string> args)
 {
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    if (!started)
+    const pid_t pid = bench::SpawnQuietly(std::move(args));
+    if (pid < 0)
         return -1.0;
     int status = 0;
     rusage usage{};

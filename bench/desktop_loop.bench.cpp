@@ -6,6 +6,7 @@
 // Runs on the display in DISPLAY (an Xvfb is fine), else on SDL's off-screen video
 // driver; vertical sync is off so that frames are timed, not waited for. Sound goes to
 // SDL's dummy device unless SDL_AUDIODRIVER says otherwise.
+#include "bench/SpawnQuietly.h"
 #include "desktop/GameRun.h"
 #include "desktop/GameWindow.h"
 #include "desktop/Launcher.h"
@@ -19,8 +20,6 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -32,8 +31,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -442,17 +439,8 @@ void BM_PeakMemoryWindowedRun(benchmark::State& state)
     const std::string data = TempFolder();
     double peak = 0.0;
     for (auto _ : state) {
-        std::vector<std::string> args{ZESTORA_BINARY, "--seconds", "3", "--data-dir", data};
-        std::vector<char*> argv;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t pid = bench::SpawnQuietly({ZESTORA_BINARY, "--seconds", "3", "--data-dir", data});
+        const bool started = pid >= 0;
         int status = 0;
         while (started && waitpid(pid, &status, WNOHANG) == 0) {
             // Sampled while it runs: once it has exited there is no memory to read.

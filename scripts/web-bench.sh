@@ -10,11 +10,6 @@ jobs=${ZESTORA_JOBS:-$(nproc)}
 
 ZESTORA_JOBS=$jobs bash scripts/web.sh >/dev/null
 cmake --build --preset release -j "$jobs" --target zestora >/dev/null
-node_dir=$top/build/web-node
-mkdir -p "$node_dir"
-if ! cmp -s tests/web/package.json "$node_dir/package.json" || [[ ! -d $node_dir/node_modules/puppeteer-core ]]; then
-  cp tests/web/package.json "$node_dir/package.json"
-  (cd "$node_dir" && npm install --no-package-lock --no-audit --no-fund --loglevel=error)
-fi
-export NODE_PATH=$node_dir/node_modules
+NODE_PATH=$(bash scripts/web-node.sh)
+export NODE_PATH
 exec node bench/web/page.bench.js

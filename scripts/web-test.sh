@@ -20,13 +20,8 @@ done
 ZESTORA_JOBS=$jobs bash scripts/web.sh
 cmake --build --preset release -j "$jobs" --target zestora
 
-node_dir=$top/build/web-node
-mkdir -p "$node_dir"
-if ! cmp -s tests/web/package.json "$node_dir/package.json" || [[ ! -d $node_dir/node_modules/puppeteer-core ]]; then
-  cp tests/web/package.json "$node_dir/package.json"
-  (cd "$node_dir" && npm install --no-package-lock --no-audit --no-fund --loglevel=error)
-fi
-export NODE_PATH=$node_dir/node_modules
+NODE_PATH=$(bash scripts/web-node.sh)
+export NODE_PATH
 node --test --test-concurrency=1 "${node_args[@]+"${node_args[@]}"}" tests/web/
 if ((same_game)); then
   ZESTORA_JOBS=$jobs bash scripts/same-game.sh scripts/zestora-web
