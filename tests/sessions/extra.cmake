@@ -1,10 +1,10 @@
 # The same-game table: the sessions of this folder replayed by this build's zestora give
 # the x86-64 release build's final lines and scene dumps (scripts/same-game.sh). The
 # arm64 and libc++ builds run the same script in scripts/arm64.sh and scripts/libcxx.sh.
-# The g++ sanitizer build leaves it out (ZESTORA_SAME_GAME=OFF): it asks whether a
-# platform plays the same game, and its unoptimised replays would take minutes of CI.
-# The libc++ build runs it under its sanitizers, its game code optimised.
-if(CMAKE_CXX_FLAGS MATCHES "-fsanitize" AND NOT CMAKE_CXX_FLAGS MATCHES "-stdlib=libc[+][+]")
+# Sanitizer builds leave it out by default: it asks whether a platform plays the same
+# game, and unoptimised replays would take minutes of CI. The libc++ preset, whose game
+# code is optimised under its sanitizers, turns it on.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize")
   set(same_game_default OFF)
 else()
   set(same_game_default ON)
